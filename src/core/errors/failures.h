@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// Failures of the domain layer; a repository makes one from an exception where the product says so.
+class Failure : public std::exception {
+public:
+    explicit Failure(QString message) : message_(std::move(message)) {}
+    const QString& message() const { return message_; }
+    virtual QString typeName() const = 0;
+    QString toString() const { return typeName() + ": " + message_; }
+    const char* what() const noexcept override {
+        what_ = toString().toUtf8();
+        return what_.constData();
+    }
+
+private:
+    QString message_;
+    mutable QByteArray what_;
+};
+
+class NetworkFailure final : public Failure {
+public:
+    using Failure::Failure;
+    QString typeName() const override { return QStringLiteral("NetworkFailure"); }
+};
+
+class AuthFailure final : public Failure {
+public:
+    using Failure::Failure;
+    QString typeName() const override { return QStringLiteral("AuthFailure"); }
+};
+
+class UnknownFailure final : public Failure {
+public:
+    using Failure::Failure;
+    QString typeName() const override { return QStringLiteral("UnknownFailure"); }
+};

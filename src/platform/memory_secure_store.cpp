@@ -1,0 +1,20 @@
+#include "platform/secure_store.h"
+
+QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key) {
+    if (failing_) throw SecureStoreException("secure store unavailable");
+    const auto it = values_.find(key);
+    if (it == values_.end()) co_return std::nullopt;
+    co_return it->second;
+}
+
+QCoro::Task<> MemorySecureStore::write(QString key, QString value) {
+    if (failing_) throw SecureStoreException("secure store unavailable");
+    values_[key] = value;
+    co_return;
+}
+
+QCoro::Task<> MemorySecureStore::remove(QString key) {
+    if (failing_) throw SecureStoreException("secure store unavailable");
+    values_.erase(key);
+    co_return;
+}

@@ -1,0 +1,149 @@
+#include "platform/preferences_store.h"
+
+#include "platform/folders.h"
+#include "platform/log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+
+// The file keeps each value with its type so an int stays an int and a double a double.
+QJsonObject encode(const QVariant& value) {
+    QJsonObject o;
+    switch (value.typeId()) {
+    case QMetaType::Bool: o["t"] = "bool"; o["v"] = value.toBool(); break;
+    case QMetaType::Int: o["t"] = "int"; o["v"] = value.toInt(); break;
+    case QMetaType::Double: o["t"] = "double"; o["v"] = value.toDouble(); break;
+    case QMetaType::QStringList: o["t"] = "list"; o["v"] = QJsonArray::fromStringList(value.toStringList()); break;
+    default: o["t"] = "string"; o["v"] = value.toString(); break;
+    }
+    return o;
+}
+
+std::optional<QVariant> decode(const QJsonValue& json) {
+    if (!json.isObject()) return std::nullopt;
+    const auto o = json.toObject();
+    const auto type = o.value("t").toString();
+    const auto v = o.value("v");
+    if (type == "bool" && v.isBool()) return QVariant(v.toBool());
+    if (type == "int" && v.isDouble()) return QVariant(v.toInt());
+    if (type == "double" && v.isDouble()) return QVariant(v.toDouble());
+    if (type == "string" && v.isString()) return QVariant(v.toString());
+    if (type == "list" && v.isArray()) {
+        QStringList list;
+        for (const auto& item : v.toArray()) list << item.toString();
+        return QVariant(list);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+PreferencesStore::PreferencesStore(QString filePath) : filePath_(std::move(filePath)) { load(); }
+
+QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::openShared() {
+    co_return std::make_shared<PreferencesStore>(QDir(Folders::applicationSupport()).filePath("preferences.json"));
+}
+
+void PreferencesStore::load() {
+    if (filePath_.isEmpty()) return;
+    QFile file(filePath_);
+    if (!file.exists()) return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        klog::line("[MAIN] Preferences file unreadable, starting with defaults: " + file.errorString());
+        return;
+    }
+    QJsonParseError error{};
+    const auto doc = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        const QString aside = filePath_ + ".corrupt-" + QString::number(QDateTime::currentSecsSinceEpoch());
+        QFile::rename(filePath_, aside);
+        klog::line("[MAIN] Preferences file is corrupt, kept aside as " + QFileInfo(aside).fileName() +
+                   "; starting with defaults");
+        return;
+    }
+    const auto root = doc.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (auto value = decode(it.value())) values_.insert(it.key(), *value);
+    }
+}
+
+bool PreferencesStore::persist() {
+    if (filePath_.isEmpty()) return true;
+    QJsonObject root;
+    for (auto it = values_.cbegin(); it != values_.cend(); ++it) root.insert(it.key(), encode(it.value()));
+    QDir().mkpath(QFileInfo(filePath_).absolutePath());
+    QSaveFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly)) {
+        klog::line("[MAIN] Preferences could not be written: " + file.errorString());
+        return false;
+    }
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    if (!file.commit()) {
+        klog::line("[MAIN] Preferences could not be written: " + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool PreferencesStore::set(const QString& key, const QVariant& value) {
+    values_.insert(key, value);
+    return persist();
+}
+
+std::optional<bool> PreferencesStore::getBool(const QString& key) const {
+    const auto it = values_.constFind(key);
+    if (it == values_.cend() || it->typeId() != QMetaType::Bool) return std::nullopt;
+    return it->toBool();
+}
+
+std::optional<int> PreferencesStore::getInt(const QString& key) const {
+    const auto it = values_.constFind(key);
+    if (it == values_.cend() || it->typeId() != QMetaType::Int) return std::nullopt;
+    return it->toInt();
+}
+
+std::optional<double> PreferencesStore::getDouble(const QString& key) const {
+    const auto it = values_.constFind(key);
+    if (it == values_.cend() || it->typeId() != QMetaType::Double) return std::nullopt;
+    return it->toDouble();
+}
+
+std::optional<QString> PreferencesStore::getString(const QString& key) const {
+    const auto it = values_.constFind(key);
+    if (it == values_.cend() || it->typeId() != QMetaType::QString) return std::nullopt;
+    return it->toString();
+}
+
+std::optional<QStringList> PreferencesStore::getStringList(const QString& key) const {
+    const auto it = values_.constFind(key);
+    if (it == values_.cend() || it->typeId() != QMetaType::QStringList) return std::nullopt;
+    return it->toStringList();
+}
+
+bool PreferencesStore::setBool(const QString& key, bool value) { return set(key, QVariant(value)); }
+bool PreferencesStore::setInt(const QString& key, int value) { return set(key, QVariant(value)); }
+bool PreferencesStore::setDouble(const QString& key, double value) { return set(key, QVariant(value)); }
+bool PreferencesStore::setString(const QString& key, const QString& value) { return set(key, QVariant(value)); }
+bool PreferencesStore::setStringList(const QString& key, const QStringList& value) { return set(key, QVariant(value)); }
+
+bool PreferencesStore::contains(const QString& key) const { return values_.contains(key); }
+
+bool PreferencesStore::remove(const QString& key) {
+    if (values_.remove(key) == 0) return true;
+    return persist();
+}
+
+bool PreferencesStore::clear() {
+    values_.clear();
+    return persist();
+}
+
+QStringList PreferencesStore::keys() const { return values_.keys(); }
