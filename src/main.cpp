@@ -3,6 +3,8 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 
+#include "app/root_view.h"
+
 #include <clocale>
 
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
@@ -17,7 +19,6 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
 
     QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalune/app/Main.qml")));
-    if (engine.rootObjects().isEmpty()) return 1;
+    if (!loadRootView(engine)) return 1;
     return app.exec();
 }
