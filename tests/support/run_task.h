@@ -11,11 +11,10 @@
 #include <functional>
 #include <optional>
 
-namespace run_task_detail {
-// QCoro::waitFor never returns when the awaited task throws (its inner coroutine swallows the exception
-// and the loop is never quit), so the task's outcome is caught here and rethrown after the loop.
+namespace krv_test_detail {
+// QCoro's waitFor never returns when the task throws: catch inside, rethrow outside.
 template <typename T>
-QCoro::Task<std::optional<T>> settle(QCoro::Task<T> task, std::exception_ptr& error) {
+QCoro::Task<std::optional<T>> captured(QCoro::Task<T> task, std::exception_ptr& error) {
     try {
         co_return co_await std::move(task);
     } catch (...) {
@@ -23,29 +22,27 @@ QCoro::Task<std::optional<T>> settle(QCoro::Task<T> task, std::exception_ptr& er
     }
     co_return std::nullopt;
 }
-
-inline QCoro::Task<bool> settle(QCoro::Task<> task, std::exception_ptr& error) {
+inline QCoro::Task<> capturedVoid(QCoro::Task<> task, std::exception_ptr& error) {
     try {
         co_await std::move(task);
     } catch (...) {
         error = std::current_exception();
     }
-    co_return true;
 }
-} // namespace run_task_detail
+} // namespace krv_test_detail
 
 // Runs the event loop until the task finishes and returns its result (exceptions are rethrown).
 template <typename T>
 T runTask(QCoro::Task<T>&& task) {
     std::exception_ptr error;
-    auto result = QCoro::waitFor(run_task_detail::settle(std::move(task), error));
+    auto result = QCoro::waitFor(krv_test_detail::captured<T>(std::move(task), error));
     if (error) std::rethrow_exception(error);
     return std::move(*result);
 }
 
 inline void runTask(QCoro::Task<>&& task) {
     std::exception_ptr error;
-    QCoro::waitFor(run_task_detail::settle(std::move(task), error));
+    QCoro::waitFor(krv_test_detail::capturedVoid(std::move(task), error));
     if (error) std::rethrow_exception(error);
 }
 
