@@ -8,37 +8,41 @@
 
 #include <chrono>
 #include <exception>
-#include <optional>
 #include <functional>
+#include <optional>
+
+namespace krv_test_detail {
+// QCoro's waitFor never returns when the task throws: catch inside, rethrow outside.
+template <typename T>
+QCoro::Task<std::optional<T>> captured(QCoro::Task<T> task, std::exception_ptr& error) {
+    try {
+        co_return co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return std::nullopt;
+}
+inline QCoro::Task<> capturedVoid(QCoro::Task<> task, std::exception_ptr& error) {
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+}
+} // namespace krv_test_detail
 
 // Runs the event loop until the task finishes and returns its result (exceptions are rethrown).
-// (QCoro 0.8's waitFor alone never returns when the task throws, so the error is carried out by hand.)
 template <typename T>
 T runTask(QCoro::Task<T>&& task) {
     std::exception_ptr error;
-    auto guarded = [](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<std::optional<T>> {
-        try {
-            co_return co_await std::move(t);
-        } catch (...) {
-            e = std::current_exception();
-        }
-        co_return std::nullopt;
-    };
-    auto result = QCoro::waitFor(guarded(std::move(task), error));
+    auto result = QCoro::waitFor(krv_test_detail::captured<T>(std::move(task), error));
     if (error) std::rethrow_exception(error);
     return std::move(*result);
 }
 
 inline void runTask(QCoro::Task<>&& task) {
     std::exception_ptr error;
-    auto guarded = [](QCoro::Task<> t, std::exception_ptr& e) -> QCoro::Task<> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-            e = std::current_exception();
-        }
-    };
-    QCoro::waitFor(guarded(std::move(task), error));
+    QCoro::waitFor(krv_test_detail::capturedVoid(std::move(task), error));
     if (error) std::rethrow_exception(error);
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class Clock;
+class PlayerLevelSource;
+class ProfileManager;
+
+// What the navigation shell and the first-run screens need of the services: QML-made objects take
+// them from the service locator (each one that is registered), tests fill them in directly.
+struct ShellServices {
+    std::shared_ptr<Clock> clock;                  // the system clock when absent
+    std::function<void()> recordActivity;          // the inactivity service
+    std::shared_ptr<ProfileManager> profiles;
+    std::shared_ptr<PlayerLevelSource> levels;     // the achievement tracker (defaults shown without it)
+
+    // The registered services; the clock is left to clockOrSystem().
+    static ShellServices current();
+    std::shared_ptr<Clock> clockOrSystem() const;
+};
