@@ -1,9 +1,9 @@
 #include "core/di/configure_dependencies.h"
 
-#include "core/di/network_module.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/network/network_module.h"
 #include "core/state/inactivity_service.h"
 #include "core/state/playback_state.h"
 #include "platform/clock.h"
