@@ -1,5 +1,6 @@
 #include "core/di/configure_dependencies.h"
 
+#include "core/database/app_database.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
@@ -53,6 +54,9 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     auto storage = std::make_shared<StorageModule>();
     [[maybe_unused]] auto network = std::make_shared<NetworkModule>();
     (void)hooks;
+
+    // 2
+    locator.registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
 
     // 3
     locator.registerSingleton<PreferencesStore>(co_await storage->preferences());
