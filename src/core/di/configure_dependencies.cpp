@@ -5,6 +5,7 @@
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
 #include "core/network/network_module.h"
+#include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
 #include "core/state/inactivity_service.h"
 #include "core/state/playback_state.h"
@@ -70,4 +71,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 19
     locator.registerLazySingleton<ProfileManager>(
         [&locator] { return std::make_shared<ProfileManager>(locator.get<PreferencesStore>()); });
+
+    // 24
+    locator.registerLazySingleton<OwnedCosmeticsService>(
+        [&locator] { return std::make_shared<OwnedCosmeticsService>(locator.get<AppDatabase>()); });
 }
