@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -20,3 +21,6 @@ struct M3uEntry {
                group.value_or(QStringLiteral("null")) + QLatin1Char(')');
     }
 };
+
+// Moved by plain memory copy when a list grows (QString and std::optional of it are relocatable).
+Q_DECLARE_TYPEINFO(M3uEntry, Q_RELOCATABLE_TYPE);

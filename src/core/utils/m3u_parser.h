@@ -2,6 +2,7 @@
 
 #include "core/utils/m3u_entry.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QStringView>
 
@@ -10,10 +11,13 @@ class M3uParser {
 public:
     // Entries in file order. Entries whose address has a scheme the player may not open are dropped.
     static QList<M3uEntry> _parseSync(QStringView text);
+    // The same from the downloaded bytes (UTF-8): skips decoding the whole playlist, only fields are decoded.
+    static QList<M3uEntry> _parseSync(QByteArrayView utf8);
 
     // The value of `name="..."` at its first place in the line; absent when missing or unclosed.
     static std::optional<QString> _extractAttr(QStringView line, QStringView name);
 
     // Trims the same characters as the playlist format's writers do, the byte-order mark included.
     static QStringView trimmed(QStringView text);
+    static QByteArrayView trimmed(QByteArrayView utf8);
 };

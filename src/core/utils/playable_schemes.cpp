@@ -16,3 +16,9 @@ bool PlayableSchemes::isAllowed(QStringView address) {
     }
     return false;
 }
+
+bool PlayableSchemes::isAllowed(QByteArrayView address) {
+    const qsizetype colon = address.indexOf(':');
+    if (colon <= 0 || colon > 5) return false;
+    return isAllowed(QString::fromLatin1(address.first(qMin(address.size(), colon + 3))));
+}

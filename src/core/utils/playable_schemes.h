@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QStringList>
 #include <QStringView>
 
@@ -12,4 +13,5 @@ public:
 
     // True when the address starts with one of the allowed schemes (any case) followed by "://".
     static bool isAllowed(QStringView address);
+    static bool isAllowed(QByteArrayView address);
 };

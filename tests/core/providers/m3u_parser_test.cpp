@@ -21,6 +21,15 @@ QStringList names(const QList<M3uEntry>& entries) {
     return out;
 }
 
+// Parses from the decoded text and from the UTF-8 bytes; the two roads must agree.
+QList<M3uEntry> parseBoth(const QString& text) {
+    const QList<M3uEntry> fromText = M3uParser::_parseSync(QStringView(text));
+    const QByteArray bytes = text.toUtf8();
+    const QList<M3uEntry> fromBytes = M3uParser::_parseSync(QByteArrayView(bytes));
+    EXPECT_EQ(fromText, fromBytes);
+    return fromText;
+}
+
 } // namespace
 
 TEST(M3uParser, HeaderRules) {
@@ -43,8 +52,10 @@ TEST(M3uParser, HeaderRules) {
         {"html error page", "<html><body>404 Not Found</body></html>", 0},
         {"json instead of a playlist", "{\"user_info\":{\"auth\":0}}", 0},
         {"header only, no line break", "#EXTM3U", 0},
+        {"no-break spaces and ideographic space around lines",
+         QString::fromUtf8("\u00A0#EXTM3U\u3000\n\u2003#EXTINF:-1,One\u00A0\n\u200Ahttp://h/1\u2028\n"), 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(M3uParser::_parseSync(c.text).size(), c.entries) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(parseBoth(c.text).size(), c.entries) << c.label;
 }
 
 TEST(M3uParser, EntryFieldsAndPairing) {
@@ -66,7 +77,7 @@ TEST(M3uParser, EntryFieldsAndPairing) {
                          "rtsp://h/5\n"
                          "#EXTINF:0 tvg-id=\"t\" tvg-id=\"second\" xtvg-id=\"z\",Dup\n"
                          "RTP://h/6\n";
-    const QList<M3uEntry> e = M3uParser::_parseSync(text);
+    const QList<M3uEntry> e = parseBoth(text);
     ASSERT_EQ(e.size(), 6);
     EXPECT_EQ(e[0], (M3uEntry{"Channel One", "http://h/1", std::nullopt, "News", "a", std::nullopt}));
     EXPECT_EQ(e[0].toString(), "M3uEntry(name: Channel One, group: News)");
@@ -90,7 +101,7 @@ TEST(M3uParser, OnlyAllowedSchemesBecomeEntries) {
         {"http:/h/a", false},          {"httpx://h/a", false},  {"data:text/plain,hi", false}, {"ftp://h/a", false}};
     for (const auto& [address, allowed] : cases) {
         EXPECT_EQ(PlayableSchemes::isAllowed(address), allowed) << address.toStdString();
-        const auto entries = M3uParser::_parseSync("#EXTM3U\n#EXTINF:-1,X\n" + address + "\n#EXTINF:-1,Y\nhttp://ok\n");
+        const auto entries = parseBoth("#EXTM3U\n#EXTINF:-1,X\n" + address + "\n#EXTINF:-1,Y\nhttp://ok\n");
         EXPECT_EQ(names(entries), allowed ? QStringList({"X", "Y"}) : QStringList({"Y"})) << address.toStdString();
     }
     EXPECT_EQ(PlayableSchemes::allowed(), QStringList({"http", "https", "rtmp", "rtsp", "rtp", "udp"}));
@@ -99,15 +110,15 @@ TEST(M3uParser, OnlyAllowedSchemesBecomeEntries) {
 TEST(M3uParser, SurvivesHugeLinesTruncationAndBinary) {
     // a 10 MB single line, inside an entry and as the whole text
     const QString huge(10 * 1024 * 1024, QChar('x'));
-    auto e = M3uParser::_parseSync("#EXTM3U\n#EXTINF:-1 tvg-logo=\"" + huge + "\",Big\nhttp://h/big\n");
+    auto e = parseBoth("#EXTM3U\n#EXTINF:-1 tvg-logo=\"" + huge + "\",Big\nhttp://h/big\n");
     ASSERT_EQ(e.size(), 1);
     EXPECT_EQ(e[0].logo->size(), huge.size());
-    EXPECT_TRUE(M3uParser::_parseSync(huge).isEmpty());
+    EXPECT_TRUE(parseBoth(huge).isEmpty());
 
     // truncated in the middle of an entry
     const QString full = "#EXTM3U\n#EXTINF:-1 group-title=\"G\",A\nhttp://h/a\n#EXTINF:-1 group-title=\"G\",B\nhttp://h/b\n";
     for (int cut = 0; cut <= full.size(); ++cut) {
-        const auto parsed = M3uParser::_parseSync(full.first(cut));
+        const auto parsed = parseBoth(full.first(cut));
         EXPECT_LE(parsed.size(), 2);
     }
 
@@ -119,6 +130,10 @@ TEST(M3uParser, SurvivesHugeLinesTruncationAndBinary) {
         bytes.append("\n#EXTINF:-1,Tail\nhttp://h/t");
         const auto parsed = M3uParser::_parseSync(QString::fromUtf8(bytes));
         ASSERT_FALSE(parsed.isEmpty());
+        // raw bytes, invalid UTF-8 included, never break the byte road
+        const auto fromBytes = M3uParser::_parseSync(QByteArrayView(bytes));
+        ASSERT_FALSE(fromBytes.isEmpty());
+        EXPECT_EQ(fromBytes.last().name, "Tail");
         EXPECT_EQ(parsed.last().name, "Tail");
     }
 }
@@ -159,6 +174,7 @@ TEST(M3uParser, EveryRealPlaylistParsesEveryPlayableEntry) {
         const QByteArray bytes = f.readAll();
         const auto entries = M3uParser::_parseSync(QString::fromUtf8(bytes));
         EXPECT_EQ(entries.size(), countPlayableEntries(bytes.toStdString())) << path.toStdString();
+        EXPECT_EQ(M3uParser::_parseSync(QByteArrayView(bytes)), entries) << path.toStdString();
         for (const auto& e : entries) ASSERT_TRUE(PlayableSchemes::isAllowed(e.streamUrl));
         total += entries.size();
         ++files;
