@@ -4,6 +4,7 @@
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/profile/profile_manager.h"
 #include "core/state/inactivity_service.h"
 #include "core/state/playback_state.h"
 #include "platform/clock.h"
@@ -61,4 +62,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
 
     // 14
     locator.registerLazySingleton<PlaybackState>([] { return std::make_shared<PlaybackState>(); });
+
+    // 19
+    locator.registerLazySingleton<ProfileManager>(
+        [&locator] { return std::make_shared<ProfileManager>(locator.get<PreferencesStore>()); });
 }
