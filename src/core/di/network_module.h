@@ -1,7 +1,4 @@
 #pragma once
 
-// Makes the provider HTTP client for the container (buildHttpClient arrives with the HTTP client);
-// made once when registration starts and kept by the builders that need it.
-class NetworkModule {
-public:
-};
+// The container's NetworkModule is the one that builds the provider HTTP client.
+#include "core/network/network_module.h"
