@@ -317,7 +317,10 @@ TEST_F(SpeedTest, AnUnreachableServerGivesNoLatency) {
 }
 
 TEST_F(SpeedTest, CancellingInEachPhase) {
-    endpoint.route("GET", "/__down", TestResponse::endless(QByteArray(8192, 'z')));
+    endpoint.route("GET", "/__down", [this](const RecordedRequest&) {
+        clock->setNow(clock->now().addSecs(1));
+        return TestResponse::endless(QByteArray(8192, 'z'));
+    });
 
     const auto inPing = run(SpeedTestPhase::ping);
     EXPECT_EQ(service->phase(), SpeedTestPhase::idle);
@@ -350,6 +353,8 @@ TEST_F(SpeedTest, CancellingInEachPhase) {
     const auto inJitter = run(SpeedTestPhase::jitter);
     EXPECT_EQ(service->phase(), SpeedTestPhase::done);
     EXPECT_EQ(inJitter->jitter, -1);
-    EXPECT_EQ(provider.requestCount(), 5);
+    int heads = 0;
+    for (const auto& r : provider.requests()) heads += r.method == "HEAD" ? 1 : 0;
+    EXPECT_EQ(heads, 5); // the pings only: the jitter phase stopped before its first sample
     EXPECT_TRUE(service->lastResult());
 }
