@@ -1,11 +1,10 @@
 #include "core/di/configure_dependencies.h"
 
 #include "core/database/app_database.h"
-
-#include "core/di/network_module.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/network/network_module.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
 #include "core/state/inactivity_service.h"
