@@ -4,7 +4,16 @@
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/auth/active_profile_provider.h"
+#include "core/network/api_client.h"
+#include "core/network/doh_resolver.h"
+#include "core/network/http_client.h"
 #include "core/network/network_module.h"
+#include "core/security/secure_storage.h"
+#include "core/services/background_services.h"
+#include "core/services/geo_service.h"
+#include "core/services/speed_test_service.h"
+#include "platform/keychain_secure_store.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
@@ -54,8 +63,7 @@ QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLo
 //  88 SeriesBloc (F)             89 LiveBloc (F)
 QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks) {
     auto storage = std::make_shared<StorageModule>();
-    [[maybe_unused]] auto network = std::make_shared<NetworkModule>();
-    (void)hooks;
+    auto network = std::make_shared<NetworkModule>();
 
     // 2
     locator.registerLazySingleton<AppDatabase>([] {
@@ -67,11 +75,28 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 3
     locator.registerSingleton<PreferencesStore>(co_await storage->preferences());
 
+    // 4
+    locator.registerLazySingleton<HttpClient>([network] { return network->buildHttpClient(); });
+
+    // 5
+    locator.registerLazySingleton<GeoService>([] { return std::make_shared<GeoService>(); });
+
+    // 6
+    locator.registerLazySingleton<SpeedTestService>([] { return std::make_shared<SpeedTestService>(); });
+
+    // 9
+    locator.registerLazySingleton<SecureStorage>(
+        [] { return std::make_shared<SecureStorage>(std::make_shared<KeychainSecureStore>()); });
+
     // 11
     locator.registerLazySingleton<InactivityService>([] { return std::make_shared<InactivityService>(Clock::system()); });
 
     // 14
     locator.registerLazySingleton<PlaybackState>([] { return std::make_shared<PlaybackState>(); });
+
+    // 18
+    locator.registerLazySingleton<DohResolver>(
+        [&locator] { return std::make_shared<DohResolver>(locator.get<PreferencesStore>()); });
 
     // 19
     locator.registerLazySingleton<ProfileManager>(
@@ -80,4 +105,18 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 24
     locator.registerLazySingleton<OwnedCosmeticsService>(
         [&locator] { return std::make_shared<OwnedCosmeticsService>(locator.get<AppDatabase>()); });
+
+    // 32
+    locator.registerLazySingleton<ActiveProfileProvider>([&locator] {
+        return std::make_shared<ActiveProfileProvider>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                                       locator.get<SecureStorage>());
+    });
+
+    // 47
+    locator.registerLazySingleton<ApiClient>(
+        [&locator] { return std::make_shared<ApiClient>(locator.get<SecureStorage>()); });
+    // Step 11 of start-up; the sync and update services of the settings area replace the idle ones.
+    bindBackendServices(
+        hooks, [&locator] { return locator.get<ApiClient>(); }, std::make_shared<IdlePeriodicSync>(),
+        std::make_shared<IdleUpdateCheck>());
 }
