@@ -5,6 +5,7 @@
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
 #include "core/network/network_module.h"
+#include "core/providers/stream_url_builder.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
 #include "core/state/inactivity_service.h"
@@ -57,7 +58,11 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     (void)hooks;
 
     // 2
-    locator.registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
+    locator.registerLazySingleton<AppDatabase>([] {
+        auto database = std::make_shared<AppDatabase>();
+        database->setCredentialStripper(&StreamUrlBuilder::storedForm);
+        return database;
+    });
 
     // 3
     locator.registerSingleton<PreferencesStore>(co_await storage->preferences());
