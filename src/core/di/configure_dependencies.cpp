@@ -1,13 +1,13 @@
 #include "core/di/configure_dependencies.h"
 
 #include "core/database/app_database.h"
-
-#include "core/di/network_module.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
 #include "core/network/http_client.h"
+#include "core/network/network_module.h"
 #include "core/parental/parental_control.h"
+#include "core/providers/stream_url_builder.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
 #include "core/state/inactivity_service.h"
@@ -70,7 +70,11 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     [[maybe_unused]] auto network = std::make_shared<NetworkModule>();
 
     // 2
-    locator.registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
+    locator.registerLazySingleton<AppDatabase>([] {
+        auto database = std::make_shared<AppDatabase>();
+        database->setCredentialStripper(&StreamUrlBuilder::storedForm);
+        return database;
+    });
 
     // 3
     locator.registerSingleton<PreferencesStore>(co_await storage->preferences());
