@@ -9,17 +9,28 @@
 #include "core/network/doh_resolver.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
-#include "core/security/secure_storage.h"
-#include "core/services/background_services.h"
-#include "core/services/geo_service.h"
-#include "core/services/speed_test_service.h"
-#include "platform/keychain_secure_store.h"
+#include "core/parental/parental_control.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
 #include "core/state/inactivity_service.h"
+#include "core/security/secure_storage.h"
+#include "core/services/background_services.h"
+#include "core/services/geo_service.h"
+#include "core/services/speed_test_service.h"
 #include "core/state/playback_state.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "features/auth/data/profile_local_datasource.h"
+#include "features/auth/data/profile_remote_datasource.h"
+#include "features/auth/data/profile_repository_impl.h"
+#include "features/auth/domain/add_profile_use_case.h"
+#include "features/auth/domain/delete_profile_use_case.h"
+#include "features/auth/domain/get_profiles_use_case.h"
+#include "features/auth/domain/validate_profile_use_case.h"
+#include "features/sub_profiles/data/sub_profile_local_datasource.h"
+#include "features/sub_profiles/data/sub_profile_repository_impl.h"
 #include "platform/clock.h"
+#include "platform/keychain_secure_store.h"
 #include "platform/preferences_store.h"
 
 StartupHooks& startupHooks() {
@@ -89,10 +100,17 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         [] { return std::make_shared<SecureStorage>(std::make_shared<KeychainSecureStore>()); });
 
     // 11
-    locator.registerLazySingleton<InactivityService>([] { return std::make_shared<InactivityService>(Clock::system()); });
+    locator.registerLazySingleton<InactivityService>([] {
+        auto service = std::make_shared<InactivityService>(Clock::system());
+        service->setParentalControl(&ParentalControl::isEnabled, &ParentalControl::lockSession);
+        return service;
+    });
 
     // 14
     locator.registerLazySingleton<PlaybackState>([] { return std::make_shared<PlaybackState>(); });
+
+    // 15
+    locator.registerLazySingleton<SubProfileService>([] { return std::make_shared<SubProfileService>(); });
 
     // 18
     locator.registerLazySingleton<DohResolver>(
@@ -106,11 +124,37 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<OwnedCosmeticsService>(
         [&locator] { return std::make_shared<OwnedCosmeticsService>(locator.get<AppDatabase>()); });
 
+    // 30
+    locator.registerLazySingleton<SubProfileLocalDatasource>(
+        [&locator] { return std::make_shared<SubProfileLocalDatasource>(locator.get<AppDatabase>()); });
+
     // 32
     locator.registerLazySingleton<ActiveProfileProvider>([&locator] {
         return std::make_shared<ActiveProfileProvider>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
                                                        locator.get<SecureStorage>());
     });
+
+    // 33
+    locator.registerLazySingleton<ProfileLocalDatasource>([&locator] {
+        return std::make_shared<ProfileLocalDatasource>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                                        locator.get<SecureStorage>());
+    });
+    hooks.migratePasswords = [&locator]() -> QCoro::Task<> {
+        co_await locator.get<ProfileLocalDatasource>()->migratePasswordsToSecureStorage();
+    };
+    hooks.loadParentalControl = [&locator]() -> QCoro::Task<> {
+        ParentalControl::attach(locator.get<SecureStorage>()->store(), locator.get<PreferencesStore>());
+        co_await ParentalControl::load();
+    };
+
+    // 34
+    locator.registerLazySingleton<SubProfileRepository>([&locator] {
+        return std::make_shared<SubProfileRepositoryImpl>(locator.get<SubProfileLocalDatasource>());
+    });
+
+    // 37
+    locator.registerLazySingleton<ProfileRemoteDatasource>(
+        [&locator] { return std::make_shared<ProfileRemoteDatasource>(locator.get<HttpClient>()); });
 
     // 47
     locator.registerLazySingleton<ApiClient>(
@@ -119,4 +163,20 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     bindBackendServices(
         hooks, [&locator] { return locator.get<ApiClient>(); }, std::make_shared<IdlePeriodicSync>(),
         std::make_shared<IdleUpdateCheck>());
+
+    // 50
+    locator.registerLazySingleton<ProfileRepository>([&locator] {
+        return std::make_shared<ProfileRepositoryImpl>(locator.get<ProfileLocalDatasource>(),
+                                                       locator.get<ProfileRemoteDatasource>());
+    });
+
+    // 63 to 66
+    locator.registerLazySingleton<AddProfileUseCase>(
+        [&locator] { return std::make_shared<AddProfileUseCase>(locator.get<ProfileRepository>()); });
+    locator.registerLazySingleton<DeleteProfileUseCase>(
+        [&locator] { return std::make_shared<DeleteProfileUseCase>(locator.get<ProfileRepository>()); });
+    locator.registerLazySingleton<GetProfilesUseCase>(
+        [&locator] { return std::make_shared<GetProfilesUseCase>(locator.get<ProfileRepository>()); });
+    locator.registerLazySingleton<ValidateProfileUseCase>(
+        [&locator] { return std::make_shared<ValidateProfileUseCase>(locator.get<ProfileRepository>()); });
 }
