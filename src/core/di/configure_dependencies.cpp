@@ -4,13 +4,33 @@
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/auth/active_profile_provider.h"
+#include "core/network/api_client.h"
+#include "core/network/doh_resolver.h"
+#include "core/network/http_client.h"
 #include "core/network/network_module.h"
+#include "core/parental/parental_control.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
 #include "core/state/inactivity_service.h"
+#include "core/security/secure_storage.h"
+#include "core/services/background_services.h"
+#include "core/services/geo_service.h"
+#include "core/services/speed_test_service.h"
 #include "core/state/playback_state.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "features/auth/data/profile_local_datasource.h"
+#include "features/auth/data/profile_remote_datasource.h"
+#include "features/auth/data/profile_repository_impl.h"
+#include "features/auth/domain/add_profile_use_case.h"
+#include "features/auth/domain/delete_profile_use_case.h"
+#include "features/auth/domain/get_profiles_use_case.h"
+#include "features/auth/domain/validate_profile_use_case.h"
+#include "features/sub_profiles/data/sub_profile_local_datasource.h"
+#include "features/sub_profiles/data/sub_profile_repository_impl.h"
 #include "platform/clock.h"
+#include "platform/keychain_secure_store.h"
 #include "platform/preferences_store.h"
 
 StartupHooks& startupHooks() {
@@ -54,8 +74,7 @@ QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLo
 //  88 SeriesBloc (F)             89 LiveBloc (F)
 QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks) {
     auto storage = std::make_shared<StorageModule>();
-    [[maybe_unused]] auto network = std::make_shared<NetworkModule>();
-    (void)hooks;
+    auto network = std::make_shared<NetworkModule>();
 
     // 2
     locator.registerLazySingleton<AppDatabase>([] {
@@ -67,11 +86,35 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 3
     locator.registerSingleton<PreferencesStore>(co_await storage->preferences());
 
+    // 4
+    locator.registerLazySingleton<HttpClient>([network] { return network->buildHttpClient(); });
+
+    // 5
+    locator.registerLazySingleton<GeoService>([] { return std::make_shared<GeoService>(); });
+
+    // 6
+    locator.registerLazySingleton<SpeedTestService>([] { return std::make_shared<SpeedTestService>(); });
+
+    // 9
+    locator.registerLazySingleton<SecureStorage>(
+        [] { return std::make_shared<SecureStorage>(std::make_shared<KeychainSecureStore>()); });
+
     // 11
-    locator.registerLazySingleton<InactivityService>([] { return std::make_shared<InactivityService>(Clock::system()); });
+    locator.registerLazySingleton<InactivityService>([] {
+        auto service = std::make_shared<InactivityService>(Clock::system());
+        service->setParentalControl(&ParentalControl::isEnabled, &ParentalControl::lockSession);
+        return service;
+    });
 
     // 14
     locator.registerLazySingleton<PlaybackState>([] { return std::make_shared<PlaybackState>(); });
+
+    // 15
+    locator.registerLazySingleton<SubProfileService>([] { return std::make_shared<SubProfileService>(); });
+
+    // 18
+    locator.registerLazySingleton<DohResolver>(
+        [&locator] { return std::make_shared<DohResolver>(locator.get<PreferencesStore>()); });
 
     // 19
     locator.registerLazySingleton<ProfileManager>(
@@ -80,4 +123,60 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 24
     locator.registerLazySingleton<OwnedCosmeticsService>(
         [&locator] { return std::make_shared<OwnedCosmeticsService>(locator.get<AppDatabase>()); });
+
+    // 30
+    locator.registerLazySingleton<SubProfileLocalDatasource>(
+        [&locator] { return std::make_shared<SubProfileLocalDatasource>(locator.get<AppDatabase>()); });
+
+    // 32
+    locator.registerLazySingleton<ActiveProfileProvider>([&locator] {
+        return std::make_shared<ActiveProfileProvider>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                                       locator.get<SecureStorage>());
+    });
+
+    // 33
+    locator.registerLazySingleton<ProfileLocalDatasource>([&locator] {
+        return std::make_shared<ProfileLocalDatasource>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                                        locator.get<SecureStorage>());
+    });
+    hooks.migratePasswords = [&locator]() -> QCoro::Task<> {
+        co_await locator.get<ProfileLocalDatasource>()->migratePasswordsToSecureStorage();
+    };
+    hooks.loadParentalControl = [&locator]() -> QCoro::Task<> {
+        ParentalControl::attach(locator.get<SecureStorage>()->store(), locator.get<PreferencesStore>());
+        co_await ParentalControl::load();
+    };
+
+    // 34
+    locator.registerLazySingleton<SubProfileRepository>([&locator] {
+        return std::make_shared<SubProfileRepositoryImpl>(locator.get<SubProfileLocalDatasource>());
+    });
+
+    // 37
+    locator.registerLazySingleton<ProfileRemoteDatasource>(
+        [&locator] { return std::make_shared<ProfileRemoteDatasource>(locator.get<HttpClient>()); });
+
+    // 47
+    locator.registerLazySingleton<ApiClient>(
+        [&locator] { return std::make_shared<ApiClient>(locator.get<SecureStorage>()); });
+    // Step 11 of start-up; the sync and update services of the settings area replace the idle ones.
+    bindBackendServices(
+        hooks, [&locator] { return locator.get<ApiClient>(); }, std::make_shared<IdlePeriodicSync>(),
+        std::make_shared<IdleUpdateCheck>());
+
+    // 50
+    locator.registerLazySingleton<ProfileRepository>([&locator] {
+        return std::make_shared<ProfileRepositoryImpl>(locator.get<ProfileLocalDatasource>(),
+                                                       locator.get<ProfileRemoteDatasource>());
+    });
+
+    // 63 to 66
+    locator.registerLazySingleton<AddProfileUseCase>(
+        [&locator] { return std::make_shared<AddProfileUseCase>(locator.get<ProfileRepository>()); });
+    locator.registerLazySingleton<DeleteProfileUseCase>(
+        [&locator] { return std::make_shared<DeleteProfileUseCase>(locator.get<ProfileRepository>()); });
+    locator.registerLazySingleton<GetProfilesUseCase>(
+        [&locator] { return std::make_shared<GetProfilesUseCase>(locator.get<ProfileRepository>()); });
+    locator.registerLazySingleton<ValidateProfileUseCase>(
+        [&locator] { return std::make_shared<ValidateProfileUseCase>(locator.get<ProfileRepository>()); });
 }
