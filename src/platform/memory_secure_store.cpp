@@ -4,7 +4,7 @@ QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key) {
     if (failing_) throw SecureStoreException("secure store unavailable");
     const auto it = values_.find(key);
     if (it == values_.end()) co_return std::nullopt;
-    co_return it->second;
+    co_return std::optional<QString>(it->second); // a bare lvalue would be moved out by QCoro's return_value
 }
 
 QCoro::Task<> MemorySecureStore::write(QString key, QString value) {

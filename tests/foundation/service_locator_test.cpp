@@ -1,11 +1,29 @@
+#include "core/di/configure_dependencies.h"
 #include "core/di/service_locator.h"
+#include "core/di/startup_hooks.h"
+#include "core/state/inactivity_service.h"
+#include "core/state/playback_state.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "support/run_task.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 struct Single { int id = 0; };
 struct Made { int id = 0; };
-}
+struct Repository {
+    virtual ~Repository() = default;
+    virtual int answer() const = 0;
+};
+struct RepositoryImpl final : Repository {
+    explicit RepositoryImpl(std::shared_ptr<Single> s) : single(std::move(s)) {}
+    int answer() const override { return 42; }
+    std::shared_ptr<Single> single;
+};
+} // namespace
 
 TEST(ServiceLocator, LifetimesAndLaziness) {
     ServiceLocator locator;
@@ -19,4 +37,36 @@ TEST(ServiceLocator, LifetimesAndLaziness) {
     EXPECT_NE(locator.get<Made>(), locator.get<Made>());
     EXPECT_FALSE(locator.isBuilt<Made>());
     EXPECT_THROW(locator.registerFactory<Made>([] { return std::make_shared<Made>(); }), ServiceLocatorException);
+    EXPECT_THROW(locator.get<int>(), ServiceLocatorException);
+}
+
+TEST(ServiceLocator, InterfacesResolveToImplementationsBuildingCollaboratorsFirst) {
+    ServiceLocator locator;
+    auto pre = std::make_shared<Made>();
+    locator.registerSingleton<Made>(pre);
+    locator.registerLazySingleton<Single>([] { return std::make_shared<Single>(); });
+    locator.registerLazySingleton<Repository>(
+        [&locator] { return std::make_shared<RepositoryImpl>(locator.get<Single>()); });
+    EXPECT_TRUE(locator.isBuilt<Made>());
+    EXPECT_EQ(locator.get<Made>(), pre);
+    EXPECT_EQ(locator.get<Repository>()->answer(), 42);
+    ASSERT_EQ(locator.buildOrder().size(), 2u);
+    EXPECT_TRUE(locator.buildOrder()[0].contains("Single"));
+    EXPECT_TRUE(locator.buildOrder()[1].contains("Repository"));
+}
+
+TEST(ConfigureDependencies, OnlyThePreferencesStoreExistsAfterRegistration) {
+    QTemporaryDir root;
+    Folders::setRoot(root.path());
+    ServiceLocator locator;
+    StartupHooks hooks;
+    runTask(configureDependencies(locator, hooks));
+    EXPECT_TRUE(locator.isBuilt<PreferencesStore>());
+    EXPECT_EQ(locator.buildOrder().size(), 0u); // nothing lazy was built
+    EXPECT_EQ(locator.lifetimeOf<PreferencesStore>(), ServiceLocator::Lifetime::Singleton);
+    EXPECT_FALSE(locator.isBuilt<InactivityService>());
+    EXPECT_FALSE(locator.isBuilt<PlaybackState>());
+    EXPECT_EQ(locator.get<InactivityService>(), locator.get<InactivityService>());
+    EXPECT_EQ(locator.get<PreferencesStore>()->filePath(), QDir(root.path()).filePath("AppData/preferences.json"));
+    Folders::setRoot({});
 }

@@ -1,11 +1,12 @@
-#include <QGuiApplication>
+#include "core/errors/guarded_application.h"
 
 #include <gtest/gtest.h>
 
-// Every test binary runs with an application object (offscreen) so timers, sockets and coroutines work.
+// Every test binary runs with the app's application object (offscreen) so timers, sockets and
+// coroutines work, and errors escaping event handlers behave as in the app.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,79 @@
+#include "core/di/configure_dependencies.h"
+
+#include "core/di/network_module.h"
+#include "core/di/service_locator.h"
+#include "core/di/startup_hooks.h"
+#include "core/di/storage_module.h"
+#include "core/router/app_router.h"
+#include "core/state/inactivity_service.h"
+#include "core/state/playback_state.h"
+#include "core/theme/theme_manager.h"
+#include "platform/clock.h"
+#include "platform/preferences_store.h"
+
+StartupHooks& startupHooks() {
+    static StartupHooks hooks;
+    return hooks;
+}
+
+QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLocator(), startupHooks()); }
+
+// Registration order (each area adds its rows at its place; builders ask `locator` for their
+// collaborators in the order listed; "F" marks a factory, "P" the one pre-resolved singleton):
+//   1 CastService                 2 AppDatabase                 3 PreferencesStore (P)
+//   4 HttpClient (NetworkModule)  5 GeoService                  6 SpeedTestService
+//   7 StreamHealthChecker         8 AppRouter                   9 SecureStorage
+//  10 AchievementNotifier        11 InactivityService          12 SleepTimerService
+//  13 FriendActivityState        14 PlaybackState              15 SubProfileService
+//  16 PlayerManager              17 EpgReminderService         18 DohResolver
+//  19 ProfileManager             20 StealthService             21 ThemeManager
+//  22 ChallengeService           23 SeasonService              24 OwnedCosmeticsService
+//  25 ZappingService             26 EpgLocalDatasource         27 FriendLocalDatasource
+//  28 LiveLocalDatasource        29 SeriesLocalDatasource      30 SubProfileLocalDatasource
+//  31 VodLocalDatasource         32 ActiveProfileProvider      33 ProfileLocalDatasource
+//  34 SubProfileRepository       35 OmdbDatasource             36 TmdbDatasource
+//  37 ProfileRemoteDatasource    38 ProviderService            39 DemoCatalog
+//  40 SubProfileBloc (F)         41 StatsTracker               42 FavoritesBloc (F)
+//  43 AchievementTracker         44 SeasonBloc (F)             45 ChallengesBloc (F)
+//  46 BackupService              47 ApiClient                  48 FriendRepository
+//  49 StreamResolver             50 ProfileRepository          51 EpgRemoteDatasource
+//  52 FriendsBloc (F)            53 SyncService                54 RecommendationEngine
+//  55 LiveRemoteDatasource       56 SeriesRemoteDatasource     57 VodRemoteDatasource
+//  58 TmdbRepository             59 UpdateService              60 EpgRepository
+//  61 AuthRemoteDatasource       62 RpgClassCalculator         63 AddProfileUseCase
+//  64 DeleteProfileUseCase       65 GetProfilesUseCase         66 ValidateProfileUseCase
+//  67 VodRepository              68 LeaderboardService         69 GetEpgForChannelUseCase
+//  70 LiveRepository             71 SeriesRepository           72 HomeBloc (F)
+//  73 GetVodCategoriesUseCase    74 GetVodDetailUseCase        75 GetVodItemsUseCase
+//  76 AuthBloc                   77 SearchBloc (F)             78 VodBloc (F)
+//  79 GetSeriesCategoriesUseCase 80 GetSeriesDetailUseCase     81 GetSeriesUseCase
+//  82 SeriesDetailBloc (F)       83 VodDetailBloc (F)          84 GetLiveCategoriesUseCase
+//  85 GetLiveChannelsUseCase     86 SearchChannelsUseCase      87 ToggleFavoriteUseCase
+//  88 SeriesBloc (F)             89 LiveBloc (F)
+QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks) {
+    auto storage = std::make_shared<StorageModule>();
+    [[maybe_unused]] auto network = std::make_shared<NetworkModule>();
+    (void)hooks;
+
+    // 3
+    locator.registerSingleton<PreferencesStore>(co_await storage->preferences());
+
+    // 8: reads the sign-in state through AuthStateSource (a stand-in until the sign-in controller is registered)
+    locator.registerLazySingleton<AppRouter>([] {
+        auto& l = serviceLocator();
+        std::shared_ptr<AuthStateSource> auth = l.isRegistered<AuthStateSource>()
+                                                    ? l.get<AuthStateSource>()
+                                                    : std::make_shared<ManualAuthStateSource>();
+        return std::make_shared<AppRouter>(auth);
+    });
+
+    // 11
+    locator.registerLazySingleton<InactivityService>([] { return std::make_shared<InactivityService>(Clock::system()); });
+
+    // 14
+    locator.registerLazySingleton<PlaybackState>([] { return std::make_shared<PlaybackState>(); });
+
+    // 21
+    locator.registerLazySingleton<ThemeManager>(
+        [] { return std::make_shared<ThemeManager>(serviceLocator().get<PreferencesStore>()); });
+}

@@ -1,0 +1,33 @@
+#include "core/errors/failure_mapping.h"
+
+#include "core/errors/exceptions.h"
+#include "core/errors/failures.h"
+
+#include <typeinfo>
+
+void throwAsFailure(std::exception_ptr error, OtherErrors others) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const KrvException& e) {
+        if (typeid(e) == typeid(NetworkException)) throw NetworkFailure(static_cast<const NetworkException&>(e).message());
+        if (typeid(e) == typeid(AuthException)) throw AuthFailure(static_cast<const AuthException&>(e).message());
+        if (others == OtherErrors::Rethrow) throw;
+        throw UnknownFailure(e.toString());
+    } catch (const Failure&) {
+        if (others == OtherErrors::Rethrow) throw;
+        throw UnknownFailure(errorText(error));
+    } catch (...) {
+        if (others == OtherErrors::Rethrow) throw;
+        throw UnknownFailure(errorText(error));
+    }
+}
+
+QString errorStateText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Failure& f) {
+        return f.message();
+    } catch (...) {
+        return errorText(error);
+    }
+}

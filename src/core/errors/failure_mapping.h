@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// What the repositories that map errors do with an error other than the two mapped exceptions.
+enum class OtherErrors { Rethrow, ToUnknownFailure };
+
+// Throws the failure an error maps to: a NetworkException (exactly that type) becomes a NetworkFailure
+// and an AuthException an AuthFailure, both with the same message; any other error is thrown again
+// unchanged or, with ToUnknownFailure, becomes an UnknownFailure carrying its text form.
+[[noreturn]] void throwAsFailure(std::exception_ptr error, OtherErrors others);
+
+// The text a screen controller puts into its error state: a failure's message alone, else the
+// error's text form (so an exception shows its type prefix).
+QString errorStateText(std::exception_ptr error);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CancelToken;
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// Header helpers: names compare without regard to case.
+namespace http_headers {
+QByteArray value(const HttpHeaders& headers, const QByteArray& name);
+bool contains(const HttpHeaders& headers, const QByteArray& name);
+void set(HttpHeaders& headers, const QByteArray& name, const QByteArray& value); // replaces every earlier value
+void remove(HttpHeaders& headers, const QByteArray& name);
+} // namespace http_headers
+
+// Per-request settings; unset time-outs fall back to the client's base options.
+struct RequestOptions {
+    std::optional<std::chrono::milliseconds> connectTimeout;
+    std::optional<std::chrono::milliseconds> sendTimeout;
+    std::optional<std::chrono::milliseconds> receiveTimeout;
+    // Hands the caller the transport failure itself (its kind and cause), without the error handlers.
+    // The failure is still scrubbed of secrets.
+    bool rawFailure = false;
+    std::shared_ptr<CancelToken> cancelToken;
+    // Streamed body: each received piece goes here instead of into the response's body.
+    std::function<void(const QByteArray&)> onChunk;
+    // Free-form marks that interceptors put on a request (for example "a replay after a token refresh").
+    QVariantMap extra;
+};
+
+struct HttpRequest {
+    QByteArray method = "GET";
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+    RequestOptions options;
+
+    QByteArray header(const QByteArray& name) const { return http_headers::value(headers, name); }
+    void setHeader(const QByteArray& name, const QByteArray& value) { http_headers::set(headers, name, value); }
+    void removeHeader(const QByteArray& name) { http_headers::remove(headers, name); }
+};
+
+struct HttpResponse {
+    int statusCode = 0;
+    HttpHeaders headers;
+    QByteArray body;
+    // The decoded body when the server declared JSON and it parsed; undefined otherwise.
+    QJsonValue json = QJsonValue(QJsonValue::Undefined);
+    HttpRequest request;
+
+    QByteArray header(const QByteArray& name) const { return http_headers::value(headers, name); }
+};

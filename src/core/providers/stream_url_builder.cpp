@@ -1,0 +1,108 @@
+#include "core/providers/stream_url_builder.h"
+
+#include "platform/log.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+QString streamAddress(const QString& base, QLatin1StringView kind, const QString& username, const QString& password,
+                      const QString& tail) {
+    return base + QLatin1Char('/') + kind + QLatin1Char('/') + StreamUrlBuilder::encodeCredential(username) +
+           QLatin1Char('/') + StreamUrlBuilder::encodeCredential(password) + QLatin1Char('/') + tail;
+}
+
+QUrl parseServer(const QString& address) {
+    return QUrl(address.contains(QLatin1String("://")) ? address : QStringLiteral("http://") + address);
+}
+
+int effectivePort(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+}
+
+} // namespace
+
+QString StreamUrlBuilder::xtreamApi(const QString& base) { return base + QStringLiteral("/player_api.php"); }
+
+QString StreamUrlBuilder::live(const QString& base, const QString& username, const QString& password,
+                               qint64 streamId) {
+    return streamAddress(base, QLatin1StringView("live"), username, password,
+                         QString::number(streamId) + QStringLiteral(".m3u8"));
+}
+
+QString StreamUrlBuilder::vod(const QString& base, const QString& username, const QString& password, qint64 streamId,
+                              const QString& extension) {
+    return streamAddress(base, QLatin1StringView("movie"), username, password,
+                         QString::number(streamId) + QLatin1Char('.') + extension);
+}
+
+QString StreamUrlBuilder::episode(const QString& base, const QString& username, const QString& password,
+                                  qint64 episodeId, const QString& extension) {
+    return streamAddress(base, QLatin1StringView("series"), username, password,
+                         QString::number(episodeId) + QLatin1Char('.') + extension);
+}
+
+QString StreamUrlBuilder::encodeCredential(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'/' || u == u'?' || u == u'#' || u == u'%' || c.isSpace()) {
+            for (const char byte : QString(c).toUtf8()) {
+                out += QStringLiteral("%%1").arg(static_cast<uchar>(byte), 2, 16, QLatin1Char('0')).toUpper();
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString StreamUrlBuilder::stripCredentials(const QString& address) {
+    // Lazy sub-path: a server at the root matches first, one under a sub-path keeps its segments.
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(([hH][tT][tT][pP][sS]?://[^/]+/(?:[^/\n]+/)*?)(live|movie|series)/[^/]+/[^/]+/(.+)\z)"));
+    const QRegularExpressionMatch m = pattern.match(address);
+    if (!m.hasMatch()) return address;
+    return m.captured(1) + m.captured(2) + QStringLiteral("/{cred}/{cred}/") + m.captured(3);
+}
+
+std::optional<QString> StreamUrlBuilder::storableAddress(const QString& address, const QString& password) {
+    const QString stripped = stripCredentials(address);
+    if (password.isEmpty()) return stripped;
+    // Compare whole pieces of the address, not substrings: a short password such as "1" may well
+    // appear inside a stream id without being a credential.
+    static const QRegularExpression separators(QStringLiteral("[/?&=#:@;]"));
+    const QString encoded = encodeCredential(password);
+    const QStringList pieces = stripped.split(separators);
+    for (const QString& piece : pieces) {
+        if (piece == password || piece == encoded || QUrl::fromPercentEncoding(piece.toUtf8()) == password) {
+            klog::line(QStringLiteral("[SECURITY] Stream address still holds credentials after stripping; not stored"));
+            return std::nullopt;
+        }
+    }
+    return stripped;
+}
+
+bool StreamUrlBuilder::sameServer(const QString& address, const QString& serverAddress) {
+    const QUrl a(address);
+    const QUrl s = parseServer(serverAddress);
+    if (!a.isValid() || !s.isValid() || a.host().isEmpty()) return false;
+    return a.scheme().compare(s.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(s.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(s);
+}
+
+QString StreamUrlBuilder::restoreCredentials(const QString& storedAddress, const QString& serverAddress,
+                                             const QString& username, const QString& password) {
+    const qsizetype first = storedAddress.indexOf(placeholder);
+    if (first < 0) return storedAddress;
+    if (!sameServer(storedAddress, serverAddress)) return storedAddress;
+    QString out = storedAddress;
+    const QString user = encodeCredential(username);
+    out.replace(first, placeholder.size(), user);
+    const qsizetype second = out.indexOf(placeholder, first + user.size());
+    if (second >= 0) out.replace(second, placeholder.size(), encodeCredential(password));
+    return out;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Addresses of the Xtream Codes API and of its streams, and the stored form of a stream address
+// in which "{cred}" stands for the user name and the password.
+//
+// Credentials go into addresses as they are, except "/", "?", "#", "%" and white space, which are
+// percent-encoded: those would change the address's structure (a "/" in a password would shift the
+// stream id, a "#" would cut the address), and the stored form could no longer find them.
+class StreamUrlBuilder {
+public:
+    static QString xtreamApi(const QString& base);
+    static QString live(const QString& base, const QString& username, const QString& password, qint64 streamId);
+    static QString vod(const QString& base, const QString& username, const QString& password, qint64 streamId,
+                       const QString& extension);
+    static QString episode(const QString& base, const QString& username, const QString& password, qint64 episodeId,
+                           const QString& extension);
+
+    // A credential as it goes into an address path.
+    static QString encodeCredential(const QString& text);
+
+    // The stored form: the two segments behind "live", "movie" or "series" become "{cred}". A server
+    // under a sub-path and an upper-case scheme are handled; anything else comes back unchanged.
+    static QString stripCredentials(const QString& address);
+
+    // The stored form of an address that is about to be written somewhere lasting, or none when the
+    // result would still carry the password (then one line is logged, never the address itself).
+    static std::optional<QString> storableAddress(const QString& address, const QString& password);
+
+    // Puts the user name and the password back in place of the two placeholders, but only for an
+    // address on the given server (same scheme, host and port); any other address comes back
+    // unchanged so one profile's credentials never travel to another server.
+    static QString restoreCredentials(const QString& storedAddress, const QString& serverAddress,
+                                      const QString& username, const QString& password);
+
+    static bool sameServer(const QString& address, const QString& serverAddress);
+
+    static inline const QString placeholder = QStringLiteral("{cred}");
+};

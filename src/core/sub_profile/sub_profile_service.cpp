@@ -1,0 +1,22 @@
+#include "core/sub_profile/sub_profile_service.h"
+
+#include "core/parental/parental_control.h"
+
+void SubProfileService::setActive(const SubProfile& profile) {
+    active_ = profile;
+    ParentalControl::setChildLock(profile.isChild);
+    Q_EMIT changed();
+}
+
+void SubProfileService::clear() {
+    active_.reset();
+    ParentalControl::setChildLock(false);
+    Q_EMIT changed();
+}
+
+std::optional<qint64> SubProfileService::activeSubProfileId() const {
+    if (!active_) return std::nullopt;
+    return active_->id;
+}
+
+QStringList SubProfileService::genrePreferences() const { return active_ ? active_->genrePreferences : QStringList{}; }

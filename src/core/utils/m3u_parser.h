@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/utils/m3u_entry.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QStringView>
+
+// Reads the entries of an M3U playlist. Never fails: a text that is not a playlist gives no entry.
+class M3uParser {
+public:
+    // Entries in file order. Entries whose address has a scheme the player may not open are dropped.
+    static QList<M3uEntry> _parseSync(QStringView text);
+    // The same from the downloaded bytes (UTF-8): skips decoding the whole playlist, only fields are decoded.
+    static QList<M3uEntry> _parseSync(QByteArrayView utf8);
+
+    // The value of `name="..."` at its first place in the line; absent when missing or unclosed.
+    static std::optional<QString> _extractAttr(QStringView line, QStringView name);
+
+    // Trims the same characters as the playlist format's writers do, the byte-order mark included.
+    static QStringView trimmed(QStringView text);
+    static QByteArrayView trimmed(QByteArrayView utf8);
+};

@@ -1,0 +1,15 @@
+#include "features/sub_profiles/domain/sub_profile.h"
+
+namespace {
+QString boolText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+} // namespace
+
+QString SubProfile::toString() const {
+    return QStringLiteral("SubProfile(id: ") + QString::number(id) + QStringLiteral(", profileId: ") +
+           QString::number(profileId) + QStringLiteral(", name: ") + name + QStringLiteral(", avatarId: ") + avatarId +
+           QStringLiteral(", isChild: ") + boolText(isChild) + QStringLiteral(", accentColorValue: ") +
+           (accentColorValue ? QString::number(*accentColorValue) : QStringLiteral("null")) +
+           QStringLiteral(", genrePreferences: [") + genrePreferences.join(QStringLiteral(", ")) +
+           QStringLiteral("], isActive: ") + boolText(isActive) + QStringLiteral(", createdAt: ") +
+           createdAt.toString(Qt::ISODateWithMs) + QLatin1Char(')');
+}

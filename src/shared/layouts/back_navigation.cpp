@@ -1,0 +1,76 @@
+#include "shared/layouts/back_navigation.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+BackNavigation::BackNavigation(QObject* parent) : QObject(parent) {}
+
+BackNavigation& BackNavigation::instance() {
+    static auto* navigation = new BackNavigation();
+    return *navigation;
+}
+
+BackNavigation* BackNavigation::create(QQmlEngine*, QJSEngine*) {
+    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+    return &instance();
+}
+
+void BackNavigation::addObserver(BackObserver* observer) {
+    if (!observers_.contains(observer)) observers_.append(observer);
+}
+
+void BackNavigation::removeObserver(BackObserver* observer) { observers_.removeAll(observer); }
+
+bool BackNavigation::requestBack() {
+    // A copy: an observer may add or remove observers while answering.
+    const auto observers = observers_;
+    for (auto it = observers.crbegin(); it != observers.crend(); ++it) {
+        if (observers_.contains(*it) && (*it)->didPopRoute()) return true;
+    }
+    if (fallback_) fallback_();
+    emit popRequested();
+    return false;
+}
+
+void BackNavigation::install(QQuickWindow* window) {
+    if (window) window->installEventFilter(this);
+}
+
+bool BackNavigation::escapeIsTaken(QQuickWindow* window) {
+    if (!window) return true;
+    // Open popups, dialogs, drawers and menus live in the overlay, a child of the content item.
+    for (QQuickItem* child : window->contentItem()->childItems()) {
+        if (!child->inherits("QQuickOverlay")) continue;
+        for (QQuickItem* popupItem : child->childItems()) {
+            if (popupItem->isVisible() && popupItem->inherits("QQuickPopupItem")) return true;
+        }
+    }
+    for (QQuickItem* item = window->activeFocusItem(); item; item = item->parentItem()) {
+        if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) return true;
+        if (item->inherits("QQuickPopupItem")) return true;
+        if (item->property("ownsEscape").toBool()) return true;
+    }
+    return false;
+}
+
+bool BackNavigation::eventFilter(QObject* watched, QEvent* event) {
+    auto* window = qobject_cast<QQuickWindow*>(watched);
+    if (!window) return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::BackButton) return false;
+        requestBack();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool altLeft = key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier;
+    const bool escape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
+    if (!altLeft && !escape && key->key() != Qt::Key_Back) return false;
+    if (escape && escapeIsTaken(window)) return false;
+    // A held key asks once.
+    if (!key->isAutoRepeat()) requestBack();
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "shared/layouts/shell_services.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The shell's rules for QML: layout by width, the items of that layout and the selected one, whether
+// back asks to quit here, the demo banner, and one activity record per rebuild (every navigation and
+// every resize).
+class ShellController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY locationChanged)
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
+    Q_PROPERTY(QString layout READ layoutName NOTIFY layoutChanged)
+    Q_PROPERTY(QVariantList items READ items NOTIFY layoutChanged)
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
+    Q_PROPERTY(bool atRootTab READ atRootTab NOTIFY locationChanged)
+    // Address of the signed-in provider profile, empty when nobody is signed in.
+    Q_PROPERTY(QString signedInAddress READ signedInAddress WRITE setSignedInAddress NOTIFY demoBannerChanged)
+    Q_PROPERTY(bool demoBannerVisible READ demoBannerVisible NOTIFY demoBannerChanged)
+public:
+    explicit ShellController(QObject* parent = nullptr);
+    void setServices(ShellServices services) { services_ = std::move(services); }
+
+    QString location() const { return location_; }
+    void setLocation(const QString& value);
+    double windowWidth() const { return width_; }
+    void setWindowWidth(double value);
+
+    QString layoutName() const; // "desktop", "tablet", "phone"
+    QVariantList items() const;
+    int selectedIndex() const;
+    bool atRootTab() const;
+    QString signedInAddress() const { return signedInAddress_; }
+    void setSignedInAddress(const QString& value);
+    bool demoBannerVisible() const;
+
+    // A rebuild for another reason (theme, language).
+    Q_INVOKABLE void recordActivity();
+
+Q_SIGNALS:
+    void locationChanged();
+    void windowWidthChanged();
+    void layoutChanged();
+    void selectedIndexChanged();
+    void demoBannerChanged();
+
+private:
+    ShellServices services_;
+    QString location_;
+    double width_ = 0;
+    QString signedInAddress_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The shell's fixed navigation: three layouts by window width, their items, and which item shows
+// as selected for a location.
+class ShellNavigation {
+public:
+    enum class Layout { Phone, Tablet, Desktop };
+
+    struct Item {
+        QString icon;     // Material icon name
+        QString route;
+        QString labelKey; // getter of S
+    };
+
+    static constexpr double desktopMinWidth = 1200;
+    static constexpr double tabletMinWidth = 600;
+
+    static Layout layoutFor(double logicalWidth);
+    // Desktop: the 12 main items then the 3 bottom items (indices 12 to 14).
+    static const QList<Item>& items(Layout layout);
+    static constexpr int desktopMainItemCount = 12;
+
+    // The first item whose route is a prefix of the location; 0 (home) when none is.
+    static int selectedIndex(Layout layout, const QString& location);
+    // Top-level locations where back asks to quit; exact match only.
+    static bool isRootTab(const QString& location);
+};

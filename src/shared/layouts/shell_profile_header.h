@@ -1,0 +1,64 @@
+#pragma once
+
+#include "shared/layouts/shell_services.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The desktop sidebar's header: the user profile's avatar, frame and name (read again at every
+// `reload`, i.e. every rebuild) and the level, title and progress (loaded once per desktop layout).
+class ShellProfileHeader : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY profileChanged)
+    Q_PROPERTY(QString avatarEmoji READ avatarEmoji NOTIFY profileChanged)
+    Q_PROPERTY(QVariantList avatarColors READ avatarColors NOTIFY profileChanged)
+    Q_PROPERTY(bool hasFrame READ hasFrame NOTIFY profileChanged)
+    Q_PROPERTY(QVariantList frameColors READ frameColors NOTIFY profileChanged)
+    Q_PROPERTY(double frameGlow READ frameGlow NOTIFY profileChanged)
+    Q_PROPERTY(int level READ level NOTIFY levelChanged)
+    Q_PROPERTY(QString title READ title NOTIFY levelChanged)
+    Q_PROPERTY(double levelProgress READ levelProgress NOTIFY levelChanged)
+public:
+    explicit ShellProfileHeader(QObject* parent = nullptr);
+    ~ShellProfileHeader() override;
+    void setServices(ShellServices services) { services_ = std::move(services); }
+
+    QString displayName() const { return displayName_; }
+    QString avatarEmoji() const { return avatarEmoji_; }
+    QVariantList avatarColors() const { return avatarColors_; }
+    bool hasFrame() const { return frameId_ != QLatin1String("none"); }
+    QVariantList frameColors() const { return frameColors_; }
+    double frameGlow() const { return frameGlow_; }
+    int level() const { return level_; }
+    QString title() const { return title_; }
+    double levelProgress() const { return levelProgress_; }
+
+    // Reads the user profile again.
+    Q_INVOKABLE void reload();
+    // Level, title and progress in turn; any failure keeps the defaults silently.
+    void loadLevel();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void profileChanged();
+    void levelChanged();
+
+private:
+    ShellServices services_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    QString displayName_ = QStringLiteral("Utilisateur");
+    QString avatarEmoji_;
+    QVariantList avatarColors_;
+    QString frameId_ = QStringLiteral("none");
+    QVariantList frameColors_;
+    double frameGlow_ = 0;
+    int level_ = 1;
+    QString title_ = QStringLiteral("Novice");
+    double levelProgress_ = 0;
+};

@@ -1,0 +1,47 @@
+#include "shared/widgets/key_hold.h"
+
+#include <QKeyEvent>
+#include <QQuickItem>
+
+bool KeyHold::isSelectKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+}
+
+KeyHold::Outcome KeyHold::classify(int key, bool isRelease, bool isAutoRepeat, bool pressSeen) {
+    if (!isSelectKey(key)) return Outcome::NotHandled;
+    if (!isRelease || isAutoRepeat || !pressSeen) return Outcome::Consume;
+    return Outcome::Activate;
+}
+
+KeyActivation::KeyActivation(QObject* parent) : QObject(parent) {
+    if (auto* item = qobject_cast<QQuickItem*>(parent)) attachTo(item);
+}
+
+void KeyActivation::setEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    down_.clear();
+    emit enabledChanged();
+}
+
+void KeyActivation::attachTo(QQuickItem* item) {
+    if (item_) item_->removeEventFilter(this);
+    item_ = item;
+    down_.clear();
+    if (item_) item_->installEventFilter(this);
+}
+
+bool KeyActivation::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != item_ || !enabled_) return false;
+    if (event->type() == QEvent::FocusOut) down_.clear();
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool release = event->type() == QEvent::KeyRelease;
+    const auto outcome = KeyHold::classify(key->key(), release, key->isAutoRepeat(), down_.contains(key->key()));
+    if (outcome == KeyHold::Outcome::NotHandled) return false;
+    if (!release) down_.insert(key->key());
+    if (release && !key->isAutoRepeat()) down_.remove(key->key());
+    key->accept();
+    if (outcome == KeyHold::Outcome::Activate) emit activated();
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QtQml/qqmlregistration.h>
+
+class QKeyEvent;
+class QQuickItem;
+
+// Confirmation keys act once, on release. X11 turns a held key into release+press pairs marked as
+// auto-repeat, so repeats are told apart by QKeyEvent::isAutoRepeat, never by timing.
+class KeyHold {
+public:
+    enum class Outcome { NotHandled, Consume, Activate };
+
+    // Enter, Select and numpad Enter; game-pad A reaches Qt as one of these (Space is not one).
+    static bool isSelectKey(int key);
+    // A release activates only when this item saw the key go down, so a key pressed on one screen
+    // and released after focus moved does not activate the next screen's item.
+    static Outcome classify(int key, bool isRelease, bool isAutoRepeat, bool pressSeen);
+};
+
+// Put inside an item: turns select-key releases on that item into `activated()`. Tiles, cards and
+// the player use it so they all treat held keys alike.
+class KeyActivation : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+public:
+    explicit KeyActivation(QObject* parent = nullptr);
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool value);
+
+    // Watches `item` (the parent item when used from QML).
+    void attachTo(QQuickItem* item);
+
+Q_SIGNALS:
+    void activated();
+    void enabledChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QQuickItem> item_;
+    QSet<int> down_;
+    bool enabled_ = true;
+};

@@ -1,0 +1,193 @@
+#include "core/di/startup_sequence.h"
+#include "core/errors/exceptions.h"
+#include "support/fake_clock.h"
+#include "support/log_capture.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Steps that record their names; awaited steps take a second of fake time so an order mistake shows.
+struct Recorder {
+    FakeClock clock;
+    QStringList order;
+
+    std::function<void()> sync(const QString& name) {
+        return [this, name] { order << name; };
+    }
+    std::function<QCoro::Task<>()> async(const QString& name) {
+        return [this, name]() -> QCoro::Task<> {
+            order << name + ">";
+            co_await clock.delay(1s);
+            order << name + "<";
+        };
+    }
+
+    StartupSequence::Steps steps() {
+        StartupSequence::Steps s;
+        s.initMediaLibrary = sync("media");
+        s.configureDependencies = async("container");
+        s.migratePasswords = async("migrate");
+        s.initStealth = async("stealth");
+        s.initVisualFilters = sync("filters");
+        s.initCollections = sync("collections");
+        s.startInactivity = sync("inactivity");
+        s.initTvDetector = async("tv");
+        s.initWindowManager = async("wm");
+        s.prepareWindow = async("window");
+        s.startBackendServices = sync("backend");
+        s.installErrorHooks = sync("hooks");
+        s.runRootView = sync("root");
+        return s;
+    }
+
+    void run(StartupSequence& sequence) {
+        bool done = false;
+        auto task = [&]() -> QCoro::Task<> {
+            co_await sequence.run();
+            done = true;
+        }();
+        for (int i = 0; i < 20 && !done; ++i) clock.advance(1s);
+        ASSERT_TRUE(done);
+    }
+};
+
+} // namespace
+
+TEST(StartupSequence, RunsTheStepsInOrderAwaitingEachAsyncOne) {
+    Recorder r;
+    StartupSequence sequence(r.steps());
+    r.run(sequence);
+    EXPECT_EQ(r.order, QStringList({"media", "container>", "container<", "migrate>", "migrate<", "stealth>", "stealth<",
+                                    "filters", "collections", "inactivity", "tv>", "tv<", "wm>", "wm<", "window>",
+                                    "window<", "backend", "hooks", "root"}));
+}
+
+TEST(StartupSequence, AFailedPasswordMoveIsLoggedOnceAndStartUpGoesOn) {
+    Recorder r;
+    auto steps = r.steps();
+    steps.migratePasswords = []() -> QCoro::Task<> {
+        throw std::runtime_error("base verrouillée");
+        co_return;
+    };
+    StartupSequence sequence(steps);
+    LogCapture log;
+    r.run(sequence);
+    EXPECT_EQ(log.count("[SECURITY] Password migration deferred: "), 1);
+    EXPECT_TRUE(log.lines().contains("[SECURITY] Password migration deferred: base verrouillée"));
+    EXPECT_EQ(r.order.last(), "root");
+}
+
+TEST(StartupSequence, OtherFailuresStopStartUp) {
+    Recorder r;
+    auto steps = r.steps();
+    steps.initStealth = []() -> QCoro::Task<> {
+        throw std::runtime_error("x");
+        co_return;
+    };
+    StartupSequence sequence(steps);
+    bool failed = false;
+    auto task = [&]() -> QCoro::Task<> {
+        try {
+            co_await sequence.run();
+        } catch (const std::runtime_error&) {
+            failed = true;
+        }
+    }();
+    for (int i = 0; i < 20 && !failed; ++i) r.clock.advance(1s);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(r.order.contains("filters"));
+    EXPECT_FALSE(r.order.contains("root"));
+}
+
+TEST(StartupSequence, HooksBoundAfterTheStepsAreBuiltAreUsed) {
+    Recorder r;
+    StartupHooks hooks;
+    auto steps = StartupSequence::withHooks(r.steps(), hooks);
+    steps.configureDependencies = [&]() -> QCoro::Task<> {
+        // configureDependencies binds the hooks of the services it registers.
+        hooks.migratePasswords = r.async("migrate");
+        hooks.initCollections = r.sync("collections");
+        co_return;
+    };
+    StartupSequence sequence(steps);
+    r.run(sequence);
+    EXPECT_TRUE(r.order.contains("migrate<"));
+    EXPECT_TRUE(r.order.contains("collections"));
+    EXPECT_FALSE(r.order.contains("stealth>")); // unbound: skipped
+    EXPECT_EQ(r.order.last(), "root");
+}
+
+TEST(StartupSequence, BackendServicesAreNotAwaited) {
+    Recorder r;
+    StartupHooks hooks;
+    bool checked = false;
+    bool syncStarted = false;
+    hooks.isAccountAuthenticated = [&]() -> QCoro::Task<bool> {
+        co_await r.clock.delay(30s); // the account service is slow or unreachable
+        co_return true;
+    };
+    hooks.startPeriodicSync = [&] { syncStarted = true; };
+    hooks.checkForUpdate = [&]() -> QCoro::Task<> {
+        checked = true;
+        co_return;
+    };
+    auto steps = r.steps();
+    steps.startBackendServices = [&] { initBackendServices(hooks); };
+    StartupSequence sequence(steps);
+    LogCapture log;
+    bool done = false;
+    auto task = [&]() -> QCoro::Task<> {
+        co_await sequence.run();
+        done = true;
+    }();
+    r.clock.advance(10s);
+    EXPECT_TRUE(done); // the first screen is handed over while the account service has not answered
+    EXPECT_FALSE(syncStarted);
+    r.clock.advance(30s);
+    EXPECT_TRUE(syncStarted);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(log.count("[MAIN] SyncService started (user authenticated)"), 1);
+}
+
+TEST(BackendServices, SignedOutStartsNoSyncButChecksForUpdates) {
+    StartupHooks hooks;
+    bool checked = false;
+    bool syncStarted = false;
+    hooks.isAccountAuthenticated = []() -> QCoro::Task<bool> { co_return false; };
+    hooks.startPeriodicSync = [&] { syncStarted = true; };
+    hooks.checkForUpdate = [&]() -> QCoro::Task<> {
+        checked = true;
+        co_return;
+    };
+    LogCapture log;
+    runTask(initBackendServices(hooks));
+    EXPECT_FALSE(syncStarted);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(log.count("[MAIN] SyncService started"), 0);
+}
+
+TEST(BackendServices, ErrorsAreLoggedAndSwallowed) {
+    struct Case {
+        bool failAuth;
+        bool failUpdate;
+    };
+    for (const auto c : {Case{true, false}, Case{false, true}}) {
+        StartupHooks hooks;
+        hooks.isAccountAuthenticated = [c]() -> QCoro::Task<bool> {
+            if (c.failAuth) throw NetworkException("Serveur injoignable");
+            co_return false;
+        };
+        hooks.checkForUpdate = [c]() -> QCoro::Task<> {
+            if (c.failUpdate) throw NetworkException("Serveur injoignable");
+            co_return;
+        };
+        LogCapture log;
+        EXPECT_NO_THROW(runTask(initBackendServices(hooks)));
+        drainEvents();
+        EXPECT_EQ(log.lines().count("[MAIN] Backend services init deferred: NetworkException: Serveur injoignable"), 1);
+    }
+}

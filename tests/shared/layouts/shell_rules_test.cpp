@@ -1,0 +1,126 @@
+#include "core/profile/player_level_source.h"
+#include "core/profile/profile_manager.h"
+#include "platform/preferences_store.h"
+#include "shared/layouts/shell_controller.h"
+#include "shared/layouts/shell_navigation.h"
+#include "shared/layouts/shell_profile_header.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+using Layout = ShellNavigation::Layout;
+
+TEST(ShellNavigation, LayoutByWidth) {
+    const std::vector<std::pair<double, Layout>> cases = {
+        {599, Layout::Phone}, {600, Layout::Tablet}, {1199, Layout::Tablet}, {1200, Layout::Desktop}, {0, Layout::Phone}};
+    for (const auto& [w, layout] : cases) EXPECT_EQ(ShellNavigation::layoutFor(w), layout) << w;
+    EXPECT_EQ(ShellNavigation::items(Layout::Desktop).size(), 15);
+    EXPECT_EQ(ShellNavigation::items(Layout::Tablet).size(), 8);
+    EXPECT_EQ(ShellNavigation::items(Layout::Phone).size(), 5);
+}
+
+TEST(ShellNavigation, SelectedItemIsTheFirstRoutePrefix) {
+    struct Case {
+        Layout layout;
+        QString location;
+        int index;
+    };
+    const std::vector<Case> cases = {
+        {Layout::Desktop, "/vod/42", 2},           {Layout::Tablet, "/vod/42", 2},
+        {Layout::Phone, "/vod/42", 2},             {Layout::Desktop, "/settings/account", 14},
+        {Layout::Tablet, "/settings/account", 7},  {Layout::Phone, "/settings/account", 0},
+        {Layout::Desktop, "/profile-card", 13},    {Layout::Tablet, "/profile-card", 0},
+        {Layout::Phone, "/profile-card", 0},       {Layout::Desktop, "/stats", 12},
+        {Layout::Tablet, "/stats", 0},             {Layout::Phone, "/stats", 0},
+        {Layout::Phone, "/friends/add", 4},        {Layout::Desktop, "/changelog", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShellNavigation::selectedIndex(c.layout, c.location), c.index) << c.location.toStdString();
+}
+
+TEST(ShellNavigation, RootTabsAreExactLocations) {
+    for (const char* root : {"/vod", "/home", "/friends/add", "/cosmetics", "/profile-card"})
+        EXPECT_TRUE(ShellNavigation::isRootTab(root)) << root;
+    for (const char* other : {"/vod/42", "/settings/account", "/changelog", "", "/login", "/vod/"})
+        EXPECT_FALSE(ShellNavigation::isRootTab(other)) << other;
+}
+
+TEST(ShellController, EveryNavigationAndResizeRecordsActivity) {
+    int records = 0;
+    ShellController shell;
+    shell.setServices(ShellServices{nullptr, [&] { ++records; }, nullptr, nullptr});
+    shell.setWindowWidth(1280);
+    shell.setLocation("/home");
+    shell.setLocation("/vod/42");
+    shell.setLocation("/vod/42"); // a new child for the same place is still a rebuild
+    shell.setWindowWidth(800);
+    shell.setWindowWidth(801);
+    EXPECT_EQ(records, 6);
+    EXPECT_EQ(shell.layoutName(), "tablet");
+    EXPECT_EQ(shell.selectedIndex(), 2);
+    EXPECT_FALSE(shell.atRootTab());
+}
+
+TEST(ShellController, DemoBannerOnlyForTheDemoAddress) {
+    ShellController shell;
+    EXPECT_FALSE(shell.demoBannerVisible());
+    shell.setSignedInAddress("demo://localhost");
+    EXPECT_TRUE(shell.demoBannerVisible());
+    shell.setSignedInAddress("demo://localhost/");
+    EXPECT_FALSE(shell.demoBannerVisible());
+}
+
+namespace {
+
+class FakeLevels : public PlayerLevelSource {
+public:
+    bool fail = false;
+    QCoro::Task<int> getLevel() override {
+        if (fail) throw std::runtime_error("tracker down");
+        co_return 7;
+    }
+    QCoro::Task<QString> getTitle() override { co_return QStringLiteral("Cinéphile"); }
+    QCoro::Task<double> getLevelProgress() override { co_return 0.25; }
+};
+
+} // namespace
+
+TEST(ShellProfileHeader, ReadsProfileAndLevelAndKeepsDefaultsOnFailure) {
+    auto prefs = std::make_shared<PreferencesStore>();
+    auto profiles = std::make_shared<ProfileManager>(prefs);
+    auto levels = std::make_shared<FakeLevels>();
+
+    ShellProfileHeader header;
+    header.setServices(ShellServices{nullptr, nullptr, profiles, levels});
+    header.reload();
+    EXPECT_EQ(header.displayName(), "Utilisateur");
+    EXPECT_EQ(header.avatarEmoji(), QString::fromUtf8("🎮"));
+    EXPECT_FALSE(header.hasFrame());
+    header.loadLevel();
+    drainEvents();
+    EXPECT_EQ(header.level(), 7);
+    EXPECT_EQ(header.title(), QString::fromUtf8("Cinéphile"));
+    EXPECT_DOUBLE_EQ(header.levelProgress(), 0.25);
+
+    // A new avatar or frame shows at the next rebuild; a cosmetic frame id is no level frame.
+    runTask(profiles->setFrame("gold"));
+    runTask(profiles->setDisplayName("Léa"));
+    header.reload();
+    EXPECT_TRUE(header.hasFrame());
+    EXPECT_DOUBLE_EQ(header.frameGlow(), 0.3);
+    EXPECT_EQ(header.displayName(), QString::fromUtf8("Léa"));
+    runTask(profiles->setFrame("frame_fire"));
+    header.reload();
+    EXPECT_FALSE(header.hasFrame());
+
+    levels->fail = true;
+    ShellProfileHeader failing;
+    failing.setServices(ShellServices{nullptr, nullptr, profiles, levels});
+    failing.loadLevel();
+    drainEvents();
+    EXPECT_EQ(failing.level(), 1);
+    EXPECT_EQ(failing.title(), "Novice");
+    EXPECT_DOUBLE_EQ(failing.levelProgress(), 0.0);
+}
