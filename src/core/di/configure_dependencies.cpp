@@ -1,9 +1,12 @@
 #include "core/di/configure_dependencies.h"
 
+#include "core/database/app_database.h"
+
 #include "core/di/network_module.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/profile/profile_manager.h"
 #include "core/router/app_router.h"
 #include "core/state/inactivity_service.h"
 #include "core/state/playback_state.h"
@@ -55,6 +58,9 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     [[maybe_unused]] auto network = std::make_shared<NetworkModule>();
     (void)hooks;
 
+    // 2
+    locator.registerLazySingleton<AppDatabase>([] { return std::make_shared<AppDatabase>(); });
+
     // 3
     locator.registerSingleton<PreferencesStore>(co_await storage->preferences());
 
@@ -73,7 +79,11 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 14
     locator.registerLazySingleton<PlaybackState>([] { return std::make_shared<PlaybackState>(); });
 
+    // 19
+    locator.registerLazySingleton<ProfileManager>(
+        [&locator] { return std::make_shared<ProfileManager>(locator.get<PreferencesStore>()); });
+
     // 21
     locator.registerLazySingleton<ThemeManager>(
-        [] { return std::make_shared<ThemeManager>(serviceLocator().get<PreferencesStore>()); });
+        [&locator] { return std::make_shared<ThemeManager>(locator.get<PreferencesStore>()); });
 }

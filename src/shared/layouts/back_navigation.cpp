@@ -30,14 +30,22 @@ bool BackNavigation::requestBack() {
     for (auto it = observers.crbegin(); it != observers.crend(); ++it) {
         if (observers_.contains(*it) && (*it)->didPopRoute()) return true;
     }
-    if (fallback_) fallback_();
-    emit popRequested();
+    if (fallback_) {
+        fallback_();
+    } else {
+        emit unhandledBack();
+    }
     return false;
 }
 
 void BackNavigation::install(QQuickWindow* window) {
-    if (window) window->installEventFilter(this);
+    if (!window || windows_.contains(window)) return;
+    windows_.append(window);
+    connect(window, &QObject::destroyed, this, [this, window] { windows_.removeAll(window); });
+    window->installEventFilter(this);
 }
+
+void BackNavigation::listenTo(QObject* window) { install(qobject_cast<QQuickWindow*>(window)); }
 
 bool BackNavigation::escapeIsTaken(QQuickWindow* window) {
     if (!window) return true;

@@ -38,14 +38,15 @@ public:
     // Asks the observers, newest first; returns true when one consumed it.
     Q_INVOKABLE bool requestBack();
 
-    // Starts listening to a window's keys and mouse buttons.
+    // Starts listening to a window's keys and mouse buttons (once per window).
     void install(QQuickWindow* window);
+    Q_INVOKABLE void listenTo(QObject* window);
     // Whether Escape belongs to what has the focus (or to an open popup) rather than to navigation.
     static bool escapeIsTaken(QQuickWindow* window);
 
 Q_SIGNALS:
-    // Emitted when no observer consumed a request, after the fallback ran.
-    void popRequested();
+    // No observer consumed a request and no fallback is set: the router should pop.
+    void unhandledBack();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,5 +55,6 @@ private:
     explicit BackNavigation(QObject* parent = nullptr);
 
     QList<BackObserver*> observers_;
+    QList<QQuickWindow*> windows_;
     std::function<void()> fallback_;
 };

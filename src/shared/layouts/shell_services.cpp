@@ -1,11 +1,20 @@
 #include "shared/layouts/shell_services.h"
 
 #include "core/di/service_locator.h"
+#include "core/profile/player_level_source.h"
+#include "core/profile/profile_manager.h"
+#include "core/state/inactivity_service.h"
 #include "platform/clock.h"
 
 ShellServices ShellServices::current() {
-    if (serviceLocator().isRegistered<ShellServices>()) return *serviceLocator().get<ShellServices>();
-    return {};
+    ShellServices services;
+    auto& locator = serviceLocator();
+    if (locator.isRegistered<InactivityService>()) {
+        services.recordActivity = [inactivity = locator.get<InactivityService>()] { inactivity->recordActivity(); };
+    }
+    if (locator.isRegistered<ProfileManager>()) services.profiles = locator.get<ProfileManager>();
+    if (locator.isRegistered<PlayerLevelSource>()) services.levels = locator.get<PlayerLevelSource>();
+    return services;
 }
 
 std::shared_ptr<Clock> ShellServices::clockOrSystem() const { return clock ? clock : Clock::system(); }

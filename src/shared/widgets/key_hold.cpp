@@ -17,6 +17,10 @@ KeyActivation::KeyActivation(QObject* parent) : QObject(parent) {
     if (auto* item = qobject_cast<QQuickItem*>(parent)) attachTo(item);
 }
 
+void KeyActivation::componentComplete() {
+    if (!item_) attachTo(qobject_cast<QQuickItem*>(parent()));
+}
+
 void KeyActivation::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;

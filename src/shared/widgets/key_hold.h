@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,9 +24,10 @@ public:
 
 // Put inside an item: turns select-key releases on that item into `activated()`. Tiles, cards and
 // the player use it so they all treat held keys alike.
-class KeyActivation : public QObject {
+class KeyActivation : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
 public:
     explicit KeyActivation(QObject* parent = nullptr);
@@ -35,6 +37,10 @@ public:
 
     // Watches `item` (the parent item when used from QML).
     void attachTo(QQuickItem* item);
+
+    void classBegin() override {}
+    // QML sets the parent after construction.
+    void componentComplete() override;
 
 Q_SIGNALS:
     void activated();

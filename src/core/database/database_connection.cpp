@@ -1,0 +1,274 @@
+#include "core/database/database_connection.h"
+
+#include "core/database/schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+DatabaseConnection::DatabaseConnection(std::function<QString()> pathProvider) : pathProvider_(std::move(pathProvider)) {}
+
+DatabaseConnection::~DatabaseConnection() {
+    for (auto* stmt : std::as_const(statements_)) sqlite3_finalize(stmt);
+    if (db_) sqlite3_close_v2(db_);
+}
+
+void DatabaseConnection::ensureOpen() {
+    if (failure_) std::rethrow_exception(failure_);
+    if (db_) return;
+    try {
+        open();
+        schema::openAndMigrate(*this);
+        committed_ = 0; // the opening work notifies nothing
+    } catch (...) {
+        failure_ = std::current_exception();
+        for (auto* stmt : std::as_const(statements_)) sqlite3_finalize(stmt);
+        statements_.clear();
+        insertSql_.clear();
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+        depth_ = 0;
+        throw;
+    }
+}
+
+void DatabaseConnection::open() {
+    path_ = pathProvider_();
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        if (handle) sqlite3_close_v2(handle);
+        throw SqliteException(rc, message, QStringLiteral("opening the database file"));
+    }
+    sqlite3_extended_result_codes(handle, 0);
+    db_ = handle;
+}
+
+void DatabaseConnection::fail(int code, const QByteArray& sql) {
+    throw SqliteException(code, QString::fromUtf8(sqlite3_errmsg(db_)),
+                          QStringLiteral("executing %1").arg(QString::fromUtf8(sql.left(200))));
+}
+
+sqlite3_stmt* DatabaseConnection::prepare(const QByteArray& sql) {
+    if (!db_) throw DatabaseStateException(QStringLiteral("The database is not open"));
+    if (auto it = statements_.constFind(sql); it != statements_.cend()) return it.value();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        if (stmt) sqlite3_finalize(stmt);
+        fail(rc, sql);
+    }
+    statements_.insert(sql, stmt);
+    return stmt;
+}
+
+void DatabaseConnection::bindAll(sqlite3_stmt* stmt, const SqlArgs& args) {
+    for (int i = 0; i < int(args.size()); ++i) {
+        const SqlValue& v = args[size_t(i)];
+        int rc = SQLITE_OK;
+        if (auto n = std::get_if<qint64>(&v)) rc = sqlite3_bind_int64(stmt, i + 1, *n);
+        else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, i + 1, *d);
+        else if (auto s = std::get_if<QString>(&v)) {
+            const QByteArray utf8 = s->toUtf8();
+            rc = sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        } else rc = sqlite3_bind_null(stmt, i + 1);
+        if (rc != SQLITE_OK) {
+            sqlite3_clear_bindings(stmt);
+            fail(rc, sqlite3_sql(stmt));
+        }
+    }
+}
+
+qint64 DatabaseConnection::runPrepared(sqlite3_stmt* stmt, const QByteArray& sql, TableSet writes) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) fail(rc, sql);
+    noteWrites(writes);
+    return sqlite3_changes64(db_);
+}
+
+qint64 DatabaseConnection::execute(const QByteArray& sql, const SqlArgs& args, TableSet writes) {
+    sqlite3_stmt* stmt = prepare(sql);
+    bindAll(stmt, args);
+    return runPrepared(stmt, sql, writes);
+}
+
+void DatabaseConnection::executeRaw(const QByteArray& sql) {
+    if (!db_) throw DatabaseStateException(QStringLiteral("The database is not open"));
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &error);
+    if (error) sqlite3_free(error);
+    if (rc != SQLITE_OK) fail(rc, sql);
+}
+
+std::vector<SqlRow> DatabaseConnection::select(const QByteArray& sql, const SqlArgs& args) {
+    sqlite3_stmt* stmt = prepare(sql);
+    bindAll(stmt, args);
+    const int count = sqlite3_column_count(stmt);
+    auto names = std::make_shared<std::vector<QByteArray>>();
+    names->reserve(size_t(count));
+    for (int i = 0; i < count; ++i) names->emplace_back(sqlite3_column_name(stmt, i));
+    std::vector<SqlRow> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<SqlValue> values;
+        values.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER: values.emplace_back(qint64(sqlite3_column_int64(stmt, i))); break;
+            case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(stmt, i)); break;
+            case SQLITE_NULL: values.emplace_back(std::monostate{}); break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                values.emplace_back(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+            }
+            }
+        }
+        rows.emplace_back(names, std::move(values));
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) fail(rc, sql);
+    return rows;
+}
+
+qint64 DatabaseConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+qint64 DatabaseConnection::insertColumns(const TableDef& table, const ColumnMap& columns, InsertMode mode) {
+    const quint64 key = columns.mask() | (quint64(table.ordinal) << 40) | (quint64(mode) << 48);
+    auto it = insertSql_.constFind(key);
+    if (it == insertSql_.cend()) {
+        QByteArray sql = mode == InsertMode::OrIgnore ? "INSERT OR IGNORE INTO \"" : "INSERT INTO \"";
+        sql += table.sqlName;
+        sql += '"';
+        QByteArray sets;
+        if (columns.isEmpty()) {
+            sql += " DEFAULT VALUES";
+        } else {
+            QByteArray names, marks;
+            for (const auto& e : columns.entries()) {
+                if (!names.isEmpty()) {
+                    names += ", ";
+                    marks += ", ";
+                }
+                names += '"' + QByteArray(e.name) + '"';
+                marks += '?';
+                const bool isKey = e.index < table.columnCount && table.columns[e.index].isKey();
+                if (mode == InsertMode::Upsert && !isKey) {
+                    if (!sets.isEmpty()) sets += ", ";
+                    sets += '"' + QByteArray(e.name) + "\" = \"excluded\".\"" + e.name + '"';
+                }
+            }
+            sql += " (" + names + ") VALUES (" + marks + ')';
+        }
+        if (mode == InsertMode::Upsert) {
+            QByteArray keys;
+            for (int i = 0; i < table.columnCount; ++i) {
+                if (!table.columns[i].isKey()) continue;
+                if (!keys.isEmpty()) keys += ", ";
+                keys += '"' + QByteArray(table.columns[i].sqlName) + '"';
+            }
+            sql += " ON CONFLICT(" + keys + ") DO " + (sets.isEmpty() ? QByteArray("NOTHING") : "UPDATE SET " + sets);
+        }
+        it = insertSql_.insert(key, sql);
+    }
+    sqlite3_stmt* stmt = prepare(it.value());
+    int i = 1;
+    int rc = SQLITE_OK;
+    for (const auto& e : columns.entries()) {
+        const SqlValue& v = e.value;
+        if (auto n = std::get_if<qint64>(&v)) rc = sqlite3_bind_int64(stmt, i, *n);
+        else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, i, *d);
+        else if (auto s = std::get_if<QString>(&v))
+            rc = sqlite3_bind_text16(stmt, i, s->utf16(), int(s->size() * 2), SQLITE_TRANSIENT);
+        else rc = sqlite3_bind_null(stmt, i);
+        if (rc != SQLITE_OK) fail(rc, it.value());
+        ++i;
+    }
+    runPrepared(stmt, it.value(), tableBit(table.ordinal));
+    return sqlite3_last_insert_rowid(db_);
+}
+
+qint64 DatabaseConnection::updateColumns(const TableDef& table, const ColumnMap& columns, const char* where,
+                                         const SqlArgs& args) {
+    if (columns.isEmpty()) return 0;
+    QByteArray sql = QByteArray("UPDATE \"") + table.sqlName + "\" SET ";
+    SqlArgs all;
+    all.reserve(columns.entries().size() + args.size());
+    bool first = true;
+    for (const auto& e : columns.entries()) {
+        if (!first) sql += ", ";
+        first = false;
+        sql += '"' + QByteArray(e.name) + "\" = ?";
+        all.push_back(e.value);
+    }
+    if (where && *where) sql += QByteArray(" WHERE ") + where;
+    all.insert(all.end(), args.begin(), args.end());
+    return execute(sql, all, tableBit(table.ordinal));
+}
+
+qint64 DatabaseConnection::deleteWhere(const TableDef& table, const char* where, const SqlArgs& args) {
+    QByteArray sql = QByteArray("DELETE FROM \"") + table.sqlName + '"';
+    if (where && *where) sql += QByteArray(" WHERE ") + where;
+    return execute(sql, args, tableBit(table.ordinal));
+}
+
+void DatabaseConnection::noteWrites(TableSet writes) {
+    if (depth_ > 0) pending_ |= writes;
+    else committed_ |= writes;
+}
+
+void DatabaseConnection::begin() {
+    if (depth_ == 0) {
+        execute("BEGIN");
+        pending_ = 0;
+        rollbackOnly_ = false;
+    }
+    ++depth_;
+}
+
+void DatabaseConnection::end(bool commit) {
+    --depth_;
+    if (!commit) rollbackOnly_ = true;
+    if (depth_ > 0) return;
+    if (!rollbackOnly_) {
+        try {
+            execute("COMMIT");
+            committed_ |= pending_;
+            pending_ = 0;
+            return;
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            pending_ = 0;
+            throw;
+        }
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    pending_ = 0;
+    rollbackOnly_ = false;
+    if (commit) throw DatabaseStateException(QStringLiteral("The transaction was rolled back after a failed inner step"));
+}
+
+TableSet DatabaseConnection::takeCommittedChanges() {
+    const TableSet t = committed_;
+    committed_ = 0;
+    return t;
+}
+
+int DatabaseConnection::userVersion() {
+    const auto rows = select("PRAGMA user_version");
+    return rows.empty() ? 0 : int(rows.front().readInt("user_version"));
+}
+
+void DatabaseConnection::setUserVersion(int version) {
+    executeRaw("PRAGMA user_version = " + QByteArray::number(version));
+}

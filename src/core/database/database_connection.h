@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/database/database_exception.h"
+#include "core/database/sql_value.h"
+#include "core/database/table_definition.h"
+#include "core/database/table_info.h"
+
+#include <QHash>
+#include <QList>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The one SQLite connection of the process. It lives on the database worker thread and is used only there:
+// every AppDatabase operation runs as a function over it. Prepared statements are cached by their SQL text.
+// Writes name the tables they touch; the worker reports those tables once their change has committed.
+class DatabaseConnection {
+public:
+    enum class InsertMode { Plain, OrIgnore, Upsert };
+
+    explicit DatabaseConnection(std::function<QString()> pathProvider);
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection&) = delete;
+    DatabaseConnection& operator=(const DatabaseConnection&) = delete;
+
+    // Opens the file and brings its schema to the current version the first time; an open that failed
+    // rethrows the same error for every later call.
+    void ensureOpen();
+    QString path() const { return path_; }
+
+    // A statement with bound values; returns the number of rows it changed. `writes` names the tables
+    // it changes (0 for a statement that must notify nothing).
+    qint64 execute(const QByteArray& sql, const SqlArgs& args = {}, TableSet writes = 0);
+    // A fixed SQL text (possibly several statements) run unchanged, uncached, with no change notice.
+    void executeRaw(const QByteArray& sql);
+    std::vector<SqlRow> select(const QByteArray& sql, const SqlArgs& args = {});
+    qint64 lastInsertRowId() const;
+
+    template <class Row>
+    QList<Row> selectRows(const QByteArray& sql, const SqlArgs& args = {}) {
+        QList<Row> out;
+        const auto rows = select(sql, args);
+        out.reserve(qsizetype(rows.size()));
+        for (const auto& r : rows) out.append(Row::map(r));
+        return out;
+    }
+    // The one matching row, or nothing; more than one row is an error.
+    template <class Row>
+    std::optional<Row> selectSingleOrNull(const QByteArray& sql, const SqlArgs& args = {}) {
+        const auto rows = select(sql, args);
+        if (rows.size() > 1) throw DatabaseStateException(QStringLiteral("Too many elements: the query matched more than one row"));
+        if (rows.empty()) return std::nullopt;
+        return Row::map(rows.front());
+    }
+
+    // Insert of a row value or partial row (checked first with isInserting); returns the new row id.
+    // Upsert overwrites, on a primary-key conflict, exactly the columns the value holds.
+    template <class V>
+    qint64 insert(const V& value, InsertMode mode = InsertMode::Plain) {
+        const ColumnMap columns = value.toColumns();
+        if (!integrity::check(V::table(), columns, true).isEmpty())
+            integrity::ensure(V::table(), columns, true, value.toString());
+        return insertColumns(V::table(), columns, mode);
+    }
+    // Update of the rows matching `where` (a fixed SQL condition with ? placeholders bound to `args`),
+    // writing only the columns the value holds; no column: no statement and 0.
+    template <class V>
+    qint64 update(const V& value, const char* where, const SqlArgs& args = {}) {
+        const ColumnMap columns = value.toColumns();
+        if (!integrity::check(V::table(), columns, false).isEmpty())
+            integrity::ensure(V::table(), columns, false, value.toString());
+        return updateColumns(V::table(), columns, where, args);
+    }
+    qint64 deleteWhere(const TableDef& table, const char* where, const SqlArgs& args = {});
+
+    // Runs `fn` in one transaction (or inside the one already open): committed as a whole, rolled back
+    // and rethrown when it throws. Change notices of its writes come after the outermost commit.
+    template <class F>
+    auto transaction(F&& fn) -> decltype(fn()) {
+        using R = decltype(fn());
+        begin();
+        if constexpr (std::is_void_v<R>) {
+            try {
+                fn();
+            } catch (...) {
+                end(false);
+                throw;
+            }
+            end(true);
+        } else {
+            std::optional<R> result;
+            try {
+                result.emplace(fn());
+            } catch (...) {
+                end(false);
+                throw;
+            }
+            end(true);
+            return std::move(*result);
+        }
+    }
+    bool inTransaction() const { return depth_ > 0; }
+
+    // Tables changed by committed writes since the last call.
+    TableSet takeCommittedChanges();
+    int cachedStatementCount() const { return int(statements_.size()); }
+
+    int userVersion();
+    void setUserVersion(int version);
+
+private:
+    sqlite3_stmt* prepare(const QByteArray& sql);
+    void bindAll(sqlite3_stmt* stmt, const SqlArgs& args);
+    qint64 insertColumns(const TableDef& table, const ColumnMap& columns, InsertMode mode);
+    qint64 updateColumns(const TableDef& table, const ColumnMap& columns, const char* where, const SqlArgs& args);
+    qint64 runPrepared(sqlite3_stmt* stmt, const QByteArray& sql, TableSet writes);
+    void noteWrites(TableSet writes);
+    void begin();
+    void end(bool commit);
+    [[noreturn]] void fail(int code, const QByteArray& sql);
+    void open();
+
+    std::function<QString()> pathProvider_;
+    QString path_;
+    sqlite3* db_ = nullptr;
+    std::exception_ptr failure_;
+    QHash<QByteArray, sqlite3_stmt*> statements_;
+    QHash<quint64, QByteArray> insertSql_; // (table, mode, columns) -> SQL text
+    int depth_ = 0;
+    bool rollbackOnly_ = false;
+    TableSet pending_ = 0;   // written inside the open transaction
+    TableSet committed_ = 0; // committed, not yet reported
+};

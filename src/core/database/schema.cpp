@@ -1,0 +1,139 @@
+#include "core/database/schema.h"
+
+#include "core/database/database_connection.h"
+#include "core/database/tables.h"
+#include "platform/log.h"
+
+#include <initializer_list>
+
+namespace {
+
+void createTables(DatabaseConnection& c, std::initializer_list<int> ordinals) {
+    for (int t : ordinals) c.executeRaw(tables::definition(t).createTableStatement().toUtf8());
+}
+
+QByteArray addColumnStatement(int table, const char* column) {
+    const TableDef& def = tables::definition(table);
+    for (int i = 0; i < def.columnCount; ++i) {
+        const ColumnDef& col = def.columns[i];
+        if (qstrcmp(col.sqlName, column) != 0) continue;
+        QByteArray sql = QByteArray("ALTER TABLE ") + def.sqlName + " ADD COLUMN \"" + col.sqlName + "\" " +
+                         col.sqlType().toUtf8() + (col.nullable ? " NULL" : " NOT NULL");
+        if (col.defaultSql) sql += QByteArray(" DEFAULT ") + col.defaultSql;
+        return sql;
+    }
+    Q_UNREACHABLE();
+}
+
+// A statement whose failure is passed over (the column or table may already be there).
+template <class F>
+void guarded(F&& statement, const char* logLabel = nullptr) {
+    try {
+        statement();
+    } catch (const std::exception& e) {
+        if (logLabel) klog::line(QStringLiteral("[DB] ") + QLatin1String(logLabel) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+}
+
+// One upgrade step and its version number commit together, so a step that fails halfway leaves the file
+// as it was before it and the next start runs it again.
+template <class F>
+void step(DatabaseConnection& c, int version, F&& body) {
+    c.transaction([&] {
+        body();
+        c.setUserVersion(version);
+    });
+}
+
+void upgrade(DatabaseConnection& c, int from) {
+    using namespace tables;
+    if (from < 2) step(c, 2, [&] { c.executeRaw(addColumnStatement(seriesItems, "last_watched")); });
+    if (from < 3) step(c, 3, [&] { createTables(c, {subProfiles, subProfileFavorites, subProfileHistory}); });
+    if (from < 4) {
+        step(c, 4, [&] {
+            guarded([&] { c.executeRaw("ALTER TABLE sub_profile_history ADD COLUMN content_name TEXT NOT NULL DEFAULT ''"); });
+            guarded([&] { c.executeRaw("ALTER TABLE sub_profile_history ADD COLUMN content_cover TEXT"); });
+            guarded([&] {
+                c.executeRaw("ALTER TABLE sub_profile_history ADD COLUMN total_watched_seconds INTEGER NOT NULL DEFAULT 0");
+            });
+        });
+    }
+    if (from < 5) step(c, 5, [&] { createTables(c, {friends, friendCodes, friendActivities, friendRecommendations}); });
+    if (from < 6) {
+        step(c, 6, [&] {
+            guarded([&] { createTables(c, {challenges}); }, "migration challenges");
+            guarded([&] { createTables(c, {seasonProgress}); }, "migration seasonProgress");
+            guarded([&] { createTables(c, {ownedCosmetics}); }, "migration ownedCosmetics");
+            guarded([&] { createTables(c, {friendStats}); }, "migration friendStats");
+            guarded([&] { c.executeRaw("ALTER TABLE friends ADD COLUMN is_demo INTEGER NOT NULL DEFAULT 0"); },
+                    "migration friends.is_demo");
+        });
+    }
+}
+
+// Creation times once stored as ISO 8601 text become Unix seconds. A text SQLite's date functions cannot
+// read is left as it is (converting it would break the NOT NULL column and stop every open) and logged.
+void convertTextCreationTimes(DatabaseConnection& c, const char* table) {
+    const QByteArray t(table);
+    c.execute("UPDATE " + t + " SET created_at = CAST(strftime('%s', created_at) AS INTEGER) "
+                              "WHERE typeof(created_at) = 'text' AND strftime('%s', created_at) IS NOT NULL");
+    const auto rows = c.select("SELECT count(*) AS n FROM " + t + " WHERE typeof(created_at) = 'text'");
+    const qint64 left = rows.empty() ? 0 : rows.front().readInt("n");
+    if (left > 0)
+        klog::line(QStringLiteral("[DB] created_at of %1: %2 row(s) left as text, not a readable date")
+                       .arg(QLatin1String(table))
+                       .arg(left));
+}
+
+struct IndexDef {
+    const char* sql;
+    const char* logLabel; // guarded indexes: logged and passed over on failure
+};
+
+const IndexDef kIndexes[] = {
+    {"CREATE INDEX IF NOT EXISTS idx_channels_category ON channels (category_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_vod_category ON vod_items (category_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_series_category ON series_items (category_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_channels_last_watched ON channels (last_watched) WHERE last_watched IS NOT NULL", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_channels_fav ON channels (is_favorite) WHERE is_favorite = 1", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_vod_fav ON vod_items (is_favorite) WHERE is_favorite = 1", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_series_fav ON series_items (is_favorite) WHERE is_favorite = 1", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_epg_channel_time ON epg_programs (channel_id, start_time)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_history_subprofile ON sub_profile_history (sub_profile_id, last_watched)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_spfav_subprofile ON sub_profile_favorites (sub_profile_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_friends_subprofile ON friends (sub_profile_id, status)", nullptr},
+    {"CREATE UNIQUE INDEX IF NOT EXISTS idx_friend_codes_code ON friend_codes (code)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_friend_activities_friend ON friend_activities (friend_id, created_at)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_friend_recs_to ON friend_recommendations (to_friend_id, is_read)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_challenges_type ON challenges (type, expires_at)", "index challenges"},
+    {"CREATE INDEX IF NOT EXISTS idx_friend_stats_friend ON friend_stats_table (friend_id)", "index friend_stats"},
+    {"CREATE INDEX IF NOT EXISTS idx_owned_cosmetics_type ON owned_cosmetics (cosmetic_type)", "index owned_cosmetics"},
+};
+
+void beforeOpen(DatabaseConnection& c) {
+    convertTextCreationTimes(c, "profiles");
+    convertTextCreationTimes(c, "sub_profiles");
+    for (const auto& index : kIndexes) {
+        if (index.logLabel) guarded([&] { c.executeRaw(index.sql); }, index.logLabel);
+        else c.executeRaw(index.sql);
+    }
+}
+
+} // namespace
+
+namespace schema {
+
+void openAndMigrate(DatabaseConnection& c) {
+    const int stored = c.userVersion();
+    if (stored == 0) {
+        c.transaction([&] {
+            for (int t = 0; t < tables::count; ++t) createTables(c, {t});
+        });
+    } else if (stored < kVersion) {
+        upgrade(c, stored);
+    }
+    beforeOpen(c);
+    if (c.userVersion() != kVersion) c.setUserVersion(kVersion);
+}
+
+} // namespace schema

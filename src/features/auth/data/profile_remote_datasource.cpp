@@ -1,0 +1,138 @@
+#include "features/auth/data/profile_remote_datasource.h"
+
+#include "core/errors/exceptions.h"
+#include "core/network/http_client.h"
+#include "core/network/http_failure.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+using namespace std::chrono_literals;
+
+const QString ProfileRemoteDatasource::kExampleServer = QStringLiteral("http://fournisseur.example.com:8080");
+
+namespace {
+
+const QString kInvalidAnswer = QStringLiteral(
+    "Réponse serveur invalide.\nVérifiez l'URL et vos identifiants.\nSi vous êtes en France, le serveur est peut-être "
+    "bloqué par votre FAI → utilisez un VPN.");
+
+// A check that failed in a way none of the known answers covers.
+class UnexpectedAnswer : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+QJsonValue decode(const HttpResponse& response) {
+    if (!response.json.isUndefined()) return response.json;
+    // A JSON answer that is no object or list is no usable answer either; it is never taken for text.
+    if (response.header("Content-Type").toLower().contains("json")) return QJsonValue(QJsonValue::Null);
+    // Many panels send their JSON as text/html: read it as JSON when it is JSON.
+    QJsonParseError error;
+    const auto doc = QJsonDocument::fromJson(response.body, &error);
+    if (error.error == QJsonParseError::NoError) return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    if (response.body.trimmed().isEmpty()) return QJsonValue(QJsonValue::Null);
+    return QJsonValue(QString::fromUtf8(response.body));
+}
+
+QJsonObject check(const QJsonValue& answer) {
+    if (answer.isString()) {
+        const QString text = answer.toString();
+        if (text.contains(QStringLiteral("bloqu")) || text.contains(QStringLiteral("violation")) ||
+            text.contains(QStringLiteral("droits de diffusion")))
+            throw AuthException(QStringLiteral("🔒 Serveur bloqué par votre FAI.\nActivez votre VPN et réessayez."));
+        throw AuthException(QStringLiteral("\u26A0\uFE0F Connexion impossible.\nVérifiez votre VPN et l'URL du serveur."));
+    }
+    if (answer.isObject() && answer.toObject().contains(QStringLiteral("user_info"))) {
+        const QJsonObject root = answer.toObject();
+        const QJsonValue info = root.value(QStringLiteral("user_info"));
+        if (info.isNull()) throw AuthException(QStringLiteral("Impossible de lire les infos utilisateur"));
+        if (!info.isObject()) throw UnexpectedAnswer("user_info is not an object");
+        const QString status = info.toObject().value(QStringLiteral("status")).toVariant().toString();
+        if (status == QStringLiteral("Disabled") || status == QStringLiteral("Banned"))
+            throw AuthException(QStringLiteral("Compte ") + status);
+        return root;
+    }
+    throw AuthException(kInvalidAnswer);
+}
+
+} // namespace
+
+ProfileRemoteDatasource::ProfileRemoteDatasource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+
+QString ProfileRemoteDatasource::transportMessage(const HttpFailure& failure, const QString& url) {
+    const QString kind = toString(failure.kind);
+    const auto transport = failure.causeAs<TransportException>();
+    QString detail = failure.causeText();
+    if (detail.isEmpty()) detail = failure.message;
+    if (detail.isEmpty()) detail = QStringLiteral("Aucun détail");
+    const QString lower = detail.toLower();
+    const bool hasStatus = failure.response.has_value() && failure.response->statusCode > 0;
+
+    if (failure.kind == HttpFailureKind::connectionTimeout || failure.kind == HttpFailureKind::receiveTimeout)
+        return QStringLiteral("Timeout : le serveur ne répond pas après 10s.\nEssayez avec un VPN si vous êtes en France.\n[") +
+               kind + QStringLiteral("] ") + url;
+    // The transport files host-lookup and TLS failures under connection errors: they keep their own
+    // advice here, which is the useful one.
+    const bool hostLookup = (transport && transport->networkError() == QNetworkReply::HostNotFoundError) ||
+                            lower.contains(QStringLiteral("failed host lookup")) ||
+                            lower.contains(QStringLiteral("nodename nor servname"));
+    const bool tls = failure.isTlsError() || lower.contains(QStringLiteral("handshake")) ||
+                     lower.contains(QStringLiteral("ssl")) || lower.contains(QStringLiteral("certificate"));
+    if (!hasStatus && tls)
+        return QStringLiteral("Erreur SSL/TLS : le serveur n'accepte pas la connexion sécurisée.\nEssayez avec http:// au "
+                              "lieu de https://\n[SSL] ") +
+               detail;
+    if (!hasStatus && hostLookup)
+        return QStringLiteral("Nom de domaine introuvable : \"") + url + QStringLiteral("\"\nVérifiez l'URL et le port (ex: ") +
+               kExampleServer + QStringLiteral(")\n[DNS] ") + detail;
+    if (failure.kind == HttpFailureKind::connectionError)
+        return QStringLiteral("Connexion impossible.\nVérifiez l'URL (format: ") + kExampleServer +
+               QStringLiteral(")\n[Erreur: ") +
+               (failure.causeText().isEmpty() ? QStringLiteral("connectionError") : failure.causeText()) + QLatin1Char(']');
+    if (!hasStatus)
+        return QStringLiteral("Erreur réseau [") + kind + QStringLiteral("]\nDétail : ") + detail + QStringLiteral("\nURL : ") + url;
+    const int status = failure.response->statusCode;
+    const QString advice = (status == 520 || status == 521)
+                               ? QStringLiteral("Serveur bloqué par Cloudflare → essayez avec un VPN.")
+                               : QStringLiteral("Vérifiez vos identifiants.");
+    return QStringLiteral("Le serveur a répondu HTTP ") + QString::number(status) + QStringLiteral(".\n") + advice +
+           QStringLiteral("\n[HTTP ") + QString::number(status) + QStringLiteral(" sur ") + url + QLatin1Char(']');
+}
+
+QUrl ProfileRemoteDatasource::apiUrl(const QString& url, const QString& username, const QString& password) {
+    QUrl address(url + QStringLiteral("/player_api.php"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("username"), QString::fromLatin1(QUrl::toPercentEncoding(username)));
+    query.addQueryItem(QStringLiteral("password"), QString::fromLatin1(QUrl::toPercentEncoding(password)));
+    address.setQuery(query);
+    return address;
+}
+
+QCoro::Task<QJsonObject> ProfileRemoteDatasource::validateXtreamCredentials(QString url, QString username, QString password) {
+    const QUrl address = apiUrl(url, username, password);
+
+    RequestOptions options;
+    options.sendTimeout = 10s;
+    options.receiveTimeout = 10s;
+    // The message table needs the transport's own kind, cause and status, not the client's rewording.
+    options.rawFailure = true;
+    try {
+        const HttpResponse response = co_await client_->get(address, options);
+        co_return check(decode(response));
+    } catch (const AuthException&) {
+        throw;
+    } catch (const NetworkException&) {
+        throw;
+    } catch (const HttpFailure& failure) {
+        throw NetworkException(transportMessage(failure, url));
+    } catch (const std::exception& e) {
+        const QString typeName = dynamic_cast<const UnexpectedAnswer*>(&e) ? QStringLiteral("TypeError")
+                                 : dynamic_cast<const KrvException*>(&e)   ? errorText(e).section(QLatin1Char(':'), 0, 0)
+                                                                           : QStringLiteral("Exception");
+        throw AuthException(QStringLiteral("Erreur inattendue : ") + typeName + QStringLiteral("\nVérifiez l'URL (ex: ") +
+                            kExampleServer + QStringLiteral(")\nDétail : ") + errorText(e));
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/providers/provider_type.h"
+
+#include <QDateTime>
+#include <QHashFunctions>
+#include <QString>
+
+// A provider account. The password is the clear one read from the secure store; the text form
+// never shows it.
+struct Profile {
+    qint64 id = 0;
+    QString name;
+    QString url;
+    QString username;
+    QString password;
+    ProviderType providerType = ProviderType::xtream;
+    QString macAddress;
+    bool isActive = false;
+    QDateTime createdAt;
+
+    bool operator==(const Profile& o) const {
+        return id == o.id && name == o.name && url == o.url && username == o.username && password == o.password &&
+               providerType == o.providerType && macAddress == o.macAddress && isActive == o.isActive &&
+               createdAt == o.createdAt;
+    }
+    QString toString() const;
+};
+
+size_t qHash(const Profile& profile, size_t seed = 0);
+
+// The address by which the rest of the application recognises the demo profile.
+inline const QString kDemoProfileUrl = QStringLiteral("demo://localhost");

@@ -1,0 +1,223 @@
+#include "features/auth/presentation/auth_bloc.h"
+
+#include "core/errors/exceptions.h"
+#include "core/errors/failures.h"
+#include "features/auth/domain/add_profile_use_case.h"
+#include "features/auth/domain/delete_profile_use_case.h"
+#include "features/auth/domain/get_profiles_use_case.h"
+#include "features/auth/domain/validate_profile_use_case.h"
+#include "features/auth/presentation/provider_session.h"
+#include "platform/log.h"
+
+namespace {
+
+std::function<void()>& liveControllerReset() {
+    static std::function<void()> reset;
+    return reset;
+}
+
+// Failures show their message, anything else its text form.
+QString errorMessage(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Failure& failure) {
+        return failure.message();
+    } catch (...) {
+        return errorText(std::current_exception());
+    }
+}
+
+const QString kDemoName = QStringLiteral("🎬 Mode Démo");
+const QString kDemoCredential = QStringLiteral("vask");
+
+} // namespace
+
+AuthBloc::AuthBloc(std::shared_ptr<GetProfilesUseCase> getProfiles, std::shared_ptr<AddProfileUseCase> addProfile,
+                   std::shared_ptr<DeleteProfileUseCase> deleteProfile,
+                   std::shared_ptr<ValidateProfileUseCase> validateProfile, std::shared_ptr<ProviderSession> providers,
+                   QObject* parent)
+    : QObject(parent), getProfiles_(std::move(getProfiles)), addProfile_(std::move(addProfile)),
+      deleteProfile_(std::move(deleteProfile)), validateProfile_(std::move(validateProfile)),
+      providers_(std::move(providers)) {}
+
+AuthBloc::~AuthBloc() { *alive_ = false; }
+
+void AuthBloc::setLiveControllerReset(std::function<void()> reset) { liveControllerReset() = std::move(reset); }
+
+void AuthBloc::add(AuthEvent event) {
+    queue_.push_back(std::move(event));
+    if (!running_) drain();
+}
+
+QCoro::Task<> AuthBloc::drain() {
+    running_ = true;
+    auto alive = alive_;
+    while (!queue_.empty()) {
+        AuthEvent event = std::move(queue_.front());
+        queue_.pop_front();
+        try {
+            co_await handle(std::move(event));
+        } catch (...) {
+            // Start, deletion and logout do not catch: the state stays and the error is reported.
+            klog::line(QStringLiteral("[AUTH] Unhandled error: ") + errorText(std::current_exception()));
+        }
+        if (!*alive) co_return;
+    }
+    running_ = false;
+}
+
+QCoro::Task<> AuthBloc::handle(AuthEvent event) {
+    switch (event.index()) {
+    case 0: co_await onStarted(); break;
+    case 1: co_await onXtreamProfileAdded(std::get<AuthXtreamProfileAdded>(event)); break;
+    case 2: co_await onM3UProfileAdded(std::get<AuthM3UProfileAdded>(event)); break;
+    case 3: co_await onProfileDeleted(std::get<AuthProfileDeleted>(event)); break;
+    case 4: co_await onProfileSwitched(std::get<AuthProfileSwitched>(event)); break;
+    case 5: co_await onLoggedOut(); break;
+    case 6: co_await onFastOgtProfileAdded(std::get<AuthFastOgtProfileAdded>(event)); break;
+    case 7: co_await onDemoModeActivated(); break;
+    case 8: emitState(AuthState::unauthenticated()); break;
+    }
+}
+
+void AuthBloc::emitState(AuthState state) {
+    if (state == state_) return;
+    state_ = std::move(state);
+    Q_EMIT stateChanged(state_);
+}
+
+QCoro::Task<QList<Profile>> AuthBloc::storedProfiles() {
+    auto stream = getProfiles_->call();
+    co_return co_await stream.first();
+}
+
+void AuthBloc::dropSessionCaches() {
+    if (providers_) providers_->invalidate();
+    if (liveControllerReset()) liveControllerReset()();
+}
+
+QCoro::Task<> AuthBloc::onStarted() {
+    const auto profiles = co_await storedProfiles();
+    emitState(profiles.isEmpty() ? AuthState::unauthenticated() : AuthState::profilesLoaded(profiles));
+}
+
+QCoro::Task<> AuthBloc::onXtreamProfileAdded(AuthXtreamProfileAdded e) {
+    emitState(AuthState::validating());
+    try {
+        co_await validateProfile_->call(e.url, e.username, e.password);
+        const Profile profile = co_await addProfile_->addXtream(e.name, e.url, e.username, e.password);
+        // The provider cache and the kept live controller may belong to the previous profile.
+        dropSessionCaches();
+        emitState(AuthState::profileAdded(profile));
+        emitState(AuthState::authenticated(profile));
+    } catch (...) {
+        emitState(AuthState::error(errorMessage(std::current_exception())));
+    }
+}
+
+QCoro::Task<> AuthBloc::onM3UProfileAdded(AuthM3UProfileAdded e) {
+    emitState(AuthState::validating());
+    try {
+        const Profile profile = co_await addProfile_->addM3U(e.name, e.url);
+        dropSessionCaches();
+        emitState(AuthState::profileAdded(profile));
+        emitState(AuthState::authenticated(profile));
+    } catch (...) {
+        emitState(AuthState::error(errorMessage(std::current_exception())));
+    }
+}
+
+QCoro::Task<> AuthBloc::onFastOgtProfileAdded(AuthFastOgtProfileAdded e) {
+    emitState(AuthState::validating());
+    Profile profile;
+    try {
+        profile = co_await addProfile_->addFastOgt(e.name, e.url, e.username, e.password);
+    } catch (...) {
+        emitState(AuthState::error(errorMessage(std::current_exception())));
+        co_return;
+    }
+    try {
+        if (providers_) {
+            providers_->invalidate();
+            co_await providers_->connect();
+        }
+    } catch (...) {
+        emitState(AuthState::error(QStringLiteral("Profil sauvegardé mais connexion échouée :\n") +
+                                   errorText(std::current_exception()) +
+                                   QStringLiteral("\n\nVérifiez votre VPN et réessayez.")));
+        co_return;
+    }
+    if (liveControllerReset()) liveControllerReset()();
+    emitState(AuthState::profileAdded(profile));
+    emitState(AuthState::authenticated(profile));
+}
+
+QCoro::Task<> AuthBloc::onProfileDeleted(AuthProfileDeleted e) {
+    co_await deleteProfile_->call(e.id);
+    const auto profiles = co_await storedProfiles();
+    emitState(profiles.isEmpty() ? AuthState::unauthenticated() : AuthState::profilesLoaded(profiles));
+}
+
+QCoro::Task<> AuthBloc::onProfileSwitched(AuthProfileSwitched e) {
+    emitState(AuthState::validating());
+    std::optional<Profile> profile;
+    try {
+        co_await deleteProfile_->switchTo(e.id);
+        profile = co_await getProfiles_->getActive();
+    } catch (...) {
+        emitState(AuthState::error(QStringLiteral("Erreur de connexion : ") + errorText(std::current_exception())));
+        co_return;
+    }
+    // The active profile changed (even if the check below fails): nothing cached for the previous
+    // one may be shown any more.
+    dropSessionCaches();
+    if (!profile) {
+        emitState(AuthState::error(QStringLiteral("Profil introuvable")));
+        co_return;
+    }
+    if (profile->providerType == ProviderType::xtream) {
+        bool failed = false;
+        try {
+            co_await validateProfile_->call(profile->url, profile->username, profile->password);
+        } catch (...) {
+            emitState(AuthState::error(QStringLiteral("Erreur de connexion : ") + errorText(std::current_exception())));
+            failed = true;
+        }
+        if (failed) {
+            const auto profiles = co_await storedProfiles();
+            if (!profiles.isEmpty()) emitState(AuthState::profilesLoaded(profiles));
+            co_return;
+        }
+    }
+    emitState(AuthState::authenticated(*profile));
+}
+
+QCoro::Task<> AuthBloc::onLoggedOut() {
+    dropSessionCaches();
+    const auto profiles = co_await storedProfiles();
+    emitState(profiles.isEmpty() ? AuthState::unauthenticated() : AuthState::profilesLoaded(profiles));
+}
+
+QCoro::Task<> AuthBloc::onDemoModeActivated() {
+    emitState(AuthState::validating());
+    try {
+        const auto profiles = co_await storedProfiles();
+        std::optional<Profile> demo;
+        for (const auto& p : profiles) {
+            if (p.url == kDemoProfileUrl) {
+                demo = p;
+                break;
+            }
+        }
+        if (demo) {
+            co_await deleteProfile_->switchTo(demo->id);
+        } else {
+            demo = co_await addProfile_->addXtream(kDemoName, kDemoProfileUrl, kDemoCredential, kDemoCredential);
+        }
+        dropSessionCaches();
+        emitState(AuthState::profileAdded(*demo));
+        emitState(AuthState::authenticated(*demo));
+    } catch (...) {
+        emitState(AuthState::error(errorText(std::current_exception())));
+    }
+}

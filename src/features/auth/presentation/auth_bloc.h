@@ -1,0 +1,67 @@
+#pragma once
+
+#include "features/auth/presentation/auth_event.h"
+#include "features/auth/presentation/auth_state.h"
+
+#include <QObject>
+
+#include <QCoro/QCoroTask>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class AddProfileUseCase;
+class DeleteProfileUseCase;
+class GetProfilesUseCase;
+class ValidateProfileUseCase;
+class ProviderSession;
+
+// The sign-in state machine. Events are handled one at a time, in the order they arrive: a press
+// that comes while a validation runs waits for it, so the published profile always matches the
+// active one.
+class AuthBloc : public QObject {
+    Q_OBJECT
+public:
+    AuthBloc(std::shared_ptr<GetProfilesUseCase> getProfiles, std::shared_ptr<AddProfileUseCase> addProfile,
+             std::shared_ptr<DeleteProfileUseCase> deleteProfile, std::shared_ptr<ValidateProfileUseCase> validateProfile,
+             std::shared_ptr<ProviderSession> providers, QObject* parent = nullptr);
+    ~AuthBloc() override;
+
+    void add(AuthEvent event);
+    const AuthState& state() const { return state_; }
+    // True while no event is waiting or being handled (tests).
+    bool isIdle() const { return !running_ && queue_.empty(); }
+
+    // Drops the live screen's kept controller; filled in by the live screen.
+    static void setLiveControllerReset(std::function<void()> reset);
+
+Q_SIGNALS:
+    void stateChanged(const AuthState& state);
+
+private:
+    QCoro::Task<> drain();
+    QCoro::Task<> handle(AuthEvent event);
+    void emitState(AuthState state);
+    QCoro::Task<QList<Profile>> storedProfiles();
+    void dropSessionCaches();
+
+    QCoro::Task<> onStarted();
+    QCoro::Task<> onXtreamProfileAdded(AuthXtreamProfileAdded e);
+    QCoro::Task<> onM3UProfileAdded(AuthM3UProfileAdded e);
+    QCoro::Task<> onProfileDeleted(AuthProfileDeleted e);
+    QCoro::Task<> onProfileSwitched(AuthProfileSwitched e);
+    QCoro::Task<> onLoggedOut();
+    QCoro::Task<> onFastOgtProfileAdded(AuthFastOgtProfileAdded e);
+    QCoro::Task<> onDemoModeActivated();
+
+    std::shared_ptr<GetProfilesUseCase> getProfiles_;
+    std::shared_ptr<AddProfileUseCase> addProfile_;
+    std::shared_ptr<DeleteProfileUseCase> deleteProfile_;
+    std::shared_ptr<ValidateProfileUseCase> validateProfile_;
+    std::shared_ptr<ProviderSession> providers_;
+    AuthState state_ = AuthState::checking();
+    std::deque<AuthEvent> queue_;
+    bool running_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,556 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import Qt5Compat.GraphicalEffects
+import Korvalune
+
+// The frame around every main screen: the desktop layout from 1200 px (sidebar), the tablet layout
+// from 600 px (rail) and the phone layout below (bottom bar), each under the demo banner and the
+// connection banner. The router hands it the routed page and the location and listens to its
+// navigation requests; back requests on top-level locations ask to quit.
+Item {
+    id: shell
+
+    // The router creates its shell pages inside this item; each layout hosts it.
+    readonly property alias pageHost: pageHost
+    property string location
+    // Address of the signed-in provider profile ("" when signed out): the demo banner follows it.
+    property string signedInAddress
+    // The connection status banner, when the app provides one.
+    property Component connectionBanner
+
+    readonly property alias controller: controller
+    readonly property alias quitGuard: quitGuard
+    readonly property string layoutName: controller.layout
+
+    // Sign-out confirmed; whoever owns the sign-in controller sends it the sign-out event.
+    signal logoutRequested()
+
+    function go(route) { AppRouter.go(route) }
+    function push(route) { AppRouter.push(route) }
+
+    Component.onCompleted: BackNavigation.listenTo(Window.window)
+    Connections {
+        target: BackNavigation
+        function onUnhandledBack() { if (AppRouter.canPop) AppRouter.pop() }
+    }
+
+    Item {
+        id: pageHost
+        objectName: "shellPageHost"
+    }
+
+    ShellController {
+        id: controller
+        location: shell.location
+        windowWidth: shell.width
+        signedInAddress: shell.signedInAddress
+    }
+    QuitGuard {
+        id: quitGuard
+        enabled: controller.atRootTab
+    }
+    QuitDialog {
+        id: quitDialog
+        objectName: "quitDialog"
+        guard: quitGuard
+        parent: Overlay.overlay
+    }
+    Dialog {
+        id: logoutDialog
+        objectName: "logoutDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        title: S.logout
+        background: Rectangle { color: AppColors.surface; radius: 16 }
+        contentItem: Text {
+            text: S.logoutConfirm
+            color: AppColors.textSecondary
+            font: AppTextStyles.bodyMedium.font
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            background: null
+            Button { text: S.cancel; flat: true; onClicked: logoutDialog.close() }
+            Button {
+                objectName: "logoutConfirm"
+                text: S.logout
+                flat: true
+                palette.buttonText: "#FF5C5C"
+                onClicked: { logoutDialog.close(); shell.logoutRequested() }
+            }
+        }
+    }
+
+    function labelOf(key) { return S[key] !== undefined ? S[key] : key }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        DemoBanner {
+            objectName: "demoBanner"
+            Layout.fillWidth: true
+            visible: controller.demoBannerVisible
+        }
+        Loader {
+            Layout.fillWidth: true
+            active: shell.connectionBanner !== null
+            visible: active
+            sourceComponent: shell.connectionBanner
+        }
+        Loader {
+            id: layoutLoader
+            objectName: "shellLayoutLoader"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: controller.layout === "desktop" ? desktopLayout
+                           : controller.layout === "tablet" ? tabletLayout : phoneLayout
+        }
+    }
+
+    // Hosts the routed pages inside whichever layout is shown.
+    component PageSlot: Item {
+        id: slot
+        clip: true
+        Component.onCompleted: {
+            pageHost.parent = slot
+            pageHost.anchors.fill = slot
+        }
+    }
+
+    component ClockView: Column {
+        id: clockView
+        property bool centred: false
+        leftPadding: 12
+        rightPadding: 12
+        spacing: 2
+        LiveClock { id: liveClock }
+        Text {
+            objectName: "clockTime"
+            anchors.horizontalCenter: clockView.centred ? parent.horizontalCenter : undefined
+            text: liveClock.timeText
+            font: AppTextStyles.bodySmall.font
+            color: AppColors.textSecondary
+        }
+        Text {
+            objectName: "clockDate"
+            anchors.horizontalCenter: clockView.centred ? parent.horizontalCenter : undefined
+            text: liveClock.dateText
+            font.family: AppTextStyles.bodySmall.family
+            font.pixelSize: 11
+            color: AppColors.textSecondary
+            opacity: 0.7
+        }
+    }
+
+    component DemoBanner: Rectangle {
+        implicitHeight: bannerRow.implicitHeight + 12
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: "#FF8C00" }
+            GradientStop { position: 1; color: "#FF5C00" }
+        }
+        Row {
+            id: bannerRow
+            anchors.centerIn: parent
+            spacing: 6
+            MaterialIcon { name: "science"; size: 14; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                text: S.demoBanner
+                color: "white"
+                font.family: AppTextStyles.bodySmall.family
+                font.pixelSize: AppTextStyles.bodySmall.size
+                font.weight: Font.DemiBold
+                font.letterSpacing: 0.5
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        TapHandler { onTapped: shell.go("/settings") }
+    }
+
+    component SidebarNavItem: ItemDelegate {
+        id: navItem
+        property string iconName
+        property string label
+        property bool selected: false
+        property bool destructive: false
+        readonly property color tint: destructive ? "#FF5C5C" : selected ? "#4A9EFF" : AppColors.textSecondary
+        implicitHeight: 44
+        leftPadding: 12
+        rightPadding: 12
+        focusPolicy: Qt.StrongFocus
+        background: Rectangle {
+            radius: 10
+            color: navItem.selected ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.12)
+                 : navItem.visualFocus ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.06) : "transparent"
+            border.width: navItem.visualFocus ? 1.5 : 0
+            border.color: "#4A9EFF"
+            Behavior on color { ColorAnimation { duration: 200 } }
+        }
+        contentItem: Row {
+            spacing: 12
+            MaterialIcon { name: navItem.iconName; size: 22; color: navItem.tint; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: navItem.label
+                elide: Text.ElideRight
+                font.family: AppTextStyles.bodyMedium.family
+                font.pixelSize: AppTextStyles.bodyMedium.size
+                font.weight: navItem.selected ? Font.DemiBold : Font.Normal
+                color: navItem.destructive ? "#FF5C5C" : navItem.selected ? AppColors.textPrimary : AppColors.textSecondary
+            }
+        }
+    }
+
+    component SidebarAvatar: Item {
+        id: avatar
+        property real size: 64
+        property string emoji
+        property var colors: []
+        property bool hasFrame: false
+        property var frameColors: []
+        property real glow: 0
+        readonly property real ring: Math.max(2, Math.min(4, 0.05 * size))
+        readonly property real outer: hasFrame ? size + 4 + 2 * ring : size
+        implicitWidth: outer
+        implicitHeight: outer
+
+        // Lists of two or three colours, drawn top-left to bottom-right.
+        function stop(list, i) {
+            if (!list || list.length === 0) return "transparent"
+            if (i === 1 && list.length === 2) return Qt.rgba((list[0].r + list[1].r) / 2, (list[0].g + list[1].g) / 2,
+                                                             (list[0].b + list[1].b) / 2, (list[0].a + list[1].a) / 2)
+            return i === 0 ? list[0] : i === 2 ? list[list.length - 1] : list[1]
+        }
+
+        Rectangle {
+            id: frameRing
+            objectName: "avatarFrame"
+            visible: avatar.hasFrame
+            anchors.fill: parent
+            radius: width / 2
+            rotation: -45
+            gradient: Gradient {
+                GradientStop { position: 0; color: avatar.stop(avatar.frameColors, 0) }
+                GradientStop { position: 0.5; color: avatar.stop(avatar.frameColors, 1) }
+                GradientStop { position: 1; color: avatar.stop(avatar.frameColors, 2) }
+            }
+        }
+        DropShadow {
+            objectName: "avatarGlow"
+            visible: avatar.hasFrame && avatar.glow > 0
+            anchors.fill: frameRing
+            source: frameRing
+            transparentBorder: true
+            radius: 10 * avatar.glow
+            samples: 21
+            spread: 0.1
+            color: avatar.frameColors.length > 0 ? Qt.rgba(avatar.frameColors[0].r, avatar.frameColors[0].g,
+                                                           avatar.frameColors[0].b, 0.5 * avatar.glow) : "transparent"
+            z: -1
+        }
+        Rectangle {
+            objectName: "avatarDisc"
+            width: avatar.size
+            height: avatar.size
+            anchors.centerIn: parent
+            radius: width / 2
+            rotation: -45
+            gradient: Gradient {
+                GradientStop { position: 0; color: avatar.stop(avatar.colors, 0) }
+                GradientStop { position: 1; color: avatar.stop(avatar.colors, 2) }
+            }
+        }
+        Text {
+            anchors.centerIn: parent
+            text: avatar.emoji
+            font.pixelSize: 0.45 * avatar.size
+        }
+    }
+
+    Component {
+        id: desktopLayout
+        Item {
+            objectName: "desktopLayout"
+            ShellProfileHeader {
+                id: header
+            }
+            Connections {
+                target: controller
+                // Every rebuild reads the profile again, so a new avatar or name shows at once.
+                function onLocationChanged() { header.reload() }
+                function onWindowWidthChanged() { header.reload() }
+            }
+            Rectangle {
+                id: sidebar
+                objectName: "sidebar"
+                width: 220
+                height: parent.height
+                color: AppColors.surface
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.topMargin: 16
+                    anchors.bottomMargin: 12
+                    spacing: 8
+
+                    ClockView { Layout.fillWidth: true }
+
+                    Item {
+                        objectName: "profileHeader"
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 12
+                        Layout.rightMargin: 12
+                        implicitHeight: headerColumn.implicitHeight
+                        Column {
+                            id: headerColumn
+                            width: parent.width
+                            spacing: 6
+                            SidebarAvatar {
+                                size: 64
+                                emoji: header.avatarEmoji
+                                colors: header.avatarColors
+                                hasFrame: header.hasFrame
+                                frameColors: header.frameColors
+                                glow: header.frameGlow
+                            }
+                            Text {
+                                width: parent.width
+                                text: header.displayName
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                font: AppTextStyles.titleMedium.font
+                                color: AppColors.textPrimary
+                            }
+                            Text {
+                                text: header.title
+                                color: "#8B5CF6"
+                                font.family: AppTextStyles.bodySmall.family
+                                font.pixelSize: AppTextStyles.bodySmall.size
+                                font.weight: Font.DemiBold
+                            }
+                            Row {
+                                width: parent.width
+                                spacing: 8
+                                Rectangle {
+                                    id: levelChip
+                                    objectName: "levelChip"
+                                    width: levelText.implicitWidth + 12
+                                    height: levelText.implicitHeight + 4
+                                    radius: 8
+                                    gradient: Gradient {
+                                        orientation: Gradient.Horizontal
+                                        GradientStop { position: 0; color: "#4A9EFF" }
+                                        GradientStop { position: 1; color: "#8B5CF6" }
+                                    }
+                                    Text {
+                                        id: levelText
+                                        anchors.centerIn: parent
+                                        text: "Niv." + header.level
+                                        color: "white"
+                                        font.bold: true
+                                        font.pixelSize: 10
+                                    }
+                                }
+                                Rectangle {
+                                    anchors.verticalCenter: levelChip.verticalCenter
+                                    width: parent.width - levelChip.width - 8
+                                    height: 4
+                                    radius: 3
+                                    color: AppColors.surfaceVariant
+                                    Rectangle {
+                                        width: parent.width * Math.max(0, Math.min(1, header.levelProgress))
+                                        height: parent.height
+                                        radius: 3
+                                        color: "#4A9EFF"
+                                    }
+                                }
+                            }
+                        }
+                        TapHandler { onTapped: shell.push("/profile") }
+                    }
+
+                    Rectangle { Layout.fillWidth: true; height: 1; color: AppColors.surfaceVariant }
+
+                    ListView {
+                        objectName: "sidebarMainItems"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.leftMargin: 8
+                        Layout.rightMargin: 8
+                        clip: true
+                        spacing: 2
+                        model: controller.items.slice(0, 12)
+                        delegate: SidebarNavItem {
+                            width: ListView.view.width
+                            iconName: modelData.icon
+                            label: shell.labelOf(modelData.labelKey)
+                            selected: controller.selectedIndex === index
+                            onClicked: shell.go(modelData.route)
+                        }
+                    }
+
+                    Rectangle { Layout.fillWidth: true; height: 1; color: AppColors.surfaceVariant }
+
+                    Column {
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 8
+                        Layout.rightMargin: 8
+                        spacing: 2
+                        Repeater {
+                            model: controller.items.slice(12)
+                            SidebarNavItem {
+                                width: parent.width
+                                iconName: modelData.icon
+                                label: shell.labelOf(modelData.labelKey)
+                                selected: controller.selectedIndex === index + 12
+                                onClicked: shell.go(modelData.route)
+                            }
+                        }
+                        Item { width: 1; height: 4 }
+                        SidebarNavItem {
+                            objectName: "logoutItem"
+                            width: parent.width
+                            iconName: "logout"
+                            label: S.logout
+                            destructive: true
+                            onClicked: logoutDialog.open()
+                        }
+                    }
+                }
+            }
+            Rectangle {
+                x: sidebar.width
+                width: 1
+                height: parent.height
+                color: AppColors.surfaceVariant
+            }
+            PageSlot {
+                x: sidebar.width + 1
+                width: parent.width - x
+                height: parent.height
+            }
+        }
+    }
+
+    Component {
+        id: tabletLayout
+        Item {
+            objectName: "tabletLayout"
+            Rectangle {
+                id: rail
+                objectName: "navigationRail"
+                width: 80
+                height: parent.height
+                color: AppColors.surface
+                Column {
+                    anchors.fill: parent
+                    anchors.topMargin: 16
+                    spacing: 8
+                    ClockView { width: rail.width; leftPadding: 4; rightPadding: 4; centred: true }
+                    Repeater {
+                        model: controller.items
+                        ItemDelegate {
+                            id: destination
+                            width: rail.width
+                            height: 56
+                            focusPolicy: Qt.StrongFocus
+                            readonly property bool selected: controller.selectedIndex === index
+                            onClicked: shell.go(modelData.route)
+                            ToolTip.visible: hovered
+                            ToolTip.text: shell.labelOf(modelData.labelKey)
+                            background: Item {}
+                            contentItem: Item {
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 56
+                                    height: 32
+                                    radius: 16
+                                    color: destination.selected ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.16) : "transparent"
+                                    border.width: destination.visualFocus ? 1.5 : 0
+                                    border.color: "#4A9EFF"
+                                    MaterialIcon {
+                                        anchors.centerIn: parent
+                                        name: modelData.icon
+                                        color: destination.selected ? "#4A9EFF" : AppColors.textSecondary
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            Rectangle { x: rail.width; width: 1; height: parent.height; color: AppColors.surfaceVariant }
+            PageSlot {
+                x: rail.width + 1
+                width: parent.width - x
+                height: parent.height
+            }
+        }
+    }
+
+    Component {
+        id: phoneLayout
+        ColumnLayout {
+            objectName: "phoneLayout"
+            spacing: 0
+            PageSlot {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            Rectangle {
+                objectName: "clockStrip"
+                Layout.fillWidth: true
+                implicitHeight: phoneClock.implicitHeight + 8
+                color: AppColors.surface
+                ClockView { id: phoneClock; anchors.centerIn: parent; centred: true }
+            }
+            Rectangle {
+                objectName: "bottomBar"
+                Layout.fillWidth: true
+                implicitHeight: 64
+                color: AppColors.surface
+                Row {
+                    anchors.fill: parent
+                    Repeater {
+                        model: controller.items
+                        ItemDelegate {
+                            id: barItem
+                            width: parent.width / 5
+                            height: parent.height
+                            focusPolicy: Qt.StrongFocus
+                            readonly property bool selected: controller.selectedIndex === index
+                            readonly property color tint: selected ? "#4A9EFF" : AppColors.textSecondary
+                            onClicked: shell.go(modelData.route)
+                            background: Rectangle {
+                                color: barItem.visualFocus ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.10) : "transparent"
+                            }
+                            contentItem: Column {
+                                spacing: 2
+                                topPadding: 8
+                                MaterialIcon {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    name: modelData.icon
+                                    color: barItem.tint
+                                }
+                                Text {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: shell.labelOf(modelData.labelKey)
+                                    color: barItem.tint
+                                    font.pixelSize: 11
+                                    elide: Text.ElideRight
+                                    width: Math.min(implicitWidth, barItem.width - 4)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls
+import Korvalune
+
+// The error view of a screen: the error's text and a retry button.
+Item {
+    id: root
+    property string message
+    property var retry: function () {}
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, root.width > 0 ? root.width - 32 : implicitWidth)
+        spacing: 16
+        MaterialIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "error_outline"
+            size: 48
+            color: "#FF5C5C"
+        }
+        Text {
+            width: parent.width
+            text: root.message
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font: AppTextStyles.bodyMedium.font
+            color: AppColors.textSecondary
+        }
+        Button {
+            objectName: "errorRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.retry
+            onClicked: root.retry()
+        }
+    }
+}

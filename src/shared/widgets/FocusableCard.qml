@@ -1,0 +1,82 @@
+import QtQuick
+import Korvalune
+
+// Wraps a card so keyboard and remote can focus and activate it: a blue ring, tint and glow (and a
+// small zoom) while focused; it centres itself in the scroll areas around it when it gains focus.
+// A click runs the action; Enter, Select and numpad Enter run it once, on release.
+Item {
+    id: card
+
+    default property alias content: holder.data
+    property real radius: 12
+    property bool enlargeOnFocus: true
+    property bool autofocus: false
+    readonly property bool focused: activeFocus
+
+    signal activated()
+
+    activeFocusOnTab: true
+    implicitWidth: holder.childrenRect.width
+    implicitHeight: holder.childrenRect.height
+    scale: enlargeOnFocus && focused ? 1.04 : 1.0
+    Behavior on scale { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
+
+    Component.onCompleted: if (autofocus) forceActiveFocus()
+
+    onActiveFocusChanged: if (activeFocus) Qt.callLater(centreInScrollAreas)
+
+    function centreInScrollAreas() {
+        if (!card.activeFocus || card.width <= 0) return
+        for (let p = card.parent; p; p = p.parent) {
+            if (p.contentItem === undefined || p.contentX === undefined || p.flickableDirection === undefined) continue
+            const centre = card.mapToItem(p.contentItem, card.width / 2, card.height / 2)
+            if (p.contentWidth > p.width) {
+                const x = Math.max(p.originX, Math.min(centre.x - p.width / 2, p.originX + p.contentWidth - p.width))
+                scrollAnimation.createObject(card, { target: p, property: "contentX", to: x }).start()
+            }
+            if (p.contentHeight > p.height) {
+                const y = Math.max(p.originY, Math.min(centre.y - p.height / 2, p.originY + p.contentHeight - p.height))
+                scrollAnimation.createObject(card, { target: p, property: "contentY", to: y }).start()
+            }
+        }
+    }
+
+    Component {
+        id: scrollAnimation
+        NumberAnimation {
+            duration: 200
+            easing.type: Easing.InOutQuad
+            onFinished: destroy()
+        }
+    }
+
+    Rectangle {
+        id: glow
+        anchors.fill: parent
+        anchors.margins: -1
+        radius: card.radius + 1
+        color: "transparent"
+        border.width: 8
+        border.color: Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.3)
+        opacity: card.focused ? 0.35 : 0
+        Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
+    }
+    Rectangle {
+        id: decoration
+        objectName: "focusDecoration"
+        anchors.fill: parent
+        radius: card.radius
+        color: Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.08)
+        border.width: 2.5
+        border.color: "#4A9EFF"
+        opacity: card.focused ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
+    }
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+
+    TapHandler { onTapped: card.activated() }
+    KeyActivation { onActivated: card.activated() }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import Korvalune
+
+// A tab whose content is built once it is ready and then kept; a pulsing skeleton before that.
+Item {
+    id: root
+
+    property bool ready: false
+    property Component content
+    property bool _built: false
+    onReadyChanged: if (ready) _built = true
+    Component.onCompleted: if (ready) _built = true
+
+    Loader {
+        anchors.fill: parent
+        active: root._built
+        sourceComponent: root.content
+    }
+    TabShimmer {
+        anchors.fill: parent
+        visible: !root._built
+    }
+
+    component TabShimmer: Item {
+        id: skeleton
+        property real a: 0
+        readonly property color block: AppColors.withAlpha(AppColors.surfaceVariant, 0.3 + 0.4 * a)
+        clip: true
+        NumberAnimation on a {
+            from: 0; to: 1; duration: 1200; loops: Animation.Infinite
+            easing.type: Easing.InOutQuad
+            running: skeleton.visible
+        }
+        Column {
+            width: parent.width
+            spacing: 0
+            Rectangle { width: 180; height: 22; radius: 10; color: skeleton.block }
+            Item { width: 1; height: 16 }
+            Rectangle { width: parent.width; height: 100; radius: 10; color: skeleton.block }
+            Item { width: 1; height: 16 }
+            Row {
+                width: parent.width
+                spacing: 12
+                Rectangle { width: (parent.width - 12) / 2; height: 80; radius: 10; color: skeleton.block }
+                Rectangle { width: (parent.width - 12) / 2; height: 80; radius: 10; color: skeleton.block }
+            }
+            Item { width: 1; height: 16 }
+            Rectangle { width: 140; height: 22; radius: 10; color: skeleton.block }
+            Item { width: 1; height: 12 }
+            Column {
+                width: parent.width
+                spacing: 8
+                Repeater {
+                    model: 3
+                    Rectangle { width: parent.width; height: 60; radius: 10; color: skeleton.block }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Korvalune
+
+// The quit confirmation of top-level pages, driven by a QuitGuard. An outside click or Escape does
+// not close it; "Annuler" holds the focus when it opens.
+Dialog {
+    id: dialog
+    property QuitGuard guard
+
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    anchors.centerIn: Overlay.overlay
+    title: S.quitApp
+    background: Rectangle { color: AppColors.surface; radius: 16 }
+
+    Connections {
+        target: dialog.guard
+        function onDialogRequested() { dialog.open() }
+    }
+    onOpened: cancelButton.forceActiveFocus()
+    onClosed: if (guard) guard.dialogClosed()
+
+    contentItem: Text {
+        text: S.quitAppConfirm
+        color: AppColors.textSecondary
+        font: AppTextStyles.bodyMedium.font
+        wrapMode: Text.Wrap
+    }
+    footer: DialogButtonBox {
+        background: null
+        Button {
+            id: cancelButton
+            objectName: "quitCancel"
+            text: S.cancel
+            flat: true
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "quitConfirm"
+            text: S.quit
+            flat: true
+            palette.buttonText: "#FF5C5C"
+            onClicked: {
+                dialog.close()
+                Qt.quit()
+            }
+        }
+    }
+}

@@ -1,0 +1,119 @@
+#include "database_fixture.h"
+
+#include <QThread>
+
+namespace {
+ChannelsCompanion channel(const QString& id, const QString& name, const QString& category = "c1") {
+    return ChannelsCompanion::insert(id, name, "http://h/live/{cred}/{cred}/" + id + ".m3u8", category);
+}
+} // namespace
+
+TEST_F(DatabaseTest, StatementsRunOnTheWorkerAndResumeOnTheUiThread) {
+    QThread* ui = QThread::currentThread();
+    QThread* worker = nullptr;
+    runTask(db->run([&](DatabaseConnection&) { worker = QThread::currentThread(); }));
+    EXPECT_NE(worker, nullptr);
+    EXPECT_NE(worker, ui);
+    QThread* resumedOn = nullptr;
+    runTask([&]() -> QCoro::Task<> {
+        co_await db->getProfiles();
+        resumedOn = QThread::currentThread();
+    }());
+    EXPECT_EQ(resumedOn, ui);
+}
+
+TEST_F(DatabaseTest, WatchedReadDeliversAtOnceAndAfterWritesToItsTablesOnly) {
+    auto favourites = listenTo(db->watchFavoriteChannels());
+    ASSERT_TRUE(spinUntil([&] { return favourites->count() == 1; }));
+    EXPECT_TRUE(favourites->values[0].isEmpty());
+
+    runTask(db->upsertChannels({channel("1", "One"), channel("2", "Two")}));
+    ASSERT_TRUE(spinUntil([&] { return favourites->count() == 2; }));
+    runTask(db->toggleChannelFavorite("2", true));
+    ASSERT_TRUE(spinUntil([&] { return favourites->count() == 3; }));
+    ASSERT_EQ(favourites->values[2].size(), 1);
+    EXPECT_EQ(favourites->values[2][0].id, "2");
+
+    // A write to another table, and a read, notify nothing here.
+    runTask(db->upsertVodItems({VodItemsCompanion{.id = "m", .name = "M", .streamUrl = "u", .categoryId = "c",
+                                                  .containerExtension = "mp4"}}));
+    runTask(db->getChannelsPaginated(std::nullopt, 0));
+    drainEvents(20);
+    EXPECT_EQ(favourites->count(), 3);
+
+    // After the subscription goes, nothing more is delivered.
+    favourites->subscription.cancel();
+    runTask(db->toggleChannelFavorite("1", true));
+    drainEvents(20);
+    EXPECT_EQ(favourites->count(), 3);
+}
+
+TEST_F(DatabaseTest, BatchGivesOneDelivery) {
+    auto all = listenTo(db->watchChannels());
+    ASSERT_TRUE(spinUntil([&] { return all->count() == 1; }));
+    QList<ChannelsCompanion> rows;
+    for (int i = 0; i < 120; ++i) rows << channel(QString::number(i), QStringLiteral("Ch %1").arg(i, 3, 10, QChar('0')));
+    runTask(db->upsertChannels(rows));
+    ASSERT_TRUE(spinUntil([&] { return all->count() == 2; }));
+    drainEvents(20);
+    EXPECT_EQ(all->count(), 2);
+    EXPECT_EQ(all->values[1].size(), 120);
+}
+
+TEST_F(DatabaseTest, FailingTransactionChangesNothingAndNotifiesNothing) {
+    runTask(db->upsertChannels({channel("1", "One")}));
+    auto all = listenTo(db->watchChannels());
+    ASSERT_TRUE(spinUntil([&] { return all->count() == 1; }));
+
+    EXPECT_THROW(runTask(db->transaction([](DatabaseConnection& c) {
+                     c.insert(channel("2", "Two"), DatabaseConnection::InsertMode::Upsert);
+                     c.insert(channel("1", "Duplicate")); // plain insert of an existing key fails
+                 })),
+                 SqliteException);
+    // A batch whose row fails the integrity check is undone as a whole too.
+    ChannelsCompanion noName = channel("3", "x");
+    noName.name = Value<QString>();
+    EXPECT_THROW(runTask(db->upsertChannels({channel("4", "Four"), noName})), InvalidDataException);
+    drainEvents(20);
+    EXPECT_EQ(all->count(), 1);
+    const auto rows = runTask(db->getChannelsPaginated(std::nullopt, 0));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].name, "One");
+}
+
+TEST_F(DatabaseTest, StatementsFromOutsideWaitForAnOpenTransaction) {
+    // The transaction and the read are posted together; the read sees all of the transaction or none of it.
+    auto write = db->transaction([](DatabaseConnection& c) {
+        for (int i = 0; i < 200; ++i) c.insert(channel(QString::number(i), "n"), DatabaseConnection::InsertMode::Upsert);
+    });
+    auto read = db->getChannelsPaginated(std::nullopt, 150);
+    runTask(std::move(write));
+    EXPECT_EQ(runTask(std::move(read)).size(), 50);
+}
+
+TEST_F(DatabaseTest, SingleRowReadFailsWhenMoreThanOneRowMatches) {
+    runTask(db->customStatement("INSERT INTO profiles (name, url, username, password, is_active) "
+                                "VALUES ('a', 'u', 'x', '', 1), ('b', 'u', 'x', '', 1)"));
+    EXPECT_THROW(runTask(db->getActiveProfile()), DatabaseStateException);
+}
+
+TEST_F(DatabaseTest, PreparedStatementsAreReused) {
+    runTask(db->getChannelsPaginated(QString("c1"), 0));
+    const int cached = runTask(db->run([](DatabaseConnection& c) { return c.cachedStatementCount(); }));
+    for (int i = 0; i < 5; ++i) runTask(db->getChannelsPaginated(QString("c%1").arg(i), i * 50));
+    EXPECT_EQ(runTask(db->run([](DatabaseConnection& c) { return c.cachedStatementCount(); })), cached);
+}
+
+TEST_F(DatabaseTest, WatchedRawSelectRerunsOnItsDeclaredTables) {
+    auto stream = db->watchCustomSelect("SELECT count(*) AS n FROM friends", {}, tableBit(tables::friends));
+    auto seen = listenTo(stream);
+    ASSERT_TRUE(spinUntil([&] { return seen->count() == 1; }));
+    EXPECT_EQ(seen->values[0][0].readInt("n"), 0);
+    runTask(db->insertFriend(FriendsCompanion::insert(1, "C", "Bo")));
+    ASSERT_TRUE(spinUntil([&] { return seen->count() == 2; }));
+    EXPECT_EQ(seen->values[1][0].readInt("n"), 1);
+    // A raw statement notifies nothing.
+    runTask(db->customStatement("DELETE FROM friends"));
+    drainEvents(20);
+    EXPECT_EQ(seen->count(), 2);
+}

@@ -1,0 +1,196 @@
+#include "features/auth/presentation/auth_bloc.h"
+
+#include "fake_profile_repository.h"
+#include "features/auth/domain/add_profile_use_case.h"
+#include "features/auth/domain/delete_profile_use_case.h"
+#include "features/auth/domain/get_profiles_use_case.h"
+#include "features/auth/domain/validate_profile_use_case.h"
+#include "features/auth/presentation/provider_session.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using K = AuthState::Kind;
+
+class FakeProviderSession final : public ProviderSession {
+public:
+    void invalidate() override { ++invalidations; }
+    QCoro::Task<> connect() override {
+        ++connects;
+        if (!failure.isEmpty()) throw NetworkFailure(failure);
+        co_return;
+    }
+    int invalidations = 0;
+    int connects = 0;
+    QString failure;
+};
+
+class AuthBlocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AuthBloc::setLiveControllerReset([this] { ++liveResets; });
+        repo = std::make_shared<FakeProfileRepository>();
+        providers = std::make_shared<FakeProviderSession>();
+        bloc = std::make_unique<AuthBloc>(std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
+                                          std::make_shared<DeleteProfileUseCase>(repo),
+                                          std::make_shared<ValidateProfileUseCase>(repo), providers);
+        QObject::connect(bloc.get(), &AuthBloc::stateChanged, [this](const AuthState& s) { states.push_back(s); });
+    }
+    void TearDown() override { AuthBloc::setLiveControllerReset({}); }
+
+    // Sends the event, waits until every queued event is handled, returns the kinds emitted by it.
+    std::vector<K> send(AuthEvent e) {
+        states.clear();
+        bloc->add(std::move(e));
+        EXPECT_TRUE(spinUntil([&] { return bloc->isIdle(); }));
+        std::vector<K> kinds;
+        for (const auto& s : states) kinds.push_back(s.kind());
+        return kinds;
+    }
+
+    std::shared_ptr<FakeProfileRepository> repo;
+    std::shared_ptr<FakeProviderSession> providers;
+    std::unique_ptr<AuthBloc> bloc;
+    std::vector<AuthState> states;
+    int liveResets = 0;
+};
+
+TEST_F(AuthBlocTest, StartListsStoredProfilesOrUnauthenticated) {
+    EXPECT_EQ(bloc->state().kind(), K::checking);
+    EXPECT_EQ(send(AuthStarted{}), std::vector<K>({K::unauthenticated}));
+
+    repo->insert("A", "http://a", "u", "p", ProviderType::xtream);
+    repo->insert("B", "http://b", "u", "p", ProviderType::m3u);
+    EXPECT_EQ(send(AuthStarted{}), std::vector<K>({K::profilesLoaded}));
+    ASSERT_EQ(bloc->state().profiles().size(), 2);
+    EXPECT_EQ(bloc->state().profiles()[0].name, "B") << "newest first";
+    EXPECT_TRUE(send(AuthStarted{}).empty()) << "an equal state is not emitted again";
+}
+
+TEST_F(AuthBlocTest, AddingProfilesOfEachKind) {
+    EXPECT_EQ(send(AuthXtreamProfileAdded{"X", "http://x", "u", "p"}),
+              std::vector<K>({K::validating, K::profileAdded, K::authenticated}));
+    EXPECT_EQ(bloc->state().profile()->name, "X");
+    EXPECT_TRUE(bloc->state().profile()->isActive);
+    EXPECT_EQ(send(AuthM3UProfileAdded{"M", "http://m/list.m3u"}),
+              std::vector<K>({K::validating, K::profileAdded, K::authenticated}));
+    EXPECT_EQ(repo->validatedUrls, QStringList({"http://x"})) << "M3U is not validated";
+    EXPECT_EQ(send(AuthFastOgtProfileAdded{"F", "https://f", "u", "p"}),
+              std::vector<K>({K::validating, K::profileAdded, K::authenticated}));
+    EXPECT_EQ(providers->connects, 1);
+}
+
+TEST_F(AuthBlocTest, FailedXtreamValidationStoresNothing) {
+    repo->failingUrls["http://x"] = "Timeout : le serveur ne répond pas";
+    EXPECT_EQ(send(AuthXtreamProfileAdded{"X", "http://x", "u", "p"}), std::vector<K>({K::validating, K::error}));
+    EXPECT_EQ(bloc->state().message(), "Timeout : le serveur ne répond pas") << "a failure shows its message";
+    EXPECT_TRUE(repo->profiles.isEmpty());
+}
+
+TEST_F(AuthBlocTest, FastOgtConnectionFailureKeepsTheProfile) {
+    providers->failure = "Serveur injoignable";
+    EXPECT_EQ(send(AuthFastOgtProfileAdded{"F", "https://ftp://host", "u", "p"}), std::vector<K>({K::validating, K::error}));
+    EXPECT_EQ(bloc->state().message(),
+              "Profil sauvegardé mais connexion échouée :\nNetworkFailure: Serveur injoignable\n\nVérifiez votre VPN et réessayez.");
+    ASSERT_EQ(repo->profiles.size(), 1);
+    EXPECT_EQ(repo->profiles[0].url, "https://ftp://host") << "the FastOGT form's https:// prefix is not refused";
+    EXPECT_EQ(repo->activeId, repo->profiles[0].id);
+}
+
+TEST_F(AuthBlocTest, DemoTwiceStoresOneProfile) {
+    EXPECT_EQ(send(AuthDemoModeActivated{}), std::vector<K>({K::validating, K::profileAdded, K::authenticated}));
+    const Profile first = *bloc->state().profile();
+    EXPECT_EQ(first.name, "🎬 Mode Démo");
+    EXPECT_EQ(first.url, "demo://localhost");
+    EXPECT_EQ(first.username, "vask");
+    EXPECT_TRUE(repo->validatedUrls.isEmpty());
+    send(AuthLoggedOut{});
+    EXPECT_EQ(send(AuthDemoModeActivated{}), std::vector<K>({K::validating, K::profileAdded, K::authenticated}));
+    EXPECT_EQ(repo->profiles.size(), 1);
+    EXPECT_EQ(bloc->state().profile()->id, first.id);
+}
+
+TEST_F(AuthBlocTest, DemoErrorsShowTheFailureTextForm) {
+    repo->addFailure = "Refusé";
+    EXPECT_EQ(send(AuthDemoModeActivated{}), std::vector<K>({K::validating, K::error}));
+    EXPECT_EQ(bloc->state(), AuthState::error("AuthFailure: Refusé"));
+}
+
+TEST_F(AuthBlocTest, SwitchingValidatesOnlyXtreamAndFailedSwitchListsProfilesAgain) {
+    const auto m3u = repo->insert("M", "http://m", "", "", ProviderType::m3u);
+    const auto fast = repo->insert("F", "https://f", "u", "p", ProviderType::fastogt);
+    const auto xt = repo->insert("X", "http://x", "u", "p", ProviderType::xtream);
+    const auto demo = repo->insert("🎬 Mode Démo", "demo://localhost", "vask", "vask", ProviderType::xtream);
+
+    EXPECT_EQ(send(AuthProfileSwitched{m3u.id}), std::vector<K>({K::validating, K::authenticated}));
+    EXPECT_EQ(send(AuthProfileSwitched{fast.id}), std::vector<K>({K::validating, K::authenticated}));
+    EXPECT_TRUE(repo->validatedUrls.isEmpty());
+    EXPECT_EQ(send(AuthProfileSwitched{xt.id}), std::vector<K>({K::validating, K::authenticated}));
+    EXPECT_EQ(repo->validatedUrls, QStringList({"http://x"}));
+
+    repo->failingUrls["http://x"] = "Timeout : le serveur ne répond pas après 10s.";
+    const int resetsBefore = liveResets, invalidationsBefore = providers->invalidations;
+    EXPECT_EQ(send(AuthProfileSwitched{xt.id}), std::vector<K>({K::validating, K::error, K::profilesLoaded}));
+    EXPECT_EQ(states[1].message(), "Erreur de connexion : NetworkFailure: Timeout : le serveur ne répond pas après 10s.");
+    EXPECT_EQ(repo->activeId, xt.id) << "the failed profile stays recorded as active";
+    EXPECT_GT(liveResets, resetsBefore) << "caches of the previous profile are dropped even when the check fails";
+    EXPECT_GT(providers->invalidations, invalidationsBefore);
+
+    // The demo profile from the saved strip is validated like any Xtream account and fails.
+    repo->failingUrls["demo://localhost"] = "Réponse serveur invalide.";
+    EXPECT_EQ(send(AuthProfileSwitched{demo.id}), std::vector<K>({K::validating, K::error, K::profilesLoaded}));
+
+    EXPECT_EQ(send(AuthProfileSwitched{999}), std::vector<K>({K::validating, K::error}));
+    EXPECT_EQ(bloc->state().message(), "Profil introuvable");
+}
+
+TEST_F(AuthBlocTest, DeleteLogoutAndErrorCleared) {
+    const auto a = repo->insert("A", "http://a", "u", "p", ProviderType::m3u);
+    const auto b = repo->insert("B", "http://b", "u", "p", ProviderType::m3u);
+    send(AuthProfileSwitched{a.id});
+    const int resets = liveResets;
+    EXPECT_EQ(send(AuthLoggedOut{}), std::vector<K>({K::profilesLoaded}));
+    EXPECT_EQ(liveResets, resets + 1);
+    EXPECT_EQ(repo->activeId, a.id) << "logout keeps the active profile recorded";
+
+    EXPECT_EQ(send(AuthErrorCleared{}), std::vector<K>({K::unauthenticated})) << "even with profiles stored";
+    EXPECT_EQ(send(AuthProfileDeleted{a.id}), std::vector<K>({K::profilesLoaded}));
+    EXPECT_EQ(bloc->state().profiles(), QList<Profile>({repo->profiles[0]}));
+    EXPECT_EQ(send(AuthProfileDeleted{b.id}), std::vector<K>({K::unauthenticated}));
+}
+
+TEST_F(AuthBlocTest, EventsAreHandledOneAtATime) {
+    Gate gate;
+    repo->gate = &gate;
+    states.clear();
+    bloc->add(AuthXtreamProfileAdded{"X", "http://x", "u", "p"});
+    bloc->add(AuthDemoModeActivated{});
+    drainEvents();
+    EXPECT_EQ(states.size(), 1u) << "the demo press waits for the validation";
+    EXPECT_TRUE(repo->profiles.isEmpty());
+    repo->gate = nullptr;
+    gate.open();
+    ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); }));
+    std::vector<K> kinds;
+    for (const auto& s : states) kinds.push_back(s.kind());
+    EXPECT_EQ(kinds, std::vector<K>({K::validating, K::profileAdded, K::authenticated, K::validating, K::profileAdded,
+                                     K::authenticated}));
+    EXPECT_EQ(bloc->state().profile()->url, "demo://localhost");
+    EXPECT_EQ(bloc->state().profile()->id, *repo->activeId) << "the signed-in profile is the active one";
+}
+
+TEST(AuthState, TextFormsHideThePassword) {
+    Profile p{12, "Salon", "http://h:8080", "bob", "s3cret", ProviderType::xtream, {}, true, {}};
+    EXPECT_EQ(AuthState::authenticated(p).toString(),
+              "AuthState.authenticated(activeProfile: Profile(id: 12, name: Salon, url: http://h:8080, username: bob, "
+              "password: ****, providerType: ProviderType.xtream))");
+    EXPECT_EQ(AuthState::error("x").toString(), "AuthState.error(message: x)");
+    EXPECT_FALSE(AuthState::profilesLoaded({p}).toString().contains("s3cret"));
+    Profile q = p;
+    q.password = "other";
+    EXPECT_NE(AuthState::authenticated(p), AuthState::authenticated(q));
+}
+
+} // namespace

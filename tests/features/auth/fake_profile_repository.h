@@ -1,0 +1,76 @@
+#pragma once
+
+#include "features/auth/domain/profile_repository.h"
+#include "core/errors/failures.h"
+
+#include <QCoroSignal>
+
+// Lets a test hold an operation until it says go.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    void open() { Q_EMIT opened(); }
+Q_SIGNALS:
+    void opened();
+};
+
+// Profiles in memory, newest first; validation answers from a table of URLs.
+class FakeProfileRepository final : public ProfileRepository {
+public:
+    QCoro::Task<Profile> addXtreamProfile(QString name, QString url, QString username, QString password) override {
+        co_return insert(name, url, username, password, ProviderType::xtream);
+    }
+    QCoro::Task<Profile> addFastOgtProfile(QString name, QString url, QString username, QString password) override {
+        co_return insert(name, url, username, password, ProviderType::fastogt);
+    }
+    QCoro::Task<Profile> addM3UProfile(QString name, QString url) override {
+        co_return insert(name, url, {}, {}, ProviderType::m3u);
+    }
+    QCoro::Task<> switchProfile(qint64 id) override {
+        activate(id);
+        co_return;
+    }
+    QCoro::Task<> deleteProfile(qint64 id) override {
+        profiles.erase(std::remove_if(profiles.begin(), profiles.end(), [&](const Profile& p) { return p.id == id; }),
+                       profiles.end());
+        if (activeId == id) activeId.reset();
+        co_return;
+    }
+    ProfileListStream watchProfiles() override {
+        ProfileListStream s;
+        s.first = [this]() -> QCoro::Task<QList<Profile>> { co_return QList<Profile>(profiles); };
+        return s;
+    }
+    QCoro::Task<std::optional<Profile>> getActiveProfile() override {
+        for (const auto& p : profiles)
+            if (activeId && p.id == *activeId) co_return std::optional<Profile>(p);
+        co_return std::nullopt;
+    }
+    QCoro::Task<bool> validateXtreamCredentials(QString url, QString, QString) override {
+        validatedUrls << url;
+        if (gate) co_await qCoro(gate, &Gate::opened);
+        if (failingUrls.contains(url)) throw NetworkFailure(failingUrls.value(url));
+        co_return true;
+    }
+
+    Profile insert(QString name, QString url, QString username, QString password, ProviderType type) {
+        if (!addFailure.isEmpty()) throw AuthFailure(addFailure);
+        Profile p{nextId++, name, url, username, password, type, {}, false, QDateTime(QDate(2026, 1, 1), QTime(10, 0)).addSecs(nextId)};
+        profiles.prepend(p);
+        activate(p.id);
+        p.isActive = true;
+        return p;
+    }
+    void activate(qint64 id) {
+        activeId = id;
+        for (auto& p : profiles) p.isActive = p.id == id;
+    }
+
+    QList<Profile> profiles;
+    std::optional<qint64> activeId;
+    QHash<QString, QString> failingUrls;
+    QStringList validatedUrls;
+    QString addFailure;
+    Gate* gate = nullptr;
+    qint64 nextId = 1;
+};
