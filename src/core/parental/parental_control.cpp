@@ -282,11 +282,13 @@ std::optional<ParentalControl::Duration> ParentalControl::lockoutRemaining() {
 
 int ParentalControl::failedAttempts() { return state().failedAttempts; }
 
-bool ParentalControl::hasPin() { return state().pinRecord.has_value(); }
+// A PIN that is on but cannot be read still counts as a PIN: screens then ask for it (and every
+// entry is refused) instead of treating parental control as unprotected.
+bool ParentalControl::hasPin() { return state().pinRecord.has_value() || isEnabled(); }
 
 bool ParentalControl::sessionUnlocked() { return state().sessionUnlocked; }
 
-bool ParentalControl::pinUnavailable() { return !hasPin() && isEnabled(); }
+bool ParentalControl::pinUnavailable() { return !state().pinRecord.has_value() && isEnabled(); }
 
 void ParentalControl::setChildLock(bool on) {
     auto& s = state();

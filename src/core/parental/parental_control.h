@@ -58,6 +58,7 @@ public:
     static std::optional<Duration> lockoutRemaining();
     static bool isLockedOut() { return lockoutRemaining().has_value(); }
     static int failedAttempts();
+    // A PIN is held, or parental control is on with its PIN unreadable (then every entry is refused).
     static bool hasPin();
     static bool sessionUnlocked();
     // Parental control is on but its PIN cannot be read: every PIN is refused until it is reset.

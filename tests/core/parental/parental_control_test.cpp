@@ -178,6 +178,7 @@ TEST_F(ParentalControlTest, FailsClosedWhenEnabledWithoutReadablePin) {
     restart();
     EXPECT_TRUE(ParentalControl::isEnabled());
     EXPECT_TRUE(ParentalControl::pinUnavailable());
+    EXPECT_TRUE(ParentalControl::hasPin()) << "screens still ask for the PIN";
     EXPECT_FALSE(verify("1234"));
     EXPECT_TRUE(ParentalControl::isLocked());
 
