@@ -6,6 +6,7 @@
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
 #include "core/router/app_router.h"
 #include "core/state/inactivity_service.h"
@@ -86,4 +87,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 21
     locator.registerLazySingleton<ThemeManager>(
         [&locator] { return std::make_shared<ThemeManager>(locator.get<PreferencesStore>()); });
+
+    // 24
+    locator.registerLazySingleton<OwnedCosmeticsService>(
+        [&locator] { return std::make_shared<OwnedCosmeticsService>(locator.get<AppDatabase>()); });
 }

@@ -5,25 +5,18 @@
 
 #include <memory>
 
-// Where owned cosmetics come from: the `owned_cosmetics` table of the database.
-class OwnedCosmeticsSource {
-public:
-    virtual ~OwnedCosmeticsSource() = default;
-    // `cosmetic_id` of every row of that `cosmetic_type`, in the database's order.
-    virtual QCoro::Task<QStringList> cosmeticIdsOfType(QString cosmeticType) = 0;
-};
+class AppDatabase;
 
-// Which frames, effects and pets the user owns. Ids may repeat (granted by a challenge and by the
-// season); callers treat the list as a set.
+// Which cosmetic frames, effects and pets the user owns: the `owned_cosmetics` rows granted by season
+// and challenge claims. Callers treat the list as a set.
 class OwnedCosmeticsService {
 public:
-    explicit OwnedCosmeticsService(std::shared_ptr<OwnedCosmeticsSource> source) : source_(std::move(source)) {}
+    explicit OwnedCosmeticsService(std::shared_ptr<AppDatabase> database);
 
-    // `cosmeticType` is "frame", "effect" or "pet".
-    QCoro::Task<QStringList> getOwnedIds(QString cosmeticType) {
-        co_return co_await source_->cosmeticIdsOfType(std::move(cosmeticType));
-    }
+    // `cosmetic_id` of every row whose `cosmetic_type` is `cosmeticType` ("frame", "effect" or "pet"),
+    // in the database's order; ids unknown to the catalogues are kept.
+    QCoro::Task<QStringList> getOwnedIds(QString cosmeticType);
 
 private:
-    std::shared_ptr<OwnedCosmeticsSource> source_;
+    std::shared_ptr<AppDatabase> database_;
 };

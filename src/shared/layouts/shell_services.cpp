@@ -12,6 +12,8 @@ ShellServices ShellServices::current() {
     if (locator.isRegistered<InactivityService>()) {
         services.recordActivity = [inactivity = locator.get<InactivityService>()] { inactivity->recordActivity(); };
     }
+    // A registered clock (tests) replaces the system clock.
+    if (locator.isRegistered<Clock>()) services.clock = locator.get<Clock>();
     if (locator.isRegistered<ProfileManager>()) services.profiles = locator.get<ProfileManager>();
     if (locator.isRegistered<PlayerLevelSource>()) services.levels = locator.get<PlayerLevelSource>();
     return services;

@@ -15,7 +15,7 @@ struct ShellServices {
     std::shared_ptr<ProfileManager> profiles;
     std::shared_ptr<PlayerLevelSource> levels;     // the achievement tracker (defaults shown without it)
 
-    // The registered services; the clock is left to clockOrSystem().
+    // The registered services (a registered Clock replaces the system clock).
     static ShellServices current();
     std::shared_ptr<Clock> clockOrSystem() const;
 };

@@ -1,9 +1,15 @@
+#include "core/database/app_database.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
 #include "platform/preferences_store.h"
+#include "platform/folders.h"
+#include "support/fake_clock.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
+
+#include <QSet>
+#include <QTemporaryDir>
 
 TEST(ProfileManager, DefaultsWhenNothingIsStored) {
     ProfileManager manager(std::make_shared<PreferencesStore>());
@@ -49,22 +55,24 @@ TEST(UserProfile, CopyWithKeepsPetAndEffect) {
     EXPECT_EQ(copy, (UserProfile{"b", "gold", "n", QString("pet_fox"), QString("effect_ice")}));
 }
 
-namespace {
-class FakeOwnedSource : public OwnedCosmeticsSource {
-public:
-    QStringList asked;
-    QCoro::Task<QStringList> cosmeticIdsOfType(QString type) override {
-        asked << type;
-        if (type == "frame") co_return QStringList{"frame_fire", "frame_neon", "frame_fire"};
-        co_return QStringList{};
-    }
-};
-} // namespace
+TEST(OwnedCosmeticsService, ReadsTheGrantedIdsOfOneType) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Folders::setRoot(dir.path());
+    auto database = std::make_shared<AppDatabase>(std::make_shared<FakeClock>());
+    OwnedCosmeticsService service(database);
+    EXPECT_TRUE(runTask(service.getOwnedIds("frame")).isEmpty()); // a new user owns nothing
 
-TEST(OwnedCosmeticsService, PassesTheTypeAndKeepsRowsAsReturned) {
-    auto source = std::make_shared<FakeOwnedSource>();
-    OwnedCosmeticsService service(source);
-    EXPECT_EQ(runTask(service.getOwnedIds("frame")), (QStringList{"frame_fire", "frame_neon", "frame_fire"}));
-    EXPECT_TRUE(runTask(service.getOwnedIds("pet")).isEmpty());
-    EXPECT_EQ(source->asked, (QStringList{"frame", "pet"}));
+    runTask(database->grantCosmetic(OwnedCosmeticsCompanion::insert("frame", "frame_fire", "season")));
+    runTask(database->grantCosmetic(OwnedCosmeticsCompanion::insert("pet", "pet_cat", "challenge")));
+    // Ids no catalogue holds are still owned.
+    runTask(database->grantCosmetic(OwnedCosmeticsCompanion::insert("frame", "frame_neon", "challenge")));
+
+    const QStringList frames = runTask(service.getOwnedIds("frame"));
+    EXPECT_EQ(QSet<QString>(frames.begin(), frames.end()), (QSet<QString>{"frame_fire", "frame_neon"}));
+    EXPECT_EQ(frames.size(), 2);
+    EXPECT_EQ(runTask(service.getOwnedIds("pet")), QStringList{"pet_cat"});
+    EXPECT_TRUE(runTask(service.getOwnedIds("effect")).isEmpty());
+    database.reset();
+    Folders::setRoot({});
 }

@@ -111,9 +111,14 @@ TEST_F(RemoteValidationTest, StatusesTimeOutAndRefusedPort) {
         }
     }();
     ASSERT_TRUE(spinUntil([&] { return server.requestCount() > 0; }));
-    drainEvents();
-    clock->advance(10s);
-    ASSERT_TRUE(spinUntil([&] { return message.has_value(); }));
+    // The receive limit counts from the moment the client saw its request out: step the clock until it
+    // fires (well before the 30 s connect limit could).
+    for (int i = 0; i < 25 && !message; ++i) {
+        drainEvents();
+        clock->advance(1s);
+        spinUntil([&] { return message.has_value(); }, 20ms);
+    }
+    ASSERT_TRUE(message.has_value());
     EXPECT_EQ(*message, "Timeout : le serveur ne répond pas après 10s.\nEssayez avec un VPN si vous êtes en France.\n[receiveTimeout] " + base);
 
     QTcpServer probe;

@@ -49,6 +49,7 @@ TEST_F(PinDialogTest, ValidatorRunsOncePerFourDigitsAndWrongEntriesCount) {
     QStringList seen;
     auto d = dialog([&](QString pin) -> QCoro::Task<bool> {
         seen << pin;
+        co_await clock->delay(1s); // still checking when the next key comes
         co_return co_await ParentalControl::verifyPIN(pin);
     });
     d->pressDigit(1);
@@ -60,6 +61,8 @@ TEST_F(PinDialogTest, ValidatorRunsOncePerFourDigitsAndWrongEntriesCount) {
     d->pressDigit(9);
     d->pressDigit(9);
     d->pressDigit(7); // a fifth digit is ignored
+    EXPECT_EQ(d->entryLength(), 4);
+    clock->advance(1s);
     ASSERT_TRUE(spinUntil([&] { return !d->isValidating(); }));
     EXPECT_EQ(seen, QStringList({"1999"}));
     EXPECT_EQ(d->entryLength(), 0);
@@ -68,7 +71,9 @@ TEST_F(PinDialogTest, ValidatorRunsOncePerFourDigitsAndWrongEntriesCount) {
     d->pressDelete(); // nothing to delete: the red state stays
     EXPECT_TRUE(d->errorFlag());
 
-    type(*d, "1234");
+    for (QChar c : QString("1234")) d->pressDigit(c.digitValue());
+    clock->advance(1s);
+    ASSERT_TRUE(spinUntil([&] { return !results.empty(); }));
     EXPECT_EQ(results, std::vector<bool>({true}));
     EXPECT_TRUE(d->isClosed());
 }

@@ -21,7 +21,7 @@ Dialog {
 
     // Opens the dialog over `host` (a screen item) and returns it; `closed` fires when it goes.
     function show(host) {
-        if (host) parent = host.Overlay.overlay
+        if (host) parent = host
         open()
         return dialog
     }

@@ -12,7 +12,7 @@ Rectangle {
 
 
     readonly property alias controller: controller
-    readonly property bool compact: OnboardingController.isCompact(height)
+    readonly property bool compact: controller.isCompact(height)
     readonly property var pages: [
         { emoji: "🔗", accent: "#4A9EFF", title: S.onboardingTitle1, subtitle: S.onboardingSubtitle1,
           features: [S.onboardingFeature1a, S.onboardingFeature1b, S.onboardingFeature1c, S.onboardingFeature1d] },

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/providers/provider_request.h"
+#include "core/providers/streaming_provider.h"
+
+#include <memory>
+
+class HttpClient;
+
+// A FastOGT server: a login gives a token that goes with every "/server/<action>" request. A failed
+// login leaves a diagnostic in `lastError`, including a hint when the server speaks Xtream Codes.
+class FastOgtProvider final : public StreamingProvider {
+public:
+    FastOgtProvider(std::shared_ptr<HttpClient> http, const QString& host, QString username, QString password);
+
+    const std::optional<QString>& lastError() const { return lastError_; }
+    const std::optional<QString>& token() const { return token_; }
+
+    QCoro::Task<bool> authenticate() override;
+    QCoro::Task<QJsonArray> getLiveCategories() override;
+    QCoro::Task<QJsonArray> getLiveStreams(std::optional<QString> categoryId = std::nullopt) override;
+    QCoro::Task<QJsonArray> getVodCategories() override;
+    QCoro::Task<QJsonArray> getVodStreams(std::optional<QString> categoryId = std::nullopt) override;
+    QCoro::Task<QJsonObject> getVodInfo(QString vodId) override;
+    QCoro::Task<QJsonArray> getSeriesCategories() override;
+    QCoro::Task<QJsonArray> getSeries(std::optional<QString> categoryId = std::nullopt) override;
+    QCoro::Task<QJsonObject> getSeriesInfo(QString seriesId) override;
+
+    QString buildVodUrl(const QString& streamId, const QString& extension) const override;
+    QString buildSeriesUrl(const QString& episodeId, const QString& extension) const override;
+
+    // Kind word and text of an answer, as the no-token diagnostic shows them.
+    static QString kindName(const QJsonValue& value);
+    static QString answerText(const QJsonValue& value);
+
+private:
+    QCoro::Task<QJsonValue> _get(QString action, QueryParams extra = {});
+    QCoro::Task<QJsonArray> list(QString action, std::optional<QString> categoryId = std::nullopt);
+    QCoro::Task<bool> isXtreamServer();
+
+    std::shared_ptr<HttpClient> http_;
+    QString base_;
+    QString username_;
+    QString password_;
+    std::optional<QString> token_;
+    std::optional<QString> lastError_;
+};

@@ -1,0 +1,93 @@
+#include "core/providers/m3u_provider.h"
+
+#include "core/network/http_client.h"
+#include "core/utils/m3u_parser.h"
+#include "core/utils/string_hash.h"
+
+#include <QHash>
+
+M3uProvider::M3uProvider(std::shared_ptr<HttpClient> http, QString url) : http_(std::move(http)), url_(std::move(url)) {}
+
+QJsonArray M3uProvider::buildCategories(const QList<M3uEntry>& entries) {
+    QJsonArray categories;
+    QSet<QString> seen;
+    for (const M3uEntry& entry : entries) {
+        if (!entry.group || entry.group->isEmpty() || seen.contains(*entry.group)) continue;
+        seen.insert(*entry.group);
+        categories.append(QJsonObject{{QStringLiteral("category_id"), QString::number(categories.size())},
+                                      {QStringLiteral("category_name"), *entry.group},
+                                      {QStringLiteral("parent_id"), 0}});
+    }
+    return categories;
+}
+
+QJsonArray M3uProvider::streamMaps(const QList<M3uEntry>& entries, const QJsonArray& categories,
+                                   const std::optional<QString>& categoryId) {
+    QHash<QString, QString> idOfGroup;
+    idOfGroup.reserve(categories.size());
+    for (const QJsonValue& c : categories) {
+        const QJsonObject o = c.toObject();
+        idOfGroup.insert(o.value(QStringLiteral("category_name")).toString(),
+                         o.value(QStringLiteral("category_id")).toString());
+    }
+    std::optional<QString> wanted;
+    if (categoryId) {
+        bool ok = false;
+        const qlonglong index = categoryId->toLongLong(&ok);
+        if (ok && index >= 0 && index < categories.size()) {
+            wanted = categories.at(index).toObject().value(QStringLiteral("category_name")).toString();
+        }
+    }
+
+    QJsonArray streams;
+    const QString empty;
+    for (const M3uEntry& entry : entries) {
+        if (wanted && entry.group != wanted) continue;
+        streams.append(QJsonObject{
+            {QStringLiteral("stream_id"), QString::number(stringHash30(entry.streamUrl))},
+            {QStringLiteral("name"), entry.name},
+            {QStringLiteral("stream_url"), entry.streamUrl},
+            {QStringLiteral("stream_icon"), entry.logo.value_or(empty)},
+            {QStringLiteral("category_id"), entry.group ? idOfGroup.value(*entry.group) : empty},
+            {QStringLiteral("epg_channel_id"), entry.tvgId.value_or(empty)},
+            {QStringLiteral("tvg_name"), entry.tvgName.value_or(empty)}});
+    }
+    return streams;
+}
+
+QCoro::Task<> M3uProvider::_loadIfNeeded() {
+    if (!entries_.isEmpty()) co_return;
+    const HttpResponse response = co_await http_->get(QUrl(url_));
+    QList<M3uEntry> parsed = M3uParser::_parseSync(QString::fromUtf8(response.body));
+    categories_ = buildCategories(parsed);
+    entries_ = std::move(parsed);
+}
+
+QCoro::Task<bool> M3uProvider::authenticate() {
+    try {
+        co_await _loadIfNeeded();
+        co_return !entries_.isEmpty();
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<QJsonArray> M3uProvider::getLiveCategories() {
+    co_await _loadIfNeeded();
+    co_return QJsonArray(categories_); // a copy: co_return of a member would move it out
+}
+
+QCoro::Task<QJsonArray> M3uProvider::getLiveStreams(std::optional<QString> categoryId) {
+    co_await _loadIfNeeded();
+    co_return streamMaps(entries_, categories_, categoryId);
+}
+
+QCoro::Task<QJsonArray> M3uProvider::getVodCategories() { co_return QJsonArray(); }
+QCoro::Task<QJsonArray> M3uProvider::getVodStreams(std::optional<QString>) { co_return QJsonArray(); }
+QCoro::Task<QJsonObject> M3uProvider::getVodInfo(QString) { co_return QJsonObject(); }
+QCoro::Task<QJsonArray> M3uProvider::getSeriesCategories() { co_return QJsonArray(); }
+QCoro::Task<QJsonArray> M3uProvider::getSeries(std::optional<QString>) { co_return QJsonArray(); }
+QCoro::Task<QJsonObject> M3uProvider::getSeriesInfo(QString) { co_return QJsonObject(); }
+
+QString M3uProvider::buildVodUrl(const QString&, const QString&) const { return {}; }
+QString M3uProvider::buildSeriesUrl(const QString&, const QString&) const { return {}; }

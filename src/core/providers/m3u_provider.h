@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/providers/streaming_provider.h"
+#include "core/utils/m3u_entry.h"
+
+#include <QList>
+
+#include <memory>
+
+class HttpClient;
+
+// A playlist served over HTTP: downloaded once per client, its groups become the live categories and
+// its entries the live streams, in the Xtream map shape. No movies, no series.
+class M3uProvider final : public StreamingProvider {
+public:
+    M3uProvider(std::shared_ptr<HttpClient> http, QString url);
+
+    const QList<M3uEntry>& entries() const { return entries_; }
+    const QJsonArray& categories() const { return categories_; }
+
+    QCoro::Task<bool> authenticate() override;
+    QCoro::Task<QJsonArray> getLiveCategories() override;
+    QCoro::Task<QJsonArray> getLiveStreams(std::optional<QString> categoryId = std::nullopt) override;
+    QCoro::Task<QJsonArray> getVodCategories() override;
+    QCoro::Task<QJsonArray> getVodStreams(std::optional<QString> categoryId = std::nullopt) override;
+    QCoro::Task<QJsonObject> getVodInfo(QString vodId) override;
+    QCoro::Task<QJsonArray> getSeriesCategories() override;
+    QCoro::Task<QJsonArray> getSeries(std::optional<QString> categoryId = std::nullopt) override;
+    QCoro::Task<QJsonObject> getSeriesInfo(QString seriesId) override;
+
+    // A playlist lists no movie and no series, so there is no such address.
+    QString buildVodUrl(const QString& streamId, const QString& extension) const override;
+    QString buildSeriesUrl(const QString& episodeId, const QString& extension) const override;
+
+    // One category map per distinct non-empty group, in order of first appearance.
+    static QJsonArray buildCategories(const QList<M3uEntry>& entries);
+    // The stream maps of one category (a valid id) or of every entry.
+    static QJsonArray streamMaps(const QList<M3uEntry>& entries, const QJsonArray& categories,
+                                 const std::optional<QString>& categoryId);
+
+    QCoro::Task<> _loadIfNeeded();
+
+private:
+    std::shared_ptr<HttpClient> http_;
+    QString url_;
+    QList<M3uEntry> entries_;
+    QJsonArray categories_;
+};

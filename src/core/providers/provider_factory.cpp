@@ -1,0 +1,34 @@
+#include "core/providers/provider_factory.h"
+
+#include "core/providers/fast_ogt_provider.h"
+#include "core/providers/m3u_provider.h"
+#include "core/providers/stalker_provider.h"
+#include "core/providers/xtream_provider.h"
+
+namespace {
+
+QString hostWithPort(const ProviderSettings& s) {
+    const QString host = s.value(QStringLiteral("host"));
+    const QString port = s.value(QStringLiteral("port"));
+    return port.isEmpty() ? host : host + QLatin1Char(':') + port;
+}
+
+} // namespace
+
+std::shared_ptr<StreamingProvider> ProviderFactory::create(ProviderType type, const ProviderSettings& s,
+                                                           std::shared_ptr<HttpClient> http) {
+    switch (type) {
+    case ProviderType::fastogt:
+        return std::make_shared<FastOgtProvider>(std::move(http), hostWithPort(s), s.value(QStringLiteral("username")),
+                                                 s.value(QStringLiteral("password")));
+    case ProviderType::m3u:
+        return std::make_shared<M3uProvider>(std::move(http), s.value(QStringLiteral("url")));
+    case ProviderType::stalker:
+        return std::make_shared<StalkerProvider>(std::move(http), hostWithPort(s), s.value(QStringLiteral("macAddress")));
+    case ProviderType::xtream:
+        break;
+    }
+    return std::make_shared<XtreamProvider>(std::move(http), s.value(QStringLiteral("host")),
+                                            s.value(QStringLiteral("port")), s.value(QStringLiteral("username")),
+                                            s.value(QStringLiteral("password")));
+}

@@ -1,0 +1,115 @@
+#include "../widgets/qml_harness.h"
+#include "app/frame_qml.h"
+#include "core/di/service_locator.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "shared/layouts/back_navigation.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QQmlEngineExtensionPlugin>
+#include <QTemporaryDir>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+class ShellQml : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Folders::setRoot(dir.path());
+        serviceLocator().reset();
+        serviceLocator().registerSingleton<PreferencesStore>(std::make_shared<PreferencesStore>());
+        registerFrameQmlTypes();
+    }
+    void TearDown() override { serviceLocator().reset(); }
+
+    QQuickItem* loadShell(int width, const QString& location, const QString& address = {}) {
+        const QByteArray qml = QStringLiteral(R"(
+            import QtQuick
+            import Korvalune
+            ShellLayout { location: "%1"; signedInAddress: "%2"
+                          Rectangle { parent: pageHost; anchors.fill: parent; objectName: "page"; color: "grey" } })")
+                                   .arg(location, address)
+                                   .toUtf8();
+        auto* shell = scene.load(qml, width, 800);
+        drainEvents();
+        return shell;
+    }
+
+    QTemporaryDir dir;
+    QmlScene scene;
+};
+
+} // namespace
+
+TEST_F(ShellQml, LayoutFollowsTheWidthAndHostsThePage) {
+    struct Case {
+        int width;
+        const char* layout;
+    };
+    for (const Case& c : {Case{1200, "desktopLayout"}, Case{1199, "tabletLayout"}, Case{600, "tabletLayout"},
+                          Case{599, "phoneLayout"}}) {
+        scene.root.reset();
+        auto* shell = loadShell(c.width, "/home");
+        ASSERT_TRUE(shell) << scene.errors.toStdString();
+        EXPECT_TRUE(scene.find(c.layout)) << c.width;
+        auto* page = scene.find("page");
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_GT(page->width(), 0);
+    }
+}
+
+TEST_F(ShellQml, ResizingMovesThePageIntoTheNewLayout) {
+    auto* shell = loadShell(1280, "/vod/42");
+    ASSERT_TRUE(shell) << scene.errors.toStdString();
+    auto* page = scene.find("page");
+    EXPECT_DOUBLE_EQ(page->width(), 1280 - 221);
+    shell->setWidth(500);
+    drainEvents();
+    EXPECT_TRUE(scene.find("phoneLayout"));
+    EXPECT_DOUBLE_EQ(page->width(), 500);
+    EXPECT_EQ(shell->property("controller").value<QObject*>()->property("selectedIndex").toInt(), 2);
+}
+
+TEST_F(ShellQml, BackOnTopLevelAsksToQuitOnce) {
+    auto* shell = loadShell(1280, "/vod");
+    ASSERT_TRUE(shell) << scene.errors.toStdString();
+    int pops = 0;
+    BackNavigation::instance().setFallback([&] { ++pops; });
+    auto* dialog = shell->findChild<QObject*>("quitDialog");
+    ASSERT_TRUE(dialog);
+
+    EXPECT_TRUE(BackNavigation::instance().requestBack());
+    EXPECT_TRUE(spinUntil([&] { return dialog->property("opened").toBool(); }));
+    // Escape and further requests while it is open change nothing.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(scene.window.get(), &escape);
+    EXPECT_TRUE(BackNavigation::instance().requestBack());
+    drainEvents();
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(pops, 0);
+    // "Annuler" holds the focus.
+    auto* cancel = scene.find("quitCancel");
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(cancel->hasActiveFocus());
+
+    QMetaObject::invokeMethod(dialog, "close");
+    EXPECT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
+    shell->setProperty("location", "/vod/42");
+    EXPECT_FALSE(BackNavigation::instance().requestBack());
+    EXPECT_EQ(pops, 1);
+    BackNavigation::instance().setFallback(nullptr);
+}
+
+TEST_F(ShellQml, DemoBannerOnlyForTheDemoProfile) {
+    auto* shell = loadShell(800, "/home", "demo://localhost");
+    ASSERT_TRUE(shell) << scene.errors.toStdString();
+    EXPECT_TRUE(scene.find("demoBanner")->isVisible());
+    shell->setProperty("signedInAddress", "http://provider.example");
+    EXPECT_FALSE(scene.find("demoBanner")->isVisible());
+}

@@ -1,0 +1,107 @@
+#include "qml_harness.h"
+#include "app/frame_qml.h"
+#include "core/di/service_locator.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "shared/widgets/image_loading.h"
+#include "support/run_task.h"
+#include "support/test_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+class StateViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Folders::setRoot(dir.path());
+        serviceLocator().reset();
+        serviceLocator().registerSingleton<PreferencesStore>(std::make_shared<PreferencesStore>());
+        registerFrameQmlTypes();
+        ImageNetworkFactory::install(scene.engine);
+    }
+    void TearDown() override { serviceLocator().reset(); }
+
+    static QByteArray png(int w, int h) {
+        QImage image(w, h, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    QTemporaryDir dir;
+    QmlScene scene;
+};
+
+} // namespace
+
+TEST_F(StateViews, CachedImageFetchesOnlyHttpAndCachesOnDisk) {
+    TestHttpServer server;
+    server.route("GET", "/logo.png",
+                 TestResponse::text(png(200, 200), 200, "image/png").header("Cache-Control", "max-age=3600"));
+    ASSERT_TRUE(server.listen());
+    const QByteArray qml = QStringLiteral(R"(
+        import QtQuick
+        import Korvalune
+        Column {
+            CachedImage { objectName: "empty"; address: ""; boxWidth: 48; boxHeight: 48 }
+            CachedImage { objectName: "local"; address: "file:///etc/hostname"; boxWidth: 48; boxHeight: 48 }
+            CachedImage { objectName: "remote"; address: "%1"; boxWidth: 48; boxHeight: 48 }
+            CachedImage { objectName: "broken"; address: "%2"; boxWidth: 48; boxHeight: 48 }
+            CachedImage { objectName: "fill"; address: "%1"; boxWidth: Infinity; boxHeight: Infinity; width: 30; height: 30 }
+        })").arg(server.url("/logo.png").toString(), server.url("/missing.png").toString()).toUtf8();
+    ASSERT_TRUE(scene.load(qml)) << scene.errors.toStdString();
+
+    for (const char* name : {"empty", "local"}) {
+        auto* image = scene.find(name);
+        EXPECT_EQ(image->property("state_").toString(), "placeholder") << name;
+        EXPECT_TRUE(image->property("image").value<QObject*>()->property("source").toUrl().isEmpty()) << name;
+    }
+    auto* remote = scene.find("remote");
+    EXPECT_TRUE(spinUntil([&] { return remote->property("state_").toString() == "ready"; }));
+    auto* remoteImage = remote->property("image").value<QObject*>();
+    const qreal ratio = scene.window->devicePixelRatio();
+    EXPECT_EQ(remoteImage->property("sourceSize").toSize(), QSize(int(48 * ratio), int(48 * ratio)));
+    auto* fill = scene.find("fill");
+    EXPECT_TRUE(spinUntil([&] { return fill->property("state_").toString() == "ready"; }));
+    auto* broken = scene.find("broken");
+    EXPECT_TRUE(spinUntil([&] { return broken->property("state_").toString() == "placeholder"; }));
+
+    // Requests reached only the two http addresses; the picture went to the app's cache folder.
+    for (const auto& request : server.requests()) EXPECT_NE(request.path, "") << request.target.toStdString();
+    EXPECT_LE(server.requestCount("/logo.png"), 2);
+    EXPECT_FALSE(QDir(ImageNetworkFactory::cacheDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(StateViews, EmptyStateButtonNeedsLabelAndAction) {
+    ASSERT_TRUE(scene.load(R"(
+        import QtQuick
+        import Korvalune
+        Column {
+            property int runs: 0
+            EmptyState { objectName: "both"; message: "Rien"; actionLabel: "Ajouter"; action: () => parent.runs++ }
+            EmptyState { objectName: "noLabel"; message: "Rien"; action: () => parent.runs++ }
+            EmptyState { objectName: "noAction"; message: "Rien"; actionLabel: "Ajouter" }
+            ErrorView { objectName: "error"; message: "Erreur réseau"; retry: () => parent.runs += 10 }
+            LoadingIndicator { objectName: "loading"; size: 40 }
+        })"))
+        << scene.errors.toStdString();
+    auto button = [&](const char* name) { return scene.find(name)->property("hasAction").toBool(); };
+    EXPECT_TRUE(button("both"));
+    EXPECT_FALSE(button("noLabel"));
+    EXPECT_FALSE(button("noAction"));
+    EXPECT_EQ(scene.find("errorRetry")->property("text").toString(), QString::fromUtf8("Réessayer"));
+    QMetaObject::invokeMethod(scene.find("errorRetry"), "clicked");
+    EXPECT_EQ(scene.root->property("runs").toInt(), 10);
+    EXPECT_DOUBLE_EQ(scene.find("loading")->implicitWidth(), 100);
+    EXPECT_DOUBLE_EQ(scene.find("loading")->implicitHeight(), 3 * 14 + 2 * 8);
+}
