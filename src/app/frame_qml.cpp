@@ -20,34 +20,50 @@
 
 namespace {
 
-// The QML-facing objects of one engine, owned by it.
-class FrameQmlObjects : public QObject {
-public:
-    explicit FrameQmlObjects(QQmlEngine* engine) : QObject(engine) {
+// The engine-independent objects, remade at every registration (tests register anew over a fresh
+// container); `S` is made per engine since it holds script functions of that engine.
+struct FrameQmlObjects {
+    QPointer<AppColorsQml> colors;
+    QPointer<AppTextStylesQml> styles;
+    QPointer<ResponsiveQml> responsive;
+    QPointer<FrameController> frame;
+    QObject* owner = nullptr;
+
+    static FrameQmlObjects& instance() {
+        static FrameQmlObjects objects;
+        return objects;
+    }
+
+    FrameQmlObjects& made() {
+        if (!owner) remake();
+        return *this;
+    }
+
+    void remake() {
+        delete owner;
+        owner = new QObject;
         ThemeManager* manager = frameThemeManager();
-        colors = new AppColorsQml(manager, this);
-        styles = new AppTextStylesQml(manager, colors, this);
-        responsive = new ResponsiveQml(this);
-        s = new SQml(manager, engine, this);
-        frame = makeFrameController(this);
-        for (QObject* o : {static_cast<QObject*>(colors), static_cast<QObject*>(styles),
-                           static_cast<QObject*>(responsive), static_cast<QObject*>(s), static_cast<QObject*>(frame)})
-            QJSEngine::setObjectOwnership(o, QJSEngine::CppOwnership);
+        colors = keep(new AppColorsQml(manager, owner));
+        styles = keep(new AppTextStylesQml(manager, colors, owner));
+        responsive = keep(new ResponsiveQml(owner));
+        frame = keep(makeFrameController(owner));
     }
 
-    static FrameQmlObjects* of(QQmlEngine* engine) {
-        if (auto* existing = engine->findChild<FrameQmlObjects*>(QString(), Qt::FindDirectChildrenOnly)) return existing;
-        return new FrameQmlObjects(engine);
+    static SQml* sFor(QQmlEngine* engine) {
+        if (auto* existing = engine->findChild<SQml*>(QString(), Qt::FindDirectChildrenOnly)) return existing;
+        return keep(new SQml(frameThemeManager(), engine, engine));
     }
 
-    AppColorsQml* colors;
-    AppTextStylesQml* styles;
-    ResponsiveQml* responsive;
-    SQml* s;
-    FrameController* frame;
+    template <typename T>
+    static T* keep(T* object) {
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        return object;
+    }
 };
 
 } // namespace
+
+static void registerFrameQmlTypeNames();
 
 namespace {
 
@@ -106,30 +122,49 @@ ThemeManager* frameThemeManager() {
 }
 
 void registerFrameQmlTypes(QQmlEngine& engine) {
-    // Made before any QML runs: the objects run script of their own, which must not happen while
-    // the engine is in the middle of a lookup.
-    FrameQmlObjects::of(&engine);
+    registerFrameQmlTypes();
+    // Made before any QML runs: `S` runs script of its own, best not done in the middle of a lookup.
+    FrameQmlObjects::sFor(&engine);
+}
+
+void registerFrameQmlTypes() {
+    FrameQmlObjects::instance().remake();
+    registerFrameQmlTypeNames();
+}
+
+namespace {
+// The names are known to the type system from the start, so a component compiled before the first
+// registerFrameQmlTypes() call still finds them.
+const bool kFrameTypesRegistered = [] {
+    registerFrameQmlTypeNames();
+    return true;
+}();
+} // namespace
+
+static void registerFrameQmlTypeNames() {
     static bool registered = false;
     if (registered) return;
     registered = true;
     const char* uri = "Korvalune";
     qmlRegisterSingletonType<ThemeManager>(uri, 1, 0, "ThemeManager",
                                            [](QQmlEngine*, QJSEngine*) -> QObject* { return frameThemeManager(); });
-    qmlRegisterSingletonType<AppColorsQml>(uri, 1, 0, "AppColors", [](QQmlEngine* e, QJSEngine*) -> QObject* {
-        return FrameQmlObjects::of(e)->colors;
+    qmlRegisterSingletonType<AppColorsQml>(uri, 1, 0, "AppColors", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        return FrameQmlObjects::instance().made().colors.data();
     });
-    qmlRegisterSingletonType<AppTextStylesQml>(uri, 1, 0, "AppTextStyles", [](QQmlEngine* e, QJSEngine*) -> QObject* {
-        return FrameQmlObjects::of(e)->styles;
+    qmlRegisterSingletonType<AppTextStylesQml>(uri, 1, 0, "AppTextStyles", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        return FrameQmlObjects::instance().made().styles.data();
     });
-    qmlRegisterSingletonType<ResponsiveQml>(uri, 1, 0, "Responsive", [](QQmlEngine* e, QJSEngine*) -> QObject* {
-        return FrameQmlObjects::of(e)->responsive;
+    qmlRegisterSingletonType<ResponsiveQml>(uri, 1, 0, "Responsive", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        return FrameQmlObjects::instance().made().responsive.data();
     });
-    qmlRegisterSingletonType<SQml>(uri, 1, 0, "S", [](QQmlEngine* e, QJSEngine*) -> QObject* {
-        return FrameQmlObjects::of(e)->s;
+    // A script value rather than a typed singleton: the texts are dynamic properties, which typed
+    // lookups would not see.
+    qmlRegisterSingletonType(uri, 1, 0, "S", [](QQmlEngine* e, QJSEngine* js) -> QJSValue {
+        return js->newQObject(FrameQmlObjects::sFor(e));
     });
     qmlRegisterSingletonType<AppRouter>(uri, 1, 0, "AppRouter",
                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return frameRouter(); });
-    qmlRegisterSingletonType<FrameController>(uri, 1, 0, "AppFrame", [](QQmlEngine* e, QJSEngine*) -> QObject* {
-        return FrameQmlObjects::of(e)->frame;
+    qmlRegisterSingletonType<FrameController>(uri, 1, 0, "AppFrame", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        return FrameQmlObjects::instance().made().frame.data();
     });
 }

@@ -8,6 +8,8 @@ class ThemeManager;
 // AppTextStyles, Responsive, S, AppRouter and AppFrame, and makes this engine's instances. Call it
 // before the engine loads anything (screen tests call it before loading a screen).
 void registerFrameQmlTypes(QQmlEngine& engine);
+// Registers the types only; each engine makes its instances at first use.
+void registerFrameQmlTypes();
 
 // The container's theme manager; registers one over the container's preferences store (or the
 // preferences file) when start-up has not.

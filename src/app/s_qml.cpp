@@ -9,6 +9,7 @@
 SQml::SQml(ThemeManager* manager, QJSEngine* engine, QObject* parent)
     : QQmlPropertyMap(this, parent), manager_(manager), engine_(engine) {
     self_ = engine_->newQObject(this);
+    messageArgs_ = self_.property(QStringLiteral("messageArgs"));
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     reload();
     if (manager) connect(manager, &ThemeManager::changed, this, &SQml::reload);
@@ -25,18 +26,26 @@ void SQml::reload() {
             values.insert(info.key, s_->text(info.key));
             continue;
         }
-        // A new function per language so bindings that call it run again.
-        const QString params = info.arguments.join(QLatin1String(", "));
-        QStringList pairs;
-        for (const auto& a : info.arguments) pairs << QStringLiteral("\"%1\": %1").arg(a);
-        const QString source = QStringLiteral("(function(s) { return function(%1) { return s.message(\"%2\", {%3}); }; })")
-                                   .arg(params, info.key, pairs.join(QLatin1String(", ")));
-        QJSValue make = engine_->evaluate(source);
-        values.insert(info.key, QVariant::fromValue(make.call({self_, QJSValue(language)})));
+        // S.key(a, b) is messageArgs bound to the key; a new function per language so bindings that call
+        // it run again. Bound with the built-in bind rather than compiled script, since S may be made
+        // in the middle of a lookup.
+        QJSValue bound = messageArgs_.property(QStringLiteral("bind")).callWithInstance(messageArgs_, {self_, QJSValue(info.key)});
+        values.insert(info.key, QVariant::fromValue(bound));
     }
     insert(values);
 }
 
 QString SQml::message(const QString& key, const QVariantMap& args) const { return s_->message(key, args); }
+
+QString SQml::messageArgs(const QString& key, const QVariant& a1, const QVariant& a2, const QVariant& a3) const {
+    QVariantMap args;
+    for (const auto& info : sKeys()) {
+        if (info.key != key) continue;
+        const QVariant values[] = {a1, a2, a3};
+        for (int i = 0; i < info.arguments.size() && i < 3; ++i) args.insert(info.arguments[i], values[i]);
+        break;
+    }
+    return s_->message(key, args);
+}
 
 QString SQml::text(const QString& key) const { return s_->text(key); }

@@ -20,6 +20,9 @@ public:
 
     Q_INVOKABLE QString message(const QString& key, const QVariantMap& args) const;
     Q_INVOKABLE QString text(const QString& key) const;
+    // The message of `key` with its arguments in order.
+    Q_INVOKABLE QString messageArgs(const QString& key, const QVariant& a1 = {}, const QVariant& a2 = {},
+                                    const QVariant& a3 = {}) const;
     const S& current() const { return *s_; }
 
 private:
@@ -28,5 +31,6 @@ private:
     QPointer<ThemeManager> manager_;
     QJSEngine* engine_;
     QJSValue self_;
+    QJSValue messageArgs_;
     std::shared_ptr<const S> s_;
 };
