@@ -1,24 +1,85 @@
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
+#include <QTimer>
 
-#include "app/root_view.h"
+#include "app/error_reporter.h"
+#include "core/di/configure_dependencies.h"
+#include "core/di/service_locator.h"
+#include "core/di/startup_hooks.h"
+#include "core/di/startup_sequence.h"
+#include "core/errors/exceptions.h"
+#include "core/errors/guarded_application.h"
+#include "core/state/inactivity_service.h"
+#include "core/state/tv_detector.h"
+#include "platform/log.h"
+#include "platform/bundled_fonts.h"
+#include "platform/main_window.h"
 
 #include <clocale>
 
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
-int main(int argc, char* argv[]) {
-    QGuiApplication::setOrganizationName("Korvalune");
-    QGuiApplication::setApplicationName("Korvalune");
-    QGuiApplication::setApplicationVersion(KRV_APP_VERSION);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    // libmpv refuses to start unless numbers are formatted the C way.
+namespace {
+
+void initMediaLibrary() {
+    // libmpv refuses to start unless numbers are formatted the C way; the application object has
+    // just set the locale from the environment, so this comes after it.
     std::setlocale(LC_NUMERIC, "C");
+}
+
+// The window is created by the root view; it is built hidden and gets its options before it is shown.
+void prepareMainWindow(QQmlApplicationEngine& engine) {
+    engine.setInitialProperties({{QStringLiteral("visible"), false}});
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &engine, [](QObject* object, const QUrl&) {
+        auto* window = qobject_cast<QQuickWindow*>(object);
+        if (!window) return;
+        applyMainWindowOptions(*window);
+        showAndFocus(*window);
+    });
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    GuardedApplication::setOrganizationName("Korvalune");
+    GuardedApplication::setApplicationName("Korvalune");
+    GuardedApplication::setApplicationVersion(KRV_APP_VERSION);
+    // libmpv's render API draws with OpenGL.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    GuardedApplication app(argc, argv);
+    BundledFonts::load(BundledFonts::defaultFolder());
 
     QQmlApplicationEngine engine;
-    if (!loadRootView(engine)) return 1;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    StartupSequence::Steps steps;
+    steps.initMediaLibrary = initMediaLibrary;
+    steps.configureDependencies = [] { return configureDependencies(); };
+    steps.startInactivity = [] { serviceLocator().get<InactivityService>()->start(); };
+    steps.initTvDetector = [] { return TvDetector::init(); };
+    steps.prepareWindow = [&engine]() -> QCoro::Task<> {
+        prepareMainWindow(engine);
+        co_return;
+    };
+    steps.installErrorHooks = [&engine] { ErrorReporter::init(engine); };
+    steps.runRootView = [&engine, &app] {
+        if (!ErrorReporter::runGuarded(engine)) {
+            klog::line("[MAIN] The root view could not be built");
+            app.exit(1);
+        }
+    };
+    StartupSequence startup(StartupSequence::withHooks(std::move(steps), startupHooks()));
+
+    // Started from inside the event loop so that a failed start can end it.
+    QTimer::singleShot(0, &app, [&] {
+        [](StartupSequence& sequence, GuardedApplication& application) -> QCoro::Task<> {
+            try {
+                co_await sequence.run();
+            } catch (...) {
+                klog::line("[MAIN] Start-up failed: " + errorText(std::current_exception()));
+                application.exit(1);
+            }
+        }(startup, app);
+    });
     return app.exec();
 }

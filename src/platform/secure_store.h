@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -30,6 +31,9 @@ public:
 
     // False when values live only in memory for this run (no keychain answered).
     virtual bool isPersistent() const = 0;
+
+    // The process's store over the operating system's keychain (one instance for the whole run).
+    static std::shared_ptr<SecureStore> platformDefault();
 };
 
 // Keeps values in memory: the unit-test store and the fallback when no keychain answers.

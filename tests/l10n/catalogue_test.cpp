@@ -34,7 +34,7 @@ const QStringList kFrenchTextKeys = {
 const QStringList kFrenchTextLanguages = {"ar", "ja", "ru", "zh"};
 
 // Arguments that carry text rather than a number.
-const QSet<QString> kTextArguments = {"episodeTitle", "filePath",       "profileName", "error",
+const QSet<QString> kTextArguments = {"episodeTitle", "filePath",       "profileName", "errorText",
                                       "viewerName",   "date",           "programmeTitle", "startTime",
                                       "remainingTime", "title"};
 
@@ -562,7 +562,7 @@ TEST(MessageCatalogue, FrenchMessagesReadAsTheProductWritesThem) {
         {"timeAgoHours", {{"hours", 5}}, "Il y a 5h"},
         {"timeAgoMinutes", {{"minutes", 7}}, "Il y a 7 min"},
         {"trailerTitle", {{"title", QString("Dune")}}, "Dune — Bande-annonce"},
-        {"errorGeneric", {{"error", QString("boom")}}, "Erreur: boom"},
+        {"errorGeneric", {{"errorText", QString("boom")}}, "Erreur: boom"},
         {"seeAllTrophies", {{"unlocked", 7}, {"total", 100}}, "Voir tous les trophées (7/100)"},
         {"scoreAndLevel", {{"score", 1200}, {"level", 8}}, "Score 1200 · Niveau 8"},
     };

@@ -86,6 +86,26 @@ std::optional<QString> StreamUrlBuilder::storableAddress(const QString& address,
     return stripped;
 }
 
+QString StreamUrlBuilder::storedForm(const QString& address) {
+    const QString stripped = stripCredentials(address);
+    if (stripped != address || address.contains(placeholder)) return stripped;
+
+    QString out = address;
+    static const QRegularExpression userInfo(QStringLiteral(R"(^([A-Za-z][A-Za-z0-9+.-]*://)[^/@?#]*@)"));
+    static const QRegularExpression queryCredential(
+        QStringLiteral(R"(([?&](?:username|password|user|pass|passwd|token)=)[^&#]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kindSegments(QStringLiteral(R"(/(live|movie|series)/[^/?#]+/[^/?#]+/)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    out.replace(userInfo, QStringLiteral("\\1"));
+    out.replace(queryCredential, QStringLiteral("\\1{cred}"));
+    out.replace(kindSegments, QStringLiteral("/\\1/{cred}/{cred}/"));
+    if (out != address) {
+        klog::line(QStringLiteral("[SECURITY] Credentials masked in a stream address before storing it"));
+    }
+    return out;
+}
+
 bool StreamUrlBuilder::sameServer(const QString& address, const QString& serverAddress) {
     const QUrl a(address);
     const QUrl s = parseServer(serverAddress);

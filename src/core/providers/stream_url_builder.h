@@ -30,6 +30,12 @@ public:
     // result would still carry the password (then one line is logged, never the address itself).
     static std::optional<QString> storableAddress(const QString& address, const QString& password);
 
+    // The form written to lasting storage when the password is not at hand (the history's hook): the
+    // stored form, and where that finds nothing, credential-shaped pieces masked with "{cred}" as well
+    // (user info, "username"/"password"/"token" query values, the two segments behind an upper-case kind
+    // word), with one log line without the address.
+    static QString storedForm(const QString& address);
+
     // Puts the user name and the password back in place of the two placeholders, but only for an
     // address on the given server (same scheme, host and port); any other address comes back
     // unchanged so one profile's credentials never travel to another server.

@@ -1,0 +1,48 @@
+#include "qt_print.h"
+
+#include "core/database/app_database.h"
+#include "core/database/tables.h"
+#include "core/providers/stream_url_builder.h"
+#include "platform/folders.h"
+
+#include "support/fake_clock.h"
+#include "support/log_capture.h"
+#include "support/run_task.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(StoredForm, MasksCredentialShapesTheStrippingLeaves) {
+    LogCapture log;
+    const std::vector<std::pair<QString, QString>> cases{
+        {"http://h/series/u/p/9.mp4", "http://h/series/{cred}/{cred}/9.mp4"},
+        {"http://h/live/{cred}/{cred}/1.ts", "http://h/live/{cred}/{cred}/1.ts"},
+        {"http://h/LIVE/u/p/1.ts", "http://h/LIVE/{cred}/{cred}/1.ts"},
+        {"http://h/get.php?username=u&password=p&type=m3u", "http://h/get.php?username={cred}&password={cred}&type=m3u"},
+        {"http://u:p@h/stream.ts", "http://h/stream.ts"},
+        {"https://cdn.example/hls/index.m3u8", "https://cdn.example/hls/index.m3u8"},
+        {"42", "42"}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(StreamUrlBuilder::storedForm(in), out) << in.toStdString();
+    EXPECT_EQ(log.count("[SECURITY]"), 3);
+    for (const QString& line : log.lines()) EXPECT_FALSE(line.contains("http"));
+}
+
+// The database's history hook is the providers' stored form: an episode address never lands with credentials.
+TEST(HistoryCredentials, EpisodeAddressIsStoredWithPlaceholders) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Folders::setRoot(dir.path());
+    {
+        AppDatabase db(std::make_shared<FakeClock>());
+        db.setCredentialStripper(&StreamUrlBuilder::storedForm);
+        const qint64 sub = runTask(db.insertSubProfile(SubProfilesCompanion::insert(1, "Ana", "fox")));
+        const QString episode = StreamUrlBuilder::episode("http://srv.example:8080", "bob", "s3cret", 9001, "mp4");
+        runTask(db.upsertSubProfileHistory(sub, episode, "series", 60, std::nullopt, "Pilote", 30));
+        const auto history = runTask(db.getAllHistoryForProfile(1));
+        ASSERT_EQ(history.size(), 1);
+        EXPECT_EQ(history.first().contentId, "http://srv.example:8080/series/{cred}/{cred}/9001.mp4");
+        EXPECT_FALSE(history.first().contentId.contains("s3cret"));
+    }
+    Folders::setRoot({});
+}
