@@ -68,10 +68,10 @@ Item {
     }
 
     function failed(entry, host, fill, text) {
-        console.error("Screen of " + entry.location + " failed: " + text)
+        ErrorReporter.report(text, "")
         entry.kind = "error"
         entry.error = text
-        entry.item = errorPage.createObject(host, Object.assign({ details: text }, fill))
+        entry.item = errorPage.createObject(host, Object.assign({ errorText: text }, fill))
         return entry
     }
 
@@ -122,7 +122,7 @@ Item {
     }
     Component {
         id: errorPage
-        ScreenErrorView {}
+        ErrorOverlay {}
     }
     Component {
         id: placeholderPage
