@@ -64,6 +64,7 @@ Item {
         anchors.centerIn: parent
         modal: true
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        width: Math.min(360, (parent ? parent.width : 360) - 48)
         title: S.logout
         background: Rectangle { color: AppColors.surface; radius: 16 }
         contentItem: Text {

@@ -11,6 +11,7 @@ Dialog {
     modal: true
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
+    width: Math.min(360, (parent ? parent.width : 360) - 48)
     title: S.quitApp
     background: Rectangle { color: AppColors.surface; radius: 16 }
 

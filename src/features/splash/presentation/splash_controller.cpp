@@ -20,6 +20,7 @@ void SplashController::start() {
     started_ = true;
     if (!clock_) clock_ = ShellServices::current().clockOrSystem();
     lateNight_ = isLateNight(clock_->now().time());
+    if (lateNight_) emit lateNightChanged();
 
     [](SplashController* self, std::shared_ptr<bool> alive, std::shared_ptr<Clock> clock,
        std::shared_ptr<PreferencesStore> preferences, bool late) -> QCoro::Task<> {

@@ -17,7 +17,7 @@ class SplashController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool lateNight READ lateNight CONSTANT)
+    Q_PROPERTY(bool lateNight READ lateNight NOTIFY lateNightChanged)
     Q_PROPERTY(bool messageVisible READ messageVisible NOTIFY messageVisibleChanged)
     Q_PROPERTY(bool lineStarted READ lineStarted NOTIFY lineStartedChanged)
 public:
@@ -45,6 +45,8 @@ public:
     void componentComplete() override { start(); }
 
 Q_SIGNALS:
+    // Once, at start (bindings made before the start read false).
+    void lateNightChanged();
     void messageVisibleChanged();
     void lineStartedChanged();
     // "/onboarding" or "/login", to be opened by replacing the current location.

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/network/http_client.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+class AccountTokens;
+class ApiInterceptor;
+class SecureStorage;
+struct DeploymentConfig;
+
+// Client of the account service ("https://<account host>/api"): one method per endpoint, the answer
+// envelope unwrapped, tokens kept in the secure store, every failure turned into the data layer's
+// exception with its French message. An empty or non-https account host leaves the client unavailable:
+// nothing is sent and every call fails with a NetworkException.
+class ApiClient {
+public:
+    explicit ApiClient(std::shared_ptr<SecureStorage> storage);
+    // `transport` carries what tests add (their CA, a clock); base headers and time-outs are set here.
+    ApiClient(std::shared_ptr<SecureStorage> storage, const DeploymentConfig& config, HttpClientOptions transport);
+    ~ApiClient();
+
+    static QString baseUrlFor(const DeploymentConfig& config); // "" when unavailable
+
+    QCoro::Task<QJsonObject> login(QString email, QString password);
+    QCoro::Task<QJsonObject> registerUser(QString email, QString password, std::optional<QString> username = {});
+    QCoro::Task<> logout();
+    QCoro::Task<QJsonObject> getProfile();
+    QCoro::Task<QJsonObject> getLeaderboard(bool friendsOnly, int limit = 50);
+    QCoro::Task<QJsonObject> addFriend(QString friendCode);
+    QCoro::Task<> removeFriend(QString friendId);
+    QCoro::Task<QJsonObject> syncProgress(QJsonArray items);
+    QCoro::Task<QJsonObject> syncFavorites(QJsonArray favorites);
+    QCoro::Task<QJsonObject> getFavorites(std::optional<QDateTime> since = {});
+    QCoro::Task<QJsonObject> getProgress(std::optional<QDateTime> since = {});
+    QCoro::Task<QJsonObject> checkUpdate();
+    // True when an access token is stored.
+    QCoro::Task<bool> isAuthenticated();
+
+    static std::exception_ptr handleHttpError(const HttpFailure& failure);
+    static QJsonObject _parseResponse(const QByteArray& body);
+
+    const QString& baseUrl() const { return baseUrl_; }
+    std::shared_ptr<ApiInterceptor> _interceptor;
+
+private:
+    std::shared_ptr<HttpClient> buildHttpClient(const HttpClientOptions& transport);
+    QCoro::Task<HttpResponse> send(QByteArray method, QString path, QMap<QString, QString> query = {},
+                                   std::optional<QJsonObject> body = {});
+    QCoro::Task<QJsonObject> _get(QString path, QMap<QString, QString> query = {});
+    QCoro::Task<QJsonObject> _post(QString path, std::optional<QJsonObject> body = {});
+    QCoro::Task<> _delete(QString path);
+    QCoro::Task<> _storeTokens(QJsonObject answer);
+
+    std::shared_ptr<SecureStorage> storage_;
+    std::shared_ptr<AccountTokens> tokens_;
+    QString baseUrl_;
+    std::shared_ptr<HttpClient> client_;
+    std::shared_ptr<HttpClient> refreshClient_;
+};
