@@ -6,7 +6,11 @@
 // A folder is read as one playlist made of all its files; --repeat N concatenates the entries N times,
 // so the public test playlists can stand in for a provider's 50 MB list.
 
+#include "core/network/http_client.h"
+#include "core/network/network_module.h"
+#include "core/providers/m3u_provider.h"
 #include "core/utils/m3u_parser.h"
+#include "platform/deployment_config.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -14,7 +18,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTextStream>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <QCoro/QCoroTask>
 
 #include <cstdio>
 
@@ -56,6 +64,32 @@ QByteArray repeated(const QByteArray& playlist, int times) {
     return out;
 }
 
+// Serves one body to every request on 127.0.0.1, just enough HTTP for the provider's download.
+class PlaylistServer {
+public:
+    explicit PlaylistServer(QByteArray body) : body_(std::move(body)) {
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool()) return;
+                    socket->setProperty("answered", true);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: audio/x-mpegurl\r\nConnection: close\r\n"
+                                  "Content-Length: " + QByteArray::number(body_.size()) + "\r\n\r\n");
+                    socket->write(body_);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        server_.listen(QHostAddress::LocalHost, 0);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/playlist.m3u").arg(server_.serverPort()); }
+
+private:
+    QByteArray body_;
+    QTcpServer server_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,5 +129,19 @@ int main(int argc, char** argv) {
                 static_cast<long long>(totalMs));
     std::printf("from decoded text: %lld entries in %lld ms (UTF-8 decoding %lld)\n",
                 static_cast<long long>(textEntries), static_cast<long long>(textMs), static_cast<long long>(decodeMs));
+
+    // The whole provider road: download from a local server, parse, build the category and stream maps.
+    PlaylistServer server(bytes);
+    auto http = NetworkModule::buildHttpClient(DeploymentConfig{}, HttpClientOptions{});
+    M3uProvider provider(http, server.url());
+    timer.restart();
+    const QJsonArray categories = QCoro::waitFor(provider.getLiveCategories());
+    const qint64 loadMs = timer.elapsed();
+    const QJsonArray streams = QCoro::waitFor(provider.getLiveStreams());
+    const qint64 allMs = timer.elapsed();
+    std::printf("provider: %lld categories, %lld stream maps; download + parse %lld ms, stream maps %lld ms, "
+                "total %lld ms\n",
+                static_cast<long long>(categories.size()), static_cast<long long>(streams.size()),
+                static_cast<long long>(loadMs), static_cast<long long>(allMs - loadMs), static_cast<long long>(allMs));
     return 0;
 }

@@ -63,8 +63,11 @@ void PreferencesStore::load() {
     const auto doc = QJsonDocument::fromJson(file.readAll(), &error);
     file.close();
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        const QString aside = filePath_ + ".corrupt-" + QString::number(QDateTime::currentSecsSinceEpoch());
-        QFile::rename(filePath_, aside);
+        // Kept aside under a name of its own so a later corruption never replaces it.
+        const QString stem = filePath_ + ".corrupt-" + QString::number(QDateTime::currentSecsSinceEpoch());
+        QString aside = stem;
+        for (int n = 2; QFile::exists(aside); ++n) aside = stem + "-" + QString::number(n);
+        if (!QFile::rename(filePath_, aside)) aside = filePath_;
         klog::line("[MAIN] Preferences file is corrupt, kept aside as " + QFileInfo(aside).fileName() +
                    "; starting with defaults");
         return;

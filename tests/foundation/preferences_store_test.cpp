@@ -1,4 +1,8 @@
 #include "platform/preferences_store.h"
+#include "support/log_capture.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QTemporaryDir>
 
@@ -23,4 +27,62 @@ TEST(PreferencesStore, TypedValuesSurviveReopen) {
     EXPECT_EQ(store.getStringList("l"), QStringList({"a", "b"}));
     EXPECT_EQ(store.getString("i"), std::nullopt); // a value of another type is absent
     EXPECT_EQ(store.keys().size(), 5);
+}
+
+TEST(PreferencesStore, ListingRemovalAndWriteThrough) {
+    QTemporaryDir dir;
+    const auto path = dir.filePath("prefs.json");
+    PreferencesStore store(path);
+    EXPECT_TRUE(store.setString("a", "1"));
+    EXPECT_TRUE(store.setInt("b", 2));
+    EXPECT_EQ(store.keys(), QStringList({"a", "b"}));
+    EXPECT_TRUE(store.remove("a"));
+    EXPECT_TRUE(store.remove("never-set"));
+    EXPECT_FALSE(store.contains("a"));
+    // Every change is already on disk, written by an atomic replace (no temporary file left behind).
+    EXPECT_EQ(PreferencesStore(path).keys(), QStringList({"b"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"prefs.json"}));
+}
+
+TEST(PreferencesStore, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
+    QTemporaryDir dir;
+    const auto path = dir.filePath("prefs.json");
+    for (const QByteArray& content : {QByteArray("{\"a\": {\"t\":\"int\",\"v\":"), QByteArray("[1,2]"), QByteArray("\xff\xfe")}) {
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        LogCapture log;
+        PreferencesStore store(path);
+        EXPECT_TRUE(store.keys().isEmpty());
+        EXPECT_EQ(log.count("[MAIN] Preferences file is corrupt"), 1);
+        EXPECT_TRUE(store.setBool("fresh", true));
+        EXPECT_EQ(PreferencesStore(path).getBool("fresh"), true);
+    }
+    // Each corrupt file was kept, none replaced another.
+    EXPECT_EQ(QDir(dir.path()).entryList({"prefs.json.corrupt-*"}, QDir::Files).size(), 3);
+}
+
+TEST(PreferencesStore, EntriesOfAnUnknownShapeAreSkipped) {
+    QTemporaryDir dir;
+    const auto path = dir.filePath("prefs.json");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"ok": {"t":"int","v":3}, "bad": {"t":"int","v":"x"}, "odd": 5})");
+    }
+    PreferencesStore store(path);
+    EXPECT_EQ(store.keys(), QStringList({"ok"}));
+    EXPECT_EQ(store.getInt("ok"), 3);
+}
+
+TEST(PreferencesStore, MissingFolderIsCreatedOnFirstWrite) {
+    QTemporaryDir dir;
+    const auto path = dir.filePath("deep/er/prefs.json");
+    LogCapture log;
+    PreferencesStore store(path);
+    EXPECT_TRUE(log.lines().isEmpty()); // a missing file is simply a first start
+    EXPECT_TRUE(store.setDouble("d", 0.25));
+    EXPECT_EQ(PreferencesStore(path).getDouble("d"), 0.25);
 }

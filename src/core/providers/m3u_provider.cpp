@@ -58,7 +58,7 @@ QJsonArray M3uProvider::streamMaps(const QList<M3uEntry>& entries, const QJsonAr
 QCoro::Task<> M3uProvider::_loadIfNeeded() {
     if (!entries_.isEmpty()) co_return;
     const HttpResponse response = co_await http_->get(QUrl(url_));
-    QList<M3uEntry> parsed = M3uParser::_parseSync(QString::fromUtf8(response.body));
+    QList<M3uEntry> parsed = M3uParser::_parseSync(QByteArrayView(response.body));
     categories_ = buildCategories(parsed);
     entries_ = std::move(parsed);
 }

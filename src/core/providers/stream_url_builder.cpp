@@ -64,6 +64,8 @@ QString StreamUrlBuilder::stripCredentials(const QString& address) {
     // Lazy sub-path: a server at the root matches first, one under a sub-path keeps its segments.
     static const QRegularExpression pattern(
         QStringLiteral(R"(([hH][tT][tT][pP][sS]?://[^/]+/(?:[^/\n]+/)*?)(live|movie|series)/[^/]+/[^/]+/(.+)\z)"));
+    // A stream address is one line; anything else is not one of ours to rewrite.
+    if (address.contains(u'\n')) return address;
     const QRegularExpressionMatch m = pattern.match(address);
     if (!m.hasMatch()) return address;
     return m.captured(1) + m.captured(2) + QStringLiteral("/{cred}/{cred}/") + m.captured(3);

@@ -45,6 +45,8 @@ TEST(StreamUrlBuilder, StripCredentialsTable) {
         {"rtmp://h/live/u/p/1", "rtmp://h/live/u/p/1"},
         {"http://h/playlist.m3u", "http://h/playlist.m3u"},
         {"http://h/live/u/p/", "http://h/live/u/p/"},
+        // several lines are no stream address (found by fuzzing: the result was not stable)
+        {"http://h/live/x\ny/movie/u/p/1.ts", "http://h/live/x\ny/movie/u/p/1.ts"},
         {"", ""}};
     for (const auto& [in, out] : cases) EXPECT_EQ(StreamUrlBuilder::stripCredentials(in), out) << in.toStdString();
 }
