@@ -4,13 +4,26 @@
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/network/http_client.h"
 #include "core/network/network_module.h"
+#include "core/parental/parental_control.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
 #include "core/router/app_router.h"
 #include "core/state/inactivity_service.h"
+#include "core/security/secure_storage.h"
 #include "core/state/playback_state.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "features/auth/data/profile_local_datasource.h"
+#include "features/auth/data/profile_remote_datasource.h"
+#include "features/auth/data/profile_repository_impl.h"
+#include "features/auth/domain/add_profile_use_case.h"
+#include "features/auth/domain/delete_profile_use_case.h"
+#include "features/auth/domain/get_profiles_use_case.h"
+#include "features/auth/domain/validate_profile_use_case.h"
+#include "features/sub_profiles/data/sub_profile_local_datasource.h"
+#include "features/sub_profiles/data/sub_profile_repository_impl.h"
 #include "core/theme/theme_manager.h"
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
@@ -57,7 +70,6 @@ QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLo
 QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks) {
     auto storage = std::make_shared<StorageModule>();
     [[maybe_unused]] auto network = std::make_shared<NetworkModule>();
-    (void)hooks;
 
     // 2
     locator.registerLazySingleton<AppDatabase>([] {
@@ -79,10 +91,17 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     });
 
     // 11
-    locator.registerLazySingleton<InactivityService>([] { return std::make_shared<InactivityService>(Clock::system()); });
+    locator.registerLazySingleton<InactivityService>([] {
+        auto service = std::make_shared<InactivityService>(Clock::system());
+        service->setParentalControl(&ParentalControl::isEnabled, &ParentalControl::lockSession);
+        return service;
+    });
 
     // 14
     locator.registerLazySingleton<PlaybackState>([] { return std::make_shared<PlaybackState>(); });
+
+    // 15
+    locator.registerLazySingleton<SubProfileService>([] { return std::make_shared<SubProfileService>(); });
 
     // 19
     locator.registerLazySingleton<ProfileManager>(
@@ -95,4 +114,46 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 24
     locator.registerLazySingleton<OwnedCosmeticsService>(
         [&locator] { return std::make_shared<OwnedCosmeticsService>(locator.get<AppDatabase>()); });
+
+    // 30
+    locator.registerLazySingleton<SubProfileLocalDatasource>(
+        [&locator] { return std::make_shared<SubProfileLocalDatasource>(locator.get<AppDatabase>()); });
+
+    // 33
+    locator.registerLazySingleton<ProfileLocalDatasource>([&locator] {
+        return std::make_shared<ProfileLocalDatasource>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                                        locator.get<SecureStorage>());
+    });
+    hooks.migratePasswords = [&locator]() -> QCoro::Task<> {
+        co_await locator.get<ProfileLocalDatasource>()->migratePasswordsToSecureStorage();
+    };
+    hooks.loadParentalControl = [&locator]() -> QCoro::Task<> {
+        ParentalControl::attach(locator.get<SecureStorage>()->store(), locator.get<PreferencesStore>());
+        co_await ParentalControl::load();
+    };
+
+    // 34
+    locator.registerLazySingleton<SubProfileRepository>([&locator] {
+        return std::make_shared<SubProfileRepositoryImpl>(locator.get<SubProfileLocalDatasource>());
+    });
+
+    // 37
+    locator.registerLazySingleton<ProfileRemoteDatasource>(
+        [&locator] { return std::make_shared<ProfileRemoteDatasource>(locator.get<HttpClient>()); });
+
+    // 50
+    locator.registerLazySingleton<ProfileRepository>([&locator] {
+        return std::make_shared<ProfileRepositoryImpl>(locator.get<ProfileLocalDatasource>(),
+                                                       locator.get<ProfileRemoteDatasource>());
+    });
+
+    // 63 to 66
+    locator.registerLazySingleton<AddProfileUseCase>(
+        [&locator] { return std::make_shared<AddProfileUseCase>(locator.get<ProfileRepository>()); });
+    locator.registerLazySingleton<DeleteProfileUseCase>(
+        [&locator] { return std::make_shared<DeleteProfileUseCase>(locator.get<ProfileRepository>()); });
+    locator.registerLazySingleton<GetProfilesUseCase>(
+        [&locator] { return std::make_shared<GetProfilesUseCase>(locator.get<ProfileRepository>()); });
+    locator.registerLazySingleton<ValidateProfileUseCase>(
+        [&locator] { return std::make_shared<ValidateProfileUseCase>(locator.get<ProfileRepository>()); });
 }

@@ -10,6 +10,9 @@ struct StartupHooks {
     // Moves provider passwords still kept in the database into the secure store (step 4). A failure is
     // logged and start-up goes on; the move runs again at the next start.
     std::function<QCoro::Task<>()> migratePasswords;
+    // Reads the parental PIN record and attempt count from the secure store, so the lock is right
+    // before the first screen (after step 4). A failure is logged; parental control then fails closed.
+    std::function<QCoro::Task<>()> loadParentalControl;
     // Services whose state must exist before the first screen (steps 5 and 6), in this order.
     std::function<QCoro::Task<>()> initStealth;
     std::function<void()> initVisualFilters;

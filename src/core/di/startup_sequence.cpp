@@ -38,6 +38,13 @@ QCoro::Task<> StartupSequence::run() {
             klog::line(QStringLiteral("[SECURITY] Password migration deferred: ") + errorText(std::current_exception()));
         }
     }
+    if (steps_.loadParentalControl) {
+        try {
+            co_await steps_.loadParentalControl();
+        } catch (...) {
+            klog::line(QStringLiteral("[SECURITY] Parental control not loaded: ") + errorText(std::current_exception()));
+        }
+    }
     co_await awaitStep(steps_.initStealth);
     call(steps_.initVisualFilters);
     call(steps_.initCollections);
@@ -54,6 +61,9 @@ StartupSequence::Steps StartupSequence::withHooks(Steps steps, const StartupHook
     const StartupHooks* h = &hooks;
     steps.migratePasswords = [h]() -> QCoro::Task<> {
         if (h->migratePasswords) co_await h->migratePasswords();
+    };
+    steps.loadParentalControl = [h]() -> QCoro::Task<> {
+        if (h->loadParentalControl) co_await h->loadParentalControl();
     };
     steps.initStealth = [h]() -> QCoro::Task<> {
         if (h->initStealth) co_await h->initStealth();

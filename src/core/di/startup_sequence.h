@@ -15,6 +15,7 @@ public:
         std::function<void()> initMediaLibrary;                // 2
         std::function<QCoro::Task<>()> configureDependencies;  // 3
         std::function<QCoro::Task<>()> migratePasswords;       // 4 (a failure is logged, start-up goes on)
+        std::function<QCoro::Task<>()> loadParentalControl;    // 4 (after the migration; a failure is logged)
         std::function<QCoro::Task<>()> initStealth;            // 5
         std::function<void()> initVisualFilters;               // 6
         std::function<void()> initCollections;                 // 6

@@ -6,6 +6,8 @@
 #include "features/auth/domain/get_profiles_use_case.h"
 #include "features/auth/domain/validate_profile_use_case.h"
 #include "features/auth/presentation/provider_session.h"
+#include "features/auth/presentation/quick_connect.h"
+#include "platform/deployment_config.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +181,20 @@ TEST_F(AuthBlocTest, EventsAreHandledOneAtATime) {
                                      K::authenticated}));
     EXPECT_EQ(bloc->state().profile()->url, "demo://localhost");
     EXPECT_EQ(bloc->state().profile()->id, *repo->activeId) << "the signed-in profile is the active one";
+}
+
+TEST(QuickConnect, OnlyFromTheDeploymentSettings) {
+    DeploymentConfig config;
+    EXPECT_FALSE(QuickConnect::event(config));
+    config.quickConnectName = "Serveur rapide";
+    config.quickConnectServer = "http://quick.example:80";
+    config.quickConnectUsername = "abcd1234abcd1234";
+    EXPECT_FALSE(QuickConnect::isAvailable(config)) << "all four values are needed";
+    config.quickConnectPassword = "wxyz5678wxyz5678";
+    const auto e = QuickConnect::event(config);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->url, "http://quick.example:80");
+    EXPECT_EQ(e->password, "wxyz5678wxyz5678");
 }
 
 TEST(AuthState, TextFormsHideThePassword) {

@@ -1,0 +1,26 @@
+#include "app/ui_registrations.h"
+
+#include "core/di/service_locator.h"
+#include "core/providers/provider_service.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "features/auth/domain/add_profile_use_case.h"
+#include "features/auth/domain/delete_profile_use_case.h"
+#include "features/auth/domain/get_profiles_use_case.h"
+#include "features/auth/domain/validate_profile_use_case.h"
+#include "features/auth/presentation/auth_bloc.h"
+#include "features/auth/presentation/provider_service_session.h"
+#include "features/sub_profiles/domain/sub_profile_repository.h"
+#include "features/sub_profiles/presentation/sub_profile_bloc.h"
+
+void registerUiControllers(ServiceLocator& locator) {
+    // 40
+    locator.registerFactory<SubProfileBloc>([&locator] {
+        return std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>());
+    });
+    // 76
+    locator.registerLazySingleton<AuthBloc>([&locator] {
+        return std::make_shared<AuthBloc>(locator.get<GetProfilesUseCase>(), locator.get<AddProfileUseCase>(),
+                                          locator.get<DeleteProfileUseCase>(), locator.get<ValidateProfileUseCase>(),
+                                          std::make_shared<ProviderServiceSession>(locator.get<ProviderService>()));
+    });
+}

@@ -1,0 +1,171 @@
+#include "features/auth/data/profile_local_datasource.h"
+
+#include "core/database/app_database.h"
+#include "core/security/secure_storage.h"
+#include "platform/preferences_store.h"
+
+#include <deque>
+
+namespace {
+const QString kDemoUrl = QStringLiteral("demo://localhost");
+const QString kMarker = QString::fromLatin1(ProfileLocalDatasource::kSecuredMarker);
+} // namespace
+
+ProfileLocalDatasource::ProfileLocalDatasource(std::shared_ptr<AppDatabase> database,
+                                               std::shared_ptr<PreferencesStore> preferences,
+                                               std::shared_ptr<SecureStorage> secureStorage)
+    : database_(std::move(database)), preferences_(std::move(preferences)), secureStorage_(std::move(secureStorage)) {}
+
+QString ProfileLocalDatasource::_normalizeUrl(const QString& url) {
+    const QString trimmed = url.trimmed();
+    const QString lower = trimmed.toLower();
+    for (const char* refused : {"javascript:", "data:", "file:", "ftp:"})
+        if (lower.startsWith(QLatin1String(refused))) throw InvalidUrlException(QStringLiteral("Schéma URL non autorisé"));
+    if (trimmed == kDemoUrl) return trimmed;
+    QString result = trimmed;
+    if (!lower.startsWith(QStringLiteral("http://")) && !lower.startsWith(QStringLiteral("https://")))
+        result = QStringLiteral("http://") + trimmed;
+    if (result.endsWith(QLatin1Char('/'))) result.chop(1);
+    return result;
+}
+
+QCoro::Task<ProfileData> ProfileLocalDatasource::insertWithSecret(QString name, QString url, QString username,
+                                                                  QString password, QString kind) {
+    const QString address = _normalizeUrl(url);
+    const qint64 id = co_await database_->insertProfile(ProfilesCompanion::insert(name, address, username, kMarker, kind));
+    std::exception_ptr error;
+    try {
+        co_await secureStorage_->saveProfilePassword(id, password);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        // A marked row without its secret would sign in with an empty password: take the row back.
+        try {
+            co_await database_->deleteProfileById(id);
+        } catch (...) {
+        }
+        std::rethrow_exception(error);
+    }
+    const auto row = co_await database_->getProfileById(id);
+    if (!row) throw std::runtime_error("profile row vanished after its insertion");
+    co_return row->copyWith(password);
+}
+
+QCoro::Task<ProfileData> ProfileLocalDatasource::insertXtreamProfile(QString name, QString url, QString username,
+                                                                     QString password) {
+    return insertWithSecret(std::move(name), std::move(url), std::move(username), std::move(password),
+                            QStringLiteral("xtream"));
+}
+
+QCoro::Task<ProfileData> ProfileLocalDatasource::insertFastOgtProfile(QString name, QString url, QString username,
+                                                                      QString password) {
+    return insertWithSecret(std::move(name), std::move(url), std::move(username), std::move(password),
+                            QStringLiteral("fastogt"));
+}
+
+QCoro::Task<ProfileData> ProfileLocalDatasource::insertM3UProfile(QString name, QString url) {
+    const qint64 id =
+        co_await database_->insertProfile(ProfilesCompanion::insert(name, url, QString(), QString(), QStringLiteral("m3u")));
+    const auto row = co_await database_->getProfileById(id);
+    if (!row) throw std::runtime_error("profile row vanished after its insertion");
+    co_return *row;
+}
+
+QCoro::Task<> ProfileLocalDatasource::setActiveProfile(qint64 id) {
+    co_await database_->setActiveProfile(id);
+    preferences_->setInt(QString::fromLatin1(kActiveProfileKey), int(id));
+}
+
+QCoro::Task<std::optional<ProfileData>> ProfileLocalDatasource::getActiveProfile() {
+    const auto id = preferences_->getInt(QString::fromLatin1(kActiveProfileKey));
+    if (!id) co_return std::nullopt;
+    const auto row = co_await database_->getProfileById(*id);
+    if (!row) co_return std::nullopt;
+    QList<ProfileData> rows;
+    rows << *row;
+    const auto filled = co_await _hydratePasswords(std::move(rows));
+    co_return std::optional<ProfileData>(filled.first());
+}
+
+QCoro::Task<> ProfileLocalDatasource::deleteProfile(qint64 id) {
+    co_await secureStorage_->deleteProfileCredentials(id);
+    co_await database_->deleteProfileById(id);
+    const auto active = preferences_->getInt(QString::fromLatin1(kActiveProfileKey));
+    if (active && *active == id) preferences_->remove(QString::fromLatin1(kActiveProfileKey));
+}
+
+QCoro::Task<QList<ProfileData>> ProfileLocalDatasource::_hydratePasswords(QList<ProfileData> rows) {
+    for (auto& row : rows) {
+        if (row.password != kMarker) continue;
+        const auto secret = co_await secureStorage_->getProfilePassword(row.id);
+        row.password = secret.value_or(QString());
+    }
+    co_return rows;
+}
+
+namespace {
+
+// Deliveries are filled in one at a time, in the order they came.
+struct DeliveryPump {
+    std::deque<QList<ProfileData>> pending;
+    bool busy = false;
+    bool stopped = false;
+};
+
+QCoro::Task<> pumpDeliveries(ProfileLocalDatasource* source, std::shared_ptr<DeliveryPump> pump,
+                             std::function<void(const QList<ProfileData>&)> onData,
+                             std::function<void(std::exception_ptr)> onError) {
+    pump->busy = true;
+    while (!pump->pending.empty() && !pump->stopped) {
+        auto rows = std::move(pump->pending.front());
+        pump->pending.pop_front();
+        try {
+            const auto filled = co_await source->_hydratePasswords(std::move(rows));
+            if (!pump->stopped) onData(filled);
+        } catch (...) {
+            if (!pump->stopped && onError) onError(std::current_exception());
+        }
+    }
+    pump->busy = false;
+}
+
+} // namespace
+
+QCoro::Task<QList<ProfileData>> ProfileLocalDatasource::firstProfiles() {
+    auto rows = co_await database_->getProfiles();
+    co_return co_await _hydratePasswords(std::move(rows));
+}
+
+ProfileRowStream ProfileLocalDatasource::watchProfiles() {
+    ProfileRowStream stream;
+    stream.first = [this] { return firstProfiles(); };
+    stream.listen = [this](QObject* context, std::function<void(const QList<ProfileData>&)> onData,
+                           std::function<void(std::exception_ptr)> onError) -> std::function<void()> {
+        auto pump = std::make_shared<DeliveryPump>();
+        auto subscription = std::make_shared<Subscription>(database_->watchProfiles().listen(
+            context,
+            [this, pump, onData, onError](const QList<ProfileData>& rows) {
+                pump->pending.push_back(rows);
+                if (!pump->busy) pumpDeliveries(this, pump, onData, onError);
+            },
+            onError));
+        return [pump, subscription] {
+            pump->stopped = true;
+            subscription->cancel();
+        };
+    };
+    return stream;
+}
+
+QCoro::Task<> ProfileLocalDatasource::migratePasswordsToSecureStorage() {
+    if (migrationStarted_) co_return;
+    migrationStarted_ = true;
+    const auto rows = co_await database_->getProfiles();
+    for (const auto& row : rows) {
+        if (row.password.isEmpty() || row.password == kMarker) continue;
+        // The secret is written first: a row never carries the marker without its entry.
+        co_await secureStorage_->saveProfilePassword(row.id, row.password);
+        co_await database_->updateProfilePassword(row.id);
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/database/tables.h"
+
+#include <QList>
+#include <QObject>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class AppDatabase;
+class PreferencesStore;
+class SecureStorage;
+
+// A refused server address. Its text form is what the sign-in screen shows.
+class InvalidUrlException : public std::invalid_argument {
+public:
+    explicit InvalidUrlException(const QString& message)
+        : std::invalid_argument(("Invalid argument(s): " + message).toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The stored profiles, newest first, with their passwords filled in from the secure store.
+struct ProfileRowStream {
+    std::function<QCoro::Task<QList<ProfileData>>()> first;
+    // Delivers each new list (in order, one at a time) while `context` lives; returns the stop function.
+    std::function<std::function<void()>(QObject* context, std::function<void(const QList<ProfileData>&)>,
+                                        std::function<void(std::exception_ptr)>)>
+        listen;
+};
+
+// Provider profiles in the database; their passwords only in the secure store (the row holds a marker).
+class ProfileLocalDatasource {
+public:
+    static constexpr auto kSecuredMarker = "__SECURED__";
+    static constexpr auto kActiveProfileKey = "active_profile_id";
+
+    ProfileLocalDatasource(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
+                           std::shared_ptr<SecureStorage> secureStorage);
+
+    // Return the stored row with the clear password.
+    QCoro::Task<ProfileData> insertXtreamProfile(QString name, QString url, QString username, QString password);
+    QCoro::Task<ProfileData> insertFastOgtProfile(QString name, QString url, QString username, QString password);
+    QCoro::Task<ProfileData> insertM3UProfile(QString name, QString url);
+
+    QCoro::Task<> setActiveProfile(qint64 id);
+    QCoro::Task<std::optional<ProfileData>> getActiveProfile();
+    QCoro::Task<> deleteProfile(qint64 id);
+    ProfileRowStream watchProfiles();
+
+    // Moves passwords still kept in the database into the secure store; at most once per run.
+    QCoro::Task<> migratePasswordsToSecureStorage();
+
+    // Server-address normalisation of Xtream and FastOGT profiles; throws InvalidUrlException.
+    static QString _normalizeUrl(const QString& url);
+    QCoro::Task<QList<ProfileData>> _hydratePasswords(QList<ProfileData> rows);
+
+private:
+    QCoro::Task<QList<ProfileData>> firstProfiles();
+    QCoro::Task<ProfileData> insertWithSecret(QString name, QString url, QString username, QString password,
+                                              QString kind);
+
+    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<SecureStorage> secureStorage_;
+    bool migrationStarted_ = false;
+};
