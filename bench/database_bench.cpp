@@ -1,5 +1,5 @@
 // Database throughput: one batched upsert of N channels and N movies, then the reads the list screens make.
-// Usage: database_bench [rows]   (default 200000)
+// Usage: database_bench [rows] [upsert-only]   (default 200000 rows; upsert-only stops after the first batch)
 
 #include "core/database/app_database.h"
 #include "platform/clock.h"
@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
     const double upsertSecs = double(timer.nsecsElapsed()) / 1e9;
     timer.restart();
     wait(db.upsertChannels(channels)); // every row conflicts: the update path
+    if (argc > 2 && qstrcmp(argv[2], "upsert-only") == 0) {
+        std::printf("upsert channels, one batch: %.0f rows/s (%.3f s)\n", rows / upsertSecs, upsertSecs);
+        return 0;
+    }
     const double reupsertSecs = double(timer.nsecsElapsed()) / 1e9;
 
     const double pageMs = meanMs(200, [&](int i) {

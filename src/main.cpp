@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/error_reporter.h"
+#include "app/ui_registrations.h"
 #include "core/di/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
@@ -54,7 +55,10 @@ int main(int argc, char* argv[]) {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     StartupSequence::Steps steps;
     steps.initMediaLibrary = initMediaLibrary;
-    steps.configureDependencies = [] { return configureDependencies(); };
+    steps.configureDependencies = []() -> QCoro::Task<> {
+        co_await configureDependencies();
+        registerUiControllers(serviceLocator()); // the controllers' rows (interface library)
+    };
     steps.startInactivity = [] { serviceLocator().get<InactivityService>()->start(); };
     steps.initTvDetector = [] { return TvDetector::init(); };
     steps.prepareWindow = [&engine]() -> QCoro::Task<> {

@@ -265,11 +265,14 @@ QCoro::Task<std::optional<VodItemData>> AppDatabase::getVodItemById(QString id) 
 
 QCoro::Task<QList<VodItemData>> AppDatabase::getVodItemsByIds(QStringList ids) {
     if (ids.isEmpty()) co_return QList<VodItemData>{};
-    co_return co_await run([ids](C& c) {
+    // A named task: a temporary lambda inside co_await is destroyed twice by GCC 12.
+    auto task = run([ids](C& c) {
         SqlArgs args;
         const QByteArray sql = "SELECT * FROM vod_items WHERE id IN (" + placeholders(ids, args) + ')';
         return c.selectRows<VodItemData>(sql, args);
     });
+    QList<VodItemData> rows = co_await task;
+    co_return rows;
 }
 
 QCoro::Task<QList<VodItemData>> AppDatabase::searchVodItems(QString text) {
@@ -363,11 +366,14 @@ QCoro::Task<std::optional<SeriesItemData>> AppDatabase::getSeriesItemById(QStrin
 
 QCoro::Task<QList<SeriesItemData>> AppDatabase::getSeriesItemsByIds(QStringList ids) {
     if (ids.isEmpty()) co_return QList<SeriesItemData>{};
-    co_return co_await run([ids](C& c) {
+    // A named task: a temporary lambda inside co_await is destroyed twice by GCC 12.
+    auto task = run([ids](C& c) {
         SqlArgs args;
         const QByteArray sql = "SELECT * FROM series_items WHERE id IN (" + placeholders(ids, args) + ')';
         return c.selectRows<SeriesItemData>(sql, args);
     });
+    QList<SeriesItemData> rows = co_await task;
+    co_return rows;
 }
 
 QCoro::Task<QList<SeriesItemData>> AppDatabase::searchSeriesItems(QString text) {

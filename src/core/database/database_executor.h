@@ -46,7 +46,14 @@ public:
     template <class F>
     auto run(F fn) -> QCoro::Task<std::invoke_result_t<F&, DatabaseConnection&>> {
         using R = std::invoke_result_t<F&, DatabaseConnection&>;
-        co_return co_await Call<R>(this, std::function<R(DatabaseConnection&)>(std::move(fn)));
+        // Named, not a temporary inside the co_await expression: GCC 12 destroys such temporaries twice.
+        Call<R> call(this, std::function<R(DatabaseConnection&)>(std::move(fn)));
+        if constexpr (std::is_void_v<R>) {
+            co_await call;
+        } else {
+            R result = co_await call;
+            co_return result;
+        }
     }
 
     // Watchers are held weakly: a watched read stops when its subscription goes.
