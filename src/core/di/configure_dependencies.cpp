@@ -4,14 +4,21 @@
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/auth/active_profile_provider.h"
+#include "core/network/api_client.h"
+#include "core/network/doh_resolver.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/parental/parental_control.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
+#include "core/router/app_router.h"
 #include "core/state/inactivity_service.h"
 #include "core/security/secure_storage.h"
+#include "core/services/background_services.h"
+#include "core/services/geo_service.h"
+#include "core/services/speed_test_service.h"
 #include "core/state/playback_state.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/auth/data/profile_local_datasource.h"
@@ -23,7 +30,9 @@
 #include "features/auth/domain/validate_profile_use_case.h"
 #include "features/sub_profiles/data/sub_profile_local_datasource.h"
 #include "features/sub_profiles/data/sub_profile_repository_impl.h"
+#include "core/theme/theme_manager.h"
 #include "platform/clock.h"
+#include "platform/keychain_secure_store.h"
 #include "platform/preferences_store.h"
 
 StartupHooks& startupHooks() {
@@ -67,7 +76,7 @@ QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLo
 //  88 SeriesBloc (F)             89 LiveBloc (F)
 QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks) {
     auto storage = std::make_shared<StorageModule>();
-    [[maybe_unused]] auto network = std::make_shared<NetworkModule>();
+    auto network = std::make_shared<NetworkModule>();
 
     // 2
     locator.registerLazySingleton<AppDatabase>([] {
@@ -78,6 +87,28 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
 
     // 3
     locator.registerSingleton<PreferencesStore>(co_await storage->preferences());
+
+    // 4
+    locator.registerLazySingleton<HttpClient>([network] { return network->buildHttpClient(); });
+
+    // 5
+    locator.registerLazySingleton<GeoService>([] { return std::make_shared<GeoService>(); });
+
+    // 6
+    locator.registerLazySingleton<SpeedTestService>([] { return std::make_shared<SpeedTestService>(); });
+
+    // 8: reads the sign-in state through AuthStateSource (a stand-in until the sign-in controller is registered)
+    locator.registerLazySingleton<AppRouter>([] {
+        auto& l = serviceLocator();
+        std::shared_ptr<AuthStateSource> auth = l.isRegistered<AuthStateSource>()
+                                                    ? l.get<AuthStateSource>()
+                                                    : std::make_shared<ManualAuthStateSource>();
+        return std::make_shared<AppRouter>(auth);
+    });
+
+    // 9
+    locator.registerLazySingleton<SecureStorage>(
+        [] { return std::make_shared<SecureStorage>(std::make_shared<KeychainSecureStore>()); });
 
     // 11
     locator.registerLazySingleton<InactivityService>([] {
@@ -92,9 +123,17 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 15
     locator.registerLazySingleton<SubProfileService>([] { return std::make_shared<SubProfileService>(); });
 
+    // 18
+    locator.registerLazySingleton<DohResolver>(
+        [&locator] { return std::make_shared<DohResolver>(locator.get<PreferencesStore>()); });
+
     // 19
     locator.registerLazySingleton<ProfileManager>(
         [&locator] { return std::make_shared<ProfileManager>(locator.get<PreferencesStore>()); });
+
+    // 21
+    locator.registerLazySingleton<ThemeManager>(
+        [&locator] { return std::make_shared<ThemeManager>(locator.get<PreferencesStore>()); });
 
     // 24
     locator.registerLazySingleton<OwnedCosmeticsService>(
@@ -103,6 +142,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 30
     locator.registerLazySingleton<SubProfileLocalDatasource>(
         [&locator] { return std::make_shared<SubProfileLocalDatasource>(locator.get<AppDatabase>()); });
+
+    // 32
+    locator.registerLazySingleton<ActiveProfileProvider>([&locator] {
+        return std::make_shared<ActiveProfileProvider>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                                       locator.get<SecureStorage>());
+    });
 
     // 33
     locator.registerLazySingleton<ProfileLocalDatasource>([&locator] {
@@ -125,6 +170,14 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 37
     locator.registerLazySingleton<ProfileRemoteDatasource>(
         [&locator] { return std::make_shared<ProfileRemoteDatasource>(locator.get<HttpClient>()); });
+
+    // 47
+    locator.registerLazySingleton<ApiClient>(
+        [&locator] { return std::make_shared<ApiClient>(locator.get<SecureStorage>()); });
+    // Step 11 of start-up; the sync and update services of the settings area replace the idle ones.
+    bindBackendServices(
+        hooks, [&locator] { return locator.get<ApiClient>(); }, std::make_shared<IdlePeriodicSync>(),
+        std::make_shared<IdleUpdateCheck>());
 
     // 50
     locator.registerLazySingleton<ProfileRepository>([&locator] {

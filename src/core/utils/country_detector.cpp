@@ -5,9 +5,26 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace {
 
 const QString kFlagOverlayKey = QStringLiteral("flag_overlay_enabled");
+
+struct CharSet {
+    quint64 low = 0;
+    quint64 high = 0;
+};
+
+CharSet charSet(QStringView text) {
+    CharSet set;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode() < 128 ? c.unicode() : 127;
+        if (u < 64) set.low |= quint64(1) << u;
+        else set.high |= quint64(1) << (u - 64);
+    }
+    return set;
+}
 
 } // namespace
 
@@ -149,10 +166,24 @@ std::optional<QString> CountryDetector::detect(const QString& channelName) {
         const QString code = m.captured(1).toUpper();
         if (prefixCodes().contains(QStringView(code))) return code == u"UK" ? QStringLiteral("GB") : code;
     }
-    for (const CountryNames& country : channelNames()) {
-        for (const QStringView known : country.names) {
-            if (name.contains(known)) return country.code.toString();
+    // Containment needs every character of a table name in the channel name: a 128-bit character set
+    // (everything outside ASCII in one bit) rules most names out before any search.
+    struct Known {
+        QStringView name;
+        QStringView code;
+        CharSet chars;
+    };
+    static const std::vector<Known> known = [] {
+        std::vector<Known> list;
+        for (const CountryNames& country : channelNames()) {
+            for (const QStringView n : country.names) list.push_back({n, country.code, charSet(n)});
         }
+        return list;
+    }();
+    const CharSet present = charSet(name);
+    for (const Known& k : known) {
+        if ((k.chars.low & ~present.low) != 0 || (k.chars.high & ~present.high) != 0) continue;
+        if (name.contains(k.name)) return k.code.toString();
     }
     return std::nullopt;
 }

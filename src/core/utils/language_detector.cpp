@@ -19,6 +19,7 @@ QString LanguageDetector::detectLanguage(const QString& categoryName) {
 }
 
 bool LanguageDetector::_matchesLanguageTag(const QString& upperName, const QString& tag) {
+    if (!upperName.contains(tag)) return false;
     const QString bar = QStringLiteral("|");
     const QString space = QStringLiteral(" ");
     return upperName.contains(bar + tag + bar) || upperName.contains(space + tag + space) ||
