@@ -1,9 +1,13 @@
 #include "app/root_view.h"
 
 #include "app/frame_qml.h"
+#include "core/router/app_router.h"
+#include "shared/layouts/back_navigation.h"
+#include "shared/widgets/image_loading.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 bool loadRootView(QQmlApplicationEngine& engine) {
     // Material is the base of the app's theme; the root view sets its colours and font.
@@ -16,6 +20,17 @@ bool loadRootView(QQmlApplicationEngine& engine) {
     // The module's qmldir (its QML types and the plugin of its C++ types) lives under this prefix.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     registerFrameQmlTypes(engine);
+    // Pictures share one disk cache across screens and runs.
+    ImageNetworkFactory::install(engine);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalune/app/App.qml")));
-    return !engine.rootObjects().isEmpty();
+    if (engine.rootObjects().isEmpty()) return false;
+    // Back requests (Escape, mouse back, Alt+Left) work on every page, not only once the shell exists;
+    // what no page consumes pops the route.
+    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
+        BackNavigation::instance().install(window);
+        BackNavigation::instance().setFallback([] {
+            if (auto* router = frameRouter()) router->pop();
+        });
+    }
+    return true;
 }
