@@ -4,6 +4,9 @@
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/auth/active_profile_provider.h"
+#include "core/network/api_client.h"
+#include "core/network/doh_resolver.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/parental/parental_control.h"
@@ -12,6 +15,9 @@
 #include "core/profile/profile_manager.h"
 #include "core/state/inactivity_service.h"
 #include "core/security/secure_storage.h"
+#include "core/services/background_services.h"
+#include "core/services/geo_service.h"
+#include "core/services/speed_test_service.h"
 #include "core/state/playback_state.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/auth/data/profile_local_datasource.h"
@@ -24,6 +30,7 @@
 #include "features/sub_profiles/data/sub_profile_local_datasource.h"
 #include "features/sub_profiles/data/sub_profile_repository_impl.h"
 #include "platform/clock.h"
+#include "platform/keychain_secure_store.h"
 #include "platform/preferences_store.h"
 
 StartupHooks& startupHooks() {
@@ -67,7 +74,7 @@ QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLo
 //  88 SeriesBloc (F)             89 LiveBloc (F)
 QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks) {
     auto storage = std::make_shared<StorageModule>();
-    [[maybe_unused]] auto network = std::make_shared<NetworkModule>();
+    auto network = std::make_shared<NetworkModule>();
 
     // 2
     locator.registerLazySingleton<AppDatabase>([] {
@@ -78,6 +85,19 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
 
     // 3
     locator.registerSingleton<PreferencesStore>(co_await storage->preferences());
+
+    // 4
+    locator.registerLazySingleton<HttpClient>([network] { return network->buildHttpClient(); });
+
+    // 5
+    locator.registerLazySingleton<GeoService>([] { return std::make_shared<GeoService>(); });
+
+    // 6
+    locator.registerLazySingleton<SpeedTestService>([] { return std::make_shared<SpeedTestService>(); });
+
+    // 9
+    locator.registerLazySingleton<SecureStorage>(
+        [] { return std::make_shared<SecureStorage>(std::make_shared<KeychainSecureStore>()); });
 
     // 11
     locator.registerLazySingleton<InactivityService>([] {
@@ -92,6 +112,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 15
     locator.registerLazySingleton<SubProfileService>([] { return std::make_shared<SubProfileService>(); });
 
+    // 18
+    locator.registerLazySingleton<DohResolver>(
+        [&locator] { return std::make_shared<DohResolver>(locator.get<PreferencesStore>()); });
+
     // 19
     locator.registerLazySingleton<ProfileManager>(
         [&locator] { return std::make_shared<ProfileManager>(locator.get<PreferencesStore>()); });
@@ -103,6 +127,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 30
     locator.registerLazySingleton<SubProfileLocalDatasource>(
         [&locator] { return std::make_shared<SubProfileLocalDatasource>(locator.get<AppDatabase>()); });
+
+    // 32
+    locator.registerLazySingleton<ActiveProfileProvider>([&locator] {
+        return std::make_shared<ActiveProfileProvider>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                                       locator.get<SecureStorage>());
+    });
 
     // 33
     locator.registerLazySingleton<ProfileLocalDatasource>([&locator] {
@@ -125,6 +155,14 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 37
     locator.registerLazySingleton<ProfileRemoteDatasource>(
         [&locator] { return std::make_shared<ProfileRemoteDatasource>(locator.get<HttpClient>()); });
+
+    // 47
+    locator.registerLazySingleton<ApiClient>(
+        [&locator] { return std::make_shared<ApiClient>(locator.get<SecureStorage>()); });
+    // Step 11 of start-up; the sync and update services of the settings area replace the idle ones.
+    bindBackendServices(
+        hooks, [&locator] { return locator.get<ApiClient>(); }, std::make_shared<IdlePeriodicSync>(),
+        std::make_shared<IdleUpdateCheck>());
 
     // 50
     locator.registerLazySingleton<ProfileRepository>([&locator] {

@@ -2,6 +2,12 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+#include <memory>
+
+class ApiClient;
+struct StartupHooks;
+
 // What start-up asks of the account sync and of the update check. Until those services exist the idle
 // forms stand in: start-up binds to these and never waits for either.
 class PeriodicSync {
@@ -25,3 +31,8 @@ class IdleUpdateCheck final : public UpdateCheck {
 public:
     QCoro::Task<> checkForUpdate() override { co_return; }
 };
+
+// Binds start-up step 11: signed in to the account service (an access token is stored) starts the
+// periodic sync; the update check starts either way.
+void bindBackendServices(StartupHooks& hooks, std::function<std::shared_ptr<ApiClient>()> apiClient,
+                         std::shared_ptr<PeriodicSync> sync, std::shared_ptr<UpdateCheck> updates);
