@@ -13,6 +13,7 @@
 #include "core/providers/stream_url_builder.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
+#include "core/router/app_router.h"
 #include "core/state/inactivity_service.h"
 #include "core/security/secure_storage.h"
 #include "core/services/background_services.h"
@@ -29,6 +30,7 @@
 #include "features/auth/domain/validate_profile_use_case.h"
 #include "features/sub_profiles/data/sub_profile_local_datasource.h"
 #include "features/sub_profiles/data/sub_profile_repository_impl.h"
+#include "core/theme/theme_manager.h"
 #include "platform/clock.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/preferences_store.h"
@@ -95,6 +97,15 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 6
     locator.registerLazySingleton<SpeedTestService>([] { return std::make_shared<SpeedTestService>(); });
 
+    // 8: reads the sign-in state through AuthStateSource (a stand-in until the sign-in controller is registered)
+    locator.registerLazySingleton<AppRouter>([] {
+        auto& l = serviceLocator();
+        std::shared_ptr<AuthStateSource> auth = l.isRegistered<AuthStateSource>()
+                                                    ? l.get<AuthStateSource>()
+                                                    : std::make_shared<ManualAuthStateSource>();
+        return std::make_shared<AppRouter>(auth);
+    });
+
     // 9
     locator.registerLazySingleton<SecureStorage>(
         [] { return std::make_shared<SecureStorage>(std::make_shared<KeychainSecureStore>()); });
@@ -119,6 +130,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 19
     locator.registerLazySingleton<ProfileManager>(
         [&locator] { return std::make_shared<ProfileManager>(locator.get<PreferencesStore>()); });
+
+    // 21
+    locator.registerLazySingleton<ThemeManager>(
+        [&locator] { return std::make_shared<ThemeManager>(locator.get<PreferencesStore>()); });
 
     // 24
     locator.registerLazySingleton<OwnedCosmeticsService>(

@@ -21,18 +21,14 @@ namespace {
 class FirstRunScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        Folders::setRoot(dir.path());
         serviceLocator().reset();
         serviceLocator().registerSingleton<PreferencesStore>(prefs);
         serviceLocator().registerSingleton<Clock>(clock);
-        registerFrameQmlTypes();
     }
     void TearDown() override { serviceLocator().reset(); }
 
     QString location() const { return frameRouter()->location(); }
 
-    QTemporaryDir dir;
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 2), QTime(3, 33, 20)));
     QmlScene scene;
@@ -92,7 +88,7 @@ TEST_F(FirstRunScreens, ChangelogPageAndDialogMarkOnlyTheNewestRelease) {
         Item {
             ChangelogScreen { objectName: "page"; anchors.fill: parent }
             ChangelogDialog { id: dialog; objectName: "dialog" }
-            Component.onCompleted: dialog.open()
+            Component.onCompleted: dialog.show(this)
         })", 1280, 2000);
     ASSERT_TRUE(page) << scene.errors.toStdString();
     drainEvents();

@@ -19,11 +19,7 @@ namespace {
 class ShellQml : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        Folders::setRoot(dir.path());
         serviceLocator().reset();
-        serviceLocator().registerSingleton<PreferencesStore>(std::make_shared<PreferencesStore>());
-        registerFrameQmlTypes();
     }
     void TearDown() override { serviceLocator().reset(); }
 
@@ -40,7 +36,6 @@ protected:
         return shell;
     }
 
-    QTemporaryDir dir;
     QmlScene scene;
 };
 

@@ -1,33 +1,61 @@
 #pragma once
 
+#include "app/frame_qml.h"
+#include "core/di/service_locator.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 
 #include <memory>
-#include <string>
 
-// Loads a QML snippet that imports the app module into a shown window of the given size.
+// Loads a QML snippet that imports the app module into a shown window of the given size, with the
+// frame's singletons (theme, texts, router) over an empty data root and an in-memory preferences store
+// unless the test registered its own.
 struct QmlScene {
+    QTemporaryDir root_;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<QObject> root;
     QString errors;
+    bool frameReady = false;
 
-    QmlScene() { engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    QmlScene() {
+        Folders::setRoot(root_.path());
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
+    ~QmlScene() {
+        root.reset();
+        window.reset();
+    }
 
     QQuickItem* load(const QByteArray& qml, int width = 800, int height = 600) {
-        QQmlComponent component(&engine);
-        component.setData(qml, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
-        root.reset(component.create());
-        errors = component.errorString();
-        auto* item = qobject_cast<QQuickItem*>(root.get());
-        if (!item) return nullptr;
+        if (!frameReady) {
+            if (!serviceLocator().isRegistered<PreferencesStore>())
+                serviceLocator().registerSingleton<PreferencesStore>(std::make_shared<PreferencesStore>());
+            registerFrameQmlTypes(engine);
+            frameReady = true;
+        }
+        root.reset();
         window = std::make_unique<QQuickWindow>();
         window->resize(width, height);
-        item->setParentItem(window->contentItem());
-        item->setSize(QSizeF(width, height));
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
+        // Parented before completion, so the items are in a window when they complete.
+        QObject* object = component.beginCreate(engine.rootContext());
+        errors = component.errorString();
+        auto* item = qobject_cast<QQuickItem*>(object);
+        if (item) {
+            item->setParentItem(window->contentItem());
+            item->setSize(QSizeF(width, height));
+        }
+        component.completeCreate();
+        root.reset(object);
+        if (!item) return nullptr;
         window->show();
         return item;
     }

@@ -19,11 +19,7 @@ namespace {
 class StateViews : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        Folders::setRoot(dir.path());
         serviceLocator().reset();
-        serviceLocator().registerSingleton<PreferencesStore>(std::make_shared<PreferencesStore>());
-        registerFrameQmlTypes();
         ImageNetworkFactory::install(scene.engine);
     }
     void TearDown() override { serviceLocator().reset(); }
@@ -38,7 +34,6 @@ protected:
         return bytes;
     }
 
-    QTemporaryDir dir;
     QmlScene scene;
 };
 

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Korvalune
+
+// The root view: follows the theme manager (mode, accent, font, language) and shows the routed page
+// inside the frame of overlays and colour filters.
+ApplicationWindow {
+    id: app
+    objectName: "app"
+    width: 1280
+    height: 800
+    minimumWidth: 900
+    minimumHeight: 650
+    visible: true
+    title: "Korvalune"
+    color: AppColors.background
+
+    readonly property var theme: ThemeManager.theme
+    font.family: AppTextStyles.fontFamily
+    font.pixelSize: 14
+    locale: Qt.locale(S.localeName)
+
+    Material.theme: ThemeManager.isLight ? Material.Light : Material.Dark
+    Material.accent: AppColors.accent
+    Material.primary: AppColors.accent
+    Material.background: AppColors.background
+    Material.foreground: AppColors.textPrimary
+
+    LayoutMirroring.enabled: S.localeName === "ar"
+    LayoutMirroring.childrenInherit: true
+
+    Binding {
+        target: Responsive
+        property: "windowWidth"
+        value: frame.width
+    }
+
+    PageFrame {
+        id: frame
+        objectName: "pageFrame"
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,83 @@
+#include "app/frame_controller.h"
+
+#include "core/frame/achievement_toast_chain.h"
+#include "core/frame/color_filter_source.h"
+#include "core/router/app_router.h"
+#include "platform/log.h"
+
+#include <QFile>
+
+namespace {
+const QString kModuleRoot = QStringLiteral(":/qt/qml/Korvalune/");
+
+QUrl moduleFile(const QString& relative) {
+    if (!QFile::exists(kModuleRoot + relative)) return {};
+    return QUrl(QStringLiteral("qrc:/qt/qml/Korvalune/") + relative);
+}
+} // namespace
+
+FrameFilter frameFilterFor(const ColorFilterSource* source) {
+    FrameFilter f;
+    if (!source) return f;
+    const auto daltonian = source->daltonianFilter();
+    const bool night = source->nightVisionEnabled();
+    if (!daltonian && !night) return f;
+    ColorMatrix m = daltonian ? *daltonian : ColorMatrices::identity();
+    if (night) m = ColorMatrices::compose(ColorMatrices::nightVision(), m);
+    f.active = true;
+    f.matrix = QMatrix4x4(m[0], m[1], m[2], m[3], m[5], m[6], m[7], m[8], m[10], m[11], m[12], m[13], m[15], m[16],
+                          m[17], m[18]);
+    f.offset = QVector4D(m[4] / 255.0, m[9] / 255.0, m[14] / 255.0, m[19] / 255.0);
+    return f;
+}
+
+FrameController::FrameController(AppRouter* router, std::shared_ptr<ColorFilterSource> filters,
+                                 std::shared_ptr<AchievementToastChain> toasts,
+                                 std::shared_ptr<EpgReminderSource> reminders, QObject* parent)
+    : QObject(parent), router_(router), filters_(std::move(filters)), toasts_(std::move(toasts)),
+      reminders_(std::move(reminders)) {
+    if (filters_) connect(filters_.get(), &ColorFilterSource::filtersChanged, this, &FrameController::updateFilters);
+    if (toasts_) connect(toasts_.get(), &AchievementToastChain::showToast, this, &FrameController::toastRequested);
+    updateFilters();
+}
+
+FrameController::~FrameController() { setOverlaysShown(false); }
+
+void FrameController::updateFilters() {
+    const FrameFilter f = frameFilterFor(filters_.get());
+    filterActive_ = f.active;
+    matrix_ = f.matrix;
+    offset_ = f.offset;
+    Q_EMIT filtersChanged();
+}
+
+QUrl FrameController::screenUrl(const RouteMatch& match) const {
+    if (match.screenFile.isEmpty()) return {};
+    return moduleFile(match.screenFile);
+}
+
+QUrl FrameController::shellUrl() const { return moduleFile(QStringLiteral("shared/layouts/ShellLayout.qml")); }
+
+QUrl FrameController::toastUrl() const {
+    return moduleFile(QStringLiteral("shared/widgets/AchievementToast.qml"));
+}
+
+void FrameController::setOverlaysShown(bool shown) {
+    if (toasts_) toasts_->setShown(shown);
+    if (!reminders_ || shown == remindersStarted_) return;
+    remindersStarted_ = shown;
+    try {
+        if (shown) {
+            QPointer<FrameController> self(this);
+            reminders_->start([self](const EpgReminderNotice& notice) {
+                if (self && self->remindersStarted_) Q_EMIT self->reminderDue(notice.headline(), notice.detail());
+            });
+        } else {
+            reminders_->stop();
+        }
+    } catch (const std::exception& e) {
+        // The frame works on without reminders.
+        klog::line(QStringLiteral("[APP] Reminder service unavailable: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+    }
+}

@@ -1,0 +1,170 @@
+#include "app/frame_qml.h"
+
+#include "app/frame_controller.h"
+#include "app/s_qml.h"
+#include "app/theme_qml.h"
+#include "core/di/service_locator.h"
+#include "core/frame/achievement_toast_chain.h"
+#include "core/frame/achievement_toast_queue.h"
+#include "core/frame/color_filter_source.h"
+#include "core/frame/epg_reminder_source.h"
+#include "core/router/app_router.h"
+#include "platform/clock.h"
+#include "core/theme/theme_manager.h"
+#include "platform/folders.h"
+#include "platform/log.h"
+#include "platform/preferences_store.h"
+
+#include <QDir>
+#include <QQmlEngine>
+
+namespace {
+
+// The engine-independent objects, remade at every registration (tests register anew over a fresh
+// container); `S` is made per engine since it holds script functions of that engine.
+struct FrameQmlObjects {
+    QPointer<AppColorsQml> colors;
+    QPointer<AppTextStylesQml> styles;
+    QPointer<ResponsiveQml> responsive;
+    QPointer<FrameController> frame;
+    QObject* owner = nullptr;
+
+    static FrameQmlObjects& instance() {
+        static FrameQmlObjects objects;
+        return objects;
+    }
+
+    FrameQmlObjects& made() {
+        if (!owner) remake();
+        return *this;
+    }
+
+    void remake() {
+        delete owner;
+        owner = new QObject;
+        ThemeManager* manager = frameThemeManager();
+        colors = keep(new AppColorsQml(manager, owner));
+        styles = keep(new AppTextStylesQml(manager, colors, owner));
+        responsive = keep(new ResponsiveQml(owner));
+        frame = keep(makeFrameController(owner));
+    }
+
+    static SQml* sFor(QQmlEngine* engine) {
+        if (auto* existing = engine->findChild<SQml*>(QString(), Qt::FindDirectChildrenOnly)) return existing;
+        return keep(new SQml(frameThemeManager(), engine, engine));
+    }
+
+    template <typename T>
+    static T* keep(T* object) {
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        return object;
+    }
+};
+
+} // namespace
+
+static void registerFrameQmlTypeNames();
+
+namespace {
+
+template <typename T>
+std::shared_ptr<T> optionalService() {
+    auto& locator = serviceLocator();
+    if (!locator.isRegistered<T>()) return nullptr;
+    try {
+        return locator.get<T>();
+    } catch (const std::exception& e) {
+        klog::line(QStringLiteral("[APP] Service unavailable for the root view: %1").arg(QString::fromUtf8(e.what())));
+        return nullptr;
+    }
+}
+
+} // namespace
+
+FrameController* makeFrameController(QObject* parent) {
+    auto queue = optionalService<AchievementToastQueue>();
+    std::shared_ptr<AchievementToastChain> chain;
+    if (queue) {
+        auto clock = optionalService<Clock>();
+        chain = std::make_shared<AchievementToastChain>(queue, clock ? clock : Clock::system());
+    }
+    return new FrameController(frameRouter(), optionalService<ColorFilterSource>(), chain,
+                               optionalService<EpgReminderSource>(), parent);
+}
+
+AppRouter* frameRouter() {
+    auto& locator = serviceLocator();
+    if (!locator.isRegistered<AuthStateSource>())
+        locator.registerLazySingleton<AuthStateSource>([] { return std::make_shared<ManualAuthStateSource>(); });
+    if (!locator.isRegistered<AppRouter>())
+        locator.registerLazySingleton<AppRouter>(
+            [] { return std::make_shared<AppRouter>(serviceLocator().get<AuthStateSource>()); });
+    AppRouter* router = locator.get<AppRouter>()->router();
+    QJSEngine::setObjectOwnership(router, QJSEngine::CppOwnership);
+    return router;
+}
+
+ThemeManager* frameThemeManager() {
+    auto& locator = serviceLocator();
+    if (!locator.isRegistered<ThemeManager>()) {
+        locator.registerLazySingleton<ThemeManager>([] {
+            auto& l = serviceLocator();
+            auto store = l.isRegistered<PreferencesStore>()
+                             ? l.get<PreferencesStore>()
+                             : std::make_shared<PreferencesStore>(
+                                   QDir(Folders::applicationSupport()).filePath(QStringLiteral("preferences.json")));
+            return std::make_shared<ThemeManager>(store);
+        });
+    }
+    ThemeManager* manager = locator.get<ThemeManager>().get();
+    QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
+    return manager;
+}
+
+void registerFrameQmlTypes(QQmlEngine& engine) {
+    registerFrameQmlTypes();
+    // Made before any QML runs: `S` runs script of its own, best not done in the middle of a lookup.
+    FrameQmlObjects::sFor(&engine);
+}
+
+void registerFrameQmlTypes() {
+    FrameQmlObjects::instance().remake();
+    registerFrameQmlTypeNames();
+}
+
+namespace {
+// The names are known to the type system from the start, so a component compiled before the first
+// registerFrameQmlTypes() call still finds them.
+const bool kFrameTypesRegistered = [] {
+    registerFrameQmlTypeNames();
+    return true;
+}();
+} // namespace
+
+static void registerFrameQmlTypeNames() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    const char* uri = "Korvalune";
+    qmlRegisterSingletonType<ThemeManager>(uri, 1, 0, "ThemeManager",
+                                           [](QQmlEngine*, QJSEngine*) -> QObject* { return frameThemeManager(); });
+    qmlRegisterSingletonType<AppColorsQml>(uri, 1, 0, "AppColors", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        return FrameQmlObjects::instance().made().colors.data();
+    });
+    qmlRegisterSingletonType<AppTextStylesQml>(uri, 1, 0, "AppTextStyles", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        return FrameQmlObjects::instance().made().styles.data();
+    });
+    qmlRegisterSingletonType<ResponsiveQml>(uri, 1, 0, "Responsive", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        return FrameQmlObjects::instance().made().responsive.data();
+    });
+    // A script value rather than a typed singleton: the texts are dynamic properties, which typed
+    // lookups would not see.
+    qmlRegisterSingletonType(uri, 1, 0, "S", [](QQmlEngine* e, QJSEngine* js) -> QJSValue {
+        return js->newQObject(FrameQmlObjects::sFor(e));
+    });
+    qmlRegisterSingletonType<AppRouter>(uri, 1, 0, "AppRouter",
+                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return frameRouter(); });
+    qmlRegisterSingletonType<FrameController>(uri, 1, 0, "AppFrame", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        return FrameQmlObjects::instance().made().frame.data();
+    });
+}

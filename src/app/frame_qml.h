@@ -1,0 +1,24 @@
+#pragma once
+
+class QObject;
+class QQmlEngine;
+class ThemeManager;
+
+// Registers the frame's QML singletons in the module "Korvalune": ThemeManager, AppColors,
+// AppTextStyles, Responsive, S, AppRouter and AppFrame, and makes this engine's instances. Call it
+// before the engine loads anything (screen tests call it before loading a screen).
+void registerFrameQmlTypes(QQmlEngine& engine);
+// Registers the types only; each engine makes its instances at first use.
+void registerFrameQmlTypes();
+
+// The container's theme manager; registers one over the container's preferences store (or the
+// preferences file) when start-up has not.
+ThemeManager* frameThemeManager();
+
+class AppRouter;
+class FrameController;
+// The container's router, built (and started) on first use; registers it, with a stand-in sign-in
+// state when the sign-in controller is not registered, when start-up has not.
+AppRouter* frameRouter();
+// A controller of the root view over the services the container has (overlays without a service stay idle).
+FrameController* makeFrameController(QObject* parent);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/theme/app_theme_mode.h"
+
+#include <QColor>
+
+// The colours of one theme mode.
+struct Palette {
+    QColor background;
+    QColor surface;
+    QColor surfaceVariant;
+    QColor textPrimary;
+    QColor textSecondary;
+    QColor shimmerHighlight;
+    bool operator==(const Palette&) const = default;
+};
+
+// Colours of the current theme mode, read from the theme manager at every call (dark without one).
+class AppColors {
+public:
+    static constexpr QRgb primaryArgb = 0xFF4A9EFF;
+    static constexpr QRgb secondaryArgb = 0xFF8B5CF6;
+    static constexpr QRgb errorArgb = 0xFFFF5C5C;
+    static constexpr QRgb successArgb = 0xFF4CAF50;
+
+    static Palette palette(AppThemeMode mode);
+    static AppThemeMode mode();
+
+    static QColor background() { return palette(mode()).background; }
+    static QColor surface() { return palette(mode()).surface; }
+    static QColor surfaceVariant() { return palette(mode()).surfaceVariant; }
+    static QColor shimmerBase() { return surfaceVariant(); }
+    static QColor textPrimary() { return palette(mode()).textPrimary; }
+    static QColor textSecondary() { return palette(mode()).textSecondary; }
+    static QColor shimmerHighlight() { return palette(mode()).shimmerHighlight; }
+
+    static QColor primary() { return QColor::fromRgba(primaryArgb); }
+    static QColor secondary() { return QColor::fromRgba(secondaryArgb); }
+    static QColor error() { return QColor::fromRgba(errorArgb); }
+    static QColor success() { return QColor::fromRgba(successArgb); }
+};

@@ -1,0 +1,194 @@
+#include "core/di/service_locator.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_text_styles.h"
+#include "core/theme/grid_size_preference.h"
+#include "core/theme/preference_write_error.h"
+#include "core/theme/responsive.h"
+#include "core/theme/theme_manager.h"
+#include "platform/preferences_store.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ThemeTest : public ::testing::Test {
+protected:
+    void SetUp() override { serviceLocator().reset(); }
+    void TearDown() override { serviceLocator().reset(); }
+
+    std::shared_ptr<ThemeManager> registerManager(std::shared_ptr<PreferencesStore> store) {
+        auto manager = std::make_shared<ThemeManager>(store);
+        serviceLocator().registerSingleton<ThemeManager>(manager);
+        serviceLocator().registerSingleton<PreferencesStore>(store);
+        return manager;
+    }
+};
+
+TEST_F(ThemeTest, LoadsDefaultsAndStoredValues) {
+    auto empty = std::make_shared<PreferencesStore>();
+    ThemeManager defaults(empty);
+    EXPECT_EQ(defaults.themeMode(), AppThemeMode::dark);
+    EXPECT_EQ(defaults.accentColor().rgba(), 0xFF4A9EFFu);
+    EXPECT_EQ(defaults.locale(), "fr");
+    EXPECT_EQ(defaults.fontPreference(), FontPreference::inter);
+
+    struct Case {
+        const char* mode;
+        AppThemeMode expected;
+    };
+    for (const auto& c : {Case{"light", AppThemeMode::light}, Case{"grey", AppThemeMode::grey},
+                          Case{"Light", AppThemeMode::dark}, Case{"sepia", AppThemeMode::dark}}) {
+        auto store = std::make_shared<PreferencesStore>();
+        store->setString("theme_mode", c.mode);
+        EXPECT_EQ(ThemeManager(store).themeMode(), c.expected) << c.mode;
+    }
+
+    auto store = std::make_shared<PreferencesStore>();
+    store->setInt("accent_color", static_cast<int>(0xFFEC4899u));
+    store->setString("app_locale", "en");
+    store->setString("app_font_preference", "jetbrainsMono");
+    ThemeManager loaded(store);
+    EXPECT_EQ(loaded.accentColor().rgba(), 0xFFEC4899u);
+    EXPECT_EQ(loaded.locale(), "en");
+    EXPECT_EQ(loaded.fontPreference(), FontPreference::jetbrainsMono);
+    store->setString("app_font_preference", "comicSans");
+    EXPECT_EQ(ThemeManager(store).fontPreference(), FontPreference::inter);
+}
+
+TEST_F(ThemeTest, SettersStoreAndNotifyOnlyOnChange) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    auto store = std::make_shared<PreferencesStore>(path);
+    ThemeManager manager(store);
+    int notified = 0;
+    QObject::connect(&manager, &ThemeManager::changed, [&] { ++notified; });
+
+    QCoro::waitFor(manager.setAccentColor(QColor::fromRgba(0xFF4A9EFF)));
+    QCoro::waitFor(manager.setThemeMode(AppThemeMode::dark));
+    QCoro::waitFor(manager.setLocale("fr"));
+    QCoro::waitFor(manager.setFontPreference(FontPreference::inter));
+    EXPECT_EQ(notified, 0);
+    EXPECT_TRUE(store->keys().isEmpty());
+
+    QCoro::waitFor(manager.setThemeMode(AppThemeMode::grey));
+    QCoro::waitFor(manager.setAccentColor(QColor::fromRgba(0xFF10B981)));
+    QCoro::waitFor(manager.setLocale("en"));
+    QCoro::waitFor(manager.setFontPreference(FontPreference::jetbrainsMono));
+    EXPECT_EQ(notified, 4);
+    EXPECT_EQ(*store->getString("theme_mode"), "grey");
+    EXPECT_EQ(static_cast<quint32>(*store->getInt("accent_color")), 0xFF10B981u);
+    EXPECT_EQ(*store->getString("app_locale"), "en");
+    EXPECT_EQ(*store->getString("app_font_preference"), "jetbrainsMono");
+
+    // What was stored is what the next run reads.
+    ThemeManager restarted(std::make_shared<PreferencesStore>(path));
+    EXPECT_EQ(restarted.themeMode(), AppThemeMode::grey);
+    EXPECT_EQ(restarted.accentColor().rgba(), 0xFF10B981u);
+    EXPECT_EQ(restarted.locale(), "en");
+    EXPECT_EQ(restarted.fontPreference(), FontPreference::jetbrainsMono);
+
+    // A deprecated code is stored in its current form.
+    QCoro::waitFor(manager.setLocale("iw"));
+    EXPECT_EQ(*store->getString("app_locale"), "he");
+}
+
+TEST_F(ThemeTest, FailedWriteKeepsTheValueAndNotifiesNoOne) {
+    auto store = std::make_shared<PreferencesStore>("/proc/krv-no-such-dir/preferences.json");
+    ThemeManager manager(store);
+    int notified = 0;
+    QObject::connect(&manager, &ThemeManager::changed, [&] { ++notified; });
+    bool thrown = false;
+    auto attempt = [&]() -> QCoro::Task<> {
+        try {
+            co_await manager.setThemeMode(AppThemeMode::light);
+        } catch (const PreferenceWriteError&) {
+            thrown = true;
+        }
+    };
+    QCoro::waitFor(attempt());
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(manager.themeMode(), AppThemeMode::light);
+    EXPECT_EQ(notified, 0);
+}
+
+TEST_F(ThemeTest, PalettesAndStylesFollowTheManager) {
+    // Before the theme manager exists: the dark palette and Inter.
+    EXPECT_EQ(AppColors::background().rgba(), 0xFF0A0A0Fu);
+    EXPECT_EQ(AppTextStyles::bodyMedium().family, "Inter");
+
+    auto manager = registerManager(std::make_shared<PreferencesStore>());
+    QCoro::waitFor(manager->setThemeMode(AppThemeMode::grey));
+    EXPECT_EQ(AppColors::textPrimary().rgba(), 0xFFE0E0E0u);
+    EXPECT_EQ(AppColors::surface().rgba(), 0xFF3A3A40u);
+    const AppTheme grey = manager->buildTheme();
+    EXPECT_FALSE(grey.isLight);
+    EXPECT_EQ(grey.background.rgba(), 0xFF2A2A2Eu);
+    EXPECT_EQ(grey.surfaceContainerHighest.rgba(), 0xFF4A4A52u);
+
+    QCoro::waitFor(manager->setThemeMode(AppThemeMode::light));
+    QCoro::waitFor(manager->setFontPreference(FontPreference::roboto));
+    EXPECT_EQ(AppColors::background().rgba(), 0xFFF5F5F5u);
+    EXPECT_EQ(AppColors::shimmerBase().rgba(), 0xFFE8E8ECu);
+    const TextStyle title = AppTextStyles::titleLarge();
+    EXPECT_EQ(title.family, "Roboto");
+    EXPECT_EQ(title.size, 20);
+    EXPECT_EQ(title.weight, 600);
+    EXPECT_EQ(title.color.rgba(), 0xFF1A1A1Au);
+    EXPECT_EQ(AppTextStyles::bodySmall().color.rgba(), 0xFF6B6B80u);
+    const AppTheme light = manager->buildTheme();
+    EXPECT_TRUE(light.isLight);
+    EXPECT_EQ(light.cardBorderColor.rgba(), 0xFFEEEEEEu);
+    EXPECT_EQ(light.focusColor.alphaF(), 0.6f);
+    EXPECT_EQ(light.headlineMedium.size, 24);
+}
+
+TEST_F(ThemeTest, ResponsiveBreakpoints) {
+    struct Row {
+        double w;
+        bool desktop;
+        int poster, live, nav;
+        double tile, logo, padding, spacing;
+    };
+    const std::vector<Row> rows = {
+        {599, false, 3, 1, 2, 80, 56, 12, 10}, {600, false, 4, 2, 2, 80, 56, 12, 10},
+        {999, false, 4, 2, 2, 80, 56, 12, 10}, {1000, true, 6, 3, 3, 64, 44, 16, 12},
+        {1399, true, 6, 3, 3, 64, 44, 16, 12}, {1400, true, 8, 4, 5, 64, 44, 16, 12},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(Responsive::isDesktop(r.w), r.desktop) << r.w;
+        EXPECT_EQ(Responsive::posterGridColumns(r.w), r.poster) << r.w;
+        EXPECT_EQ(Responsive::liveListColumns(r.w), r.live) << r.w;
+        EXPECT_EQ(Responsive::navCardColumns(r.w), r.nav) << r.w;
+        EXPECT_EQ(Responsive::channelTileHeight(r.w), r.tile) << r.w;
+        EXPECT_EQ(Responsive::channelLogoSize(r.w), r.logo) << r.w;
+        EXPECT_EQ(Responsive::gridPadding(r.w), r.padding) << r.w;
+        EXPECT_EQ(Responsive::gridSpacing(r.w), r.spacing) << r.w;
+    }
+}
+
+TEST_F(ThemeTest, PosterColumnsWithTheStoredGridSize) {
+    // No store yet: compact.
+    EXPECT_EQ(Responsive::posterGridColumnsWithPreference(1200), 7);
+
+    auto store = std::make_shared<PreferencesStore>();
+    registerManager(store);
+    struct Case {
+        const char* stored;
+        double w;
+        int expected;
+    };
+    for (const auto& c : {Case{nullptr, 1200, 7}, Case{"large", 500, 2}, Case{"large", 1400, 7},
+                          Case{"micro", 1400, 12}, Case{"tiny", 700, 6}, Case{"normal", 1000, 6},
+                          Case{"huge", 1000, 7}}) {
+        if (c.stored) store->setString("grid_columns_preference", c.stored);
+        EXPECT_EQ(Responsive::posterGridColumnsWithPreference(c.w), c.expected) << (c.stored ? c.stored : "none");
+    }
+    EXPECT_EQ(GridSizePreferences::load(*store), GridSizePreference::compact);
+    QCoro::waitFor(GridSizePreferences::save(*store, GridSizePreference::tiny));
+    EXPECT_EQ(*store->getString("grid_columns_preference"), "tiny");
+    EXPECT_EQ(GridSizePreferences::load(*store), GridSizePreference::tiny);
+}
+
+} // namespace
