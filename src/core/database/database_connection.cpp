@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstring>
 
 DatabaseConnection::DatabaseConnection(std::function<QString()> pathProvider) : pathProvider_(std::move(pathProvider)) {}
@@ -27,7 +28,7 @@ void DatabaseConnection::ensureOpen() {
         failure_ = std::current_exception();
         for (auto* stmt : std::as_const(statements_)) sqlite3_finalize(stmt);
         statements_.clear();
-        insertSql_.clear();
+        inserts_.clear();
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
         depth_ = 0;
@@ -145,8 +146,8 @@ qint64 DatabaseConnection::lastInsertRowId() const { return sqlite3_last_insert_
 
 qint64 DatabaseConnection::insertColumns(const TableDef& table, const ColumnMap& columns, InsertMode mode) {
     const quint64 key = columns.mask() | (quint64(table.ordinal) << 40) | (quint64(mode) << 48);
-    auto it = insertSql_.constFind(key);
-    if (it == insertSql_.cend()) {
+    auto it = inserts_.constFind(key);
+    if (it == inserts_.cend()) {
         QByteArray sql = mode == InsertMode::OrIgnore ? "INSERT OR IGNORE INTO \"" : "INSERT INTO \"";
         sql += table.sqlName;
         sql += '"';
@@ -179,22 +180,31 @@ qint64 DatabaseConnection::insertColumns(const TableDef& table, const ColumnMap&
             }
             sql += " ON CONFLICT(" + keys + ") DO " + (sets.isEmpty() ? QByteArray("NOTHING") : "UPDATE SET " + sets);
         }
-        it = insertSql_.insert(key, sql);
+        it = inserts_.insert(key, {sql, prepare(sql)});
     }
-    sqlite3_stmt* stmt = prepare(it.value());
+    sqlite3_stmt* stmt = it->stmt;
     int i = 1;
     int rc = SQLITE_OK;
+    // The texts stay alive until the statement has run, so SQLite need not copy them.
+    std::array<QByteArray, 32> texts;
     for (const auto& e : columns.entries()) {
         const SqlValue& v = e.value;
         if (auto n = std::get_if<qint64>(&v)) rc = sqlite3_bind_int64(stmt, i, *n);
         else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, i, *d);
-        else if (auto s = std::get_if<QString>(&v))
-            rc = sqlite3_bind_text16(stmt, i, s->utf16(), int(s->size() * 2), SQLITE_TRANSIENT);
-        else rc = sqlite3_bind_null(stmt, i);
-        if (rc != SQLITE_OK) fail(rc, it.value());
+        else if (auto s = std::get_if<QString>(&v)) {
+            if (size_t(i - 1) < texts.size()) {
+                QByteArray& utf8 = texts[size_t(i - 1)];
+                utf8 = s->toUtf8();
+                rc = sqlite3_bind_text(stmt, i, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+            } else {
+                const QByteArray utf8 = s->toUtf8();
+                rc = sqlite3_bind_text(stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            }
+        } else rc = sqlite3_bind_null(stmt, i);
+        if (rc != SQLITE_OK) fail(rc, it->sql);
         ++i;
     }
-    runPrepared(stmt, it.value(), tableBit(table.ordinal));
+    runPrepared(stmt, it->sql, tableBit(table.ordinal));
     return sqlite3_last_insert_rowid(db_);
 }
 

@@ -129,7 +129,11 @@ private:
     sqlite3* db_ = nullptr;
     std::exception_ptr failure_;
     QHash<QByteArray, sqlite3_stmt*> statements_;
-    QHash<quint64, QByteArray> insertSql_; // (table, mode, columns) -> SQL text
+    struct CachedInsert {
+        QByteArray sql;
+        sqlite3_stmt* stmt;
+    };
+    QHash<quint64, CachedInsert> inserts_; // (table, mode, columns) -> statement
     int depth_ = 0;
     bool rollbackOnly_ = false;
     TableSet pending_ = 0;   // written inside the open transaction

@@ -41,7 +41,10 @@ struct ColumnEntry {
 
 class ColumnMap {
 public:
-    void add(int index, const char* name, SqlValue value) { entries_.push_back({index, name, std::move(value)}); }
+    void add(int index, const char* name, SqlValue value) {
+        if (entries_.empty()) entries_.reserve(16);
+        entries_.push_back({index, name, std::move(value)});
+    }
     const std::vector<ColumnEntry>& entries() const { return entries_; }
     bool isEmpty() const { return entries_.empty(); }
     int size() const { return int(entries_.size()); }
