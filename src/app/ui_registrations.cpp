@@ -22,7 +22,10 @@ void registerUiControllers(ServiceLocator& locator) {
     locator.registerLazySingleton<AuthBloc>([&locator] {
         return std::make_shared<AuthBloc>(locator.get<GetProfilesUseCase>(), locator.get<AddProfileUseCase>(),
                                           locator.get<DeleteProfileUseCase>(), locator.get<ValidateProfileUseCase>(),
-                                          std::make_shared<ProviderServiceSession>(locator.get<ProviderService>()));
+                                          std::make_shared<ProviderServiceSession>([&locator] {
+                                              return locator.isRegistered<ProviderService>() ? locator.get<ProviderService>()
+                                                                                             : nullptr;
+                                          }));
     });
     // The router follows the sign-in controller itself.
     locator.registerLazySingleton<AuthStateSource>([&locator] { return locator.get<AuthBloc>(); });
