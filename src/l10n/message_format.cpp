@@ -4,6 +4,7 @@
 #include <unicode/plurrule.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -178,11 +179,14 @@ struct Parser {
         const QString exact = QLatin1Char('=') + plainNumber(count);
         if (forms.count(exact)) return forms[exact];
         QString category = count == 1 ? QStringLiteral("one") : pluralCategory(language, count - offset);
-        // Some "one" forms spell the number 1 or leave it out; a count other than 1 that the language's
-        // rule puts in "one" (0 in French, 21 in Russian) takes such a form only when it writes the count.
+        // A "one" form that spells the number 1 instead of writing the count would show "1" for the other
+        // counts the language's rule puts in "one" (0 in French, 21 in Russian); those take "other". A form
+        // without any number ("день подряд") is right for all of them and stays.
         if (category == QLatin1String("one") && count != 1 && forms.count(category)) {
             const QString& r = raw[category];
-            if (!r.contains(QLatin1Char('#')) && !r.contains(QLatin1Char('{') + argName)) category = QStringLiteral("other");
+            const bool spellsNumber = std::any_of(r.begin(), r.end(), [](QChar c) { return c.isDigit(); });
+            if (spellsNumber && !r.contains(QLatin1Char('#')) && !r.contains(QLatin1Char('{') + argName))
+                category = QStringLiteral("other");
         }
         if (forms.count(category)) return forms[category];
         return forms.count(QStringLiteral("other")) ? forms[QStringLiteral("other")] : QString();

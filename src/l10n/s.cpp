@@ -95,6 +95,7 @@ const QList<SKeyInfo>& sKeys() {
     static const QList<SKeyInfo> keys = [] {
         QList<SKeyInfo> list;
 #define KRV_S_TEXT(key) list.append({QStringLiteral(#key), {}});
+#define KRV_S_TEXT_AS(accessor, key) list.append({QStringLiteral(#key), {}});
 #define KRV_S_MESSAGE1(key, T1, a1) list.append({QStringLiteral(#key), {QStringLiteral(#a1)}});
 #define KRV_S_MESSAGE2(key, T1, a1, T2, a2) list.append({QStringLiteral(#key), {QStringLiteral(#a1), QStringLiteral(#a2)}});
 #define KRV_S_MESSAGE3(key, T1, a1, T2, a2, T3, a3) \
@@ -102,6 +103,7 @@ const QList<SKeyInfo>& sKeys() {
 #include "l10n/s_keys.inc"
 #include "l10n/s_messages.inc"
 #undef KRV_S_TEXT
+#undef KRV_S_TEXT_AS
 #undef KRV_S_MESSAGE1
 #undef KRV_S_MESSAGE2
 #undef KRV_S_MESSAGE3

@@ -33,6 +33,8 @@ public:
 
 #define KRV_S_TEXT(key) \
     QString key() const { return text(QStringLiteral(#key)); }
+#define KRV_S_TEXT_AS(accessor, key) \
+    QString accessor() const { return text(QStringLiteral(#key)); }
 #define KRV_S_MESSAGE1(key, T1, a1) \
     QString key(T1 a1) const { return message(QStringLiteral(#key), {{QStringLiteral(#a1), a1}}); }
 #define KRV_S_MESSAGE2(key, T1, a1, T2, a2)                                                              \
@@ -47,6 +49,7 @@ public:
 #include "l10n/s_keys.inc"
 #include "l10n/s_messages.inc"
 #undef KRV_S_TEXT
+#undef KRV_S_TEXT_AS
 #undef KRV_S_MESSAGE1
 #undef KRV_S_MESSAGE2
 #undef KRV_S_MESSAGE3

@@ -10,6 +10,8 @@
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/parental/parental_control.h"
+#include "core/providers/active_profile_source.h"
+#include "core/providers/provider_service.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
@@ -170,6 +172,13 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 37
     locator.registerLazySingleton<ProfileRemoteDatasource>(
         [&locator] { return std::make_shared<ProfileRemoteDatasource>(locator.get<HttpClient>()); });
+
+    // 38
+    locator.registerLazySingleton<ProviderService>([&locator] {
+        return std::make_shared<ProviderService>(locator.get<HttpClient>(),
+                                                 std::make_shared<ActiveProfileSource>(locator.get<ActiveProfileProvider>()),
+                                                 locator.get<PreferencesStore>());
+    });
 
     // 47
     locator.registerLazySingleton<ApiClient>(

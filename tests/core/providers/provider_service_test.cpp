@@ -7,7 +7,13 @@
 #include "core/providers/provider_service.h"
 #include "core/providers/stalker_provider.h"
 #include "core/providers/xtream_provider.h"
+#include "core/di/configure_dependencies.h"
+#include "core/di/service_locator.h"
+#include "core/di/startup_hooks.h"
+#include "platform/folders.h"
 #include "platform/preferences_store.h"
+
+#include <QTemporaryDir>
 #include "provider_test_support.h"
 
 namespace {
@@ -193,4 +199,16 @@ TEST_F(ProviderServiceTest, M3uProfileUsesTheWholeAddress) {
     EXPECT_EQ(runTask(m3u->getLiveStreams()).size(), 4);
     EXPECT_EQ(runTask(service.getProvider()), m3u);
     EXPECT_EQ(server.http().requestCount("/playlist.m3u"), 1);
+}
+
+TEST(ProviderServiceRegistration, IsOneLazyInstanceOfTheContainer) {
+    QTemporaryDir root;
+    Folders::setRoot(root.path());
+    ServiceLocator locator;
+    StartupHooks hooks;
+    runTask(configureDependencies(locator, hooks));
+    ASSERT_TRUE(locator.isRegistered<ProviderService>());
+    EXPECT_EQ(locator.lifetimeOf<ProviderService>(), ServiceLocator::Lifetime::LazySingleton);
+    EXPECT_FALSE(locator.isBuilt<ProviderService>());
+    Folders::setRoot({});
 }
