@@ -68,7 +68,8 @@ Item {
     }
 
     function failed(entry, host, fill, text) {
-        ErrorReporter.report(text, "")
+        if (typeof ErrorReporter !== "undefined") ErrorReporter.report(text, "")
+        else console.error("Screen of " + entry.location + " failed: " + text)
         entry.kind = "error"
         entry.error = text
         entry.item = errorPage.createObject(host, Object.assign({ errorText: text }, fill))

@@ -72,18 +72,3 @@ TEST_F(FrameQml, SingletonsFollowTheThemeManager) {
 
 } // namespace
 
-namespace {
-TEST_F(FrameQml, ProbeErrorView) {
-    auto object = load(R"(
-        import QtQuick
-        import Korvalune
-        Item {
-            ErrorView { id: ev; objectName: "error"; message: "Erreur réseau"; retry: () => {} }
-            Component.onCompleted: console.log("probe", S.retry)
-        })");
-    ASSERT_TRUE(object) << errors.toStdString();
-    auto* b = object->findChild<QObject*>("errorRetry");
-    ASSERT_TRUE(b);
-    qDebug() << b->property("text");
-}
-} // namespace

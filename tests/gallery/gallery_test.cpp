@@ -1,0 +1,124 @@
+#include "app/error_reporter.h"
+#include "app/root_view.h"
+#include "core/di/configure_dependencies.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+QStringList capturedWarnings;
+
+void captureMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    capturedWarnings << message + " (" + QString::fromLatin1(context.category ? context.category : "") + ")";
+}
+
+// The location the gallery opens for a route of the table (sample arguments where it needs some).
+QString sampleLocation(const RouteDefinition& route) {
+    if (route.path == "/actor/:id") return QStringLiteral("/actor/287?name=Jean%20Reno");
+    if (route.path == "/vod/:id") return QStringLiteral("/vod/1001");
+    if (route.path == "/series/:id") return QStringLiteral("/series/2001");
+    return route.path;
+}
+
+QVariant sampleExtra(const RouteDefinition& route) {
+    const QVariantMap args{{"streamUrl", "http://127.0.0.1:9/live/1.ts"}, {"title", "Chaîne de démonstration"},
+                           {"contentType", "live"}, {"contentId", "1"}};
+    if (route.path == "/player") return args;
+    if (route.path == "/multi-screen") return QVariantList{args, args};
+    return {};
+}
+
+bool visitedSignedOut(const QString& path) {
+    return path == "/splash" || path == "/onboarding" || path == "/login";
+}
+
+void pump(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(Gallery, EveryRouteAtEverySize) {
+    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
+    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    Folders::setRoot(root.path());
+    serviceLocator().reset();
+
+    // The real container on a fresh data root, with a sign-in state the gallery drives.
+    auto auth = std::make_shared<ManualAuthStateSource>();
+    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
+    runTask(configureDependencies());
+    serviceLocator().get<PreferencesStore>()->setString("theme_mode", theme);
+    serviceLocator().get<PreferencesStore>()->setBool("onboarding_seen", true);
+
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QQmlApplicationEngine engine;
+    ErrorReporter::init(engine);
+    QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
+        for (const auto& e : errors) capturedWarnings << e.toString();
+    });
+    const auto previous = qInstallMessageHandler(captureMessages);
+    ASSERT_TRUE(loadRootView(engine));
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_TRUE(window);
+    // The harness may size the window below the app's minimum.
+    window->setMinimumSize(QSize(1, 1));
+    auto* router = serviceLocator().get<AppRouter>().get();
+    QObject* routed = window->findChild<QObject*>("routedPage");
+    ASSERT_TRUE(routed);
+
+    const QList<QSize> sizes = {{1280, 800}, {800, 700}, {420, 800}};
+    int saved = 0;
+    for (const QSize& size : sizes) {
+        window->resize(size);
+        const QString folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        QDir().mkpath(folder);
+        for (const auto& route : AppRouter::routes()) {
+            if (visitedSignedOut(route.path)) auth->setState(AuthStatus::unauthenticated);
+            else auth->setState(AuthStatus::authenticated, 1);
+            capturedWarnings.clear();
+            const QString location = sampleLocation(route);
+            router->go(location, sampleExtra(route));
+            pump(120);
+            // A screen left before may still finish a navigation of its own (the splash's timer): open it again.
+            if (router->current().pattern != route.path) {
+                router->go(location, sampleExtra(route));
+                pump(120);
+            }
+            EXPECT_EQ(router->current().pattern, route.path) << location.toStdString() << " was redirected at " << size.width();
+            EXPECT_FALSE(routed->property("showingNotFound").toBool()) << location.toStdString();
+            EXPECT_FALSE(routed->property("showingError").toBool())
+                << location.toStdString() << ": " << routed->property("errorText").toString().toStdString();
+            EXPECT_TRUE(capturedWarnings.isEmpty())
+                << location.toStdString() << ": " << capturedWarnings.join("\n").toStdString();
+            QString name = route.path.mid(1);
+            name.replace('/', '_').replace(':', "");
+            const QImage image = window->grabWindow();
+            EXPECT_EQ(image.size(), size * window->devicePixelRatio());
+            if (image.save(QStringLiteral("%1/%2.png").arg(folder, name))) ++saved;
+        }
+    }
+    EXPECT_EQ(saved, 3 * AppRouter::routes().size());
+    qInstallMessageHandler(previous);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "app/error_reporter.h"
+#include "app/root_view.h"
+#include "core/di/service_locator.h"
+#include "core/frame/achievement_toast_queue.h"
+#include "core/frame/color_filter_source.h"
+#include "core/frame/epg_reminder_source.h"
+#include "core/router/app_router.h"
+#include "core/theme/theme_manager.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQmlExpression>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+
+namespace {
+
+class FakeFilters : public ColorFilterSource {
+public:
+    std::optional<ColorMatrix> daltonianFilter() const override { return daltonian; }
+    bool nightVisionEnabled() const override { return night; }
+    void set(std::optional<ColorMatrix> d, bool n) {
+        daltonian = d;
+        night = n;
+        Q_EMIT filtersChanged();
+    }
+    std::optional<ColorMatrix> daltonian;
+    bool night = false;
+};
+
+class FakeReminders : public EpgReminderSource {
+public:
+    void start(std::function<void(const EpgReminderNotice&)> onDue) override { handler = std::move(onDue); }
+    void stop() override { throw std::runtime_error("stop fails"); }
+    std::function<void(const EpgReminderNotice&)> handler;
+};
+
+class FakeQueue : public AchievementToastQueue {
+public:
+    bool hasPending() const override { return !items.isEmpty(); }
+    QVariant dequeue() override { return items.takeFirst(); }
+    QList<QVariant> items;
+};
+
+class RootView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Folders::setRoot(dir.path());
+        auto& l = serviceLocator();
+        l.reset();
+        auto store = std::make_shared<PreferencesStore>();
+        store->setString("theme_mode", "light");
+        l.registerSingleton<PreferencesStore>(store);
+        l.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
+        l.registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
+        l.registerSingleton<ColorFilterSource>(std::static_pointer_cast<ColorFilterSource>(filters));
+        l.registerSingleton<EpgReminderSource>(std::static_pointer_cast<EpgReminderSource>(reminders));
+        l.registerSingleton<AchievementToastQueue>(std::static_pointer_cast<AchievementToastQueue>(queue));
+        auth->setState(AuthStatus::authenticated, 3);
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        engine = std::make_unique<QQmlApplicationEngine>();
+        ErrorReporter::init(*engine);
+        ASSERT_TRUE(loadRootView(*engine));
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        ASSERT_TRUE(window);
+        router = serviceLocator().get<AppRouter>().get();
+    }
+    void TearDown() override {
+        engine.reset();
+        serviceLocator().reset();
+        Folders::setRoot({});
+    }
+
+    QQuickItem* find(const char* name) { return window->findChild<QQuickItem*>(name); }
+    QObject* routed() { return window->findChild<QObject*>("routedPage"); }
+    QRgb pixel(int x, int y) { return window->grabWindow().pixel(x, y); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<ManualAuthStateSource> auth = std::make_shared<ManualAuthStateSource>();
+    std::shared_ptr<FakeFilters> filters = std::make_shared<FakeFilters>();
+    std::shared_ptr<FakeReminders> reminders = std::make_shared<FakeReminders>();
+    std::shared_ptr<FakeQueue> queue = std::make_shared<FakeQueue>();
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+    AppRouter* router = nullptr;
+};
+
+TEST_F(RootView, RoutesPagesPlaceholdersAndTheErrorPage) {
+    EXPECT_EQ(window->title(), "Korvalune");
+    router->go("/nowhere");
+    drainEvents();
+    EXPECT_TRUE(routed()->property("showingNotFound").toBool());
+    auto* text = find("notFoundText");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->property("text").toString().startsWith("Page introuvable : "));
+
+    router->go("/actor/abc");
+    drainEvents();
+    EXPECT_TRUE(routed()->property("showingError").toBool());
+
+    router->go("/actor/287?name=X");
+    drainEvents();
+    EXPECT_FALSE(routed()->property("showingError").toBool());
+    EXPECT_FALSE(routed()->property("showingNotFound").toBool());
+}
+
+TEST_F(RootView, ColourFiltersOverTheWholeWindow) {
+    router->go("/nowhere"); // a plain page on the light background
+    window->resize(400, 300);
+    window->show();
+    ASSERT_TRUE(spinUntil([&] { return qGray(pixel(5, 5)) > 200; }, 5s));
+    const QColor plain = QColor::fromRgb(pixel(5, 5));
+    EXPECT_NEAR(plain.red(), 0xF5, 2);
+
+    filters->set(std::nullopt, true);
+    drainEvents();
+    ASSERT_TRUE(spinUntil([&] { return QColor::fromRgb(pixel(5, 5)).red() < 120; }, 5s));
+    QColor night = QColor::fromRgb(pixel(5, 5));
+    EXPECT_NEAR(night.red(), 0.3 * 0xF5, 3);
+    EXPECT_NEAR(night.green(), 0.05 * 0xF5, 3);
+
+    // Colour-blind first (here: red from blue, which the page has as much of), night vision on its result.
+    filters->set(ColorMatrix{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, true);
+    ASSERT_TRUE(spinUntil([&] { return QColor::fromRgb(pixel(5, 5)).green() < 3; }, 5s));
+    night = QColor::fromRgb(pixel(5, 5));
+    EXPECT_NEAR(night.red(), 0.3 * 0xF5, 3);
+    EXPECT_NEAR(night.blue(), 0, 2);
+
+    filters->set(std::nullopt, false);
+    ASSERT_TRUE(spinUntil([&] { return QColor::fromRgb(pixel(5, 5)).green() > 200; }, 5s));
+}
+
+TEST_F(RootView, ReminderNoticeAndAchievementToasts) {
+    ASSERT_TRUE(reminders->handler);
+    reminders->handler(EpgReminderNotice{"Le Journal", "France 2", 5});
+    auto* notice = find("reminderNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->property("headline").toString(), QString::fromUtf8("Le Journal commence bientôt !"));
+    EXPECT_EQ(notice->property("detail").toString(), QString::fromUtf8("France 2 · dans 5 min"));
+
+    queue->items = {QVariantMap{{"title", "Premier pas"}}, QVariantMap{{"title", "Marathon"}}};
+    Q_EMIT queue->queueChanged();
+    auto* toast = find("achievementToast");
+    ASSERT_TRUE(toast);
+    EXPECT_FALSE(toast->isVisible());
+    clock->advance(300ms);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(toast->property("achievement").toMap().value("title").toString(), "Premier pas");
+    clock->advance(5300ms);
+    EXPECT_EQ(toast->property("achievement").toMap().value("title").toString(), "Marathon");
+
+    // Leaving stops the reminder service; its failure is swallowed.
+    engine.reset();
+}
+
+TEST_F(RootView, FollowsTheThemeManager) {
+    auto* manager = serviceLocator().get<ThemeManager>().get();
+    EXPECT_EQ(window->color().rgba(), 0xFFF5F5F5u);
+    runTask(manager->setThemeMode(AppThemeMode::grey));
+    ASSERT_TRUE(spinUntil([&] { return window->color().rgba() == 0xFF2A2A2Eu; }, 3s));
+    runTask(manager->setLocale("ar"));
+    drainEvents();
+    EXPECT_EQ(window->property("locale").value<QLocale>().language(), QLocale::Arabic);
+}
+
+} // namespace
