@@ -1,6 +1,16 @@
 #include "qt_print.h"
 
+#include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/network/http_client.h"
+#include "core/network/network_module.h"
+#include "core/providers/active_profile_source.h"
+#include "core/providers/provider_service.h"
+#include "core/providers/streaming_provider.h"
+#include "core/security/secure_storage.h"
+#include "platform/deployment_config.h"
+#include "platform/preferences_store.h"
+#include "platform/secure_store.h"
 #include "core/database/tables.h"
 #include "core/providers/stream_url_builder.h"
 #include "platform/folders.h"
@@ -43,6 +53,39 @@ TEST(HistoryCredentials, EpisodeAddressIsStoredWithPlaceholders) {
         ASSERT_EQ(history.size(), 1);
         EXPECT_EQ(history.first().contentId, "http://srv.example:8080/series/{cred}/{cred}/9001.mp4");
         EXPECT_FALSE(history.first().contentId.contains("s3cret"));
+    }
+    Folders::setRoot({});
+}
+
+// The service's profile source is the app's ActiveProfileProvider: a row holding the secured marker gives the
+// client the password of the secure store, or the empty text when the store has none.
+TEST(ActiveProfileSourceTest, SecuredMarkerReadsTheSecureStore) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Folders::setRoot(dir.path());
+    {
+        auto db = std::make_shared<AppDatabase>(std::make_shared<FakeClock>());
+        auto prefs = std::make_shared<PreferencesStore>();
+        auto store = std::make_shared<MemorySecureStore>();
+        auto secure = std::make_shared<SecureStorage>(store);
+        const qint64 withEntry = runTask(db->insertProfile(
+            ProfilesCompanion::insert("A", "http://srv.example:8080", "bob", ActiveProfileProvider::kSecuredMarker)));
+        const qint64 withoutEntry = runTask(db->insertProfile(
+            ProfilesCompanion::insert("B", "http://srv.example:8080", "eve", ActiveProfileProvider::kSecuredMarker)));
+        runTask(secure->saveProfilePassword(withEntry, "p/w"));
+
+        ProviderService service(NetworkModule::buildHttpClient(DeploymentConfig{}, HttpClientOptions{}),
+                                std::make_shared<ActiveProfileSource>(
+                                    std::make_shared<ActiveProfileProvider>(db, prefs, secure)),
+                                prefs);
+        prefs->setInt("active_profile_id", int(withEntry));
+        auto client = runTask(service.getProvider());
+        EXPECT_EQ(client->buildVodUrl("1", "mkv"), "http://srv.example:8080/movie/bob/p%2Fw/1.mkv");
+
+        service.invalidate();
+        prefs->setInt("active_profile_id", int(withoutEntry));
+        client = runTask(service.getProvider());
+        EXPECT_EQ(client->buildVodUrl("1", "mkv"), "http://srv.example:8080/movie/eve//1.mkv");
     }
     Folders::setRoot({});
 }
