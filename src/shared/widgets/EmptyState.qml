@@ -17,7 +17,6 @@ Item {
     Column {
         id: column
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width > 0 ? root.width : implicitWidth)
         spacing: 16
         MaterialIcon {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -26,7 +25,8 @@ Item {
             color: AppColors.textSecondary
         }
         Text {
-            width: parent.width
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, root.width > 32 ? root.width - 32 : 480)
             text: root.message
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter

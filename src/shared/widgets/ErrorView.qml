@@ -14,7 +14,6 @@ Item {
     Column {
         id: column
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width > 0 ? root.width - 32 : implicitWidth)
         spacing: 16
         MaterialIcon {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -23,7 +22,8 @@ Item {
             color: "#FF5C5C"
         }
         Text {
-            width: parent.width
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, root.width > 32 ? root.width - 32 : 480)
             text: root.message
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
