@@ -1,6 +1,7 @@
 #include "app/ui_registrations.h"
 
 #include "core/di/service_locator.h"
+#include "core/router/auth_state_source.h"
 #include "core/providers/provider_service.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/auth/domain/add_profile_use_case.h"
@@ -21,6 +22,11 @@ void registerUiControllers(ServiceLocator& locator) {
     locator.registerLazySingleton<AuthBloc>([&locator] {
         return std::make_shared<AuthBloc>(locator.get<GetProfilesUseCase>(), locator.get<AddProfileUseCase>(),
                                           locator.get<DeleteProfileUseCase>(), locator.get<ValidateProfileUseCase>(),
-                                          std::make_shared<ProviderServiceSession>(locator.get<ProviderService>()));
+                                          std::make_shared<ProviderServiceSession>([&locator] {
+                                              return locator.isRegistered<ProviderService>() ? locator.get<ProviderService>()
+                                                                                             : nullptr;
+                                          }));
     });
+    // The router follows the sign-in controller itself.
+    locator.registerLazySingleton<AuthStateSource>([&locator] { return locator.get<AuthBloc>(); });
 }

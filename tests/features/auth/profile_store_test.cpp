@@ -10,6 +10,7 @@
 #include "features/auth/domain/delete_profile_use_case.h"
 #include "features/auth/domain/get_profiles_use_case.h"
 #include "features/auth/domain/validate_profile_use_case.h"
+#include "core/router/app_router.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "platform/deployment_config.h"
 #include "platform/preferences_store.h"
@@ -182,24 +183,30 @@ TEST_F(ProfileStoreTest, AddThroughTheControllerThenRestartAndChooseTheSavedProf
     FakeProviderServer server;
     ASSERT_TRUE(server.listen());
     auto makeBloc = [&] {
-        return std::make_unique<AuthBloc>(std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
+        return std::make_shared<AuthBloc>(std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
                                           std::make_shared<DeleteProfileUseCase>(repo),
                                           std::make_shared<ValidateProfileUseCase>(repo), nullptr);
     };
     auto bloc = makeBloc();
-    bloc->add(AuthStarted{});
+    auto router = std::make_unique<AppRouter>(bloc);
+    router->router(); // starts the controller
+    ASSERT_TRUE(spinUntil([&] { return bloc->isIdle() && bloc->state().kind() != AuthState::Kind::checking; }));
+    router->go("/login");
     bloc->add(AuthXtreamProfileAdded{"Salon", server.baseUrl(), server.username, server.password});
     ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); }));
+    EXPECT_EQ(router->location(), "/sub-profiles") << "the user chooses who is watching next";
     ASSERT_EQ(bloc->state().kind(), AuthState::Kind::authenticated) << bloc->state().toString().toStdString();
     const qint64 id = bloc->state().profile()->id;
     RawDb raw(dbPath());
     EXPECT_EQ(raw.value("SELECT password FROM profiles"), "__SECURED__");
 
+    router.reset();
     bloc.reset();
     start();
     bloc = makeBloc();
-    bloc->add(AuthStarted{});
-    ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); }));
+    router = std::make_unique<AppRouter>(bloc);
+    router->router();
+    ASSERT_TRUE(spinUntil([&] { return bloc->isIdle() && bloc->state().kind() != AuthState::Kind::checking; }));
     ASSERT_EQ(bloc->state().kind(), AuthState::Kind::profilesLoaded) << "no automatic sign-in";
     ASSERT_EQ(bloc->state().profiles().size(), 1);
     server.http().clearRequests();

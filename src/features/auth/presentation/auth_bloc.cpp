@@ -36,7 +36,7 @@ AuthBloc::AuthBloc(std::shared_ptr<GetProfilesUseCase> getProfiles, std::shared_
                    std::shared_ptr<DeleteProfileUseCase> deleteProfile,
                    std::shared_ptr<ValidateProfileUseCase> validateProfile, std::shared_ptr<ProviderSession> providers,
                    QObject* parent)
-    : QObject(parent), getProfiles_(std::move(getProfiles)), addProfile_(std::move(addProfile)),
+    : AuthStateSource(parent), getProfiles_(std::move(getProfiles)), addProfile_(std::move(addProfile)),
       deleteProfile_(std::move(deleteProfile)), validateProfile_(std::move(validateProfile)),
       providers_(std::move(providers)) {}
 
@@ -84,6 +84,24 @@ void AuthBloc::emitState(AuthState state) {
     if (state == state_) return;
     state_ = std::move(state);
     Q_EMIT stateChanged(state_);
+    Q_EMIT authStateChanged();
+}
+
+AuthStatus AuthBloc::authStatus() const {
+    switch (state_.kind()) {
+    case AuthState::Kind::checking: return AuthStatus::checking;
+    case AuthState::Kind::authenticated: return AuthStatus::authenticated;
+    case AuthState::Kind::unauthenticated: return AuthStatus::unauthenticated;
+    case AuthState::Kind::validating: return AuthStatus::validating;
+    case AuthState::Kind::profileAdded: return AuthStatus::profileAdded;
+    case AuthState::Kind::error: return AuthStatus::error;
+    case AuthState::Kind::profilesLoaded: return AuthStatus::profilesLoaded;
+    }
+    return AuthStatus::checking;
+}
+
+int AuthBloc::authenticatedProfileId() const {
+    return state_.kind() == AuthState::Kind::authenticated ? int(state_.profile()->id) : 0;
 }
 
 QCoro::Task<QList<Profile>> AuthBloc::storedProfiles() {

@@ -2,6 +2,7 @@
 
 #include "features/auth/presentation/auth_event.h"
 #include "features/auth/presentation/auth_state.h"
+#include "core/router/auth_state_source.h"
 
 #include <QObject>
 
@@ -20,7 +21,7 @@ class ProviderSession;
 // The sign-in state machine. Events are handled one at a time, in the order they arrive: a press
 // that comes while a validation runs waits for it, so the published profile always matches the
 // active one.
-class AuthBloc : public QObject {
+class AuthBloc : public AuthStateSource {
     Q_OBJECT
 public:
     AuthBloc(std::shared_ptr<GetProfilesUseCase> getProfiles, std::shared_ptr<AddProfileUseCase> addProfile,
@@ -32,6 +33,11 @@ public:
     const AuthState& state() const { return state_; }
     // True while no event is waiting or being handled (tests).
     bool isIdle() const { return !running_ && queue_.empty(); }
+
+    // What the router reads.
+    AuthStatus authStatus() const override;
+    int authenticatedProfileId() const override;
+    void startAuth() override { add(AuthStarted{}); }
 
     // Drops the live screen's kept controller; filled in by the live screen.
     static void setLiveControllerReset(std::function<void()> reset);

@@ -2,6 +2,12 @@
 
 #include "core/providers/provider_service.h"
 
-void ProviderServiceSession::invalidate() { service_->invalidate(); }
+void ProviderServiceSession::invalidate() {
+    if (auto service = resolve_()) service->invalidate();
+}
 
-QCoro::Task<> ProviderServiceSession::connect() { co_await service_->getProvider(); }
+QCoro::Task<> ProviderServiceSession::connect() {
+    auto service = resolve_();
+    if (!service) throw std::runtime_error("provider service unavailable");
+    co_await service->getProvider();
+}

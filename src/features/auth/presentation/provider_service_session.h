@@ -2,6 +2,7 @@
 
 #include "features/auth/presentation/provider_session.h"
 
+#include <functional>
 #include <memory>
 
 class ProviderService;
@@ -9,10 +10,12 @@ class ProviderService;
 // The sign-in controller's view of the shared provider service.
 class ProviderServiceSession final : public ProviderSession {
 public:
-    explicit ProviderServiceSession(std::shared_ptr<ProviderService> service) : service_(std::move(service)) {}
+    // The service is looked up at first use (it is made after the sign-in controller).
+    explicit ProviderServiceSession(std::function<std::shared_ptr<ProviderService>()> resolve)
+        : resolve_(std::move(resolve)) {}
     void invalidate() override;
     QCoro::Task<> connect() override;
 
 private:
-    std::shared_ptr<ProviderService> service_;
+    std::function<std::shared_ptr<ProviderService>()> resolve_;
 };

@@ -51,21 +51,25 @@ bool SubProfileBloc::childLockGuarded() const {
     return active && active->isChild && ParentalControl::hasPin();
 }
 
-QCoro::Task<std::optional<SubProfile>> SubProfileBloc::stored(qint64 profileId, qint64 subProfileId) {
-    const auto all = co_await repository_->getSubProfiles(profileId);
+QCoro::Task<std::optional<SubProfile>> SubProfileBloc::stored(std::shared_ptr<SubProfileRepository> repository,
+                                                              qint64 profileId, qint64 subProfileId) {
+    const auto all = co_await repository->getSubProfiles(profileId);
     for (const auto& p : all)
         if (p.id == subProfileId) co_return std::optional<SubProfile>(p);
     co_return std::nullopt;
 }
 
+// The controller may go with its screen while a handler waits: handlers keep their collaborators and
+// check `alive` before touching the controller again.
 QCoro::Task<> SubProfileBloc::onLoad(SubProfileLoad e) {
     auto alive = alive_;
+    auto repository = repository_;
     emitState(SubProfileState::loading());
-    auto profiles = co_await repository_->getSubProfiles(e.profileId);
+    auto profiles = co_await repository->getSubProfiles(e.profileId);
     if (!*alive) co_return;
     if (profiles.isEmpty()) {
-        auto first = co_await repository_->createSubProfile(e.profileId, kFirstName, kFirstAvatar);
-        co_await repository_->switchSubProfile(e.profileId, first.id);
+        auto first = co_await repository->createSubProfile(e.profileId, kFirstName, kFirstAvatar);
+        co_await repository->switchSubProfile(e.profileId, first.id);
         if (!*alive) co_return;
         first.isActive = true;
         service_->setActive(first);
@@ -77,15 +81,17 @@ QCoro::Task<> SubProfileBloc::onLoad(SubProfileLoad e) {
 
 QCoro::Task<> SubProfileBloc::onSwitch(SubProfileSwitch e) {
     auto alive = alive_;
+    auto repository = repository_;
     if (childLockGuarded()) {
-        const auto target = co_await stored(e.profileId, e.subProfileId);
+        const auto target = co_await stored(repository, e.profileId, e.subProfileId);
+        if (!*alive) co_return;
         if (target && !target->isChild) {
             const bool allowed = co_await askPin_();
             if (!allowed || !*alive) co_return;
         }
     }
-    co_await repository_->switchSubProfile(e.profileId, e.subProfileId);
-    const auto chosen = co_await stored(e.profileId, e.subProfileId);
+    co_await repository->switchSubProfile(e.profileId, e.subProfileId);
+    const auto chosen = co_await stored(repository, e.profileId, e.subProfileId);
     if (!*alive) co_return;
     if (!chosen) throw std::runtime_error("Bad state: No element");
     service_->setActive(*chosen);
@@ -94,14 +100,16 @@ QCoro::Task<> SubProfileBloc::onSwitch(SubProfileSwitch e) {
 
 QCoro::Task<> SubProfileBloc::onDelete(SubProfileDelete e) {
     auto alive = alive_;
+    auto repository = repository_;
     if (childLockGuarded()) {
-        const auto target = co_await stored(e.profileId, e.subProfileId);
+        const auto target = co_await stored(repository, e.profileId, e.subProfileId);
+        if (!*alive) co_return;
         if (target && target->isChild) {
             const bool allowed = co_await askPin_();
             if (!allowed || !*alive) co_return;
         }
     }
-    co_await repository_->deleteSubProfile(e.subProfileId);
+    co_await repository->deleteSubProfile(e.subProfileId);
     if (!*alive) co_return;
     if (service_->activeSubProfileId().value_or(-1) == e.subProfileId) service_->clear();
     add(SubProfileLoad{e.profileId});
@@ -109,7 +117,9 @@ QCoro::Task<> SubProfileBloc::onDelete(SubProfileDelete e) {
 
 QCoro::Task<bool> SubProfileBloc::maySave(SubProfile edited) {
     if (!childLockGuarded() || edited.isChild) co_return true;
-    const auto before = co_await stored(edited.profileId, edited.id);
+    auto alive = alive_;
+    const auto before = co_await stored(repository_, edited.profileId, edited.id);
+    if (!*alive) co_return false;
     if (!before || !before->isChild) co_return true;
     co_return co_await askPin_();
 }

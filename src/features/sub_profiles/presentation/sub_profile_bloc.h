@@ -46,7 +46,8 @@ private:
     QCoro::Task<> onSwitch(SubProfileSwitch e);
     QCoro::Task<> onDelete(SubProfileDelete e);
     bool childLockGuarded() const;
-    QCoro::Task<std::optional<SubProfile>> stored(qint64 profileId, qint64 subProfileId);
+    static QCoro::Task<std::optional<SubProfile>> stored(std::shared_ptr<SubProfileRepository> repository,
+                                                         qint64 profileId, qint64 subProfileId);
     void emitState(SubProfileState state);
 
     std::shared_ptr<SubProfileRepository> repository_;

@@ -1,0 +1,37 @@
+#include "shared/widgets/pin_dialog.h"
+
+#include "../widgets/qml_harness.h"
+#include "core/parental/parental_control.h"
+#include "support/run_task.h"
+
+#include <QKeyEvent>
+#include <QQmlEngineExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+// The dialog opens over the window, takes the keyboard's digits and closes with the validator's answer.
+TEST(PinDialogQml, KeyboardDigitsReachTheValidator) {
+    ParentalControl::resetForTests();
+    QmlScene scene;
+    auto* root = scene.load("import QtQuick\nItem {}");
+    ASSERT_TRUE(root) << scene.errors.toStdString();
+    QStringList seen;
+    std::optional<bool> result;
+    auto task = [&]() -> QCoro::Task<> {
+        result = co_await PinDialog::show(root, [&](QString pin) -> QCoro::Task<bool> {
+            seen << pin;
+            co_return pin == "2468";
+        }, "Sous-titre", "Titre");
+    }();
+    ASSERT_TRUE(spinUntil([&] { return QmlScene::findVisual(scene.window->contentItem(), "pinTitle") != nullptr || result; }, std::chrono::seconds(5)));
+    ASSERT_FALSE(result.has_value()) << "the dialog could not be shown";
+    for (int k : {Qt::Key_2, Qt::Key_4, Qt::Key_6, Qt::Key_8}) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString::number(k - Qt::Key_0));
+        QCoreApplication::sendEvent(scene.window.get(), &press);
+    }
+    ASSERT_TRUE(spinUntil([&] { return result.has_value(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(seen, QStringList({"2468"}));
+    EXPECT_TRUE(*result);
+}
