@@ -30,7 +30,9 @@ Item {
             console.error("ShellLayout failed to load: " + component.errorString())
             component = fallbackShell
         }
-        return component.createObject(root, { width: Qt.binding(() => root.width), height: Qt.binding(() => root.height) })
+        const created = component.createObject(root, { width: Qt.binding(() => root.width), height: Qt.binding(() => root.height) })
+        if (created && created.logoutRequested) created.logoutRequested.connect(AppFrame.signOut)
+        return created
     }
 
     function pageHost(inShell) {

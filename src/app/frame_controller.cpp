@@ -1,8 +1,10 @@
 #include "app/frame_controller.h"
 
 #include "core/frame/achievement_toast_chain.h"
+#include "core/di/service_locator.h"
 #include "core/frame/color_filter_source.h"
 #include "core/router/app_router.h"
+#include "features/auth/presentation/auth_bloc.h"
 #include "platform/log.h"
 
 #include <QFile>
@@ -54,6 +56,11 @@ void FrameController::updateFilters() {
 QUrl FrameController::screenUrl(const RouteMatch& match) const {
     if (match.screenFile.isEmpty()) return {};
     return moduleFile(match.screenFile);
+}
+
+void FrameController::signOut() {
+    auto& locator = serviceLocator();
+    if (locator.isRegistered<AuthBloc>()) locator.get<AuthBloc>()->add(AuthLoggedOut{});
 }
 
 QUrl FrameController::shellUrl() const { return moduleFile(QStringLiteral("shared/layouts/ShellLayout.qml")); }

@@ -36,6 +36,9 @@ public:
     QMatrix4x4 colorMatrix() const { return matrix_; }
     QVector4D colorOffset() const { return offset_; }
 
+    // The shell's sign-out: the sign-in controller forgets the active profile and the router follows.
+    Q_INVOKABLE void signOut();
+
     // The screen's QML file when it exists in the module, else an empty URL (the placeholder page).
     Q_INVOKABLE QUrl screenUrl(const RouteMatch& match) const;
     // The navigation shell's QML file, or an empty URL while there is none.
