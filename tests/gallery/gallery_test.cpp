@@ -58,6 +58,8 @@ void pump(int ms) {
 TEST(Gallery, EveryRouteAtEverySize) {
     const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
     const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
+    // A language run shows the frame in that language at the desktop size only (French is the default).
+    const QString locale = qEnvironmentVariable("KRV_GALLERY_LOCALE");
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     Folders::setRoot(root.path());
@@ -69,6 +71,7 @@ TEST(Gallery, EveryRouteAtEverySize) {
     runTask(configureDependencies());
     serviceLocator().get<PreferencesStore>()->setString("theme_mode", theme);
     serviceLocator().get<PreferencesStore>()->setBool("onboarding_seen", true);
+    if (!locale.isEmpty()) serviceLocator().get<PreferencesStore>()->setString("app_locale", locale);
 
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQmlApplicationEngine engine;
@@ -86,11 +89,13 @@ TEST(Gallery, EveryRouteAtEverySize) {
     QObject* routed = window->findChild<QObject*>("routedPage");
     ASSERT_TRUE(routed);
 
-    const QList<QSize> sizes = {{1280, 800}, {800, 700}, {420, 800}};
+    const QList<QSize> sizes = locale.isEmpty() ? QList<QSize>{{1280, 800}, {800, 700}, {420, 800}}
+                                                : QList<QSize>{{1280, 800}};
+    const QString label = locale.isEmpty() ? theme : theme + "-" + locale;
     int saved = 0;
     for (const QSize& size : sizes) {
         window->resize(size);
-        const QString folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        const QString folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, label).arg(size.width()).arg(size.height());
         QDir().mkpath(folder);
         for (const auto& route : AppRouter::routes()) {
             if (visitedSignedOut(route.path)) auth->setState(AuthStatus::unauthenticated);
@@ -117,7 +122,7 @@ TEST(Gallery, EveryRouteAtEverySize) {
             if (image.save(QStringLiteral("%1/%2.png").arg(folder, name))) ++saved;
         }
     }
-    EXPECT_EQ(saved, 3 * AppRouter::routes().size());
+    EXPECT_EQ(saved, sizes.size() * AppRouter::routes().size());
     qInstallMessageHandler(previous);
 }
 
