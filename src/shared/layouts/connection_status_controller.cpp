@@ -1,0 +1,167 @@
+#include "shared/layouts/connection_status_controller.h"
+
+#include "core/auth/active_profile_provider.h"
+#include "core/di/service_locator.h"
+#include "core/network/http_client.h"
+#include "features/auth/presentation/auth_bloc.h"
+#include "core/providers/provider_type.h"
+#include "core/providers/stream_url_builder.h"
+#include "core/router/auth_state_source.h"
+#include "platform/clock.h"
+
+#include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kProbeTimeout = 5s;
+constexpr auto kProbeInterval = 60s;
+const QString kDemoAddress = QStringLiteral("demo://localhost");
+ConnectionStatusController::ProfileLookup lookupFromContainer() {
+    if (!serviceLocator().isRegistered<ActiveProfileProvider>())
+        return []() -> QCoro::Task<std::optional<ProfileData>> { co_return std::nullopt; };
+    auto provider = serviceLocator().get<ActiveProfileProvider>();
+    return [provider]() { return provider->getActiveProfileOrNull(); };
+}
+
+std::shared_ptr<HttpClient> httpFromContainer() {
+    return serviceLocator().isRegistered<HttpClient>() ? serviceLocator().get<HttpClient>() : nullptr;
+}
+
+AuthStateSource* authFromContainer() {
+    return serviceLocator().isRegistered<AuthBloc>() ? serviceLocator().get<AuthBloc>().get() : nullptr;
+}
+
+} // namespace
+
+ConnectionStatusController::ConnectionStatusController(QObject* parent)
+    : ConnectionStatusController(lookupFromContainer(), httpFromContainer(), Clock::system(), authFromContainer(),
+                                 parent) {}
+
+ConnectionStatusController::ConnectionStatusController(ProfileLookup activeProfile, std::shared_ptr<HttpClient> http,
+                                                       std::shared_ptr<Clock> clock, AuthStateSource* auth,
+                                                       QObject* parent)
+    : QObject(parent), activeProfile_(std::move(activeProfile)), http_(std::move(http)) {
+    if (!clock) clock = Clock::system();
+    timer_ = clock->createTimer();
+    connect(timer_.get(), &ClockTimer::timeout, this, &ConnectionStatusController::checkConnection);
+    if (auth) {
+        connect(auth, &AuthStateSource::authStateChanged, this, [this, auth] {
+            if (auth->authStatus() == AuthStatus::authenticated) checkConnection();
+        });
+    }
+    timer_->start(kProbeInterval, true);
+    checkConnection();
+}
+
+ConnectionStatusController::~ConnectionStatusController() {
+    *alive_ = false;
+    timer_->stop();
+}
+
+QString ConnectionStatusController::text() const {
+    switch (status_) {
+    case connected: return QStringLiteral("Connecté à ") + host_;
+    case offline: return QStringLiteral("Hors-ligne — ") + host_ + QStringLiteral(" injoignable");
+    case authFailed: return QStringLiteral("Auth échouée sur ") + host_;
+    default: return {};
+    }
+}
+
+QString ConnectionStatusController::extractHost(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return address;
+    return url.host();
+}
+
+void ConnectionStatusController::checkConnection() {
+    probe().then([] {});
+}
+
+QCoro::Task<void> ConnectionStatusController::probe() {
+    auto alive = alive_;
+    try {
+        auto profile = co_await activeProfile_();
+        if (!*alive) co_return;
+        if (!profile || profile->url == kDemoAddress) {
+            setStatus(demo);
+        } else {
+            // Kept without notifying: it shows with the next status.
+            host_ = extractHost(profile->url);
+            if (ProviderType::fromString(profile->profileType) == ProviderType::xtream)
+                co_await checkXtream(*profile, alive);
+            else
+                co_await checkGeneric(*profile, alive);
+        }
+    } catch (...) {
+        if (*alive) setStatus(offline);
+    }
+    if (*alive) Q_EMIT probeFinished();
+}
+
+QCoro::Task<bool> ConnectionStatusController::stillActive(const ProfileData& profile,
+                                                         const std::shared_ptr<bool>& alive) {
+    if (!*alive) co_return false;
+    std::optional<ProfileData> now;
+    try {
+        now = co_await activeProfile_();
+    } catch (...) {
+        co_return false;
+    }
+    co_return *alive && now && now->id == profile.id;
+}
+
+QCoro::Task<void> ConnectionStatusController::checkXtream(ProfileData profile, std::shared_ptr<bool> alive) {
+    QUrl url(StreamUrlBuilder::xtreamApi(profile.url));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("username"), profile.username);
+    query.addQueryItem(QStringLiteral("password"), profile.password);
+    url.setQuery(query);
+    RequestOptions options;
+    options.connectTimeout = kProbeTimeout;
+    options.sendTimeout = kProbeTimeout;
+    options.receiveTimeout = kProbeTimeout;
+    Status result = offline;
+    try {
+        if (!http_) throw std::runtime_error("no HTTP client");
+        const HttpResponse response = co_await http_->get(url, options);
+        const QJsonValue userInfo = response.json.isObject() ? response.json.toObject().value(QStringLiteral("user_info"))
+                                                              : QJsonValue(QJsonValue::Undefined);
+        // Panels answer refused credentials with "auth": 0 inside "user_info"; that is no connection either.
+        const bool refused = userInfo.isObject() && userInfo.toObject().value(QStringLiteral("auth")).toVariant().toInt() == 0
+                             && userInfo.toObject().contains(QStringLiteral("auth"));
+        result = (userInfo.isUndefined() || userInfo.isNull() || refused) ? authFailed : connected;
+    } catch (...) {
+        result = offline;
+    }
+    if (!*alive) co_return;
+    if (co_await stillActive(profile, alive)) setStatus(result);
+}
+
+QCoro::Task<void> ConnectionStatusController::checkGeneric(ProfileData profile, std::shared_ptr<bool> alive) {
+    HttpRequest request;
+    request.method = "HEAD";
+    request.url = QUrl(profile.url);
+    request.options.connectTimeout = kProbeTimeout;
+    request.options.sendTimeout = kProbeTimeout;
+    request.options.receiveTimeout = kProbeTimeout;
+    Status result = offline;
+    try {
+        if (!http_) throw std::runtime_error("no HTTP client");
+        co_await http_->fetch(request);
+        result = connected;
+    } catch (...) {
+        result = offline;
+    }
+    if (!*alive) co_return;
+    if (co_await stillActive(profile, alive)) setStatus(result);
+}
+
+void ConnectionStatusController::setStatus(Status status) {
+    status_ = status;
+    Q_EMIT statusChanged();
+}

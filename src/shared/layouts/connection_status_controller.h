@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/database/tables.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AuthStateSource;
+class Clock;
+class ClockTimer;
+class HttpClient;
+
+// Whether the active provider's server answers: probes at creation, every minute, on each sign-in and
+// on demand. A probe whose profile is no longer the active one when it ends changes nothing, nor does
+// one that ends after the controller is gone.
+class ConnectionStatusController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString hostText READ hostText NOTIFY statusChanged)
+    Q_PROPERTY(QString text READ text NOTIFY statusChanged)
+    Q_PROPERTY(bool connected READ isConnected NOTIFY statusChanged)
+public:
+    enum Status { checking, connected, offline, authFailed, demo };
+    Q_ENUM(Status)
+
+    using ProfileLookup = std::function<QCoro::Task<std::optional<ProfileData>>()>;
+
+    // From the service container: the active profile, the shared HTTP client and the sign-in controller.
+    explicit ConnectionStatusController(QObject* parent = nullptr);
+    ConnectionStatusController(ProfileLookup activeProfile, std::shared_ptr<HttpClient> http,
+                               std::shared_ptr<Clock> clock, AuthStateSource* auth = nullptr,
+                               QObject* parent = nullptr);
+    ~ConnectionStatusController() override;
+
+    int status() const { return status_; }
+    QString hostText() const { return host_; }
+    QString text() const;
+    bool isConnected() const { return status_ == connected; }
+
+    Q_INVOKABLE void checkConnection();
+    QCoro::Task<void> probe();
+
+    static QString extractHost(const QString& address);
+
+Q_SIGNALS:
+    void statusChanged();
+    void probeFinished();
+
+private:
+    QCoro::Task<void> checkXtream(ProfileData profile, std::shared_ptr<bool> alive);
+    QCoro::Task<void> checkGeneric(ProfileData profile, std::shared_ptr<bool> alive);
+    QCoro::Task<bool> stillActive(const ProfileData& profile, const std::shared_ptr<bool>& alive);
+    void setStatus(Status status);
+
+    ProfileLookup activeProfile_;
+    std::shared_ptr<HttpClient> http_;
+    std::unique_ptr<ClockTimer> timer_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Status status_ = checking;
+    QString host_;
+};

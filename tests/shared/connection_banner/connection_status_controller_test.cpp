@@ -1,0 +1,153 @@
+#include "shared/layouts/connection_status_controller.h"
+
+#include "core/network/http_client.h"
+#include "core/router/auth_state_source.h"
+#include "support/fake_clock.h"
+#include "support/fake_provider_server.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using Status = ConnectionStatusController::Status;
+
+namespace {
+
+ProfileData profileAt(qint64 id, const QString& url, const QString& type = QStringLiteral("xtream"),
+                      const QString& password = QStringLiteral("s3cret")) {
+    ProfileData p;
+    p.id = id;
+    p.name = QStringLiteral("p%1").arg(id);
+    p.url = url;
+    p.username = QStringLiteral("korva");
+    p.password = password;
+    p.profileType = type;
+    return p;
+}
+
+struct Fixture {
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<std::optional<ProfileData>> active = std::make_shared<std::optional<ProfileData>>();
+    int lookups = 0;
+    ManualAuthStateSource auth;
+
+    Fixture() {
+        HttpClientOptions options;
+        options.clock = clock;
+        http = std::make_shared<HttpClient>(options);
+    }
+    ConnectionStatusController::ProfileLookup lookup() {
+        auto a = active;
+        return [a, this]() -> QCoro::Task<std::optional<ProfileData>> {
+            ++lookups;
+            co_return *a;
+        };
+    }
+    std::unique_ptr<ConnectionStatusController> make() {
+        return std::make_unique<ConnectionStatusController>(lookup(), http, clock, &auth);
+    }
+};
+
+} // namespace
+
+TEST(ConnectionStatusController, ProbeResultsFollowTheServersAnswer) {
+    FakeProviderServer server;
+    server.http().route("", "/list.m3u", TestResponse::text("#EXTM3U\n"));
+    ASSERT_TRUE(server.listen());
+    struct Case {
+        const char* name;
+        QString password;
+        QString type;
+        Status expected;
+        QString text;
+    };
+    const QString host = QStringLiteral("127.0.0.1");
+    const std::vector<Case> cases{
+        {"xtream accepted", "s3cret", "xtream", Status::connected, "Connecté à " + host},
+        {"xtream refused", "wrong", "xtream", Status::authFailed, "Auth échouée sur " + host},
+        {"m3u playlist answers", "", "m3u", Status::connected, "Connecté à " + host},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const QString url = c.type == "m3u" ? server.baseUrl() + "/list.m3u" : server.baseUrl();
+        *f.active = profileAt(1, url, c.type, c.password);
+        auto controller = f.make();
+        EXPECT_EQ(controller->status(), Status::checking);
+        EXPECT_TRUE(controller->text().isEmpty());
+        ASSERT_TRUE(spinUntil([&] { return controller->status() != Status::checking; }));
+        EXPECT_EQ(controller->status(), c.expected);
+        EXPECT_EQ(controller->text(), c.text);
+    }
+}
+
+TEST(ConnectionStatusController, RefusedOrSilentServerIsOffline) {
+    {
+        Fixture f;
+        *f.active = profileAt(1, QStringLiteral("http://127.0.0.1:1"));
+        auto controller = f.make();
+        ASSERT_TRUE(spinUntil([&] { return controller->status() != Status::checking; }));
+        EXPECT_EQ(controller->status(), Status::offline);
+        EXPECT_EQ(controller->text(), QStringLiteral("Hors-ligne — 127.0.0.1 injoignable"));
+    }
+    {
+        FakeProviderServer server;
+        server.http().route("GET", "/player_api.php", TestResponse::silent());
+        ASSERT_TRUE(server.listen());
+        Fixture f;
+        *f.active = profileAt(1, server.baseUrl());
+        auto controller = f.make();
+        ASSERT_TRUE(spinUntil([&] { return server.http().openConnections() > 0; }));
+        drainEvents();
+        EXPECT_EQ(controller->status(), Status::checking);
+        f.clock->advance(5s);
+        ASSERT_TRUE(spinUntil([&] { return controller->status() != Status::checking; }));
+        EXPECT_EQ(controller->status(), Status::offline);
+    }
+}
+
+TEST(ConnectionStatusController, ShowsNothingForDemoOrNoProfile) {
+    for (const bool demo : {true, false}) {
+        Fixture f;
+        if (demo) *f.active = profileAt(1, QStringLiteral("demo://localhost"));
+        auto controller = f.make();
+        ASSERT_TRUE(spinUntil([&] { return controller->status() != Status::checking; }));
+        EXPECT_EQ(controller->status(), Status::demo);
+        EXPECT_TRUE(controller->text().isEmpty());
+    }
+}
+
+TEST(ConnectionStatusController, ProbeOfAProfileSwitchedAwayOrAfterDisposalChangesNothing) {
+    FakeProviderServer server;
+    server.http().route("GET", "/player_api.php", TestResponse::json(R"({"user_info":{}})").after(1s));
+    ASSERT_TRUE(server.listen());
+    {
+        Fixture f;
+        server.http().setClock(f.clock);
+        *f.active = profileAt(1, server.baseUrl());
+        auto controller = f.make();
+        ASSERT_TRUE(spinUntil([&] { return server.http().requestCount() == 1; }));
+        // The user switches to a profile whose server is unreachable before the first answer comes.
+        *f.active = profileAt(2, QStringLiteral("http://127.0.0.1:1"));
+        std::vector<int> seen;
+        QObject::connect(controller.get(), &ConnectionStatusController::statusChanged,
+                         [&] { seen.push_back(controller->status()); });
+        f.auth.setState(AuthStatus::authenticated, 2);
+        ASSERT_TRUE(spinUntil([&] { return !seen.empty(); }));
+        f.clock->advance(1s);
+        drainEvents(20);
+        server.http().setClock(nullptr);
+        EXPECT_EQ(seen, std::vector<int>{Status::offline});
+    }
+    {
+        Fixture f;
+        server.http().setClock(f.clock);
+        *f.active = profileAt(1, server.baseUrl());
+        auto controller = f.make();
+        ASSERT_TRUE(spinUntil([&] { return server.http().requestCount() == 2; }));
+        controller.reset();
+        f.clock->advance(1s);
+        drainEvents(20); // nothing to observe but no crash on the late answer
+    }
+}
