@@ -21,6 +21,7 @@
 #include "core/services/background_services.h"
 #include "core/services/geo_service.h"
 #include "core/services/speed_test_service.h"
+#include "core/services/stream_health_checker.h"
 #include "core/state/playback_state.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/auth/data/profile_local_datasource.h"
@@ -98,6 +99,13 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
 
     // 6
     locator.registerLazySingleton<SpeedTestService>([] { return std::make_shared<SpeedTestService>(); });
+
+    // 7: credentials come back from the active profile, read when a check needs them
+    locator.registerLazySingleton<StreamHealthChecker>([&locator] {
+        auto checker = std::make_shared<StreamHealthChecker>(locator.get<PreferencesStore>(), Clock::system());
+        checker->setProfileSource(std::make_shared<ActiveProfileSource>(locator.get<ActiveProfileProvider>()));
+        return checker;
+    });
 
     // 8: reads the sign-in state through AuthStateSource (a stand-in until the sign-in controller is registered)
     locator.registerLazySingleton<AppRouter>([] {
