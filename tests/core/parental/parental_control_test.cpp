@@ -1,7 +1,7 @@
 #include "core/parental/parental_control.h"
 
 #include "support/fake_clock.h"
-#include "keeping_secure_store.h"
+#include "support/keeping_secure_store.h"
 #include "platform/preferences_store.h"
 #include "support/run_task.h"
 
