@@ -25,8 +25,9 @@ ColumnLayout {
         spacing: 6
         KrvLogo { Layout.alignment: Qt.AlignHCenter; size: "standard" }
         Text {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
             Layout.topMargin: 4
+            horizontalAlignment: Text.AlignHCenter
             text: S.welcomeSubtitle
             textFormat: Text.PlainText
             color: AppColors.textSecondary
@@ -35,7 +36,8 @@ ColumnLayout {
         }
         Text {
             objectName: "loginVersion"
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
             text: form.controller ? form.controller.versionLabel : ""
             color: AppColors.textSecondary
             opacity: 0.5
@@ -95,7 +97,8 @@ ColumnLayout {
         visible: form.controller !== null && form.controller.quickConnectAvailable
         implicitHeight: 48
         highlighted: true
-        icon.source: ""
+        font.capitalization: Font.MixedCase
+        font.weight: Font.DemiBold
         text: "⚡ " + (form.controller ? form.controller.quickConnectLabel : "")
         onClicked: form.controller.quickConnect()
         KeyActivation { onActivated: quickConnectButton.clicked() }
@@ -107,6 +110,8 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: 48
         flat: true
+        font.capitalization: Font.MixedCase
+        font.weight: Font.DemiBold
         text: "▶  " + S.tryDemoMode
         background: Rectangle {
             radius: 10

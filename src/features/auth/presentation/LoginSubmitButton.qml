@@ -15,6 +15,7 @@ Button {
     text: busy ? "" : label
     highlighted: true
     font.weight: Font.DemiBold
+    font.capitalization: Font.MixedCase
 
     BusyIndicator {
         objectName: "submitSpinner"

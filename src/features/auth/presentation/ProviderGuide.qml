@@ -14,10 +14,15 @@ ColumnLayout {
 
     spacing: 8
 
-    RowLayout {
+    Item {
         Layout.fillWidth: true
+        implicitHeight: Math.max(title.implicitHeight, skip.implicitHeight)
         Text {
-            Layout.fillWidth: true
+            id: title
+            anchors.left: parent.left
+            anchors.right: skip.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
             text: S.guideTitle
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -28,8 +33,11 @@ ColumnLayout {
         Button {
             id: skip
             objectName: "guideSkip"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
             text: S.guideSkip
             flat: true
+            font.capitalization: Font.MixedCase
             onClicked: guide.dismissed()
             KeyActivation { onActivated: skip.clicked() }
         }

@@ -93,6 +93,7 @@ Popup {
                 Layout.alignment: Qt.AlignHCenter
                 text: "Annuler"
                 flat: true
+                font.capitalization: Font.MixedCase
                 onClicked: sheet.close()
                 KeyActivation { onActivated: cancel.clicked() }
             }
