@@ -30,7 +30,8 @@ Item {
             console.error("ShellLayout failed to load: " + component.errorString())
             component = fallbackShell
         }
-        const created = component.createObject(root, { width: Qt.binding(() => root.width), height: Qt.binding(() => root.height) })
+        const created = component.createObject(root, { width: Qt.binding(() => root.width), height: Qt.binding(() => root.height),
+                                                       connectionBanner: connectionBanner })
         if (created && created.logoutRequested) created.logoutRequested.connect(AppFrame.signOut)
         return created
     }
@@ -116,8 +117,13 @@ Item {
         id: fallbackShell
         Item {
             property string location
+            property Component connectionBanner
             readonly property Item pageHost: this
         }
+    }
+    Component {
+        id: connectionBanner
+        ConnectionStatusBanner {}
     }
     Component {
         id: notFoundPage
