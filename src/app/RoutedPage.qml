@@ -30,7 +30,9 @@ Item {
             console.error("ShellLayout failed to load: " + component.errorString())
             component = fallbackShell
         }
-        const created = component.createObject(root, { width: Qt.binding(() => root.width), height: Qt.binding(() => root.height) })
+        const created = component.createObject(root, { width: Qt.binding(() => root.width), height: Qt.binding(() => root.height),
+                                                       connectionBanner: connectionBanner,
+                                                       signedInAddress: Qt.binding(() => AppRouter.signedInAddress) })
         if (created && created.logoutRequested) created.logoutRequested.connect(AppFrame.signOut)
         return created
     }
@@ -116,8 +118,14 @@ Item {
         id: fallbackShell
         Item {
             property string location
+            property Component connectionBanner
+            property string signedInAddress
             readonly property Item pageHost: this
         }
+    }
+    Component {
+        id: connectionBanner
+        ConnectionStatusBanner {}
     }
     Component {
         id: notFoundPage

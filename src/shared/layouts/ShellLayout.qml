@@ -98,10 +98,21 @@ Item {
             visible: controller.demoBannerVisible
         }
         Loader {
+            id: bannerLoader
+            objectName: "connectionBannerLoader"
             Layout.fillWidth: true
             active: shell.connectionBanner !== null
             visible: active
             sourceComponent: shell.connectionBanner
+            // Each layout has a banner of its own: a new layout starts over with a fresh first check.
+            Connections {
+                target: controller
+                function onLayoutChanged() {
+                    if (!bannerLoader.active) return
+                    bannerLoader.sourceComponent = null
+                    bannerLoader.sourceComponent = Qt.binding(() => shell.connectionBanner)
+                }
+            }
         }
         Loader {
             id: layoutLoader

@@ -3,7 +3,6 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/di/service_locator.h"
 #include "core/network/http_client.h"
-#include "features/auth/presentation/auth_bloc.h"
 #include "core/providers/provider_type.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/router/auth_state_source.h"
@@ -33,7 +32,7 @@ std::shared_ptr<HttpClient> httpFromContainer() {
 }
 
 AuthStateSource* authFromContainer() {
-    return serviceLocator().isRegistered<AuthBloc>() ? serviceLocator().get<AuthBloc>().get() : nullptr;
+    return serviceLocator().isRegistered<AuthStateSource>() ? serviceLocator().get<AuthStateSource>().get() : nullptr;
 }
 
 } // namespace
@@ -85,17 +84,18 @@ void ConnectionStatusController::checkConnection() {
 QCoro::Task<void> ConnectionStatusController::probe() {
     auto alive = alive_;
     try {
-        auto profile = co_await activeProfile_();
+        auto lookup = activeProfile_();
+        auto profile = co_await std::move(lookup);
         if (!*alive) co_return;
         if (!profile || profile->url == kDemoAddress) {
             setStatus(demo);
         } else {
             // Kept without notifying: it shows with the next status.
             host_ = extractHost(profile->url);
-            if (ProviderType::fromString(profile->profileType) == ProviderType::xtream)
-                co_await checkXtream(*profile, alive);
-            else
-                co_await checkGeneric(*profile, alive);
+            auto check = ProviderType::fromString(profile->profileType) == ProviderType::xtream
+                             ? checkXtream(*profile, alive)
+                             : checkGeneric(*profile, alive);
+            co_await std::move(check);
         }
     } catch (...) {
         if (*alive) setStatus(offline);
@@ -108,7 +108,8 @@ QCoro::Task<bool> ConnectionStatusController::stillActive(const ProfileData& pro
     if (!*alive) co_return false;
     std::optional<ProfileData> now;
     try {
-        now = co_await activeProfile_();
+        auto lookup = activeProfile_();
+        now = co_await std::move(lookup);
     } catch (...) {
         co_return false;
     }
@@ -128,7 +129,8 @@ QCoro::Task<void> ConnectionStatusController::checkXtream(ProfileData profile, s
     Status result = offline;
     try {
         if (!http_) throw std::runtime_error("no HTTP client");
-        const HttpResponse response = co_await http_->get(url, options);
+        auto request = http_->get(url, options);
+        const HttpResponse response = co_await std::move(request);
         const QJsonValue userInfo = response.json.isObject() ? response.json.toObject().value(QStringLiteral("user_info"))
                                                               : QJsonValue(QJsonValue::Undefined);
         // Panels answer refused credentials with "auth": 0 inside "user_info"; that is no connection either.
@@ -139,7 +141,8 @@ QCoro::Task<void> ConnectionStatusController::checkXtream(ProfileData profile, s
         result = offline;
     }
     if (!*alive) co_return;
-    if (co_await stillActive(profile, alive)) setStatus(result);
+    auto check = stillActive(profile, alive);
+    if (co_await std::move(check)) setStatus(result);
 }
 
 QCoro::Task<void> ConnectionStatusController::checkGeneric(ProfileData profile, std::shared_ptr<bool> alive) {
@@ -152,13 +155,15 @@ QCoro::Task<void> ConnectionStatusController::checkGeneric(ProfileData profile, 
     Status result = offline;
     try {
         if (!http_) throw std::runtime_error("no HTTP client");
-        co_await http_->fetch(request);
+        auto sent = http_->fetch(request);
+        co_await std::move(sent);
         result = connected;
     } catch (...) {
         result = offline;
     }
     if (!*alive) co_return;
-    if (co_await stillActive(profile, alive)) setStatus(result);
+    auto check = stillActive(profile, alive);
+    if (co_await std::move(check)) setStatus(result);
 }
 
 void ConnectionStatusController::setStatus(Status status) {

@@ -134,9 +134,13 @@ TEST(StreamHealthChecker, BatchKeepsTenInFlight) {
     ASSERT_TRUE(spinUntil([&] { return received == 10; }));
     drainEvents(20);
     EXPECT_EQ(received, 10);
+    // The clock moves only once every request in flight has reached its server, and again only after an
+    // answer came back, so a slow machine cannot age the answers still on their way into "slow".
     for (int round = 0; round < 50 && !result; ++round) {
+        const size_t before = progress.size();
+        spinUntil([&] { return received - int(progress.size()) == std::min(10, 25 - int(progress.size())); }, 5s);
         f.clock->advance(100ms);
-        spinUntil([&] { return result.has_value() || received - int(progress.size()) == std::min(10, 25 - int(progress.size())); }, 2s);
+        spinUntil([&] { return result.has_value() || progress.size() > before; }, 5s);
         drainEvents();
     }
     ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));

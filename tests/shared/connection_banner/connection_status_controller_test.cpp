@@ -41,7 +41,9 @@ struct Fixture {
         auto a = active;
         return [a, this]() -> QCoro::Task<std::optional<ProfileData>> {
             ++lookups;
-            co_return *a;
+            // A copy: the coroutine's return would move out of the shared value otherwise.
+            std::optional<ProfileData> current = *a;
+            co_return current;
         };
     }
     std::unique_ptr<ConnectionStatusController> make() {
@@ -150,4 +152,43 @@ TEST(ConnectionStatusController, ProbeOfAProfileSwitchedAwayOrAfterDisposalChang
         f.clock->advance(1s);
         drainEvents(20); // nothing to observe but no crash on the late answer
     }
+}
+
+TEST(ConnectionStatusController, ProbesAgainOnTimerSignInAndTap) {
+    FakeProviderServer server;
+    ASSERT_TRUE(server.listen());
+    Fixture f;
+    *f.active = profileAt(1, server.baseUrl());
+    auto controller = f.make();
+    ASSERT_TRUE(spinUntil([&] { return controller->status() == Status::connected; }));
+    ASSERT_EQ(server.http().requestCount(), 1);
+
+    // Each trigger runs one more probe, and the status follows the server's latest answer.
+    struct Step {
+        const char* name;
+        std::function<void()> trigger;
+        QString password;
+        Status expected;
+        bool probes;
+    };
+    const std::vector<Step> steps{
+        {"minute tick", [&] { f.clock->advance(60s); }, "wrong", Status::authFailed, true},
+        {"sign-in", [&] { f.auth.setState(AuthStatus::authenticated, 1); }, "s3cret", Status::connected, true},
+        {"tap", [&] { controller->checkConnection(); }, "wrong", Status::authFailed, true},
+        {"no probe on sign-out", [&] { f.auth.setState(AuthStatus::profilesLoaded); }, "s3cret", Status::authFailed, false},
+    };
+    int expectedRequests = 1;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        *f.active = profileAt(1, server.baseUrl(), QStringLiteral("xtream"), step.password);
+        step.trigger();
+        if (step.probes) ++expectedRequests;
+        ASSERT_TRUE(spinUntil([&] { return controller->status() == step.expected; }));
+        drainEvents(10);
+        EXPECT_EQ(server.http().requestCount(), expectedRequests);
+    }
+    // Not a minute yet since the last tick: the clock alone probes nothing more.
+    f.clock->advance(59s);
+    drainEvents(10);
+    EXPECT_EQ(server.http().requestCount(), expectedRequests);
 }

@@ -1,0 +1,189 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvalune
+
+// Everything inside the sign-in page: logo, error banner, saved profiles, quick connect and demo,
+// the first-run guide (or a divider), the provider tabs, the help link and the current tab's form.
+ColumnLayout {
+    id: form
+    objectName: "loginForm"
+
+    property LoginController controller
+    // The current tab's form (only the shown tab's form exists).
+    readonly property Item currentForm: formLoader.item
+
+    signal profileMenuRequested(var profileId, string name, string icon)
+    signal guideSheetRequested()
+    signal unknownProviderChosen()
+
+    spacing: 16
+
+    // Logo block
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 6
+        KrvLogo { Layout.alignment: Qt.AlignHCenter; size: "standard" }
+        Text {
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            horizontalAlignment: Text.AlignHCenter
+            text: S.welcomeSubtitle
+            textFormat: Text.PlainText
+            color: AppColors.textSecondary
+            font.pixelSize: AppTextStyles.bodySmall.font.pixelSize
+            font.letterSpacing: 1.5
+        }
+        Text {
+            objectName: "loginVersion"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: form.controller ? form.controller.versionLabel : ""
+            color: AppColors.textSecondary
+            opacity: 0.5
+            font.pointSize: 11
+        }
+    }
+
+    // Error banner
+    Rectangle {
+        objectName: "loginErrorBanner"
+        Layout.fillWidth: true
+        visible: form.controller !== null && form.controller.showsError
+        implicitHeight: errorRow.implicitHeight + 24
+        radius: 12
+        color: AppColors.withAlpha(AppColors.error, 0.12)
+        border.width: 1
+        border.color: AppColors.withAlpha(AppColors.error, 0.4)
+        RowLayout {
+            id: errorRow
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 10
+            MaterialIcon { name: "error_outline"; size: 22; color: AppColors.error; Layout.alignment: Qt.AlignTop }
+            Text {
+                objectName: "loginErrorText"
+                Layout.fillWidth: true
+                text: form.controller ? form.controller.errorMessage : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: AppColors.error
+                font.pixelSize: AppTextStyles.bodySmall.font.pixelSize
+            }
+            Item {
+                id: closeError
+                objectName: "loginErrorClose"
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: 28
+                implicitHeight: 28
+                activeFocusOnTab: true
+                MaterialIcon { anchors.centerIn: parent; name: "close"; size: 20; color: closeError.activeFocus ? AppColors.accent : AppColors.error }
+                TapHandler { onTapped: form.controller.clearError() }
+                KeyActivation { onActivated: form.controller.clearError() }
+            }
+        }
+    }
+
+    LoginProfileList {
+        Layout.fillWidth: true
+        controller: form.controller
+        onMenuRequested: (profileId, name, icon) => form.profileMenuRequested(profileId, name, icon)
+    }
+
+    Button {
+        id: quickConnectButton
+        objectName: "quickConnectButton"
+        Layout.fillWidth: true
+        visible: form.controller !== null && form.controller.quickConnectAvailable
+        implicitHeight: 48
+        highlighted: true
+        font.capitalization: Font.MixedCase
+        font.weight: Font.DemiBold
+        text: "⚡ " + (form.controller ? form.controller.quickConnectLabel : "")
+        onClicked: form.controller.quickConnect()
+        KeyActivation { onActivated: quickConnectButton.clicked() }
+    }
+
+    Button {
+        id: demoButton
+        objectName: "demoButton"
+        Layout.fillWidth: true
+        implicitHeight: 48
+        flat: true
+        font.capitalization: Font.MixedCase
+        font.weight: Font.DemiBold
+        text: "▶  " + S.tryDemoMode
+        background: Rectangle {
+            radius: 10
+            color: demoButton.activeFocus ? AppColors.withAlpha(AppColors.accent, 0.12) : "transparent"
+            border.width: demoButton.activeFocus ? 2 : 1
+            border.color: AppColors.accent
+        }
+        palette.buttonText: AppColors.accent
+        onClicked: if (form.controller) form.controller.activateDemo()
+        KeyActivation { onActivated: demoButton.clicked() }
+    }
+
+    ProviderGuide {
+        Layout.fillWidth: true
+        visible: form.controller !== null && form.controller.guideVisible
+        onSelected: (tab) => {
+            form.controller.chooseFromGuide(tab)
+            if (tab < 0) form.unknownProviderChosen()
+        }
+        onDismissed: form.controller.skipGuide()
+    }
+    LoginOrDivider {
+        objectName: "loginDivider"
+        Layout.fillWidth: true
+        visible: form.controller === null || !form.controller.guideVisible
+    }
+
+    LoginTabBar {
+        Layout.fillWidth: true
+        currentIndex: form.controller ? form.controller.currentTab : 0
+        onTabChosen: (index) => { if (form.controller) form.controller.currentTab = index }
+    }
+
+    Item {
+        id: helpLink
+        objectName: "guideHelpLink"
+        Layout.alignment: Qt.AlignRight
+        implicitWidth: helpRow.implicitWidth + 8
+        implicitHeight: helpRow.implicitHeight + 8
+        activeFocusOnTab: true
+        Row {
+            id: helpRow
+            anchors.centerIn: parent
+            spacing: 4
+            MaterialIcon { name: "help_outline"; size: 16; color: AppColors.accent; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Aide : quel type choisir ?"
+                color: AppColors.accent
+                font.pixelSize: AppTextStyles.bodySmall.font.pixelSize
+                font.underline: helpLink.activeFocus || helpHover.hovered
+            }
+        }
+        HoverHandler { id: helpHover; cursorShape: Qt.PointingHandCursor }
+        TapHandler { onTapped: form.guideSheetRequested() }
+        KeyActivation { onActivated: form.guideSheetRequested() }
+    }
+
+    Loader {
+        id: formLoader
+        objectName: "loginFormLoader"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 520
+        sourceComponent: {
+            switch (form.controller ? form.controller.currentTab : 0) {
+            case 1: return fastOgtForm
+            case 2: return m3uForm
+            default: return xtreamForm
+            }
+        }
+    }
+    Component { id: xtreamForm; LoginXtreamForm { controller: form.controller } }
+    Component { id: fastOgtForm; LoginFastOgtForm { controller: form.controller } }
+    Component { id: m3uForm; LoginM3uForm { controller: form.controller } }
+}

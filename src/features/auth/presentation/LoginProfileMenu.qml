@@ -1,0 +1,139 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvalune
+
+// The saved profile's menu, a sheet from the bottom of the page: "Lancer" signs in with it, the
+// delete entry asks for confirmation first.
+Item {
+    id: root
+
+    property LoginController controller
+    property var profileId: 0
+    property string profileName
+    property string icon: "cast"
+    readonly property bool menuOpen: sheet.opened || sheet.visible
+    readonly property bool confirmOpen: confirm.visible
+
+    function openFor(id, name, menuIcon) {
+        profileId = id
+        profileName = name
+        icon = menuIcon
+        sheet.open()
+    }
+
+    Popup {
+        id: sheet
+        objectName: "profileMenuSheet"
+        parent: Overlay.overlay
+        modal: true
+        width: parent ? Math.min(parent.width, 560) : 400
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? parent.height - height : 0
+        padding: 0
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onOpened: launchItem.forceActiveFocus()
+
+        enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 220; easing.type: Easing.OutCubic } }
+        exit: Transition { NumberAnimation { property: "y"; to: sheet.parent ? sheet.parent.height : 0; duration: 180; easing.type: Easing.InCubic } }
+
+        background: Rectangle {
+            color: AppColors.surface
+            radius: 20
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 20; color: parent.color }
+        }
+        contentItem: ColumnLayout {
+            spacing: 0
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 20
+                spacing: 12
+                MaterialIcon { objectName: "profileMenuIcon"; name: root.icon; size: 28; color: AppColors.accent }
+                Text {
+                    Layout.fillWidth: true
+                    text: root.profileName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: AppColors.textPrimary
+                    font.pixelSize: AppTextStyles.titleLarge.font.pixelSize
+                    font.weight: Font.DemiBold
+                }
+            }
+            Rectangle { Layout.fillWidth: true; height: 1; color: AppColors.withAlpha(AppColors.textSecondary, 0.2) }
+            ItemDelegate {
+                id: launchItem
+                objectName: "profileMenuLaunch"
+                Layout.fillWidth: true
+                contentItem: RowLayout {
+                    spacing: 16
+                    MaterialIcon { name: "play_circle_filled"; size: 28; color: "#22C55E" }
+                    ColumnLayout {
+                        spacing: 2
+                        Text { text: "Lancer"; color: AppColors.textPrimary; font.pixelSize: AppTextStyles.bodyLarge.font.pixelSize; font.weight: Font.DemiBold }
+                        Text { text: "Se connecter à ce profil"; color: AppColors.textSecondary; font.pixelSize: AppTextStyles.bodySmall.font.pixelSize }
+                    }
+                }
+                onClicked: {
+                    sheet.close()
+                    if (root.controller) root.controller.switchProfile(root.profileId)
+                }
+                KeyActivation { onActivated: launchItem.clicked() }
+            }
+            ItemDelegate {
+                id: deleteItem
+                objectName: "profileMenuDelete"
+                Layout.fillWidth: true
+                Layout.bottomMargin: 12
+                contentItem: RowLayout {
+                    spacing: 16
+                    MaterialIcon { name: "delete"; size: 28; color: "#FF5C5C" }
+                    Text { text: S["delete"]; color: "#FF5C5C"; font.pixelSize: AppTextStyles.bodyLarge.font.pixelSize; font.weight: Font.DemiBold }
+                }
+                onClicked: {
+                    sheet.close()
+                    confirm.open()
+                }
+                KeyActivation { onActivated: deleteItem.clicked() }
+            }
+        }
+    }
+
+    Dialog {
+        id: confirm
+        objectName: "deleteProfileDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        width: parent ? Math.min(380, parent.width - 48) : 360
+        title: S.deleteProfileTitle
+        background: Rectangle { color: AppColors.surface; radius: 16 }
+        onOpened: cancelButton.forceActiveFocus()
+        contentItem: Text {
+            text: S.deleteProfileConfirm(root.profileName)
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: AppColors.textSecondary
+            font: AppTextStyles.bodyMedium.font
+        }
+        footer: DialogButtonBox {
+            background: null
+            Button {
+                id: cancelButton
+                objectName: "deleteProfileCancel"
+                text: S.cancel
+                flat: true
+                onClicked: confirm.close()
+            }
+            Button {
+                objectName: "deleteProfileConfirm"
+                text: S["delete"]
+                flat: true
+                palette.buttonText: "#FF5C5C"
+                onClicked: {
+                    confirm.close()
+                    if (root.controller) root.controller.deleteProfile(root.profileId)
+                }
+            }
+        }
+    }
+}

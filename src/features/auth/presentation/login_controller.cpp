@@ -1,0 +1,185 @@
+#include "features/auth/presentation/login_controller.h"
+
+#include "core/di/service_locator.h"
+#include "core/utils/app_version.h"
+#include "features/auth/presentation/auth_bloc.h"
+#include "features/auth/presentation/login_form_rules.h"
+#include "features/auth/presentation/login_profile_model.h"
+#include "features/auth/presentation/profile_tap_guard.h"
+#include "features/auth/presentation/provider_guide.h"
+#include "features/auth/presentation/quick_connect.h"
+#include "platform/clock.h"
+#include "platform/deployment_config.h"
+#include "platform/preferences_store.h"
+
+namespace {
+
+QString code(LoginFormRules::FieldError error) {
+    switch (error) {
+    case LoginFormRules::FieldError::none: return {};
+    case LoginFormRules::FieldError::required: return QStringLiteral("required");
+    case LoginFormRules::FieldError::httpOnly: return QStringLiteral("httpOnly");
+    case LoginFormRules::FieldError::invalidUrl: return QStringLiteral("invalidUrl");
+    }
+    return {};
+}
+
+bool ok(LoginFormRules::FieldError error) { return error == LoginFormRules::FieldError::none; }
+
+QString statusName(AuthState::Kind kind) {
+    switch (kind) {
+    case AuthState::Kind::checking: return QStringLiteral("checking");
+    case AuthState::Kind::authenticated: return QStringLiteral("authenticated");
+    case AuthState::Kind::unauthenticated: return QStringLiteral("unauthenticated");
+    case AuthState::Kind::validating: return QStringLiteral("validating");
+    case AuthState::Kind::profileAdded: return QStringLiteral("profileAdded");
+    case AuthState::Kind::error: return QStringLiteral("error");
+    case AuthState::Kind::profilesLoaded: return QStringLiteral("profilesLoaded");
+    }
+    return {};
+}
+
+// Example providers of the Xtream Codes form: reserved example domains, so a press only fills the field.
+struct Preset {
+    const char* letter;
+    const char* label;
+    const char* url;
+};
+constexpr Preset kPresets[] = {
+    {"A", "Fournisseur A (exemple)", "http://iptv-a.example.com:8080"},
+    {"B", "Fournisseur B (exemple)", "http://iptv-b.example.net:8080"},
+};
+
+} // namespace
+
+LoginController::LoginController(QObject* parent)
+    : QObject(parent), state_(std::make_unique<AuthState>(AuthState::checking())), profiles_(new LoginProfileModel(this)) {
+    auto& locator = serviceLocator();
+    attach(locator.isRegistered<AuthBloc>() ? locator.get<AuthBloc>() : nullptr,
+           locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr, Clock::system());
+}
+
+LoginController::~LoginController() = default;
+
+void LoginController::attach(std::shared_ptr<AuthBloc> bloc, std::shared_ptr<PreferencesStore> preferences,
+                             std::shared_ptr<Clock> clock) {
+    QObject::disconnect(connection_);
+    bloc_ = std::move(bloc);
+    preferences_ = std::move(preferences);
+    tapGuard_ = std::make_unique<ProfileTapGuard>(std::move(clock));
+    const bool showGuide = preferences_ && ProviderGuide::shouldShow(*preferences_);
+    if (showGuide != guideVisible_) {
+        guideVisible_ = showGuide;
+        emit guideVisibleChanged();
+    }
+    if (bloc_) {
+        connection_ = connect(bloc_.get(), &AuthBloc::stateChanged, this, &LoginController::onState);
+        onState(bloc_->state());
+    } else {
+        onState(AuthState::checking());
+    }
+}
+
+void LoginController::onState(const AuthState& state) {
+    *state_ = state;
+    profiles_->setProfiles(state.kind() == AuthState::Kind::profilesLoaded ? state.profiles() : QList<Profile>{});
+    emit stateChanged();
+}
+
+QString LoginController::status() const { return statusName(state_->kind()); }
+bool LoginController::validating() const { return state_->kind() == AuthState::Kind::validating; }
+bool LoginController::showsError() const { return state_->kind() == AuthState::Kind::error; }
+QString LoginController::errorMessage() const { return showsError() ? state_->message() : QString(); }
+bool LoginController::showsProfiles() const { return profiles_->count() > 0; }
+QObject* LoginController::profiles() const { return profiles_; }
+
+bool LoginController::quickConnectAvailable() const { return QuickConnect::isAvailable(DeploymentConfig::current()); }
+
+QString LoginController::quickConnectLabel() const {
+    if (!quickConnectAvailable()) return {};
+    return QStringLiteral("Connexion rapide : ") + DeploymentConfig::current().quickConnectName.trimmed();
+}
+
+void LoginController::setCurrentTab(int tab) {
+    if (tab < XtreamTab || tab > M3uTab || tab == currentTab_) return;
+    currentTab_ = tab;
+    emit currentTabChanged();
+}
+
+QVariantList LoginController::presets() const {
+    QVariantList list;
+    for (const auto& p : kPresets)
+        list.append(QVariantMap{{QStringLiteral("letter"), QString::fromUtf8(p.letter)},
+                                {QStringLiteral("label"), QString::fromUtf8(p.label)},
+                                {QStringLiteral("url"), QString::fromUtf8(p.url)}});
+    return list;
+}
+
+QString LoginController::versionLabel() const { return QStringLiteral("v") + QString::fromLatin1(kAppVersion); }
+
+QString LoginController::requiredError(const QString& text) const { return code(LoginFormRules::required(text)); }
+QString LoginController::serverAddressError(const QString& text) const { return code(LoginFormRules::serverAddress(text)); }
+QString LoginController::playlistAddressError(const QString& text) const {
+    return code(LoginFormRules::playlistAddress(text));
+}
+
+bool LoginController::send(AuthEvent event) {
+    if (!bloc_) return false;
+    bloc_->add(std::move(event));
+    return true;
+}
+
+bool LoginController::submitXtream(const QString& name, const QString& url, const QString& username,
+                                   const QString& password) {
+    if (validating()) return false;
+    if (!ok(LoginFormRules::required(name)) || !ok(LoginFormRules::serverAddress(url)) ||
+        !ok(LoginFormRules::required(username)) || !ok(LoginFormRules::required(password)))
+        return false;
+    return send(LoginFormRules::xtream(name, url, username, password));
+}
+
+bool LoginController::submitFastOgt(const QString& name, const QString& url, const QString& username,
+                                    const QString& password) {
+    if (validating()) return false;
+    if (!ok(LoginFormRules::required(name)) || !ok(LoginFormRules::required(url)) ||
+        !ok(LoginFormRules::required(username)) || !ok(LoginFormRules::required(password)))
+        return false;
+    return send(LoginFormRules::fastOgt(name, url, username, password));
+}
+
+bool LoginController::submitM3u(const QString& name, const QString& url) {
+    if (validating()) return false;
+    if (!ok(LoginFormRules::required(name)) || !ok(LoginFormRules::playlistAddress(url))) return false;
+    return send(LoginFormRules::m3u(name, url));
+}
+
+void LoginController::quickConnect() {
+    if (auto event = QuickConnect::event(DeploymentConfig::current())) send(std::move(*event));
+}
+
+void LoginController::activateDemo() { send(AuthDemoModeActivated{}); }
+
+void LoginController::clearError() { send(AuthErrorCleared{}); }
+
+bool LoginController::tapProfile() { return tapGuard_->accept(); }
+
+void LoginController::switchProfile(qint64 id) { send(AuthProfileSwitched{id}); }
+
+void LoginController::deleteProfile(qint64 id) { send(AuthProfileDeleted{id}); }
+
+void LoginController::hideGuideForGood() {
+    if (preferences_) ProviderGuide::markDismissed(*preferences_);
+    if (guideVisible_) {
+        guideVisible_ = false;
+        emit guideVisibleChanged();
+    }
+}
+
+void LoginController::skipGuide() { hideGuideForGood(); }
+
+void LoginController::chooseFromGuide(int tab) {
+    hideGuideForGood();
+    setCurrentTab(tab);
+}
+
+void LoginController::applySheetChoice(int tab) { setCurrentTab(tab); }

@@ -1,0 +1,206 @@
+#include "../features/auth/fake_profile_repository.h"
+#include "app/error_reporter.h"
+#include "app/root_view.h"
+#include "core/di/configure_dependencies.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "features/auth/domain/add_profile_use_case.h"
+#include "features/auth/domain/delete_profile_use_case.h"
+#include "features/auth/domain/get_profiles_use_case.h"
+#include "features/auth/domain/validate_profile_use_case.h"
+#include "features/auth/presentation/auth_bloc.h"
+#include "features/auth/presentation/login_controller.h"
+#include "features/auth/presentation/provider_session.h"
+#include "platform/deployment_config.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+QStringList capturedWarnings;
+
+void captureMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    capturedWarnings << message + " (" + QString::fromLatin1(context.category ? context.category : "") + ")";
+}
+
+void pump(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class NoProviderSession final : public ProviderSession {
+public:
+    void invalidate() override {}
+    QCoro::Task<> connect() override { co_return; }
+};
+
+// The sign-in page in each of its looks, at the three sizes, in the theme of this run: a new user
+// with the guide, saved profiles, each tab, an error, a validation under way, the menu of a saved
+// profile and the provider choice sheet.
+TEST(LoginGallery, SignInPageInEachState) {
+    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
+    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    Folders::setRoot(root.path());
+    serviceLocator().reset();
+    DeploymentConfig quick;
+    quick.quickConnectName = "Serveur Express";
+    quick.quickConnectServer = "http://127.0.0.1:9";
+    quick.quickConnectUsername = "galleryuser00000";
+    quick.quickConnectPassword = "gallerypass00000";
+    DeploymentConfig::setCurrent(quick);
+
+    auto repo = std::make_shared<FakeProfileRepository>();
+    auto bloc = std::make_shared<AuthBloc>(std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
+                                           std::make_shared<DeleteProfileUseCase>(repo),
+                                           std::make_shared<ValidateProfileUseCase>(repo), std::make_shared<NoProviderSession>());
+    serviceLocator().registerSingleton<AuthBloc>(bloc);
+    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(bloc));
+    runTask(configureDependencies());
+    auto preferences = serviceLocator().get<PreferencesStore>();
+    preferences->setString("theme_mode", theme);
+    preferences->setBool("onboarding_seen", true);
+
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QQmlApplicationEngine engine;
+    ErrorReporter::init(engine);
+    QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
+        for (const auto& e : errors) capturedWarnings << e.toString();
+    });
+    const auto previous = qInstallMessageHandler(captureMessages);
+    ASSERT_TRUE(loadRootView(engine));
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_TRUE(window);
+    window->setMinimumSize(QSize(1, 1));
+    auto* router = serviceLocator().get<AppRouter>().get();
+    QObject* routed = window->findChild<QObject*>("routedPage");
+    ASSERT_TRUE(routed);
+
+    const auto settle = [&] { ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); })); };
+    // A fresh page at "/login", as after a start or a logout.
+    const auto openPage = [&]() -> QQuickItem* {
+        router->go("/onboarding");
+        pump(50);
+        bloc->add(AuthLoggedOut{});
+        settle();
+        router->go("/login");
+        pump(150);
+        EXPECT_EQ(router->current().pattern, "/login");
+        return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>());
+    };
+    const auto popup = [](QQuickItem* page, const char* name) { return page->findChild<QObject*>(name); };
+    // The forms sit below the fold on smaller windows: scroll the page to its end, or back to the top.
+    const auto scroll = [](QQuickItem* page, bool toEnd) {
+        auto* scroller = page->findChild<QQuickItem*>("loginScroller");
+        const double end = scroller->property("contentHeight").toDouble() - scroller->height();
+        scroller->setProperty("contentY", toEnd ? std::max(0.0, end) : 0.0);
+    };
+
+    int saved = 0;
+    int expected = 0;
+    for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
+        window->resize(size);
+        const QString folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        QDir().mkpath(folder);
+        const auto shoot = [&](const QString& name) {
+            ++expected;
+            pump(250);
+            EXPECT_TRUE(capturedWarnings.isEmpty()) << name.toStdString() << ": " << capturedWarnings.join("\n").toStdString();
+            EXPECT_FALSE(routed->property("showingError").toBool()) << name.toStdString();
+            const QImage image = window->grabWindow();
+            EXPECT_EQ(image.size(), size * window->devicePixelRatio());
+            if (image.save(QStringLiteral("%1/login-%2.png").arg(folder, name))) ++saved;
+            capturedWarnings.clear();
+        };
+        capturedWarnings.clear();
+
+        // A new user: no saved profile, the first-run guide.
+        repo->profiles.clear();
+        repo->failingUrls.clear();
+        preferences->remove("provider_guide_dismissed");
+        QQuickItem* page = openPage();
+        ASSERT_TRUE(page);
+        auto* controller = qobject_cast<LoginController*>(page->property("controller").value<QObject*>());
+        ASSERT_TRUE(controller);
+        EXPECT_TRUE(controller->guideVisible());
+        shoot("new-user-guide");
+
+        // Saved profiles; the guide was skipped once.
+        controller->skipGuide();
+        repo->insert("Salon", "http://salon.example", "u", "p", ProviderType::xtream);
+        repo->insert("Playlist du bureau avec un nom très long", "http://list.example/l.m3u", "", "", ProviderType::m3u);
+        repo->insert("Cuisine", "https://fast.example", "u", "p", ProviderType::fastogt);
+        page = openPage();
+        controller = qobject_cast<LoginController*>(page->property("controller").value<QObject*>());
+        EXPECT_TRUE(controller->showsProfiles());
+        shoot("saved-profiles");
+
+        // The menu of a saved profile.
+        controller->tapProfile(); // the strip's own guard is not what this shows
+        QMetaObject::invokeMethod(page->property("profileMenu").value<QObject*>(), "openFor", Q_ARG(QVariant, QVariant(qint64(repo->profiles[0].id))),
+                                  Q_ARG(QVariant, QVariant(repo->profiles[0].name)), Q_ARG(QVariant, QVariant(QStringLiteral("playlist_play"))));
+        shoot("profile-menu");
+        QMetaObject::invokeMethod(popup(page, "profileMenuSheet"), "close");
+        pump(300);
+
+        // Each tab.
+        scroll(page, true);
+        shoot("tab-xtream");
+        controller->setCurrentTab(LoginController::FastOgtTab);
+        pump(50);
+        scroll(page, true);
+        shoot("tab-fastogt");
+        controller->setCurrentTab(LoginController::M3uTab);
+        pump(50);
+        scroll(page, true);
+        shoot("tab-m3u");
+        controller->setCurrentTab(LoginController::XtreamTab);
+        pump(50);
+        scroll(page, false);
+
+        // The provider choice sheet of the help link.
+        QMetaObject::invokeMethod(page, "showProviderGuideSheet");
+        shoot("guide-sheet");
+        QMetaObject::invokeMethod(popup(page, "providerGuideSheet"), "close");
+        pump(300);
+
+        // A sign-in being validated, then failing: the spinner, then the error banner.
+        Gate gate;
+        repo->gate = &gate;
+        repo->failingUrls["http://provider.example:8080"] =
+            QStringLiteral("Réponse serveur invalide.\nVérifiez l'URL et vos identifiants.\nSi vous êtes en France, le serveur "
+                           "est peut-être bloqué par votre FAI → utilisez un VPN.");
+        EXPECT_TRUE(controller->submitXtream("Mon streaming", "provider.example:8080", "jean", "secret"));
+        ASSERT_TRUE(spinUntil([&] { return controller->validating(); }));
+        scroll(page, true);
+        shoot("validating");
+        scroll(page, false);
+        repo->gate = nullptr;
+        gate.open();
+        settle();
+        EXPECT_TRUE(controller->showsError());
+        shoot("error-banner");
+        EXPECT_EQ(router->current().pattern, "/login");
+    }
+    EXPECT_EQ(saved, expected);
+    qInstallMessageHandler(previous);
+}
+
+} // namespace
