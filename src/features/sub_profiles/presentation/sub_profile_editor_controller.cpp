@@ -3,6 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/errors/exceptions.h"
 #include "core/gamification/avatar_catalog.h"
+#include "core/sub_profile/sub_profile_service.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
 #include "features/sub_profiles/presentation/avatar_view.h"
 #include "features/sub_profiles/presentation/sub_profile_bloc.h"
@@ -27,10 +28,13 @@ SubProfileEditorController::~SubProfileEditorController() { *alive_ = false; }
 void SubProfileEditorController::componentComplete() {
     auto& locator = serviceLocator();
     if (!repository_ && locator.isRegistered<SubProfileRepository>()) repository_ = locator.get<SubProfileRepository>();
-    if (!guard_ && locator.isRegistered<SubProfileBloc>()) {
+    if (!guard_) {
         // The sub-profile controller owns the child-lock rule; a controller of our own serves for the check.
-        auto bloc = locator.get<SubProfileBloc>();
-        guard_ = [bloc](SubProfile edited) { return bloc->maySave(std::move(edited)); };
+        std::shared_ptr<SubProfileBloc> bloc;
+        if (locator.isRegistered<SubProfileBloc>()) bloc = locator.get<SubProfileBloc>();
+        else if (repository_ && locator.isRegistered<SubProfileService>())
+            bloc = std::make_shared<SubProfileBloc>(repository_, locator.get<SubProfileService>());
+        if (bloc) guard_ = [bloc](SubProfile edited) { return bloc->maySave(std::move(edited)); };
     }
 }
 

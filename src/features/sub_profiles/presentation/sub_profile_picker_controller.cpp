@@ -1,6 +1,8 @@
 #include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
 
 #include "core/di/service_locator.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "features/sub_profiles/domain/sub_profile_repository.h"
 #include "features/sub_profiles/presentation/avatar_view.h"
 #include "features/sub_profiles/presentation/sub_profile_bloc.h"
 
@@ -67,7 +69,12 @@ void SubProfilePickerController::start() {
         QTimer::singleShot(0, this, [this] { emit navigate(QStringLiteral("/login")); });
         return;
     }
-    if (!bloc_) setBloc(serviceLocator().get<SubProfileBloc>());
+    if (!bloc_) {
+        auto& locator = serviceLocator();
+        if (locator.isRegistered<SubProfileBloc>()) setBloc(locator.get<SubProfileBloc>());
+        else if (locator.isRegistered<SubProfileRepository>() && locator.isRegistered<SubProfileService>())
+            setBloc(std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>()));
+    }
     reload();
 }
 
