@@ -60,7 +60,7 @@ ColumnLayout {
             anchors.fill: parent
             anchors.margins: 12
             spacing: 10
-            MaterialIcon { name: "error_outline"; size: 22; color: AppColors.error; Layout.alignment: Qt.AlignTop }
+            MaterialIcon { name: "error_outline"; size: 22; Layout.preferredWidth: 22; Layout.preferredHeight: 22; color: AppColors.error; Layout.alignment: Qt.AlignTop }
             Text {
                 objectName: "loginErrorText"
                 Layout.fillWidth: true
