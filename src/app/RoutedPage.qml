@@ -31,7 +31,8 @@ Item {
             component = fallbackShell
         }
         const created = component.createObject(root, { width: Qt.binding(() => root.width), height: Qt.binding(() => root.height),
-                                                       connectionBanner: connectionBanner })
+                                                       connectionBanner: connectionBanner,
+                                                       signedInAddress: Qt.binding(() => AppRouter.signedInAddress) })
         if (created && created.logoutRequested) created.logoutRequested.connect(AppFrame.signOut)
         return created
     }
@@ -118,6 +119,7 @@ Item {
         Item {
             property string location
             property Component connectionBanner
+            property string signedInAddress
             readonly property Item pageHost: this
         }
     }

@@ -117,6 +117,20 @@ TEST_F(RootView, RoutesPagesPlaceholdersAndTheErrorPage) {
     EXPECT_FALSE(routed()->property("showingNotFound").toBool());
 }
 
+TEST_F(RootView, DemoBannerFollowsTheSignedInProfile) {
+    router->go("/home");
+    drainEvents();
+    auto* banner = find("demoBanner");
+    ASSERT_TRUE(banner);
+    EXPECT_FALSE(banner->isVisible());
+    auth->setState(AuthStatus::authenticated, 4, "demo://localhost");
+    drainEvents();
+    EXPECT_TRUE(banner->isVisible());
+    auth->setState(AuthStatus::authenticated, 5, "http://iptv.example:8080");
+    drainEvents();
+    EXPECT_FALSE(banner->isVisible());
+}
+
 TEST_F(RootView, ColourFiltersOverTheWholeWindow) {
     router->go("/nowhere"); // a plain page on the light background
     window->resize(400, 300);

@@ -124,11 +124,22 @@ AppRouter* AppRouter::router() {
     if (built_) return this;
     built_ = true;
     if (auth_) {
-        connect(auth_.get(), &AuthStateSource::authStateChanged, this, &AppRouter::refresh);
+        connect(auth_.get(), &AuthStateSource::authStateChanged, this, [this] {
+            const QString address = signedInAddress();
+            if (address != signedInAddress_) {
+                signedInAddress_ = address;
+                Q_EMIT signedInAddressChanged();
+            }
+            refresh();
+        });
         auth_->startAuth();
     }
     if (stack_.isEmpty()) go(QString::fromLatin1(kInitialLocation));
     return this;
+}
+
+QString AppRouter::signedInAddress() const {
+    return auth_ && auth_->authStatus() == AuthStatus::authenticated ? auth_->authenticatedAddress() : QString();
 }
 
 RouteMatch AppRouter::resolve(const QString& location, const QVariant& extra) const {

@@ -18,6 +18,8 @@ class AppRouter : public QObject {
     Q_PROPERTY(QString location READ location NOTIFY currentChanged)
     Q_PROPERTY(int depth READ depth NOTIFY currentChanged)
     Q_PROPERTY(bool canPop READ canPop NOTIFY currentChanged)
+    // The signed-in profile's server address, "" when signed out (the shell's demo banner follows it).
+    Q_PROPERTY(QString signedInAddress READ signedInAddress NOTIFY signedInAddressChanged)
 
 public:
     static constexpr int kRedirectLimit = 5;
@@ -41,6 +43,7 @@ public:
     int depth() const { return static_cast<int>(stack_.size()); }
     bool canPop() const { return stack_.size() > 1; }
     QList<RouteMatch> stack() const { return stack_; }
+    QString signedInAddress() const;
     // The page at `index` of the stack (0 is the bottom).
     Q_INVOKABLE RouteMatch entryAt(int index) const { return index >= 0 && index < stack_.size() ? stack_[index] : RouteMatch{}; }
 
@@ -56,6 +59,7 @@ public:
 
 Q_SIGNALS:
     void currentChanged();
+    void signedInAddressChanged();
 
 private:
     RouteMatch resolve(const QString& location, const QVariant& extra) const;
@@ -64,4 +68,5 @@ private:
     std::shared_ptr<AuthStateSource> auth_;
     QList<RouteMatch> stack_;
     bool built_ = false;
+    QString signedInAddress_;
 };

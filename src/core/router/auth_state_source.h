@@ -17,6 +17,8 @@ public:
     virtual AuthStatus authStatus() const = 0;
     // The active profile's id in the authenticated state.
     virtual int authenticatedProfileId() const = 0;
+    // The active profile's server address in the authenticated state ("" otherwise).
+    virtual QString authenticatedAddress() const { return {}; }
     // Sends the start event (AuthStarted) to the controller.
     virtual void startAuth() = 0;
 
@@ -32,14 +34,16 @@ public:
 
     AuthStatus authStatus() const override { return status_; }
     int authenticatedProfileId() const override { return profileId_; }
+    QString authenticatedAddress() const override { return address_; }
     void startAuth() override {
         ++starts_;
         if (status_ == AuthStatus::checking) setState(AuthStatus::unauthenticated);
     }
 
-    void setState(AuthStatus status, int profileId = 0) {
+    void setState(AuthStatus status, int profileId = 0, const QString& address = {}) {
         status_ = status;
         profileId_ = profileId;
+        address_ = address;
         Q_EMIT authStateChanged();
     }
     int starts() const { return starts_; }
@@ -47,5 +51,6 @@ public:
 private:
     AuthStatus status_ = AuthStatus::checking;
     int profileId_ = 0;
+    QString address_;
     int starts_ = 0;
 };

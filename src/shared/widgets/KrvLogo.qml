@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects
+import Korvalune
 
 // The product logo: the gradient tile with its (optionally breathing) glow, the initial and the play
 // triangle, and optionally the two-run wordmark below. Always drawn in Nunito.
@@ -146,7 +147,8 @@ Item {
         Text {
             id: firstRun
             text: logo.productName.substring(0, 3)
-            color: "white"
+            // White as designed on the dark themes; on the light theme white would vanish into the page.
+            color: AppColors.isLight ? AppColors.textPrimary : "white"
             font.family: "Nunito"
             font.weight: Font.Black
             font.pixelSize: logo.textSize

@@ -104,6 +104,10 @@ int AuthBloc::authenticatedProfileId() const {
     return state_.kind() == AuthState::Kind::authenticated ? int(state_.profile()->id) : 0;
 }
 
+QString AuthBloc::authenticatedAddress() const {
+    return state_.kind() == AuthState::Kind::authenticated ? state_.profile()->url : QString();
+}
+
 QCoro::Task<QList<Profile>> AuthBloc::storedProfiles() {
     auto stream = getProfiles_->call();
     co_return co_await stream.first();

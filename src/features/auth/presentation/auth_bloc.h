@@ -37,6 +37,7 @@ public:
     // What the router reads.
     AuthStatus authStatus() const override;
     int authenticatedProfileId() const override;
+    QString authenticatedAddress() const override;
     void startAuth() override { add(AuthStarted{}); }
 
     // Drops the live screen's kept controller; filled in by the live screen.
