@@ -131,9 +131,16 @@ Item {
             }
             Button {
                 objectName: "deleteProfileConfirm"
+                id: confirmButton
                 text: S["delete"]
                 flat: true
-                palette.buttonText: "#FF5C5C"
+                contentItem: Text {
+                    text: confirmButton.text
+                    font: confirmButton.font
+                    color: "#FF5C5C"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: {
                     confirm.close()
                     if (root.controller) root.controller.deleteProfile(root.profileId)
