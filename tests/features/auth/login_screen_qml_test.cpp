@@ -103,15 +103,24 @@ TEST_F(LoginScreenQml, BackNeverLeavesThePage) {
 TEST_F(LoginScreenQml, FormSendsPreparedValuesAndWaitsWhileValidatingThenTheBannerCloses) {
     ASSERT_TRUE(load()) << scene.errors.toStdString();
     EXPECT_EQ(find("xtreamName")->property("text").toString(), "Mon streaming") << "the default name";
+    // An example provider fills the address and is drawn as selected while the text is its address.
+    pressSelect(scene.window.get(), find("presetB"));
+    const QString presetUrl = controller->presets().at(1).toMap().value("url").toString();
+    EXPECT_EQ(find("xtreamUrl")->property("text").toString(), presetUrl);
+    EXPECT_TRUE(find("presetB")->property("selected").toBool());
+    EXPECT_FALSE(find("presetA")->property("selected").toBool());
     setField("xtreamUrl", "  provider.example:8080 ");
     setField("xtreamUser", " jean ");
     setField("xtreamPassword", " secret ");
     repo->failingUrls["http://provider.example:8080"] = "⚠️ Connexion impossible.\nVérifiez votre VPN et l'URL du serveur.";
     Gate gate;
     repo->gate = &gate;
+    EXPECT_FALSE(find("presetB")->property("selected").toBool());
     click("xtreamSubmit");
     ASSERT_TRUE(spinUntil([&] { return controller->validating(); }));
     drainEvents();
+    pressSelect(scene.window.get(), find("presetA"));
+    EXPECT_EQ(find("xtreamUrl")->property("text").toString(), "  provider.example:8080 ") << "chips do not react";
     EXPECT_FALSE(find("xtreamSubmit")->isEnabled());
     EXPECT_TRUE(find("submitSpinner")->isVisible());
     EXPECT_FALSE(find("xtreamUrl")->property("input").value<QQuickItem*>()->property("enabled").toBool());

@@ -60,7 +60,7 @@ ColumnLayout {
             anchors.fill: parent
             anchors.margins: 12
             spacing: 10
-            MaterialIcon { name: "error_outline"; size: 22; color: AppColors.error; Layout.alignment: Qt.AlignTop }
+            MaterialIcon { name: "error_outline"; size: 22; Layout.preferredWidth: 22; Layout.preferredHeight: 22; color: AppColors.error; Layout.alignment: Qt.AlignTop }
             Text {
                 objectName: "loginErrorText"
                 Layout.fillWidth: true
@@ -119,7 +119,15 @@ ColumnLayout {
             border.width: demoButton.activeFocus ? 2 : 1
             border.color: AppColors.accent
         }
-        palette.buttonText: AppColors.accent
+        // Drawn here: the style's own text colour would ignore the accent.
+        contentItem: Text {
+            text: demoButton.text
+            font: demoButton.font
+            color: AppColors.accent
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
         onClicked: if (form.controller) form.controller.activateDemo()
         KeyActivation { onActivated: demoButton.clicked() }
     }
@@ -170,16 +178,20 @@ ColumnLayout {
         KeyActivation { onActivated: form.guideSheetRequested() }
     }
 
-    Loader {
-        id: formLoader
-        objectName: "loginFormLoader"
+    // The tab page: the form keeps its own height at the top of it.
+    Item {
         Layout.fillWidth: true
-        Layout.preferredHeight: 520
-        sourceComponent: {
-            switch (form.controller ? form.controller.currentTab : 0) {
-            case 1: return fastOgtForm
-            case 2: return m3uForm
-            default: return xtreamForm
+        Layout.preferredHeight: Math.max(520, formLoader.height)
+        Loader {
+            id: formLoader
+            objectName: "loginFormLoader"
+            width: parent.width
+            sourceComponent: {
+                switch (form.controller ? form.controller.currentTab : 0) {
+                case 1: return fastOgtForm
+                case 2: return m3uForm
+                default: return xtreamForm
+                }
             }
         }
     }

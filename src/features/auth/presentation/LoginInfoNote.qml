@@ -22,6 +22,8 @@ Rectangle {
         MaterialIcon {
             name: "info_outline"
             size: 20
+            Layout.preferredWidth: 20
+            Layout.preferredHeight: 20
             color: AppColors.accent
             Layout.alignment: Qt.AlignTop
         }

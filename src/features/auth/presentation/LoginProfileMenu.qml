@@ -29,26 +29,30 @@ Item {
         modal: true
         width: parent ? Math.min(parent.width, 560) : 400
         x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? parent.height - height : 0
+        // 1 while hidden below the page, 0 when fully up: the panel slides, the popup stays in place.
+        property real slide: 0
+        y: parent ? Math.max(0, parent.height - implicitHeight) : 0
         padding: 0
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onOpened: launchItem.forceActiveFocus()
 
-        enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 220; easing.type: Easing.OutCubic } }
-        exit: Transition { NumberAnimation { property: "y"; to: sheet.parent ? sheet.parent.height : 0; duration: 180; easing.type: Easing.InCubic } }
+        enter: Transition { NumberAnimation { property: "slide"; from: 1; to: 0; duration: 220; easing.type: Easing.OutCubic } }
+        exit: Transition { NumberAnimation { property: "slide"; from: 0; to: 1; duration: 180; easing.type: Easing.InCubic } }
 
         background: Rectangle {
+            transform: Translate { y: sheet.slide * sheet.height }
             color: AppColors.surface
             radius: 20
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 20; color: parent.color }
         }
         contentItem: ColumnLayout {
+            transform: Translate { y: sheet.slide * sheet.height }
             spacing: 0
             RowLayout {
                 Layout.fillWidth: true
                 Layout.margins: 20
                 spacing: 12
-                MaterialIcon { objectName: "profileMenuIcon"; name: root.icon; size: 28; color: AppColors.accent }
+                MaterialIcon { objectName: "profileMenuIcon"; name: root.icon; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28; color: AppColors.accent }
                 Text {
                     Layout.fillWidth: true
                     text: root.profileName
@@ -66,8 +70,9 @@ Item {
                 Layout.fillWidth: true
                 contentItem: RowLayout {
                     spacing: 16
-                    MaterialIcon { name: "play_circle_filled"; size: 28; color: "#22C55E" }
+                    MaterialIcon { name: "play_circle_filled"; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28; color: "#22C55E" }
                     ColumnLayout {
+                        Layout.fillWidth: true
                         spacing: 2
                         Text { text: "Lancer"; color: AppColors.textPrimary; font.pixelSize: AppTextStyles.bodyLarge.font.pixelSize; font.weight: Font.DemiBold }
                         Text { text: "Se connecter à ce profil"; color: AppColors.textSecondary; font.pixelSize: AppTextStyles.bodySmall.font.pixelSize }
@@ -86,8 +91,8 @@ Item {
                 Layout.bottomMargin: 12
                 contentItem: RowLayout {
                     spacing: 16
-                    MaterialIcon { name: "delete"; size: 28; color: "#FF5C5C" }
-                    Text { text: S["delete"]; color: "#FF5C5C"; font.pixelSize: AppTextStyles.bodyLarge.font.pixelSize; font.weight: Font.DemiBold }
+                    MaterialIcon { name: "delete"; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28; color: "#FF5C5C" }
+                    Text { Layout.fillWidth: true; text: S["delete"]; color: "#FF5C5C"; font.pixelSize: AppTextStyles.bodyLarge.font.pixelSize; font.weight: Font.DemiBold }
                 }
                 onClicked: {
                     sheet.close()
@@ -126,9 +131,16 @@ Item {
             }
             Button {
                 objectName: "deleteProfileConfirm"
+                id: confirmButton
                 text: S["delete"]
                 flat: true
-                palette.buttonText: "#FF5C5C"
+                contentItem: Text {
+                    text: confirmButton.text
+                    font: confirmButton.font
+                    color: "#FF5C5C"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: {
                     confirm.close()
                     if (root.controller) root.controller.deleteProfile(root.profileId)

@@ -94,7 +94,8 @@ Rectangle {
         onChosen: (tab) => controller.applySheetChoice(tab)
     }
 
-    QuitGuard { id: quitGuard }
+    // Only while this page is the one shown (a page pushed above answers back itself).
+    QuitGuard { id: quitGuard; enabled: screen.visible }
     QuitDialog {
         objectName: "loginQuitDialog"
         guard: quitGuard

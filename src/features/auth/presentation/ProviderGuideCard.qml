@@ -58,7 +58,7 @@ FocusableCard {
                     font.pixelSize: AppTextStyles.bodySmall.font.pixelSize
                 }
             }
-            MaterialIcon { name: card.trailingIcon; size: 20; color: AppColors.textSecondary }
+            MaterialIcon { name: card.trailingIcon; size: 20; Layout.preferredWidth: 20; Layout.preferredHeight: 20; color: AppColors.textSecondary }
         }
     }
 }

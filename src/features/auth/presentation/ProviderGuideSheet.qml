@@ -14,13 +14,16 @@ Popup {
     modal: true
     width: parent ? Math.min(parent.width, 560) : 400
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
+    // 1 while hidden below the page, 0 when fully up: the panel slides, the popup stays in place.
+    property real slide: 0
+    // From the implicit height: the popup would otherwise clamp its height to the room below an older y.
+    y: parent ? Math.max(0, parent.height - implicitHeight) : 0
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Item {}
 
-    enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 220; easing.type: Easing.OutCubic } }
-    exit: Transition { NumberAnimation { property: "y"; to: sheet.parent ? sheet.parent.height : 0; duration: 180; easing.type: Easing.InCubic } }
+    enter: Transition { NumberAnimation { property: "slide"; from: 1; to: 0; duration: 220; easing.type: Easing.OutCubic } }
+    exit: Transition { NumberAnimation { property: "slide"; from: 0; to: 1; duration: 180; easing.type: Easing.InCubic } }
     onOpened: options.itemAt(0).forceActiveFocus()
 
     function choose(tab) {
@@ -29,6 +32,7 @@ Popup {
     }
 
     contentItem: Rectangle {
+        transform: Translate { y: sheet.slide * sheet.height }
         implicitHeight: column.implicitHeight + 32
         color: AppColors.surface
         radius: 20
