@@ -87,7 +87,11 @@ QCoro::Task<> SubProfileBloc::onSwitch(SubProfileSwitch e) {
         if (!*alive) co_return;
         if (target && !target->isChild) {
             const bool allowed = co_await askPin_();
-            if (!allowed || !*alive) co_return;
+            if (!*alive) co_return;
+            if (!allowed) {
+                Q_EMIT switchRefused(e.subProfileId);
+                co_return;
+            }
         }
     }
     co_await repository->switchSubProfile(e.profileId, e.subProfileId);

@@ -39,6 +39,8 @@ public:
 
 Q_SIGNALS:
     void stateChanged(const SubProfileState& state);
+    // A switch stopped at the PIN prompt: nothing changed and no state follows.
+    void switchRefused(qint64 subProfileId);
 
 private:
     QCoro::Task<> run(SubProfileEvent event);

@@ -1,0 +1,111 @@
+#include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
+
+#include "core/di/service_locator.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "features/sub_profiles/domain/sub_profile_repository.h"
+#include "features/sub_profiles/presentation/avatar_view.h"
+#include "features/sub_profiles/presentation/sub_profile_bloc.h"
+
+#include <QColor>
+#include <QTimer>
+
+namespace {
+
+QString kindName(SubProfileState::Kind kind) {
+    switch (kind) {
+    case SubProfileState::Kind::initial: return QStringLiteral("initial");
+    case SubProfileState::Kind::loading: return QStringLiteral("loading");
+    case SubProfileState::Kind::loaded: return QStringLiteral("loaded");
+    case SubProfileState::Kind::switched: return QStringLiteral("switched");
+    case SubProfileState::Kind::error: return QStringLiteral("error");
+    }
+    return {};
+}
+
+QVariantMap tileOf(const SubProfile& p) {
+    return {{QStringLiteral("id"), p.id},
+            {QStringLiteral("name"), p.name},
+            {QStringLiteral("isChild"), p.isChild},
+            {QStringLiteral("isActive"), p.isActive},
+            {QStringLiteral("accent"), QColor::fromRgba(p.accentColorValue.value_or(SubProfile::kDefaultAccent))},
+            {QStringLiteral("avatar"), AvatarView::of(p.avatarId)}};
+}
+
+} // namespace
+
+SubProfilePickerController::SubProfilePickerController(QObject* parent) : QObject(parent) {}
+
+SubProfilePickerController::~SubProfilePickerController() = default;
+
+void SubProfilePickerController::setBloc(std::shared_ptr<SubProfileBloc> bloc) {
+    if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
+    bloc_ = std::move(bloc);
+    if (!bloc_) return;
+    connect(bloc_.get(), &SubProfileBloc::stateChanged, this, &SubProfilePickerController::onState);
+    // A PIN refused leaves the viewer on this page: the tile may be chosen again.
+    connect(bloc_.get(), &SubProfileBloc::switchRefused, this, [this](qint64 id) { tapped_.remove(id); });
+}
+
+void SubProfilePickerController::setProfileId(qint64 id) {
+    if (id == profileId_) return;
+    profileId_ = id;
+    emit profileIdChanged();
+}
+
+QString SubProfilePickerController::status() const {
+    return kindName(bloc_ ? bloc_->state().kind() : SubProfileState::Kind::initial);
+}
+
+QString SubProfilePickerController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }
+
+bool SubProfilePickerController::showAddTile() const { return offersAdd(static_cast<int>(loaded_.size())); }
+
+void SubProfilePickerController::start() {
+    if (started_) return;
+    started_ = true;
+    if (profileId_ <= 0) {
+        // No signed-in provider profile: there is nobody to choose for. Deferred, so that the page that
+        // is being built is not replaced while it is made.
+        QTimer::singleShot(0, this, [this] { emit navigate(QStringLiteral("/login")); });
+        return;
+    }
+    if (!bloc_) {
+        auto& locator = serviceLocator();
+        if (locator.isRegistered<SubProfileBloc>()) setBloc(locator.get<SubProfileBloc>());
+        else if (locator.isRegistered<SubProfileRepository>() && locator.isRegistered<SubProfileService>())
+            setBloc(std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>()));
+    }
+    reload();
+}
+
+void SubProfilePickerController::reload() {
+    if (bloc_ && profileId_ > 0) bloc_->add(SubProfileLoad{profileId_});
+}
+
+void SubProfilePickerController::choose(qint64 subProfileId) {
+    if (!bloc_ || tapped_.contains(subProfileId)) return;
+    tapped_.insert(subProfileId);
+    bloc_->add(SubProfileSwitch{profileId_, subProfileId});
+}
+
+void SubProfilePickerController::remove(qint64 subProfileId) {
+    if (bloc_) bloc_->add(SubProfileDelete{profileId_, subProfileId});
+}
+
+QVariant SubProfilePickerController::subProfile(qint64 subProfileId) const {
+    for (const auto& p : loaded_)
+        if (p.id == subProfileId) return QVariant::fromValue(p);
+    return {};
+}
+
+void SubProfilePickerController::onState(const SubProfileState& state) {
+    if (state.kind() == SubProfileState::Kind::loaded) {
+        // The tiles are made anew from each list, their marks unset.
+        loaded_ = state.profiles();
+        tiles_.clear();
+        for (const auto& p : loaded_) tiles_.append(tileOf(p));
+        tapped_.clear();
+    }
+    emit stateChanged();
+    if (state.kind() == SubProfileState::Kind::switched) emit navigate(QStringLiteral("/home"));
+}

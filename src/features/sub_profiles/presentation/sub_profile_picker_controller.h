@@ -1,0 +1,74 @@
+#pragma once
+
+#include "features/sub_profiles/domain/sub_profile.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QSet>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class SubProfileBloc;
+class SubProfileState;
+
+// The who-is-watching page's side of its controller: the tiles of the last loaded list, the add
+// tile's rule, one switch per tile however often it is tapped, and the page to open next.
+class SubProfilePickerController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(qint64 profileId READ profileId WRITE setProfileId NOTIFY profileIdChanged)
+    // "initial", "loading", "loaded", "switched" or "error".
+    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    // One map per sub-profile, oldest first: id, name, isChild, isActive, accent, avatar (see AvatarView).
+    Q_PROPERTY(QVariantList profiles READ profiles NOTIFY stateChanged)
+    Q_PROPERTY(bool showAddTile READ showAddTile NOTIFY stateChanged)
+public:
+    static constexpr int kMaxSubProfiles = 6;
+    static bool offersAdd(int count) { return count < kMaxSubProfiles; }
+
+    explicit SubProfilePickerController(QObject* parent = nullptr);
+    ~SubProfilePickerController() override;
+
+    // Tests give the controller; a page made by QML takes a new one from the container when it starts.
+    void setBloc(std::shared_ptr<SubProfileBloc> bloc);
+    SubProfileBloc* bloc() const { return bloc_.get(); }
+
+    qint64 profileId() const { return profileId_; }
+    void setProfileId(qint64 id);
+    QString status() const;
+    QString errorMessage() const;
+    QVariantList profiles() const { return tiles_; }
+    bool showAddTile() const;
+
+    // Loads the list, or, without a signed-in provider profile (id 0), sends the page to sign-in.
+    void start();
+    // A tap on a tile: the first one switches, later ones on the same tile do nothing.
+    Q_INVOKABLE void choose(qint64 subProfileId);
+    Q_INVOKABLE void remove(qint64 subProfileId);
+    Q_INVOKABLE void reload();
+    // The stored value behind a tile, for the editor (an invalid value when it is not listed).
+    Q_INVOKABLE QVariant subProfile(qint64 subProfileId) const;
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+Q_SIGNALS:
+    void profileIdChanged();
+    void stateChanged();
+    // The page to show instead of this one (replacing it).
+    void navigate(const QString& location);
+
+private:
+    void onState(const SubProfileState& state);
+
+    std::shared_ptr<SubProfileBloc> bloc_;
+    qint64 profileId_ = 0;
+    bool started_ = false;
+    QList<SubProfile> loaded_;
+    QVariantList tiles_;
+    QSet<qint64> tapped_;
+};
