@@ -77,10 +77,18 @@ Item {
             background: null
             Button { text: S.cancel; flat: true; onClicked: logoutDialog.close() }
             Button {
+                id: logoutButton
                 objectName: "logoutConfirm"
                 text: S.logout
                 flat: true
-                palette.buttonText: "#FF5C5C"
+                // Drawn here: the style's own text colour would ignore a palette colour.
+                contentItem: Text {
+                    text: logoutButton.text
+                    font: logoutButton.font
+                    color: "#FF5C5C"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: { logoutDialog.close(); shell.logoutRequested() }
             }
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Korvalune
 
 // The view of an empty list: icon, message and, when both are given, an action button.
@@ -39,8 +40,8 @@ Item {
             visible: root.hasAction
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.actionLabel
-            palette.button: "#4A9EFF"
-            palette.buttonText: "white"
+            Material.background: "#4A9EFF"
+            Material.foreground: "white"
             onClicked: root.action()
         }
     }

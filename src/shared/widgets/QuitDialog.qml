@@ -38,10 +38,18 @@ Dialog {
             onClicked: dialog.close()
         }
         Button {
+            id: quitButton
             objectName: "quitConfirm"
             text: S.quit
             flat: true
-            palette.buttonText: "#FF5C5C"
+            // Drawn here: the style's own text colour would ignore a palette colour.
+            contentItem: Text {
+                text: quitButton.text
+                font: quitButton.font
+                color: "#FF5C5C"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
             onClicked: {
                 dialog.close()
                 Qt.quit()

@@ -74,8 +74,8 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text { text: "Lancer"; color: AppColors.textPrimary; font.pixelSize: AppTextStyles.bodyLarge.font.pixelSize; font.weight: Font.DemiBold }
-                        Text { text: "Se connecter à ce profil"; color: AppColors.textSecondary; font.pixelSize: AppTextStyles.bodySmall.font.pixelSize }
+                        Text { Layout.fillWidth: true; text: "Lancer"; color: AppColors.textPrimary; font.pixelSize: AppTextStyles.bodyLarge.font.pixelSize; font.weight: Font.DemiBold }
+                        Text { Layout.fillWidth: true; text: "Se connecter à ce profil"; color: AppColors.textSecondary; font.pixelSize: AppTextStyles.bodySmall.font.pixelSize }
                     }
                 }
                 onClicked: {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Korvalune
 
@@ -137,7 +138,7 @@ Dialog {
             text: "C'est noté !"
             flat: true
             font.weight: Font.DemiBold
-            palette.buttonText: "#4A9EFF"
+            Material.foreground: "#4A9EFF"
             onClicked: dialog.close()
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Korvalune
 
@@ -42,7 +43,7 @@ Rectangle {
             Layout.alignment: Qt.AlignRight
             flat: true
             text: S.onboardingSkip
-            palette.buttonText: AppColors.textSecondary
+            Material.foreground: AppColors.textSecondary
             onClicked: controller.finish()
         }
 
