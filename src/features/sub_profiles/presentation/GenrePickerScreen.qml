@@ -62,6 +62,7 @@ Rectangle {
                 Layout.rightMargin: 8
                 flat: true
                 text: S.ok
+                font.capitalization: Font.MixedCase
                 palette.buttonText: "#4A9EFF"
                 onClicked: screen.confirm()
             }

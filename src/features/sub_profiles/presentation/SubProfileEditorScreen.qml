@@ -74,6 +74,7 @@ Rectangle {
                 flat: true
                 enabled: !controller.saving
                 text: controller.saving ? "" : "Enregistrer"
+                font.capitalization: Font.MixedCase
                 palette.buttonText: "#4A9EFF"
                 onClicked: controller.save()
                 BusyIndicator {
@@ -117,7 +118,6 @@ Rectangle {
                     placeholderText: S.subProfileNameHint
                     text: controller.name
                     onEdited: (value) => controller.name = value
-                    onSubmitted: controller.save()
                 }
 
                 Text {

@@ -354,13 +354,22 @@ Rectangle {
                 objectName: "deleteCancel"
                 flat: true
                 text: S.cancel
+                font.capitalization: Font.MixedCase
                 onClicked: deleteDialog.close()
             }
             Button {
                 objectName: "deleteConfirm"
                 flat: true
                 text: S.delete
-                palette.buttonText: "#FF5C5C"
+                contentItem: Text {
+                    text: parent.text
+                    font.family: AppTextStyles.bodyMedium.family
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                    color: "#FF5C5C"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: {
                     const id = deleteDialog.viewer.id
                     deleteDialog.close()
