@@ -66,10 +66,15 @@ Rectangle {
             boundsBehavior: Flickable.DragOverBounds
             model: controller.history
             ScrollBar.vertical: ScrollBar {}
+            // The header grows as the figures arrive: until the viewer scrolls, the family card stays in view.
+            property bool keepTop: true
+            onMovementStarted: keepTop = false
+            onVisibleChanged: if (visible) { keepTop = true; positionViewAtBeginning() }
 
             header: Column {
                 id: head
                 width: list.width
+                onHeightChanged: if (list.keepTop) list.positionViewAtBeginning()
                 spacing: 16
                 topPadding: 8
                 bottomPadding: 8
@@ -94,6 +99,7 @@ Rectangle {
                         Column {
                             Layout.fillWidth: true
                             Text {
+                                font.family: AppTextStyles.bodyMedium.family
                                 width: parent.width
                                 text: S.totalFamilyTime
                                 elide: Text.ElideRight
@@ -101,6 +107,7 @@ Rectangle {
                                 font.pixelSize: 13
                             }
                             Text {
+                                font.family: AppTextStyles.bodyMedium.family
                                 objectName: "familyTime"
                                 text: controller.familyTime
                                 color: "white"
@@ -110,6 +117,7 @@ Rectangle {
                         }
                         Column {
                             Text {
+                                font.family: AppTextStyles.bodyMedium.family
                                 objectName: "familyCount"
                                 anchors.right: parent.right
                                 text: controller.familyCount
@@ -118,6 +126,7 @@ Rectangle {
                                 font.bold: true
                             }
                             Text {
+                                font.family: AppTextStyles.bodyMedium.family
                                 anchors.right: parent.right
                                 text: S.contentsLabel
                                 color: Qt.rgba(1, 1, 1, 0.85)
@@ -162,6 +171,7 @@ Rectangle {
                                     color: "orange"
                                 }
                                 Text {
+                                    font.family: AppTextStyles.bodyMedium.family
                                     width: parent.width - (card.modelData.isChild ? 20 : 0)
                                     text: card.modelData.name
                                     textFormat: Text.PlainText
@@ -173,6 +183,7 @@ Rectangle {
                                 }
                             }
                             Text {
+                                font.family: AppTextStyles.bodyMedium.family
                                 objectName: "viewerTime"
                                 text: card.modelData.time
                                 color: "#4A9EFF"
@@ -180,6 +191,7 @@ Rectangle {
                                 font.bold: true
                             }
                             Text {
+                                font.family: AppTextStyles.bodyMedium.family
                                 text: S.contentCount(card.modelData.count)
                                 color: AppColors.textSecondary
                                 font.pixelSize: 12
@@ -210,6 +222,7 @@ Rectangle {
                         radius: 17
                         color: modelData.selected ? AppColors.primary : AppColors.surface
                         Text {
+                            font.family: AppTextStyles.bodyMedium.family
                             id: chipText
                             anchors.centerIn: parent
                             text: chip.modelData.label
@@ -223,6 +236,7 @@ Rectangle {
                 }
 
                 Text {
+                    font.family: AppTextStyles.bodyMedium.family
                     objectName: "historyTitle"
                     x: 16
                     width: head.width - 32
@@ -278,6 +292,7 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
+                            font.family: AppTextStyles.bodyMedium.family
                             width: parent.width
                             text: row.modelData.title
                             textFormat: Text.PlainText
@@ -297,6 +312,7 @@ Rectangle {
                                 color: "orange"
                             }
                             Text {
+                                font.family: AppTextStyles.bodyMedium.family
                                 width: parent.width - (row.modelData.isChild ? 18 : 0)
                                 text: row.modelData.viewerName + " · " + screen.typeLabel(row.modelData.contentType)
                                       + " · " + row.modelData.when
@@ -308,6 +324,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        font.family: AppTextStyles.bodyMedium.family
                         objectName: "historyDuration"
                         visible: row.modelData.duration !== ""
                         text: row.modelData.duration
@@ -334,6 +351,7 @@ Rectangle {
                         color: AppColors.textSecondary
                     }
                     Text {
+                        font.family: AppTextStyles.bodyMedium.family
                         text: S.noHistory
                         color: AppColors.textSecondary
                         font.pixelSize: 14

@@ -99,7 +99,7 @@ Rectangle {
 
             Column {
                 id: form
-                x: 16
+                x: Math.max(16, (scroller.width - width) / 2)
                 y: 8
                 width: Math.min(scroller.width - 32, 720)
                 spacing: 16
@@ -137,6 +137,11 @@ Rectangle {
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
                     model: controller.avatars
+                    // The chosen avatar is in view when the editor opens.
+                    Component.onCompleted: {
+                        const index = controller.avatars.findIndex(a => a.id === controller.avatarId)
+                        if (index >= 0) positionViewAtIndex(index, ListView.Center)
+                    }
                     delegate: Item {
                         id: cell
                         required property var modelData

@@ -271,9 +271,11 @@ Rectangle {
                 spacing: 12
                 height: 56
                 Text {
+                    // The preset's icon; its emoji where the icon font is not installed.
+                    readonly property bool iconFont: Qt.fontFamilies().indexOf("Font Awesome 6 Free") >= 0
                     anchors.verticalCenter: parent.verticalCenter
-                    text: tileMenu.viewer.avatar ? tileMenu.viewer.avatar.glyph : ""
-                    font.family: "Font Awesome 6 Free"
+                    text: !tileMenu.viewer.avatar ? "" : iconFont ? tileMenu.viewer.avatar.glyph : tileMenu.viewer.avatar.emoji
+                    font.family: iconFont ? "Font Awesome 6 Free" : AppTextStyles.bodyMedium.family
                     font.weight: tileMenu.viewer.avatar && tileMenu.viewer.avatar.glyphRegular ? Font.Normal : Font.Black
                     font.pixelSize: 24
                     color: tileMenu.viewer.accent || "#4A9EFF"
@@ -298,8 +300,8 @@ Rectangle {
                     MaterialIcon { name: "edit"; color: AppColors.textPrimary }
                     Column {
                         Layout.fillWidth: true
-                        Text { text: S.editProfile; color: AppColors.textPrimary; font.pixelSize: 15 }
-                        Text { text: S.editProfileSubtitle; color: AppColors.textSecondary; font.pixelSize: 12 }
+                        Text { font.family: AppTextStyles.bodyMedium.family; text: S.editProfile; color: AppColors.textPrimary; font.pixelSize: 15 }
+                        Text { font.family: AppTextStyles.bodyMedium.family; text: S.editProfileSubtitle; color: AppColors.textSecondary; font.pixelSize: 12 }
                     }
                 }
                 onClicked: { const id = tileMenu.viewer.id; tileMenu.close(); screen.editViewer(id) }
@@ -310,7 +312,7 @@ Rectangle {
                 contentItem: RowLayout {
                     spacing: 16
                     MaterialIcon { name: "face"; color: AppColors.textPrimary }
-                    Text { Layout.fillWidth: true; text: S.changeAvatar; color: AppColors.textPrimary; font.pixelSize: 15 }
+                    Text { font.family: AppTextStyles.bodyMedium.family; Layout.fillWidth: true; text: S.changeAvatar; color: AppColors.textPrimary; font.pixelSize: 15 }
                 }
                 onClicked: { const id = tileMenu.viewer.id; tileMenu.close(); screen.editViewer(id) }
             }
@@ -320,7 +322,7 @@ Rectangle {
                 contentItem: RowLayout {
                     spacing: 16
                     MaterialIcon { name: "delete"; color: "#FF5C5C" }
-                    Text { Layout.fillWidth: true; text: S.delete; color: "#FF5C5C"; font.pixelSize: 15 }
+                    Text { font.family: AppTextStyles.bodyMedium.family; Layout.fillWidth: true; text: S.delete; color: "#FF5C5C"; font.pixelSize: 15 }
                 }
                 onClicked: { const v = tileMenu.viewer; tileMenu.close(); deleteDialog.openFor(v) }
             }
@@ -339,6 +341,7 @@ Rectangle {
         title: S.deleteThisProfile
         onOpened: cancelButton.forceActiveFocus()
         contentItem: Text {
+            font.family: AppTextStyles.bodyMedium.family
             text: S.deleteProfileIrreversible(deleteDialog.viewer.name || "")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

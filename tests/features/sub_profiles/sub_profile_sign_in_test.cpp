@@ -1,0 +1,91 @@
+#include "app/root_view.h"
+#include "app/ui_registrations.h"
+#include "core/di/configure_dependencies.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/security/secure_storage.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "features/auth/presentation/auth_bloc.h"
+#include "platform/deployment_config.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "support/keeping_secure_store.h"
+#include "support/run_task.h"
+
+#include <QMouseEvent>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+QQuickItem* findVisual(QQuickItem* item, const QString& name) {
+    if (!item) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+        if (auto* found = findVisual(child, name)) return found;
+    return nullptr;
+}
+
+// The whole application: the demo button of the sign-in page leads to the who-is-watching page, whose
+// first viewer ("Principal", made for the new profile) opens the home screen once chosen.
+TEST(SubProfileSignIn, DemoSignInShowsThePickerAndAChoiceOpensHome) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    Folders::setRoot(root.path());
+    serviceLocator().reset();
+    DeploymentConfig::setCurrent(DeploymentConfig{});
+    runTask(configureDependencies());
+    serviceLocator().replaceLazySingleton<SecureStorage>(
+        [] { return std::make_shared<SecureStorage>(std::make_shared<KeepingSecureStore>()); });
+    registerUiControllers(serviceLocator());
+    serviceLocator().get<PreferencesStore>()->setBool("onboarding_seen", true);
+
+    QQmlApplicationEngine engine;
+    ASSERT_TRUE(loadRootView(engine));
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_TRUE(window);
+    auto* router = serviceLocator().get<AppRouter>().get();
+    QObject* routed = window->findChild<QObject*>("routedPage");
+    ASSERT_TRUE(routed);
+    const auto page = [&] { return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>()); };
+    router->go("/login");
+    ASSERT_TRUE(spinUntil([&] { return page() && page()->objectName() == "loginScreen"; }));
+    QMetaObject::invokeMethod(page()->findChild<QQuickItem*>("demoButton"), "clicked");
+
+    ASSERT_TRUE(spinUntil([&] { return page() && page()->objectName() == "subProfilePickerScreen"; }, std::chrono::seconds(10)))
+        << router->current().location.toStdString();
+    auto* picker = page()->property("controller").value<QObject*>();
+    ASSERT_TRUE(spinUntil([&] { return picker->property("status").toString() == "loaded"; }));
+    const auto tiles = picker->property("profiles").toList();
+    ASSERT_EQ(tiles.size(), 1);
+    EXPECT_EQ(tiles[0].toMap()["name"], "Principal");
+    EXPECT_EQ(picker->property("profileId").toLongLong(), serviceLocator().get<AuthBloc>()->state().profile()->id);
+
+    // A tap on the avatar, as the viewer would.
+    auto* tile = findVisual(page(), QStringLiteral("pickerTile_%1").arg(tiles[0].toMap()["id"].toLongLong()));
+    ASSERT_TRUE(tile);
+    auto* avatar = findVisual(tile, "tileAvatar");
+    ASSERT_TRUE(avatar);
+    window->grabWindow(); // lays the tiles out
+    const QPointF p = avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2));
+    QMouseEvent press(QEvent::MouseButtonPress, p, window->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, window->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/home"; }));
+    const auto& active = serviceLocator().get<SubProfileService>()->activeSubProfile();
+    ASSERT_TRUE(active.has_value());
+    EXPECT_EQ(active->name, "Principal");
+
+    engine.clearComponentCache();
+    Folders::setRoot({});
+}
+
+} // namespace
