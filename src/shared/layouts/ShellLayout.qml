@@ -289,6 +289,8 @@ Item {
             anchors.centerIn: parent
             text: avatar.emoji
             font.pixelSize: 0.45 * avatar.size
+            // Named: the system's fallback would find a black-and-white symbol font first.
+            font.family: "Noto Color Emoji"
         }
     }
 

@@ -110,7 +110,7 @@ Dialog {
                     required property var modelData
                     width: block.width
                     spacing: 6
-                    Text { id: itemEmoji; text: modelData.emoji; font.pixelSize: 12 }
+                    Text { id: itemEmoji; text: modelData.emoji; font.pixelSize: 12; font.family: "Noto Color Emoji" }
                     Text {
                         width: parent.width - itemEmoji.width - 6
                         text: modelData.text

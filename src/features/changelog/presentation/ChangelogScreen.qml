@@ -78,7 +78,7 @@ Rectangle {
                             anchors.fill: parent
                             anchors.margins: 12
                             spacing: 12
-                            Text { text: card.modelData.emoji; font.pixelSize: 24 }
+                            Text { text: card.modelData.emoji; font.pixelSize: 24; font.family: "Noto Color Emoji" }
                             Column {
                                 Layout.fillWidth: true
                                 Text {
@@ -154,7 +154,7 @@ Rectangle {
                                 required property var modelData
                                 width: parent.width
                                 spacing: 8
-                                Text { id: lineEmoji; text: modelData.emoji; font.pixelSize: 14 }
+                                Text { id: lineEmoji; text: modelData.emoji; font.pixelSize: 14; font.family: "Noto Color Emoji" }
                                 Text {
                                     width: parent.width - lineEmoji.width - 8
                                     text: modelData.text

@@ -89,6 +89,7 @@ Rectangle {
                             anchors.centerIn: parent
                             text: page.modelData.emoji
                             font.pixelSize: screen.compact ? 40 : 52
+                            font.family: "Noto Color Emoji"
                         }
                     }
                     Text {
