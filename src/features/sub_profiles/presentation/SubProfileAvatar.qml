@@ -81,6 +81,8 @@ Item {
         anchors.centerIn: parent
         text: avatar.emoji
         font.pixelSize: avatar.emojiSize
+        // Named: the system's fallback would find a black-and-white symbol font first.
+        font.family: "Noto Color Emoji"
         textFormat: Text.PlainText
     }
 }

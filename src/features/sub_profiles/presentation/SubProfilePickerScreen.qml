@@ -275,7 +275,7 @@ Rectangle {
                     readonly property bool iconFont: Qt.fontFamilies().indexOf("Font Awesome 6 Free") >= 0
                     anchors.verticalCenter: parent.verticalCenter
                     text: !tileMenu.viewer.avatar ? "" : iconFont ? tileMenu.viewer.avatar.glyph : tileMenu.viewer.avatar.emoji
-                    font.family: iconFont ? "Font Awesome 6 Free" : AppTextStyles.bodyMedium.family
+                    font.family: iconFont ? "Font Awesome 6 Free" : "Noto Color Emoji"
                     font.weight: tileMenu.viewer.avatar && tileMenu.viewer.avatar.glyphRegular ? Font.Normal : Font.Black
                     font.pixelSize: 24
                     color: tileMenu.viewer.accent || "#4A9EFF"
