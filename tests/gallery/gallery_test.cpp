@@ -1,5 +1,4 @@
-#include "app/error_reporter.h"
-#include "app/root_view.h"
+#include "gallery_view.h"
 #include "core/di/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -8,7 +7,6 @@
 #include "support/run_task.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
@@ -20,14 +18,6 @@
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
-
-QStringList capturedWarnings;
-
-void captureMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    fprintf(stderr, "%s\n", qPrintable(message));
-    if (type == QtDebugMsg || type == QtInfoMsg) return;
-    capturedWarnings << message + " (" + QString::fromLatin1(context.category ? context.category : "") + ")";
-}
 
 // The location the gallery opens for a route of the table (sample arguments where it needs some).
 QString sampleLocation(const RouteDefinition& route) {
@@ -49,12 +39,6 @@ bool visitedSignedOut(const QString& path) {
     return path == "/splash" || path == "/onboarding" || path == "/login";
 }
 
-void pump(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 TEST(Gallery, EveryRouteAtEverySize) {
     const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
     const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
@@ -73,21 +57,12 @@ TEST(Gallery, EveryRouteAtEverySize) {
     serviceLocator().get<PreferencesStore>()->setBool("onboarding_seen", true);
     if (!locale.isEmpty()) serviceLocator().get<PreferencesStore>()->setString("app_locale", locale);
 
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQmlApplicationEngine engine;
-    ErrorReporter::init(engine);
-    QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
-        for (const auto& e : errors) capturedWarnings << e.toString();
-    });
-    const auto previous = qInstallMessageHandler(captureMessages);
-    ASSERT_TRUE(loadRootView(engine));
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    ASSERT_TRUE(window);
-    // The harness may size the window below the app's minimum.
-    window->setMinimumSize(QSize(1, 1));
+    const GalleryView view = openGallery(engine);
+    ASSERT_TRUE(view.window && view.routed);
+    auto* window = view.window;
+    QObject* routed = view.routed;
     auto* router = serviceLocator().get<AppRouter>().get();
-    QObject* routed = window->findChild<QObject*>("routedPage");
-    ASSERT_TRUE(routed);
 
     const QList<QSize> sizes = locale.isEmpty() ? QList<QSize>{{1280, 800}, {800, 700}, {420, 800}}
                                                 : QList<QSize>{{1280, 800}};
@@ -123,7 +98,7 @@ TEST(Gallery, EveryRouteAtEverySize) {
         }
     }
     EXPECT_EQ(saved, sizes.size() * AppRouter::routes().size());
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(view.previous);
 }
 
 } // namespace

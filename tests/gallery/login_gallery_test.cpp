@@ -1,6 +1,5 @@
+#include "gallery_view.h"
 #include "../features/auth/fake_profile_repository.h"
-#include "app/error_reporter.h"
-#include "app/root_view.h"
 #include "core/di/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -17,7 +16,6 @@
 #include "support/run_task.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
@@ -29,20 +27,6 @@
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
-
-QStringList capturedWarnings;
-
-void captureMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    fprintf(stderr, "%s\n", qPrintable(message));
-    if (type == QtDebugMsg || type == QtInfoMsg) return;
-    capturedWarnings << message + " (" + QString::fromLatin1(context.category ? context.category : "") + ")";
-}
-
-void pump(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 class NoProviderSession final : public ProviderSession {
 public:
@@ -78,20 +62,12 @@ TEST(LoginGallery, SignInPageInEachState) {
     preferences->setString("theme_mode", theme);
     preferences->setBool("onboarding_seen", true);
 
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQmlApplicationEngine engine;
-    ErrorReporter::init(engine);
-    QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
-        for (const auto& e : errors) capturedWarnings << e.toString();
-    });
-    const auto previous = qInstallMessageHandler(captureMessages);
-    ASSERT_TRUE(loadRootView(engine));
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    ASSERT_TRUE(window);
-    window->setMinimumSize(QSize(1, 1));
+    const GalleryView view = openGallery(engine);
+    ASSERT_TRUE(view.window && view.routed);
+    auto* window = view.window;
+    QObject* routed = view.routed;
     auto* router = serviceLocator().get<AppRouter>().get();
-    QObject* routed = window->findChild<QObject*>("routedPage");
-    ASSERT_TRUE(routed);
 
     const auto settle = [&] { ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); })); };
     // A fresh page at "/login", as after a start or a logout.
@@ -200,7 +176,7 @@ TEST(LoginGallery, SignInPageInEachState) {
         EXPECT_EQ(router->current().pattern, "/login");
     }
     EXPECT_EQ(saved, expected);
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(view.previous);
 }
 
 } // namespace

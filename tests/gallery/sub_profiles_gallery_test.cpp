@@ -1,5 +1,4 @@
-#include "app/error_reporter.h"
-#include "app/root_view.h"
+#include "gallery_view.h"
 #include "core/database/app_database.h"
 #include "core/di/configure_dependencies.h"
 #include "core/di/service_locator.h"
@@ -12,7 +11,6 @@
 #include "support/run_task.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
@@ -24,20 +22,6 @@
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
-
-QStringList capturedWarnings;
-
-void captureMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    fprintf(stderr, "%s\n", qPrintable(message));
-    if (type == QtDebugMsg || type == QtInfoMsg) return;
-    capturedWarnings << message + " (" + QString::fromLatin1(context.category ? context.category : "") + ")";
-}
-
-void pump(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // The viewer pages in the theme of this run, at the three sizes: the who-is-watching page with one,
 // five and six viewers (a child among them), its tile menu and delete dialog, the editor of a new and
@@ -93,20 +77,12 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
     active.isActive = true;
     serviceLocator().get<SubProfileService>()->setActive(active);
 
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQmlApplicationEngine engine;
-    ErrorReporter::init(engine);
-    QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
-        for (const auto& e : errors) capturedWarnings << e.toString();
-    });
-    const auto previous = qInstallMessageHandler(captureMessages);
-    ASSERT_TRUE(loadRootView(engine));
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    ASSERT_TRUE(window);
-    window->setMinimumSize(QSize(1, 1));
+    const GalleryView view = openGallery(engine);
+    ASSERT_TRUE(view.window && view.routed);
+    auto* window = view.window;
+    QObject* routed = view.routed;
     auto* router = serviceLocator().get<AppRouter>().get();
-    QObject* routed = window->findChild<QObject*>("routedPage");
-    ASSERT_TRUE(routed);
     const auto page = [&] { return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>()); };
 
     int saved = 0;
@@ -193,7 +169,7 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
         shoot("genre-picker-route");
     }
     EXPECT_EQ(saved, expected);
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(view.previous);
     engine.clearComponentCache();
     Folders::setRoot({});
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/error_reporter.h"
+#include "app/root_view.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+// What every gallery run shares: the app's root view in a window the run resizes at will, and the
+// warnings (QML or logged) that make a picture fail.
+inline QStringList capturedWarnings;
+
+inline void captureMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    capturedWarnings << message + " (" + QString::fromLatin1(context.category ? context.category : "") + ")";
+}
+
+// Lets animations and loaders run for a while of real time before a picture is taken.
+inline void pump(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+struct GalleryView {
+    QQuickWindow* window = nullptr;
+    QObject* routed = nullptr;
+    // The message handler in place before the run, to put back at its end.
+    QtMessageHandler previous = nullptr;
+};
+
+inline GalleryView openGallery(QQmlApplicationEngine& engine) {
+    GalleryView view;
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    ErrorReporter::init(engine);
+    QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
+        for (const auto& e : errors) capturedWarnings << e.toString();
+    });
+    view.previous = qInstallMessageHandler(captureMessages);
+    if (!loadRootView(engine)) return view;
+    view.window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!view.window) return view;
+    // The runs size the window below the app's minimum.
+    view.window->setMinimumSize(QSize(1, 1));
+    view.routed = view.window->findChild<QObject*>("routedPage");
+    return view;
+}
