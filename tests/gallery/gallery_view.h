@@ -4,9 +4,12 @@
 #include "app/root_view.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+
+#include <gtest/gtest.h>
 
 // What every gallery run shares: the app's root view in a window the run resizes at will, and the
 // warnings (QML or logged) that make a picture fail.
@@ -48,3 +51,25 @@ inline GalleryView openGallery(QQmlApplicationEngine& engine) {
     view.routed = view.window->findChild<QObject*>("routedPage");
     return view;
 }
+
+// Pictures of one run at one size: each lets the window settle, fails on any warning since the last
+// picture or on the error page, and lands as <folder>/<prefix><name>.png.
+struct GalleryShots {
+    const GalleryView& view;
+    QString folder;
+    QString prefix;
+    int settleMs = 250;
+    int saved = 0;
+    int expected = 0;
+
+    void shoot(const QString& name) {
+        ++expected;
+        pump(settleMs);
+        EXPECT_TRUE(capturedWarnings.isEmpty()) << name.toStdString() << ": " << capturedWarnings.join("\n").toStdString();
+        EXPECT_FALSE(view.routed->property("showingError").toBool()) << name.toStdString();
+        const QImage image = view.window->grabWindow();
+        EXPECT_EQ(image.size(), view.window->size() * view.window->devicePixelRatio());
+        if (image.save(QStringLiteral("%1/%2%3.png").arg(folder, prefix, name))) ++saved;
+        capturedWarnings.clear();
+    }
+};

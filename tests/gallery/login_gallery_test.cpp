@@ -89,22 +89,12 @@ TEST(LoginGallery, SignInPageInEachState) {
         scroller->setProperty("contentY", toEnd ? std::max(0.0, end) : 0.0);
     };
 
-    int saved = 0;
-    int expected = 0;
+    GalleryShots shots{view, {}, QStringLiteral("login-"), 250};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         window->resize(size);
-        const QString folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
-        QDir().mkpath(folder);
-        const auto shoot = [&](const QString& name) {
-            ++expected;
-            pump(250);
-            EXPECT_TRUE(capturedWarnings.isEmpty()) << name.toStdString() << ": " << capturedWarnings.join("\n").toStdString();
-            EXPECT_FALSE(routed->property("showingError").toBool()) << name.toStdString();
-            const QImage image = window->grabWindow();
-            EXPECT_EQ(image.size(), size * window->devicePixelRatio());
-            if (image.save(QStringLiteral("%1/login-%2.png").arg(folder, name))) ++saved;
-            capturedWarnings.clear();
-        };
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        QDir().mkpath(shots.folder);
+        const auto shoot = [&](const QString& name) { shots.shoot(name); };
         capturedWarnings.clear();
 
         // A new user: no saved profile, the first-run guide.
@@ -175,7 +165,7 @@ TEST(LoginGallery, SignInPageInEachState) {
         shoot("error-banner");
         EXPECT_EQ(router->current().pattern, "/login");
     }
-    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(shots.saved, shots.expected);
     qInstallMessageHandler(view.previous);
 }
 

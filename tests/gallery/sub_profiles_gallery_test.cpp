@@ -85,22 +85,12 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
     auto* router = serviceLocator().get<AppRouter>().get();
     const auto page = [&] { return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>()); };
 
-    int saved = 0;
-    int expected = 0;
+    GalleryShots shots{view, {}, QStringLiteral("viewers-"), 350};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         window->resize(size);
-        const QString folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
-        QDir().mkpath(folder);
-        const auto shoot = [&](const QString& name) {
-            ++expected;
-            pump(350);
-            EXPECT_TRUE(capturedWarnings.isEmpty()) << name.toStdString() << ": " << capturedWarnings.join("\n").toStdString();
-            EXPECT_FALSE(routed->property("showingError").toBool()) << name.toStdString();
-            const QImage image = window->grabWindow();
-            EXPECT_EQ(image.size(), size * window->devicePixelRatio());
-            if (image.save(QStringLiteral("%1/viewers-%2.png").arg(folder, name))) ++saved;
-            capturedWarnings.clear();
-        };
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        QDir().mkpath(shots.folder);
+        const auto shoot = [&](const QString& name) { shots.shoot(name); };
         const auto openPicker = [&](int profileId) -> QObject* {
             auth->setState(AuthStatus::authenticated, profileId);
             router->go("/home");
@@ -168,7 +158,7 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
         router->go("/genre-picker");
         shoot("genre-picker-route");
     }
-    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(shots.saved, shots.expected);
     qInstallMessageHandler(view.previous);
     engine.clearComponentCache();
     Folders::setRoot({});
