@@ -16,23 +16,25 @@ constexpr TableSet bit(int ordinal) { return tableBit(ordinal); }
 QString defaultPath() { return QDir(Folders::documents()).filePath(QStringLiteral("korvalune.db")); }
 
 // "?, ?, ?" for an IN list, with the values appended to `args`.
-QByteArray placeholders(const QStringList& values, SqlArgs& args) {
+template <class T>
+QByteArray placeholders(const QList<T>& values, SqlArgs& args) {
     QByteArray marks;
-    for (const auto& v : values) {
+    for (const T& v : values) {
         if (!marks.isEmpty()) marks += ", ";
         marks += '?';
         args.emplace_back(v);
     }
     return marks;
 }
-QByteArray placeholders(const QList<qint64>& values, SqlArgs& args) {
-    QByteArray marks;
-    for (qint64 v : values) {
-        if (!marks.isEmpty()) marks += ", ";
-        marks += '?';
-        args.emplace_back(v);
-    }
-    return marks;
+
+// The rows of `table` whose id is one of `ids`, as a job for the worker.
+template <class Row>
+auto rowsWithIds(const char* table, QStringList ids) {
+    return [table, ids = std::move(ids)](C& c) {
+        SqlArgs args;
+        const QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE id IN (" + placeholders(ids, args) + ')';
+        return c.selectRows<Row>(sql, args);
+    };
 }
 
 SqlValue optionalText(const std::optional<QString>& v) { return v ? SqlValue(*v) : SqlValue(); }
@@ -266,11 +268,7 @@ QCoro::Task<std::optional<VodItemData>> AppDatabase::getVodItemById(QString id) 
 QCoro::Task<QList<VodItemData>> AppDatabase::getVodItemsByIds(QStringList ids) {
     if (ids.isEmpty()) co_return QList<VodItemData>{};
     // A named task: a temporary lambda inside co_await is destroyed twice by GCC 12.
-    auto task = run([ids](C& c) {
-        SqlArgs args;
-        const QByteArray sql = "SELECT * FROM vod_items WHERE id IN (" + placeholders(ids, args) + ')';
-        return c.selectRows<VodItemData>(sql, args);
-    });
+    auto task = run(rowsWithIds<VodItemData>("vod_items", ids));
     QList<VodItemData> rows = co_await task;
     co_return rows;
 }
@@ -367,11 +365,7 @@ QCoro::Task<std::optional<SeriesItemData>> AppDatabase::getSeriesItemById(QStrin
 QCoro::Task<QList<SeriesItemData>> AppDatabase::getSeriesItemsByIds(QStringList ids) {
     if (ids.isEmpty()) co_return QList<SeriesItemData>{};
     // A named task: a temporary lambda inside co_await is destroyed twice by GCC 12.
-    auto task = run([ids](C& c) {
-        SqlArgs args;
-        const QByteArray sql = "SELECT * FROM series_items WHERE id IN (" + placeholders(ids, args) + ')';
-        return c.selectRows<SeriesItemData>(sql, args);
-    });
+    auto task = run(rowsWithIds<SeriesItemData>("series_items", ids));
     QList<SeriesItemData> rows = co_await task;
     co_return rows;
 }
