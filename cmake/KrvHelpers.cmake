@@ -1,3 +1,14 @@
+# Sanitizer settings for every test (read only by a sanitized build, the `asan` preset): the first report ends
+# the test with a failure. Leaks are not reported: Qt keeps some allocations until exit by design.
+set(KRV_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+# Sanitized code runs some three times slower; the picture-taking runs are the longest.
+set(KRV_TEST_TIMEOUT 300)
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  set(KRV_TEST_TIMEOUT 900)
+endif()
+
 # krv_add_test(<name> LABELS <label>... SOURCES <file>... [LIBS <target>...] [QUICK] [ENV <VAR=value>...]
 #              [WRAPPER <program>]) -- WRAPPER runs the test binary (given as its arguments), e.g. in a D-Bus session.
 # Every test links the test support library (GoogleTest main with an offscreen QGuiApplication).
@@ -11,6 +22,6 @@ function(krv_add_test name)
   endif()
   add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
   set(env "QT_QPA_PLATFORM=offscreen" "KRV_TESTDATA=${KRV_TESTDATA_DIR}" "KRV_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
-          "KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${T_ENV})
-  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
+          "KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${KRV_SANITIZER_ENV} ${T_ENV})
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${KRV_TEST_TIMEOUT})
 endfunction()

@@ -39,7 +39,8 @@ public:
     // Resumes the awaiting coroutine after `duration` of this clock's time.
     QCoro::Task<> delay(std::chrono::milliseconds duration);
 
-    // Runs `callback` once after `duration`; the timer lives as long as `context`.
+    // Runs `callback` once after `duration`; the timer lives as long as `context`. A context that owns the
+    // clock keeps a timer member declared after the clock instead: a timer must not outlive its clock.
     void singleShot(std::chrono::milliseconds duration, QObject* context, std::function<void()> callback);
 
     static std::shared_ptr<Clock> system();

@@ -7,13 +7,9 @@ using namespace std::chrono_literals;
 
 TEST(FakeClock, DelayResumesOnlyWhenTimeAdvances) {
     FakeClock clock;
-    bool done = false;
-    auto task = [&]() -> QCoro::Task<> {
-        co_await clock.delay(5s);
-        done = true;
-    }();
+    auto delay = startTask(clock.delay(5s));
     clock.advance(4999ms);
-    EXPECT_FALSE(done);
+    EXPECT_FALSE(delay->done);
     clock.advance(1ms);
-    EXPECT_TRUE(done);
+    EXPECT_TRUE(delay->done);
 }

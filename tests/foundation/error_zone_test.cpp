@@ -29,10 +29,10 @@ TEST(ErrorZone, StackIsCutToTenLines) {
 TEST(ErrorZone, ErrorOfAnUnawaitedCoroutineIsLoggedOnceWithItsStack) {
     FakeClock clock;
     LogCapture log;
-    launchGuarded([&]() -> QCoro::Task<int> {
-        co_await clock.delay(1s);
+    launchGuarded([](FakeClock& c) -> QCoro::Task<int> {
+        co_await c.delay(1s);
         throw ServerException("Panne", 503);
-    }());
+    }(clock));
     EXPECT_EQ(log.count("[Korvalune ZONE ERROR] "), 0);
     clock.advance(1s);
     drainEvents();
@@ -46,10 +46,10 @@ TEST(ErrorZone, ErrorOfAnUnawaitedCoroutineIsLoggedOnceWithItsStack) {
 
     // The program carries on: the loop still runs later work.
     bool later = false;
-    launchGuarded([&]() -> QCoro::Task<> {
-        co_await clock.delay(1s);
-        later = true;
-    }());
+    launchGuarded([](FakeClock& c, bool& ran) -> QCoro::Task<> {
+        co_await c.delay(1s);
+        ran = true;
+    }(clock, later));
     clock.advance(1s);
     EXPECT_TRUE(later);
     EXPECT_EQ(log.count("[Korvalune ZONE ERROR] "), 1);

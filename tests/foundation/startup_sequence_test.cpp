@@ -45,13 +45,10 @@ struct Recorder {
     }
 
     void run(StartupSequence& sequence) {
-        bool done = false;
-        auto task = [&]() -> QCoro::Task<> {
-            co_await sequence.run();
-            done = true;
-        }();
-        for (int i = 0; i < 20 && !done; ++i) clock.advance(1s);
-        ASSERT_TRUE(done);
+        auto run = startTask(sequence.run());
+        for (int i = 0; i < 20 && !run->done; ++i) clock.advance(1s);
+        ASSERT_TRUE(run->done);
+        ASSERT_FALSE(run->error) << errorText(run->error).toStdString();
     }
 };
 
@@ -89,16 +86,9 @@ TEST(StartupSequence, OtherFailuresStopStartUp) {
         co_return;
     };
     StartupSequence sequence(steps);
-    bool failed = false;
-    auto task = [&]() -> QCoro::Task<> {
-        try {
-            co_await sequence.run();
-        } catch (const std::runtime_error&) {
-            failed = true;
-        }
-    }();
-    for (int i = 0; i < 20 && !failed; ++i) r.clock.advance(1s);
-    EXPECT_TRUE(failed);
+    auto run = startTask(sequence.run());
+    for (int i = 0; i < 20 && !run->done; ++i) r.clock.advance(1s);
+    EXPECT_TRUE(errorOf<std::runtime_error>(*run));
     EXPECT_FALSE(r.order.contains("filters"));
     EXPECT_FALSE(r.order.contains("root"));
 }
@@ -139,13 +129,9 @@ TEST(StartupSequence, BackendServicesAreNotAwaited) {
     steps.startBackendServices = [&] { initBackendServices(hooks); };
     StartupSequence sequence(steps);
     LogCapture log;
-    bool done = false;
-    auto task = [&]() -> QCoro::Task<> {
-        co_await sequence.run();
-        done = true;
-    }();
+    auto run = startTask(sequence.run());
     r.clock.advance(10s);
-    EXPECT_TRUE(done); // the first screen is handed over while the account service has not answered
+    EXPECT_TRUE(run->done); // the first screen is handed over while the account service has not answered
     EXPECT_FALSE(syncStarted);
     r.clock.advance(30s);
     EXPECT_TRUE(syncStarted);

@@ -12,6 +12,15 @@ int FakeClock::activeTimers() const {
     return static_cast<int>(std::count_if(timers_.begin(), timers_.end(), [](auto* t) { return t->active_; }));
 }
 
+std::vector<std::chrono::milliseconds> FakeClock::pendingDelays() const {
+    std::vector<std::chrono::milliseconds> out;
+    for (const auto* t : timers_) {
+        if (t->active_) out.emplace_back(t->dueMs_ - now_.toMSecsSinceEpoch());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void FakeClock::advance(std::chrono::milliseconds duration) {
     const qint64 end = now_.toMSecsSinceEpoch() + duration.count();
     for (;;) {

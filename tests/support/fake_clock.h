@@ -16,6 +16,8 @@ public:
     // Moves time forward, firing every timer that falls due on the way (and resuming its awaiters).
     void advance(std::chrono::milliseconds duration);
     int activeTimers() const;
+    // Time left on each running timer, soonest first: lets a test wait until the code under test armed its timers.
+    std::vector<std::chrono::milliseconds> pendingDelays() const;
 
 private:
     friend class FakeTimer;

@@ -9,7 +9,11 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
+
+#include <gtest/gtest.h>
 
 namespace krv_test_detail {
 // QCoro's waitFor never returns when the task throws: catch inside, rethrow outside.
@@ -46,6 +50,53 @@ inline void runTask(QCoro::Task<>&& task) {
     if (error) std::rethrow_exception(error);
 }
 
+// What a task started by `startTask` came to. Shared with the running task, so a test that stops early
+// leaves nothing dead behind for the task to write to.
+template <typename T>
+struct TaskOutcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool done = false;
+};
+template <>
+struct TaskOutcome<void> {
+    std::exception_ptr error;
+    bool done = false;
+};
+
+// Starts a task without waiting for it; its outcome fills in when it ends.
+template <typename T>
+std::shared_ptr<TaskOutcome<T>> startTask(QCoro::Task<T>&& task) {
+    auto outcome = std::make_shared<TaskOutcome<T>>();
+    // Everything the coroutine uses is a parameter, copied into its frame.
+    [](QCoro::Task<T> t, std::shared_ptr<TaskOutcome<T>> o) -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(t);
+            } else {
+                o->value = co_await std::move(t);
+            }
+        } catch (...) {
+            o->error = std::current_exception();
+        }
+        o->done = true;
+    }(std::move(task), outcome);
+    return outcome;
+}
+
+// The error a finished task threw, when it is an E.
+template <class E, class T>
+std::optional<E> errorOf(const TaskOutcome<T>& outcome) {
+    if (!outcome.error) return std::nullopt;
+    try {
+        std::rethrow_exception(outcome.error);
+    } catch (const E& e) {
+        return e;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 // Spins the event loop until `done` is true or `timeout` passes; returns whether it became true.
 inline bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     QElapsedTimer timer;
@@ -55,6 +106,14 @@ inline bool spinUntil(const std::function<bool()>& done, std::chrono::millisecon
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Runs the task to its end and gives the error it threw, when it is an E.
+template <class E, class T>
+std::optional<E> errorOf(QCoro::Task<T>&& task) {
+    auto outcome = startTask(std::move(task));
+    EXPECT_TRUE(spinUntil([&] { return outcome->done; }));
+    return errorOf<E>(*outcome);
 }
 
 // Lets already queued events (and coroutines resumed by them) run.

@@ -81,6 +81,18 @@ TEST(AchievementToastChain, ToastDueAfterTheOverlayWentIsDropped) {
     EXPECT_TRUE(queue->items.isEmpty()); // taken and dropped
 }
 
+TEST(AchievementToastChain, HoldingTheLastReferenceToItsClockWithAToastDue) {
+    auto clock = std::make_shared<FakeClock>();
+    const std::weak_ptr<FakeClock> watched = clock;
+    auto queue = std::make_shared<FakeQueue>();
+    auto chain = std::make_unique<AchievementToastChain>(queue, std::exchange(clock, nullptr));
+    chain->setShown(true);
+    queue->add("a");
+    ASSERT_EQ(watched.lock()->activeTimers(), 1);
+    chain.reset(); // its timer must go before the clock it runs on (AddressSanitizer sees the other order)
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST(ColorMatrices, DaltonianFirstThenNightVision) {
     // A channel-swapping "daltonian" matrix with an offset, to tell the order apart.
     const ColorMatrix swap = {0, 1, 0, 0, 10, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};

@@ -3,11 +3,16 @@
 #include "core/frame/achievement_toast_queue.h"
 #include "platform/clock.h"
 
+#include <utility>
+
 AchievementToastChain::AchievementToastChain(std::shared_ptr<AchievementToastQueue> queue, std::shared_ptr<Clock> clock,
                                              QObject* parent)
-    : QObject(parent), queue_(std::move(queue)), clock_(std::move(clock)) {
+    : QObject(parent), queue_(std::move(queue)), clock_(std::move(clock)), timer_(clock_->createTimer()) {
     connect(queue_.get(), &AchievementToastQueue::queueChanged, this, &AchievementToastChain::onQueueChanged);
+    connect(timer_.get(), &ClockTimer::timeout, this, &AchievementToastChain::onTimeout);
 }
+
+AchievementToastChain::~AchievementToastChain() = default;
 
 void AchievementToastChain::setShown(bool shown) {
     shown_ = shown;
@@ -24,13 +29,20 @@ void AchievementToastChain::step() {
         return;
     }
     running_ = true;
-    const QVariant achievement = queue_->dequeue();
-    clock_->singleShot(kShowDelay, this, [this, achievement] {
-        if (!shown_) {
-            running_ = false;
-            return;
-        }
-        Q_EMIT showToast(achievement);
-        clock_->singleShot(kNextDelay, this, [this] { step(); });
-    });
+    due_ = queue_->dequeue();
+    timer_->start(kShowDelay, false);
+}
+
+void AchievementToastChain::onTimeout() {
+    if (!due_) {
+        step();
+        return;
+    }
+    const QVariant achievement = *std::exchange(due_, std::nullopt);
+    if (!shown_) {
+        running_ = false;
+        return;
+    }
+    timer_->start(kNextDelay, false);
+    Q_EMIT showToast(achievement);
 }

@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class AchievementToastQueue;
 class Clock;
+class ClockTimer;
 
 // Shows queued achievements one after another: each 300 ms after it is taken from the queue, the next
 // 5 s after that, so toasts are at least 5.3 s apart, oldest first. A notice that arrives during a
@@ -20,6 +22,7 @@ public:
 
     AchievementToastChain(std::shared_ptr<AchievementToastQueue> queue, std::shared_ptr<Clock> clock,
                           QObject* parent = nullptr);
+    ~AchievementToastChain() override;
 
     // Whether the overlay is on screen; a toast whose delay ends while it is not is dropped.
     void setShown(bool shown);
@@ -31,9 +34,13 @@ Q_SIGNALS:
 private:
     void onQueueChanged();
     void step();
+    void onTimeout();
 
     std::shared_ptr<AchievementToastQueue> queue_;
     std::shared_ptr<Clock> clock_;
+    // Declared after the clock so it goes first: a timer never outlives the clock that runs it.
+    std::unique_ptr<ClockTimer> timer_;
+    std::optional<QVariant> due_; // taken from the queue, shown when the timer ends; none: the pause after one
     bool shown_ = false;
     bool running_ = false;
 };

@@ -43,6 +43,8 @@ public:
     void _forceLogout();
 
     bool isRefreshing() const { return refreshing_; }
+    // Requests waiting for the refresh under way.
+    int waitingForRefresh() const { return int(queue_.size()); }
 
 private:
     bool underBase(const QUrl& url) const;

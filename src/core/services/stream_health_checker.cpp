@@ -113,22 +113,30 @@ QCoro::Task<QHash<QString, StreamHealthStatus>> StreamHealthChecker::batchCheck(
     const int total = int(channels.size());
     int done = 0;
     int next = 0;
+    std::exception_ptr failure;
     // A fixed set of workers, each taking the next channel in order when its check ends: never more than
-    // `maxInFlight` requests at once, and a slot is refilled as soon as any check finishes.
+    // `maxInFlight` requests at once, and a slot is refilled as soon as any check finishes. The workers
+    // live in this frame, so none may end it early: a failure is kept, no further check starts, and the
+    // batch fails only once every worker has stopped.
     auto worker = [&]() -> QCoro::Task<> {
-        while (next < total) {
+        while (next < total && !failure) {
             const Channel channel = channels.at(next++);
-            const StreamHealth health = co_await checkStream(channel.id, channel.streamUrl);
-            result.insert(channel.id, health.status);
-            ++done;
-            if (onProgress) onProgress(done, total, channel.id, health.status);
+            try {
+                const StreamHealth health = co_await checkStream(channel.id, channel.streamUrl);
+                result.insert(channel.id, health.status);
+                ++done;
+                if (onProgress && !failure) onProgress(done, total, channel.id, health.status);
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
         }
     };
     std::vector<QCoro::Task<>> workers;
     for (int i = 0; i < std::min(total, maxInFlight); ++i) workers.push_back(worker());
     for (auto& task : workers) co_await task;
-    klog::line(QStringLiteral("[HealthCheck] Batch done: %1/%2 channels checked").arg(done).arg(total));
     _saveToPrefs();
+    if (failure) std::rethrow_exception(failure);
+    klog::line(QStringLiteral("[HealthCheck] Batch done: %1/%2 channels checked").arg(done).arg(total));
     co_return result;
 }
 

@@ -47,6 +47,8 @@ public:
     void setProfileSource(std::shared_ptr<ProviderProfileSource> profiles) { profiles_ = std::move(profiles); }
 
     QCoro::Task<StreamHealth> checkStream(QString channelId, QString streamUrl);
+    // A check or progress report that throws stops the batch: the checks under way end (unreported),
+    // then the batch rethrows the first error.
     QCoro::Task<QHash<QString, StreamHealthStatus>> batchCheck(QList<Channel> channels, Progress onProgress);
 
     std::optional<StreamHealth> getCached(const QString& channelId);

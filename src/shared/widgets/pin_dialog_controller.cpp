@@ -55,8 +55,10 @@ QCoro::Task<> PinDialogController::validate() {
     validating_ = true;
     QPointer<PinDialogController> self(this);
     bool accepted = false;
+    // A copy: the dialog may close (and this controller go) while the validator still runs.
+    const auto validator = validator_;
     try {
-        accepted = co_await validator_(entry_);
+        accepted = co_await validator(entry_);
     } catch (...) {
         accepted = false;
     }

@@ -152,6 +152,32 @@ TEST(StreamHealthChecker, BatchKeepsTenInFlight) {
     EXPECT_EQ(result->value("3"), StreamHealthStatus::online);
 }
 
+TEST(StreamHealthChecker, BatchFailsOnlyOnceEveryCheckHasEnded) {
+    Fixture f;
+    TestHttpServer server;
+    server.setClock(f.clock);
+    server.route("HEAD", "/0.ts", TestResponse::withStatus(206));
+    server.setFallback([](const RecordedRequest&) { return TestResponse::withStatus(206).after(100ms); });
+    ASSERT_TRUE(server.listen());
+    QList<Channel> channels;
+    for (int i = 0; i < 4; ++i) channels.append(Channel{.id = QString::number(i), .streamUrl = server.url(QString("/%1.ts").arg(i)).toString()});
+
+    int reports = 0;
+    const auto batch = startTask(f.checker.batchCheck(channels, [&](int, int, const QString&, StreamHealthStatus) {
+        ++reports;
+        throw std::runtime_error("progress view gone");
+    }));
+    ASSERT_TRUE(spinUntil([&] { return reports == 1 && server.requestCount() == 4; }));
+    drainEvents(20);
+    EXPECT_FALSE(batch->done) << "three checks are still under way";
+
+    f.clock->advance(100ms);
+    ASSERT_TRUE(spinUntil([&] { return batch->done; }));
+    EXPECT_TRUE(errorOf<std::runtime_error>(*batch));
+    EXPECT_EQ(reports, 1);
+    for (const QString id : {"1", "2", "3"}) EXPECT_TRUE(f.checker.getCached(id)) << id.toStdString();
+}
+
 TEST(StreamHealthChecker, LoadsOnlyValidRecentEntries) {
     Fixture f;
     const QDateTime now = f.clock->now();

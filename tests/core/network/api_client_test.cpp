@@ -18,47 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Starts a task and keeps its outcome for later checks.
-template <class T>
-struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool done = false;
-};
-
-template <class T>
-std::shared_ptr<Outcome<T>> start(QCoro::Task<T>&& task) {
-    auto outcome = std::make_shared<Outcome<T>>();
-    [](QCoro::Task<T> t, std::shared_ptr<Outcome<T>> o) -> QCoro::Task<> {
-        try {
-            o->value = co_await std::move(t);
-        } catch (...) {
-            o->error = std::current_exception();
-        }
-        o->done = true;
-    }(std::move(task), outcome);
-    return outcome;
-}
-
-template <class E, class T>
-std::optional<E> errorOf(const Outcome<T>& outcome) {
-    if (!outcome.error) return std::nullopt;
-    try {
-        std::rethrow_exception(outcome.error);
-    } catch (const E& e) {
-        return e;
-    } catch (...) {
-    }
-    return std::nullopt;
-}
-
-template <class E, class T>
-std::optional<E> errorOf(QCoro::Task<T>&& task) {
-    auto outcome = start(std::move(task));
-    EXPECT_TRUE(spinUntil([&] { return outcome->done; }));
-    return errorOf<E>(*outcome);
-}
-
 // A secure store whose deletions take a while (on the fake clock), to show interleavings.
 class SlowDeletingStore final : public SecureStore {
 public:
@@ -235,13 +194,14 @@ TEST_F(ApiClientTest, ConcurrentExpiredRequestsShareOneRefresh) {
     auto client = makeClient();
     server.setClock(clock);
 
-    auto a = start(client->getProfile());
-    auto b = start(client->getProfile());
-    auto c = start(client->getProfile());
-    ASSERT_TRUE(spinUntil([&] { return server.requestCount("/api/auth/refresh") == 1; }));
-    drainEvents();
-    ASSERT_TRUE(spinUntil([&] { return client->_interceptor->isRefreshing() && server.requestCount("/api/users/me") == 3; }));
-    drainEvents(20);
+    auto a = startTask(client->getProfile());
+    auto b = startTask(client->getProfile());
+    auto c = startTask(client->getProfile());
+    // The refresh answers only once the clock moves: every 401 must have reached the client by then, or a
+    // late one would start a refresh of its own.
+    ASSERT_TRUE(spinUntil([&] {
+        return client->_interceptor->waitingForRefresh() == 2 && server.requestCount("/api/auth/refresh") == 1;
+    }));
     clock->advance(1s);
     ASSERT_TRUE(spinUntil([&] { return a->done && b->done && c->done; }));
     for (const auto& o : {a, b, c}) {
@@ -285,7 +245,7 @@ TEST_F(ApiClientTest, ARefreshWithoutAnswerKeepsTheSession) {
     serveProfileFor("new");
     server.route("POST", "/api/auth/refresh", TestResponse::silent());
     auto client = makeClient();
-    auto profile = start(client->getProfile());
+    auto profile = startTask(client->getProfile());
     ASSERT_TRUE(spinUntil([&] { return server.requestCount("/api/auth/refresh") == 1; }));
     clock->advance(15s);
     ASSERT_TRUE(spinUntil([&] { return profile->done; }));
@@ -354,7 +314,7 @@ TEST_F(ApiClientTest, ASignInDuringAForcedSignOutKeepsItsTokens) {
     auto client = makeClient(slow);
 
     EXPECT_TRUE(errorOf<AuthException>(client->getProfile())); // starts deleting, slowly
-    auto login = start(client->login("a@b.c", "pw"));
+    auto login = startTask(client->login("a@b.c", "pw"));
     // Fake time moves only while the three deletions run (the client's time-outs share the clock).
     for (int i = 0; i < 5; ++i) {
         clock->advance(100ms);

@@ -186,7 +186,9 @@ TEST_F(ProviderClientTest, PerRequestTimeOutsOverrideTheBaseOnes) {
     shortWait.rawFailure = true;
     auto overridden = start(*client, getRequest(server.url("/slow"), shortWait));
     auto base = start(*client, getRequest(server.url("/slow")));
-    ASSERT_TRUE(spinUntil([&] { return server.requestCount() == 2; }));
+    // The receive limits run from the moment the client saw each request out, not when the server got it.
+    using Delays = std::vector<std::chrono::milliseconds>;
+    ASSERT_TRUE(spinUntil([&] { return clock->pendingDelays() == Delays{10s, 60s}; }));
     clock->advance(10s);
     ASSERT_TRUE(spinUntil([&] { return overridden->done; }));
     EXPECT_EQ(overridden->failure->kind, HttpFailureKind::receiveTimeout);

@@ -101,25 +101,15 @@ TEST_F(RemoteValidationTest, StatusesTimeOutAndRefusedPort) {
               "Le serveur a répondu HTTP 521.\nServeur bloqué par Cloudflare → essayez avec un VPN.\n[HTTP 521 sur " + base + "]");
 
     server.route("GET", "/player_api.php", TestResponse::silent());
-    auto task = datasource->validateXtreamCredentials(base, "u", "p");
-    std::optional<QString> message;
-    auto waiter = [&]() -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (const NetworkException& e) {
-            message = e.message();
-        }
-    }();
-    ASSERT_TRUE(spinUntil([&] { return server.requestCount() > 0; }));
-    // The receive limit counts from the moment the client saw its request out: step the clock until it
-    // fires (well before the 30 s connect limit could).
-    for (int i = 0; i < 25 && !message; ++i) {
-        drainEvents();
-        clock->advance(1s);
-        spinUntil([&] { return message.has_value(); }, 20ms);
-    }
-    ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(*message, "Timeout : le serveur ne répond pas après 10s.\nEssayez avec un VPN si vous êtes en France.\n[receiveTimeout] " + base);
+    const auto check = startTask(datasource->validateXtreamCredentials(base, "u", "p"));
+    // The receive limit counts from the moment the client saw its request out: wait for that timer alone.
+    using Delays = std::vector<std::chrono::milliseconds>;
+    ASSERT_TRUE(spinUntil([&] { return clock->pendingDelays() == Delays{10s}; }));
+    clock->advance(10s);
+    ASSERT_TRUE(spinUntil([&] { return check->done; }));
+    const auto timedOut = errorOf<NetworkException>(*check);
+    ASSERT_TRUE(timedOut);
+    EXPECT_EQ(timedOut->message(), "Timeout : le serveur ne répond pas après 10s.\nEssayez avec un VPN si vous êtes en France.\n[receiveTimeout] " + base);
 
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));

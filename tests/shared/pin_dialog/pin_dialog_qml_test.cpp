@@ -18,13 +18,14 @@ TEST(PinDialogQml, KeyboardDigitsReachTheValidator) {
     auto* root = scene.load("import QtQuick\nItem {}");
     ASSERT_TRUE(root) << scene.errors.toStdString();
     QStringList seen;
-    std::optional<bool> result;
-    auto task = [&]() -> QCoro::Task<> {
-        result = co_await PinDialog::show(root, [&](QString pin) -> QCoro::Task<bool> {
+    const auto shown = startTask(PinDialog::show(
+        root,
+        [&](QString pin) -> QCoro::Task<bool> {
             seen << pin;
             co_return pin == "2468";
-        }, "Sous-titre", "Titre");
-    }();
+        },
+        "Sous-titre", "Titre"));
+    const auto& result = shown->value;
     ASSERT_TRUE(spinUntil([&] { return QmlScene::findVisual(scene.window->contentItem(), "pinTitle") != nullptr || result; }, std::chrono::seconds(5)));
     ASSERT_FALSE(result.has_value()) << "the dialog could not be shown";
     for (int k : {Qt::Key_2, Qt::Key_4, Qt::Key_6, Qt::Key_8}) {

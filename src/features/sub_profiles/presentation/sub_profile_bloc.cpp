@@ -8,6 +8,11 @@
 
 #include <stdexcept>
 
+namespace {
+// The prompt is copied into this frame: the controller (and its member) may go while the dialog is open.
+QCoro::Task<bool> ask(SubProfileBloc::PinPrompt prompt) { co_return co_await prompt(); }
+} // namespace
+
 const QString SubProfileBloc::kFirstName = QStringLiteral("Principal");
 const QString SubProfileBloc::kFirstAvatar = QStringLiteral("cinema_realisateur");
 
@@ -86,7 +91,7 @@ QCoro::Task<> SubProfileBloc::onSwitch(SubProfileSwitch e) {
         const auto target = co_await stored(repository, e.profileId, e.subProfileId);
         if (!*alive) co_return;
         if (target && !target->isChild) {
-            const bool allowed = co_await askPin_();
+            const bool allowed = co_await ask(askPin_);
             if (!*alive) co_return;
             if (!allowed) {
                 Q_EMIT switchRefused(e.subProfileId);
@@ -109,7 +114,7 @@ QCoro::Task<> SubProfileBloc::onDelete(SubProfileDelete e) {
         const auto target = co_await stored(repository, e.profileId, e.subProfileId);
         if (!*alive) co_return;
         if (target && target->isChild) {
-            const bool allowed = co_await askPin_();
+            const bool allowed = co_await ask(askPin_);
             if (!allowed || !*alive) co_return;
         }
     }
@@ -125,5 +130,5 @@ QCoro::Task<bool> SubProfileBloc::maySave(SubProfile edited) {
     const auto before = co_await stored(repository_, edited.profileId, edited.id);
     if (!*alive) co_return false;
     if (!before || !before->isChild) co_return true;
-    co_return co_await askPin_();
+    co_return co_await ask(askPin_);
 }
