@@ -135,26 +135,26 @@ TEST_F(RootView, ColourFiltersOverTheWholeWindow) {
     router->go("/nowhere"); // a plain page on the light background
     window->resize(400, 300);
     window->show();
-    ASSERT_TRUE(spinUntil([&] { return qGray(pixel(5, 5)) > 200; }, 5s));
+    ASSERT_TRUE(spinUntil([&] { return qGray(pixel(5, 5)) > 200; }));
     const QColor plain = QColor::fromRgb(pixel(5, 5));
     EXPECT_NEAR(plain.red(), 0xF5, 2);
 
     filters->set(std::nullopt, true);
     drainEvents();
-    ASSERT_TRUE(spinUntil([&] { return QColor::fromRgb(pixel(5, 5)).red() < 120; }, 5s));
+    ASSERT_TRUE(spinUntil([&] { return QColor::fromRgb(pixel(5, 5)).red() < 120; }));
     QColor night = QColor::fromRgb(pixel(5, 5));
     EXPECT_NEAR(night.red(), 0.3 * 0xF5, 3);
     EXPECT_NEAR(night.green(), 0.05 * 0xF5, 3);
 
     // Colour-blind first (here: red from blue, which the page has as much of), night vision on its result.
     filters->set(ColorMatrix{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, true);
-    ASSERT_TRUE(spinUntil([&] { return QColor::fromRgb(pixel(5, 5)).green() < 3; }, 5s));
+    ASSERT_TRUE(spinUntil([&] { return QColor::fromRgb(pixel(5, 5)).green() < 3; }));
     night = QColor::fromRgb(pixel(5, 5));
     EXPECT_NEAR(night.red(), 0.3 * 0xF5, 3);
     EXPECT_NEAR(night.blue(), 0, 2);
 
     filters->set(std::nullopt, false);
-    ASSERT_TRUE(spinUntil([&] { return QColor::fromRgb(pixel(5, 5)).green() > 200; }, 5s));
+    ASSERT_TRUE(spinUntil([&] { return QColor::fromRgb(pixel(5, 5)).green() > 200; }));
 }
 
 TEST_F(RootView, ReminderNoticeAndAchievementToasts) {
@@ -185,7 +185,7 @@ TEST_F(RootView, FollowsTheThemeManager) {
     auto* manager = serviceLocator().get<ThemeManager>().get();
     EXPECT_EQ(window->color().rgba(), 0xFFF5F5F5u);
     runTask(manager->setThemeMode(AppThemeMode::grey));
-    ASSERT_TRUE(spinUntil([&] { return window->color().rgba() == 0xFF2A2A2Eu; }, 3s));
+    ASSERT_TRUE(spinUntil([&] { return window->color().rgba() == 0xFF2A2A2Eu; }));
     runTask(manager->setLocale("ar"));
     drainEvents();
     EXPECT_EQ(window->property("locale").value<QLocale>().language(), QLocale::Arabic);

@@ -26,13 +26,13 @@ TEST(PinDialogQml, KeyboardDigitsReachTheValidator) {
         },
         "Sous-titre", "Titre"));
     const auto& result = shown->value;
-    ASSERT_TRUE(spinUntil([&] { return QmlScene::findVisual(scene.window->contentItem(), "pinTitle") != nullptr || result; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(spinUntil([&] { return QmlScene::findVisual(scene.window->contentItem(), "pinTitle") != nullptr || result; }));
     ASSERT_FALSE(result.has_value()) << "the dialog could not be shown";
     for (int k : {Qt::Key_2, Qt::Key_4, Qt::Key_6, Qt::Key_8}) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString::number(k - Qt::Key_0));
         QCoreApplication::sendEvent(scene.window.get(), &press);
     }
-    ASSERT_TRUE(spinUntil([&] { return result.has_value(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
     EXPECT_EQ(seen, QStringList({"2468"}));
     EXPECT_TRUE(*result);
 }
