@@ -20,7 +20,12 @@ function(krv_add_test name)
   if(T_QUICK)
     target_link_libraries(${name} PRIVATE krv_ui krv_test_support_quick)
   endif()
-  add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
+  # A test that draws in a real X display gets a display of its own.
+  set(display "")
+  if("QT_QPA_PLATFORM=xcb" IN_LIST T_ENV)
+    set(display ${CMAKE_SOURCE_DIR}/tests/support/with_display.sh)
+  endif()
+  add_test(NAME ${name} COMMAND ${display} ${T_WRAPPER} $<TARGET_FILE:${name}>)
   set(env "QT_QPA_PLATFORM=offscreen" "KRV_TESTDATA=${KRV_TESTDATA_DIR}" "KRV_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
           "KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${KRV_SANITIZER_ENV} ${T_ENV})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${KRV_TEST_TIMEOUT})

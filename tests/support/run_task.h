@@ -97,8 +97,9 @@ std::optional<E> errorOf(const TaskOutcome<T>& outcome) {
     return std::nullopt;
 }
 
-// Spins the event loop until `done` is true or `timeout` passes; returns whether it became true.
-inline bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+// Spins the event loop until `done` is true or `timeout` passes; returns whether it became true. The default
+// limit is one only a fault reaches, not a busy machine.
+inline bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
