@@ -16,7 +16,7 @@ QCoro::Task<SeasonProgress> SeasonService::getProgress() {
 
 double SeasonService::progressFraction(const SeasonProgress& progress) {
     const auto& tiers = SeasonCatalog::season1Tiers();
-    const int reached = progress.currentTier;
+    const int reached = std::max(0, progress.currentTier);
     if (reached >= tiers.size()) return 1.0;
     const qint64 floor = reached < 1 ? 0 : tiers[reached - 1].xpRequired;
     const qint64 span = tiers[reached].xpRequired - floor;
