@@ -62,11 +62,11 @@ TEST_F(SeasonServiceTest, XpRaisesTheTierAtExactThresholdsAndStopsAtTheTop) {
     for (const auto& s : steps) {
         SCOPED_TRACE(s.amount);
         const SeasonProgress returned = runTask(season->addXp(s.amount));
+        EXPECT_EQ(runTask(db->selectAll<SeasonProgressData>()).size(), 1);
         EXPECT_EQ(returned.currentXp, s.xp);
         EXPECT_EQ(returned.currentTier, s.tier);
         EXPECT_EQ(runTask(season->getProgress()), returned);
     }
-    EXPECT_EQ(runTask(db->selectAll<SeasonProgressData>()).size(), 1);
 }
 
 TEST_F(SeasonServiceTest, OverlappingGainsLoseNothing) {
