@@ -1,9 +1,15 @@
+#include "app/configure_dependencies.h"
 #include "app/error_reporter.h"
 #include "app/root_view.h"
 #include "core/di/service_locator.h"
+#include "core/di/startup_hooks.h"
 #include "core/epg/epg_reminder_notices.h"
 #include "core/epg/epg_reminder_service.h"
 #include "core/router/auth_state_source.h"
+#include "features/epg/data/epg_local_datasource.h"
+#include "features/epg/data/epg_remote_datasource.h"
+#include "features/epg/data/epg_repository_impl.h"
+#include "features/epg/domain/get_epg_for_channel_use_case.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
@@ -83,6 +89,33 @@ TEST(EpgReminderOverlay, ShowsTheDueReminderForEightSeconds) {
     EXPECT_TRUE(service->hasReminder("3", at(20, 1)));
 
     l.reset();
+    Folders::setRoot({});
+}
+
+// The container's reminder source is the one reminder service; the guide classes are built on first use.
+TEST(EpgContainer, ReminderSourceAndGuideClasses) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    Folders::setRoot(root.path());
+    ServiceLocator locator;
+    StartupHooks hooks;
+    runTask(configureDependencies(locator, hooks));
+    EXPECT_FALSE(locator.isBuilt<EpgReminderService>());
+
+    const QDateTime start = QDateTime::currentDateTime().addSecs(60);
+    runTask(locator.get<EpgReminderService>()->addReminder("2", "France 2", "Le Journal", start, start.addSecs(3600)));
+    QStringList notices;
+    locator.get<EpgReminderSource>()->start([&](const EpgReminderNotice& n) { notices << n.headline(); });
+    locator.get<EpgReminderSource>()->stop();
+    EXPECT_EQ(notices, QStringList({QString::fromUtf8("Le Journal commence bientôt !")}));
+    EXPECT_FALSE(locator.get<EpgReminderService>()->hasReminder("2", start));
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<EpgRepositoryImpl>(locator.get<EpgRepository>()));
+    EXPECT_TRUE(locator.get<GetEpgForChannelUseCase>());
+    for (auto lifetime : {locator.lifetimeOf<EpgReminderService>(), locator.lifetimeOf<EpgRepository>(),
+                          locator.lifetimeOf<EpgLocalDatasource>(), locator.lifetimeOf<EpgRemoteDatasource>(),
+                          locator.lifetimeOf<GetEpgForChannelUseCase>()})
+        EXPECT_EQ(lifetime, ServiceLocator::Lifetime::LazySingleton);
     Folders::setRoot({});
 }
 
