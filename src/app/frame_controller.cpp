@@ -39,8 +39,8 @@ FrameController::FrameController(AppRouter* router, std::shared_ptr<ColorFilterS
                                  std::shared_ptr<EpgReminderSource> reminders, std::shared_ptr<Clock> clock,
                                  QObject* parent)
     : QObject(parent), router_(router), filters_(std::move(filters)), toasts_(std::move(toasts)),
-      reminders_(std::move(reminders)) {
-    reminderTimer_ = (clock ? clock : Clock::system())->createTimer();
+      reminders_(std::move(reminders)), clock_(clock ? std::move(clock) : Clock::system()) {
+    reminderTimer_ = clock_->createTimer();
     connect(reminderTimer_.get(), &ClockTimer::timeout, this, &FrameController::reminderExpired);
     if (filters_) connect(filters_.get(), &ColorFilterSource::filtersChanged, this, &FrameController::updateFilters);
     if (toasts_) connect(toasts_.get(), &AchievementToastChain::showToast, this, &FrameController::toastRequested);

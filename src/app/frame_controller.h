@@ -67,6 +67,8 @@ private:
     std::shared_ptr<ColorFilterSource> filters_;
     std::shared_ptr<AchievementToastChain> toasts_;
     std::shared_ptr<EpgReminderSource> reminders_;
+    // The clock outlives its timer (a test's clock may have no other owner left when the frame goes).
+    std::shared_ptr<Clock> clock_;
     std::unique_ptr<ClockTimer> reminderTimer_;
     bool remindersStarted_ = false;
     bool filterActive_ = false;

@@ -65,8 +65,8 @@ bool BackNavigation::escapeIsTaken(QQuickWindow* window) {
 }
 
 bool BackNavigation::eventFilter(QObject* watched, QEvent* event) {
-    // The type first: the filter sees every event of the process, a window's own while it is being destroyed
-    // too, when it can no longer be cast.
+    // The event type first: a window being destroyed still gets events here, and is no longer a
+    // QQuickWindow to cast to. Key and mouse presses only reach a living one.
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::KeyPress) return false;
     auto* window = qobject_cast<QQuickWindow*>(watched);
     if (!window) return false;
