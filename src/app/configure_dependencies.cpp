@@ -5,6 +5,8 @@
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/epg/epg_reminder_notices.h"
+#include "core/epg/epg_reminder_service.h"
 #include "core/gamification/challenge_service.h"
 #include "core/gamification/season_service.h"
 #include "core/network/api_client.h"
@@ -35,6 +37,10 @@
 #include "features/auth/domain/delete_profile_use_case.h"
 #include "features/auth/domain/get_profiles_use_case.h"
 #include "features/auth/domain/validate_profile_use_case.h"
+#include "features/epg/data/epg_local_datasource.h"
+#include "features/epg/data/epg_remote_datasource.h"
+#include "features/epg/data/epg_repository_impl.h"
+#include "features/epg/domain/get_epg_for_channel_use_case.h"
 #include "features/sub_profiles/data/sub_profile_local_datasource.h"
 #include "features/sub_profiles/data/sub_profile_repository_impl.h"
 #include "platform/clock.h"
@@ -131,6 +137,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 15
     locator.registerLazySingleton<SubProfileService>([] { return std::make_shared<SubProfileService>(); });
 
+    // 17; the root view's reminder overlay sees the same service as its reminder source
+    locator.registerLazySingleton<EpgReminderService>(
+        [&locator] { return std::make_shared<EpgReminderService>(locator.get<PreferencesStore>(), Clock::system()); });
+    locator.registerLazySingleton<EpgReminderSource>(
+        [&locator] { return std::make_shared<EpgReminderNotices>(locator.get<EpgReminderService>()); });
+
     // 18
     locator.registerLazySingleton<DohResolver>(
         [&locator] { return std::make_shared<DohResolver>(locator.get<PreferencesStore>()); });
@@ -156,6 +168,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 24
     locator.registerLazySingleton<OwnedCosmeticsService>(
         [&locator] { return std::make_shared<OwnedCosmeticsService>(locator.get<AppDatabase>()); });
+
+    // 26
+    locator.registerLazySingleton<EpgLocalDatasource>(
+        [&locator] { return std::make_shared<EpgLocalDatasource>(locator.get<AppDatabase>()); });
 
     // 30
     locator.registerLazySingleton<SubProfileLocalDatasource>(
@@ -216,6 +232,16 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
                                                        locator.get<ProfileRemoteDatasource>());
     });
 
+    // 51
+    locator.registerLazySingleton<EpgRemoteDatasource>([&locator] {
+        return std::make_shared<EpgRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>());
+    });
+
+    // 60
+    locator.registerLazySingleton<EpgRepository>([&locator] {
+        return std::make_shared<EpgRepositoryImpl>(locator.get<EpgRemoteDatasource>(), locator.get<EpgLocalDatasource>());
+    });
+
     // 63 to 66
     locator.registerLazySingleton<AddProfileUseCase>(
         [&locator] { return std::make_shared<AddProfileUseCase>(locator.get<ProfileRepository>()); });
@@ -225,4 +251,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         [&locator] { return std::make_shared<GetProfilesUseCase>(locator.get<ProfileRepository>()); });
     locator.registerLazySingleton<ValidateProfileUseCase>(
         [&locator] { return std::make_shared<ValidateProfileUseCase>(locator.get<ProfileRepository>()); });
+
+    // 69
+    locator.registerLazySingleton<GetEpgForChannelUseCase>(
+        [&locator] { return std::make_shared<GetEpgForChannelUseCase>(locator.get<EpgRepository>()); });
 }
