@@ -3,10 +3,10 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include "app/configure_dependencies.h"
 #include "app/error_reporter.h"
 #include "app/ui_registrations.h"
 #include "core/database/app_database.h"
-#include "core/di/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/startup_sequence.h"

@@ -1,6 +1,6 @@
 #include "gallery_view.h"
+#include "app/configure_dependencies.h"
 #include "core/database/database_exception.h"
-#include "core/di/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "platform/folders.h"
