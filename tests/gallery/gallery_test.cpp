@@ -137,6 +137,8 @@ TEST(Gallery, UnreadableDatabasePage) {
     int saved = 0;
     for (const QSize& size : run.sizes()) {
         view.window->resize(size);
+        // The window system may take a while to apply the size on a busy machine.
+        EXPECT_TRUE(spinUntil([&] { return view.window->size() == size; }));
         pump(250);
         EXPECT_TRUE(capturedWarnings.isEmpty()) << capturedWarnings.join("\n").toStdString();
         capturedWarnings.clear();
