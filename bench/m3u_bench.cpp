@@ -29,6 +29,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cstdio>
@@ -119,6 +120,32 @@ Timing timeParse(Input input, qsizetype chunkSize, int runs) {
     return {ms[ms.size() / 2], ms.front(), cpu[cpu.size() / 2], entries};
 }
 
+// What the parse's result weighs in fresh memory: the list and the decoded fields (groups are shared).
+qsizetype resultBytes(const QList<M3uEntry>& entries) {
+    qsizetype units = 0;
+    const auto add = [&units](const QString& s) { units += s.isEmpty() ? 0 : s.size() + 1; };
+    for (const M3uEntry& e : entries) {
+        add(e.name);
+        add(e.streamUrl);
+        add(e.logo.value_or(QString()));
+        add(e.tvgId.value_or(QString()));
+        add(e.tvgName.value_or(QString()));
+    }
+    return entries.size() * qsizetype(sizeof(M3uEntry)) + units * qsizetype(sizeof(char16_t));
+}
+
+// Time to get and first write that many bytes of fresh memory on every core, nothing else: no parse can
+// go below it. On a virtual machine it depends much on the host's load.
+qint64 freshMemoryMs(qsizetype bytes) {
+    const int pieces = QThreadPool::globalInstance()->maxThreadCount();
+    std::vector<qsizetype> sizes(size_t(pieces), bytes / pieces);
+    QElapsedTimer timer;
+    timer.start();
+    QList<QByteArray> blocks = QtConcurrent::blockingMapped<QList<QByteArray>>(
+        sizes, [](qsizetype size) { return QByteArray(size, Qt::Uninitialized).fill(1); });
+    return timer.elapsed();
+}
+
 // Serves one body to every request on 127.0.0.1, just enough HTTP for the provider's download.
 class PlaylistServer {
 public:
@@ -198,6 +225,9 @@ int main(int argc, char** argv) {
                 double(bytes.size()) / 1e6, static_cast<long long>(parallel.median),
                 static_cast<long long>(parallel.best), static_cast<long long>(parallel.cpu),
                 static_cast<long long>(single.median), static_cast<long long>(single.best));
+    const qsizetype weight = resultBytes(entries);
+    std::printf("fresh memory for the result (%.0f MB), written on every core and nothing else: %lld ms\n",
+                double(weight) / 1e6, static_cast<long long>(freshMemoryMs(weight)));
     std::printf("parse from decoded text: %lld entries, median %lld ms (UTF-8 decoding %lld ms)\n",
                 static_cast<long long>(fromText.entries), static_cast<long long>(fromText.median),
                 static_cast<long long>(decodeMs));
