@@ -83,13 +83,12 @@ std::shared_ptr<T> optionalService() {
 
 FrameController* makeFrameController(QObject* parent) {
     auto queue = optionalService<AchievementToastQueue>();
+    auto clock = optionalService<Clock>();
+    if (!clock) clock = Clock::system();
     std::shared_ptr<AchievementToastChain> chain;
-    if (queue) {
-        auto clock = optionalService<Clock>();
-        chain = std::make_shared<AchievementToastChain>(queue, clock ? clock : Clock::system());
-    }
+    if (queue) chain = std::make_shared<AchievementToastChain>(queue, clock);
     return new FrameController(frameRouter(), optionalService<ColorFilterSource>(), chain,
-                               optionalService<EpgReminderSource>(), parent);
+                               optionalService<EpgReminderSource>(), clock, parent);
 }
 
 AppRouter* frameRouter() {
