@@ -220,9 +220,9 @@ int main(int argc, char** argv) {
                 static_cast<long long>(groups.size()));
     std::printf("load average: %s (%d threads in the pool)\n", loadAverage().constData(),
                 QThreadPool::globalInstance()->maxThreadCount());
-    std::printf("PARSE %.1f MB: median %lld ms, best %lld ms, CPU %lld ms (on one thread: median %lld ms, best %lld "
-                "ms)\n",
-                double(bytes.size()) / 1e6, static_cast<long long>(parallel.median),
+    std::printf("PARSE of the playlist repeated x%d to %.1f MB: median %lld ms, best %lld ms, CPU %lld ms (on one "
+                "thread: median %lld ms, best %lld ms)\n",
+                repeat, double(bytes.size()) / 1e6, static_cast<long long>(parallel.median),
                 static_cast<long long>(parallel.best), static_cast<long long>(parallel.cpu),
                 static_cast<long long>(single.median), static_cast<long long>(single.best));
     const qsizetype weight = resultBytes(entries);
