@@ -130,6 +130,10 @@ const $FriendStatsTableTable& AppDatabase::friendStatsTable() const {
 
 // ---- generic ----
 
+QCoro::Task<> AppDatabase::open() {
+    return run([](C&) {}); // every job opens the connection first
+}
+
 QCoro::Task<> AppDatabase::customStatement(QByteArray sql) {
     return run([sql = std::move(sql)](C& c) { c.executeRaw(sql); });
 }
@@ -634,105 +638,6 @@ QCoro::Task<QList<FriendStatsData>> AppDatabase::getAllFriendStats() { return wa
 QueryStream<QList<FriendStatsData>> AppDatabase::watchAllFriendStats() {
     return watchRows<FriendStatsData>(bit(tables::friendStats),
                                       "SELECT * FROM friend_stats_table ORDER BY week_minutes DESC");
-}
-
-// ---- challenges, season, cosmetics ----
-
-QueryStream<QList<ChallengeData>> AppDatabase::watchActiveChallenges(QString type) {
-    // The moment is bound once: the stream keeps comparing with it for as long as it lives.
-    return watchRows<ChallengeData>(bit(tables::challenges),
-                                    "SELECT * FROM challenges WHERE type = ? AND expires_at > ? ORDER BY created_at ASC",
-                                    {type, nowSecs()});
-}
-
-QCoro::Task<QList<ChallengeData>> AppDatabase::getActiveChallenges(QString type) {
-    const qint64 now = nowSecs();
-    return run([type, now](C& c) {
-        return c.selectRows<ChallengeData>("SELECT * FROM challenges WHERE type = ? AND expires_at > ?", {type, now});
-    });
-}
-
-QCoro::Task<qint64> AppDatabase::deleteExpiredChallenges() {
-    const qint64 cutOff = nowSecs() - 604800;
-    return run([cutOff](C& c) { return c.deleteWhere(ChallengeData::table(), "expires_at < ?", {cutOff}); });
-}
-
-QCoro::Task<qint64> AppDatabase::updateChallengeProgress(qint64 challengeId, qint64 currentValue, bool isCompleted) {
-    return run([=](C& c) {
-        ChallengesCompanion u;
-        u.currentValue = currentValue;
-        u.isCompleted = isCompleted;
-        return c.update(u, "id = ?", {challengeId});
-    });
-}
-
-QCoro::Task<qint64> AppDatabase::claimChallenge(qint64 challengeId) {
-    return run([challengeId](C& c) {
-        ChallengesCompanion u;
-        u.isClaimed = true;
-        return c.update(u, "id = ?", {challengeId});
-    });
-}
-
-QCoro::Task<std::optional<SeasonProgressData>> AppDatabase::getSeasonProgress() {
-    return run([](C& c) {
-        return c.selectSingleOrNull<SeasonProgressData>("SELECT * FROM season_progress_table WHERE season_id = ?",
-                                                        {QStringLiteral("season_1")});
-    });
-}
-
-QCoro::Task<qint64> AppDatabase::insertSeasonProgress(SeasonProgressTableCompanion row) {
-    return insertRow(std::move(row));
-}
-
-QCoro::Task<SeasonProgressData> AppDatabase::getOrCreateSeasonProgress() {
-    return run([](C& c) {
-        return c.transaction([&] {
-            const QByteArray sql = "SELECT * FROM season_progress_table WHERE season_id = ?";
-            const SqlArgs args{QStringLiteral("season_1")};
-            if (auto row = c.selectSingleOrNull<SeasonProgressData>(sql, args)) return *row;
-            c.insert(SeasonProgressTableCompanion::insert(QStringLiteral("season_1")));
-            return *c.selectSingleOrNull<SeasonProgressData>(sql, args);
-        });
-    });
-}
-
-QCoro::Task<qint64> AppDatabase::updateSeasonXp(qint64 xp, qint64 tier) {
-    return run([xp, tier](C& c) {
-        SeasonProgressTableCompanion u;
-        u.currentXp = xp;
-        u.currentTier = tier;
-        return c.update(u, "season_id = ?", {QStringLiteral("season_1")});
-    });
-}
-
-QCoro::Task<qint64> AppDatabase::updateClaimedTiers(QString claimedTiersJson) {
-    return run([claimedTiersJson](C& c) {
-        SeasonProgressTableCompanion u;
-        u.claimedTiers = claimedTiersJson;
-        return c.update(u, "season_id = ?", {QStringLiteral("season_1")});
-    });
-}
-
-QCoro::Task<QList<OwnedCosmeticData>> AppDatabase::getOwnedCosmetics(QString cosmeticType) {
-    return run([cosmeticType](C& c) {
-        return c.selectRows<OwnedCosmeticData>("SELECT * FROM owned_cosmetics WHERE cosmetic_type = ?", {cosmeticType});
-    });
-}
-
-QCoro::Task<qint64> AppDatabase::grantCosmetic(OwnedCosmeticsCompanion cosmetic) {
-    return run([cosmetic = std::move(cosmetic)](C& c) {
-        // One unit: a cosmetic owned once stays one row, even when two grants overlap.
-        return c.transaction([&]() -> qint64 {
-            if (cosmetic.cosmeticType.present() && cosmetic.cosmeticId.present()) {
-                const auto rows = c.select(
-                    "SELECT id FROM owned_cosmetics WHERE cosmetic_type = ? AND cosmetic_id = ? LIMIT 1",
-                    {cosmetic.cosmeticType.value(), cosmetic.cosmeticId.value()});
-                if (!rows.empty()) return rows.front().readInt("id");
-            }
-            return c.insert(cosmetic, C::InsertMode::OrIgnore);
-        });
-    });
 }
 
 // ---- activity log ----

@@ -1,29 +1,35 @@
-#include "core/di/configure_dependencies.h"
+#include "app/configure_dependencies.h"
 
+#include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
-#include "core/auth/active_profile_provider.h"
+#include "core/epg/epg_reminder_notices.h"
+#include "core/epg/epg_reminder_service.h"
+#include "core/gamification/challenge_service.h"
+#include "core/gamification/season_service.h"
 #include "core/network/api_client.h"
 #include "core/network/doh_resolver.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/parental/parental_control.h"
+#include "core/profile/owned_cosmetics_service.h"
+#include "core/profile/profile_manager.h"
 #include "core/providers/active_profile_source.h"
 #include "core/providers/provider_service.h"
 #include "core/providers/stream_url_builder.h"
-#include "core/profile/owned_cosmetics_service.h"
-#include "core/profile/profile_manager.h"
 #include "core/router/app_router.h"
-#include "core/state/inactivity_service.h"
 #include "core/security/secure_storage.h"
 #include "core/services/background_services.h"
 #include "core/services/geo_service.h"
 #include "core/services/speed_test_service.h"
 #include "core/services/stream_health_checker.h"
+#include "core/state/inactivity_service.h"
 #include "core/state/playback_state.h"
+#include "core/stats/stats_tracker.h"
 #include "core/sub_profile/sub_profile_service.h"
+#include "core/theme/theme_manager.h"
 #include "features/auth/data/profile_local_datasource.h"
 #include "features/auth/data/profile_remote_datasource.h"
 #include "features/auth/data/profile_repository_impl.h"
@@ -31,17 +37,15 @@
 #include "features/auth/domain/delete_profile_use_case.h"
 #include "features/auth/domain/get_profiles_use_case.h"
 #include "features/auth/domain/validate_profile_use_case.h"
+#include "features/epg/data/epg_local_datasource.h"
+#include "features/epg/data/epg_remote_datasource.h"
+#include "features/epg/data/epg_repository_impl.h"
+#include "features/epg/domain/get_epg_for_channel_use_case.h"
 #include "features/sub_profiles/data/sub_profile_local_datasource.h"
 #include "features/sub_profiles/data/sub_profile_repository_impl.h"
-#include "core/theme/theme_manager.h"
 #include "platform/clock.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/preferences_store.h"
-
-StartupHooks& startupHooks() {
-    static StartupHooks hooks;
-    return hooks;
-}
 
 QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLocator(), startupHooks()); }
 
@@ -133,6 +137,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 15
     locator.registerLazySingleton<SubProfileService>([] { return std::make_shared<SubProfileService>(); });
 
+    // 17; the root view's reminder overlay sees the same service as its reminder source
+    locator.registerLazySingleton<EpgReminderService>(
+        [&locator] { return std::make_shared<EpgReminderService>(locator.get<PreferencesStore>(), Clock::system()); });
+    locator.registerLazySingleton<EpgReminderSource>(
+        [&locator] { return std::make_shared<EpgReminderNotices>(locator.get<EpgReminderService>()); });
+
     // 18
     locator.registerLazySingleton<DohResolver>(
         [&locator] { return std::make_shared<DohResolver>(locator.get<PreferencesStore>()); });
@@ -145,9 +155,23 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<ThemeManager>(
         [&locator] { return std::make_shared<ThemeManager>(locator.get<PreferencesStore>()); });
 
+    // 22: follows the favourite lists from its creation, for the "add favourites" challenge
+    locator.registerLazySingleton<ChallengeService>([&locator] {
+        return std::make_shared<ChallengeService>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                                  Clock::system());
+    });
+
+    // 23
+    locator.registerLazySingleton<SeasonService>(
+        [&locator] { return std::make_shared<SeasonService>(locator.get<AppDatabase>()); });
+
     // 24
     locator.registerLazySingleton<OwnedCosmeticsService>(
         [&locator] { return std::make_shared<OwnedCosmeticsService>(locator.get<AppDatabase>()); });
+
+    // 26
+    locator.registerLazySingleton<EpgLocalDatasource>(
+        [&locator] { return std::make_shared<EpgLocalDatasource>(locator.get<AppDatabase>()); });
 
     // 30
     locator.registerLazySingleton<SubProfileLocalDatasource>(
@@ -188,6 +212,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
                                                  locator.get<PreferencesStore>());
     });
 
+    // 41
+    locator.registerLazySingleton<StatsTracker>([&locator] {
+        return std::make_shared<StatsTracker>(locator.get<PreferencesStore>(), locator.get<ChallengeService>(),
+                                              locator.get<SeasonService>(), Clock::system());
+    });
+
     // 47
     locator.registerLazySingleton<ApiClient>(
         [&locator] { return std::make_shared<ApiClient>(locator.get<SecureStorage>()); });
@@ -202,6 +232,16 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
                                                        locator.get<ProfileRemoteDatasource>());
     });
 
+    // 51
+    locator.registerLazySingleton<EpgRemoteDatasource>([&locator] {
+        return std::make_shared<EpgRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>());
+    });
+
+    // 60
+    locator.registerLazySingleton<EpgRepository>([&locator] {
+        return std::make_shared<EpgRepositoryImpl>(locator.get<EpgRemoteDatasource>(), locator.get<EpgLocalDatasource>());
+    });
+
     // 63 to 66
     locator.registerLazySingleton<AddProfileUseCase>(
         [&locator] { return std::make_shared<AddProfileUseCase>(locator.get<ProfileRepository>()); });
@@ -211,4 +251,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         [&locator] { return std::make_shared<GetProfilesUseCase>(locator.get<ProfileRepository>()); });
     locator.registerLazySingleton<ValidateProfileUseCase>(
         [&locator] { return std::make_shared<ValidateProfileUseCase>(locator.get<ProfileRepository>()); });
+
+    // 69
+    locator.registerLazySingleton<GetEpgForChannelUseCase>(
+        [&locator] { return std::make_shared<GetEpgForChannelUseCase>(locator.get<EpgRepository>()); });
 }
