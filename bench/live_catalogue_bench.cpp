@@ -1,0 +1,248 @@
+// The live catalogue's refresh roads into the database, step by step and whole:
+//   1. Xtream Codes: N "get_live_streams" records from a local server, read and upserted.
+//   2. Playlist: the public playlists repeated to N entries, from the local server's last byte to the
+//      last committed row.
+// Then the reads the screens make on that table (a page without excluded categories, a search).
+//
+//   live_catalogue_bench <playlist folder> [--rows N]   (default 200,000)
+
+#include "bench_playlists.h"
+
+#include "core/auth/active_profile_provider.h"
+#include "core/catalogue/extract_list.h"
+#include "core/catalogue/record_reader.h"
+#include "core/database/app_database.h"
+#include "core/network/http_client.h"
+#include "core/network/network_module.h"
+#include "core/providers/active_profile_source.h"
+#include "core/providers/m3u_provider.h"
+#include "core/providers/provider_request.h"
+#include "core/providers/provider_service.h"
+#include "core/security/secure_storage.h"
+#include "core/utils/m3u_parser.h"
+#include "features/live/data/live_local_datasource.h"
+#include "features/live/data/live_remote_datasource.h"
+#include "features/live/data/live_repository_impl.h"
+#include "platform/deployment_config.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "platform/secure_store.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <QCoro/QCoroTask>
+
+#include <cstdio>
+
+namespace {
+
+template <class T>
+T wait(QCoro::Task<T>&& task) {
+    return QCoro::waitFor(std::move(task));
+}
+void wait(QCoro::Task<>&& task) { QCoro::waitFor(std::move(task)); }
+
+double msSince(QElapsedTimer& timer) {
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    return ms;
+}
+
+QByteArray xtreamStreams(int rows) {
+    QByteArray out = "[";
+    out.reserve(rows * 230);
+    const int categories = std::max(1, rows / 400);
+    for (int i = 0; i < rows; ++i) {
+        if (i) out += ",\n";
+        const QByteArray n = QByteArray::number(i);
+        out += R"({"num":)" + n + R"(,"name":"Channel )" + QByteArray::number((i * 7919) % rows) +
+               R"( HD","stream_type":"live","stream_id":)" + QByteArray::number(100000 + i) +
+               R"(,"stream_icon":"http://img.example/)" + n + R"(.png","epg_channel_id":")" + n +
+               R"(.tv","added":"1700000000","category_id":")" + QByteArray::number(i % categories) +
+               R"(","tv_archive":0})";
+    }
+    out += "]";
+    return out;
+}
+
+// One database, one provider profile and the live data stack over them, in a fresh folder.
+struct Stack {
+    explicit Stack(const QString& folder) {
+        Folders::setRoot(folder);
+        database = std::make_shared<AppDatabase>();
+        prefs = std::make_shared<PreferencesStore>();
+        auto secure = std::make_shared<SecureStorage>(std::make_shared<MemorySecureStore>());
+        profiles = std::make_shared<ActiveProfileProvider>(database, prefs, secure);
+        http = NetworkModule::buildHttpClient(DeploymentConfig{}, HttpClientOptions{});
+        providers = std::make_shared<ProviderService>(http, std::make_shared<ActiveProfileSource>(profiles), prefs);
+        remote = std::make_shared<LiveRemoteDatasource>(http, profiles, providers);
+        local = std::make_shared<LiveLocalDatasource>(database);
+        repository = std::make_shared<LiveRepositoryImpl>(remote, local, profiles, database);
+    }
+    void activate(const QString& url, const QString& user, const QString& password, const QString& kind) {
+        const qint64 id = wait(database->insertProfile(ProfilesCompanion::insert("Bench", url, user, password, kind)));
+        prefs->setInt("active_profile_id", int(id));
+    }
+    qint64 channelRows() {
+        return wait(database->customSelect("SELECT COUNT(*) AS n FROM channels")).front().readInt("n");
+    }
+
+    std::shared_ptr<AppDatabase> database;
+    std::shared_ptr<PreferencesStore> prefs;
+    std::shared_ptr<ActiveProfileProvider> profiles;
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<ProviderService> providers;
+    std::shared_ptr<LiveRemoteDatasource> remote;
+    std::shared_ptr<LiveLocalDatasource> local;
+    std::shared_ptr<LiveRepositoryImpl> repository;
+};
+
+void xtreamRoad(int rows) {
+    const QByteArray body = xtreamStreams(rows);
+    bench::BodyServer server(body, "application/json");
+    QElapsedTimer timer;
+
+    // Step by step.
+    {
+        QTemporaryDir dir;
+        Stack stack(dir.path());
+        wait(stack.database->getProfiles()); // the file is made outside the measurement
+        timer.start();
+        const HttpResponse response = wait(stack.http->get(QUrl(server.base() + "/player_api.php?action=get_live_streams")));
+        const double fetchMs = msSince(timer);
+        const QJsonValue decoded = provider_request::decode(response);
+        const QJsonArray list = _extractList(decoded, QByteArrayView(response.body));
+        const double extractMs = msSince(timer);
+        const QJsonDocument again = QJsonDocument::fromJson(response.body);
+        const double parseMs = msSince(timer);
+        const QList<ChannelModel> models = readRecords(list, &ChannelModel::fromJson, "[BENCH]");
+        const double readMs = msSince(timer);
+        QList<ChannelsCompanion> companions;
+        companions.reserve(models.size());
+        for (const ChannelModel& m : models)
+            companions.append(*LiveLocalDatasource::rowFor(m, server.base(), "korva", "s3cret"));
+        const double rowsMs = msSince(timer);
+        wait(stack.database->upsertChannels(companions));
+        const double upsertMs = msSince(timer);
+        std::printf("xtream: %d records, %.1f MB\n", rows, body.size() / 1e6);
+        std::printf("  download + JSON decoding in the client: %.0f ms (JSON parse alone: %.0f ms)\n", fetchMs, parseMs);
+        std::printf("  list extraction: %.0f ms, records read: %.0f ms, rows built: %.0f ms, upsert: %.0f ms\n",
+                    extractMs, readMs, rowsMs, upsertMs);
+        (void)again;
+    }
+    // Whole, through the repository, into an empty table and again over the stored rows.
+    {
+        QTemporaryDir dir;
+        Stack stack(dir.path());
+        stack.activate(server.base(), "korva", "s3cret", "xtream");
+        wait(stack.database->getProfiles());
+        timer.start();
+        wait(stack.repository->refreshChannels(std::nullopt));
+        const double firstMs = msSince(timer);
+        wait(stack.repository->refreshChannels(std::nullopt));
+        const double againMs = msSince(timer);
+        std::printf("  whole refresh: %.0f ms into an empty table, %.0f ms over the stored rows (%lld rows)\n", firstMs,
+                    againMs, static_cast<long long>(stack.channelRows()));
+
+        const QSet<QString> excluded{"1", "2", "3"};
+        for (int i = 0; i < 5; ++i) wait(stack.repository->getChannelsPaginated(QString::number(10 + i), 50, 0, excluded));
+        const double pageMs = msSince(timer) / 5;
+        const char* queries[] = {"channel 12", "hd", "zz", "Ü", "9999"};
+        for (const char* q : queries) wait(stack.repository->searchChannels(QString::fromUtf8(q), excluded));
+        const double searchMs = msSince(timer) / 5;
+        for (int i = 0; i < 50; ++i) wait(stack.repository->toggleFavorite(QString::number(100000 + i)));
+        const double toggleMs = msSince(timer) / 50;
+        std::printf("  page of 50 with an excluded set: %.2f ms, search over every row: %.0f ms, favourite toggle: %.2f ms\n",
+                    pageMs, searchMs, toggleMs);
+    }
+}
+
+void playlistRoad(const QString& folder, int rows) {
+    const QByteArray once = bench::readPlaylist(folder);
+    const qsizetype perCopy = M3uParser::_parseSync(QByteArrayView(once)).size();
+    if (perCopy == 0) {
+        std::fprintf(stderr, "no playlist entries in %s\n", qPrintable(folder));
+        return;
+    }
+    // Whole copies, then the first entries of one more up to `rows`.
+    const int copies = int(rows / perCopy);
+    QByteArray bytes = copies > 0 ? bench::repeated(once, copies) : QByteArray("#EXTM3U\n");
+    {
+        const qsizetype missing = rows - (rows / perCopy) * perCopy;
+        const QList<M3uEntry> all = M3uParser::_parseSync(QByteArrayView(once));
+        for (qsizetype i = 0; i < missing; ++i)
+            bytes += "#EXTINF:-1 group-title=\"" + all[i].group.value_or(QString()).toUtf8() + "\"," +
+                     all[i].name.toUtf8() + "\n" + all[i].streamUrl.toUtf8() + "\n";
+    }
+    bench::BodyServer server(bytes, "audio/x-mpegurl");
+    const QString url = server.base() + "/playlist.m3u";
+    QElapsedTimer timer;
+
+    // Step by step: download, then each step from the last byte on.
+    {
+        QTemporaryDir dir;
+        Stack stack(dir.path());
+        wait(stack.database->getProfiles());
+        timer.start();
+        const HttpResponse response = wait(stack.http->get(QUrl(url)));
+        const double downloadMs = msSince(timer);
+        QList<M3uEntry> entries = M3uParser::_parseSync(QByteArrayView(response.body));
+        const QJsonArray categories = M3uProvider::buildCategories(entries);
+        const double parseMs = msSince(timer);
+        QList<ChannelModel> models;
+        models.reserve(entries.size());
+        M3uProvider::forEachStream(entries, categories, std::nullopt,
+                                   [&](const M3uEntry& e, quint32 id, const QString& group) {
+                                       ChannelModel& m = models.emplaceBack();
+                                       m.streamId = QString::number(id);
+                                       m.name = e.name;
+                                       m.streamIcon = e.logo;
+                                       m.epgChannelId = e.tvgId;
+                                       m.categoryId = group;
+                                       m.streamUrl = e.streamUrl;
+                                   });
+        const double modelsMs = msSince(timer);
+        QList<ChannelsCompanion> companions;
+        companions.reserve(models.size());
+        for (const ChannelModel& m : models) companions.append(*LiveLocalDatasource::rowFor(m, url, "", ""));
+        const double rowsMs = msSince(timer);
+        wait(stack.database->upsertChannels(companions));
+        const double upsertMs = msSince(timer);
+        std::printf("playlist: %lld entries (%lld per copy of the public playlists), %.1f MB, %lld distinct addresses\n",
+                    static_cast<long long>(entries.size()), static_cast<long long>(perCopy), bytes.size() / 1e6,
+                    static_cast<long long>(stack.channelRows()));
+        std::printf("  download: %.0f ms; then parse + categories: %.0f ms, channel records: %.0f ms, rows built: %.0f ms, "
+                    "upsert: %.0f ms; last byte to last committed row: %.0f ms\n",
+                    downloadMs, parseMs, modelsMs, rowsMs, upsertMs, parseMs + modelsMs + rowsMs + upsertMs);
+    }
+    // Whole, through the repository (the download included).
+    {
+        QTemporaryDir dir;
+        Stack stack(dir.path());
+        stack.activate(url, "", "", "m3u");
+        wait(stack.database->getProfiles());
+        timer.start();
+        wait(stack.repository->refreshChannels(std::nullopt));
+        const double wholeMs = msSince(timer);
+        std::printf("  whole refresh through the repository, download included: %.0f ms\n", wholeMs);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: live_catalogue_bench <playlist folder> [--rows N]\n");
+        return 2;
+    }
+    const qsizetype at = args.indexOf("--rows");
+    const int rows = at > 0 && at + 1 < args.size() ? std::max(1, args[at + 1].toInt()) : 200000;
+    xtreamRoad(rows);
+    playlistRoad(args[1], rows);
+    return 0;
+}

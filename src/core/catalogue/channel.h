@@ -1,0 +1,2 @@
+#pragma once
+#include "features/live/domain/channel.h"
