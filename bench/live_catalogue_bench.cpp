@@ -36,6 +36,7 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -45,11 +46,55 @@ T wait(QCoro::Task<T>&& task) {
 }
 void wait(QCoro::Task<>&& task) { QCoro::waitFor(std::move(task)); }
 
-double msSince(QElapsedTimer& timer) {
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    timer.restart();
-    return ms;
-}
+// Wall time and the process's CPU time (all threads) of each step: with other work on the machine the
+// wall figures move, the CPU figures much less.
+class StepTimer {
+public:
+    StepTimer() { restart(); }
+    void restart() {
+        wall_.start();
+        cpu_ = cpuNow();
+        thread_ = threadNow();
+    }
+    // "<wall> ms (cpu <cpu> ms)" since the last call, then restarts.
+    QByteArray lap() {
+        const double wall = double(wall_.nsecsElapsed()) / 1e6;
+        const double cpu = cpuNow() - cpu_;
+        const double th = threadNow() - thread_;
+        total_ += wall;
+        totalCpu_ += cpu;
+        restart();
+        return QByteArray::number(wall, 'f', 0) + " ms (cpu " + QByteArray::number(cpu, 'f', 0) + ", UI thread " + QByteArray::number(th, 'f', 0) + ")";
+    }
+    double lapMs() {
+        const double wall = double(wall_.nsecsElapsed()) / 1e6;
+        restart();
+        return wall;
+    }
+    // The laps since the last call, summed.
+    QByteArray sum() {
+        const QByteArray out = QByteArray::number(total_, 'f', 0) + " ms (cpu " + QByteArray::number(totalCpu_, 'f', 0) + ")";
+        total_ = totalCpu_ = 0;
+        return out;
+    }
+
+private:
+    static double cpuNow() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    static double threadNow() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    double thread_ = 0;
+    QElapsedTimer wall_;
+    double cpu_ = 0;
+    double total_ = 0;
+    double totalCpu_ = 0;
+};
 
 QByteArray xtreamStreams(int rows) {
     QByteArray out = "[";
@@ -110,28 +155,29 @@ void xtreamRoad(int rows) {
         QTemporaryDir dir;
         Stack stack(dir.path());
         wait(stack.database->getProfiles()); // the file is made outside the measurement
-        timer.start();
+        StepTimer timer;
         const HttpResponse response = wait(stack.http->get(QUrl(server.base() + "/player_api.php?action=get_live_streams")));
-        const double fetchMs = msSince(timer);
-        const QJsonValue decoded = provider_request::decode(response);
-        const QJsonArray list = _extractList(decoded, QByteArrayView(response.body));
-        const double extractMs = msSince(timer);
-        const QJsonDocument again = QJsonDocument::fromJson(response.body);
-        const double parseMs = msSince(timer);
+        const QByteArray fetch = timer.lap();
+        timer.sum();
+        const QJsonArray list = _extractList(provider_request::decode(response), QByteArrayView(response.body));
         const QList<ChannelModel> models = readRecords(list, &ChannelModel::fromJson, "[BENCH]");
-        const double readMs = msSince(timer);
+        const QByteArray read = timer.lap();
         QList<ChannelsCompanion> companions;
         companions.reserve(models.size());
         for (const ChannelModel& m : models)
             companions.append(*LiveLocalDatasource::rowFor(m, server.base(), "korva", "s3cret"));
-        const double rowsMs = msSince(timer);
+        const QByteArray built = timer.lap();
         wait(stack.database->upsertChannels(companions));
-        const double upsertMs = msSince(timer);
+        const QByteArray upsert = timer.lap();
+        const QByteArray readAndUpserted = timer.sum();
+        (void)QJsonDocument::fromJson(response.body);
+        const QByteArray parse = timer.lap();
+        timer.sum();
         std::printf("xtream: %d records, %.1f MB\n", rows, body.size() / 1e6);
-        std::printf("  download + JSON decoding in the client: %.0f ms (JSON parse alone: %.0f ms)\n", fetchMs, parseMs);
-        std::printf("  list extraction: %.0f ms, records read: %.0f ms, rows built: %.0f ms, upsert: %.0f ms\n",
-                    extractMs, readMs, rowsMs, upsertMs);
-        (void)again;
+        std::printf("  download with the client's JSON decoding: %s; the JSON parse alone: %s\n", fetch.constData(),
+                    parse.constData());
+        std::printf("  records read: %s, rows built: %s, one-batch upsert: %s; read and upserted: %s\n", read.constData(),
+                    built.constData(), upsert.constData(), readAndUpserted.constData());
     }
     // Whole, through the repository, into an empty table and again over the stored rows.
     {
@@ -139,24 +185,29 @@ void xtreamRoad(int rows) {
         Stack stack(dir.path());
         stack.activate(server.base(), "korva", "s3cret", "xtream");
         wait(stack.database->getProfiles());
-        timer.start();
+        StepTimer timer;
         wait(stack.repository->refreshChannels(std::nullopt));
-        const double firstMs = msSince(timer);
+        const QByteArray first = timer.lap();
         wait(stack.repository->refreshChannels(std::nullopt));
-        const double againMs = msSince(timer);
-        std::printf("  whole refresh: %.0f ms into an empty table, %.0f ms over the stored rows (%lld rows)\n", firstMs,
-                    againMs, static_cast<long long>(stack.channelRows()));
+        const QByteArray again = timer.lap();
+        std::printf("  whole refresh (download included): %s into an empty table, %s over the stored rows (%lld rows)\n",
+                    first.constData(), again.constData(), static_cast<long long>(stack.channelRows()));
 
         const QSet<QString> excluded{"1", "2", "3"};
+        timer.restart();
         for (int i = 0; i < 5; ++i) wait(stack.repository->getChannelsPaginated(QString::number(10 + i), 50, 0, excluded));
-        const double pageMs = msSince(timer) / 5;
+        const double pageMs = timer.lapMs() / 5;
+        for (int i = 0; i < 5; ++i) wait(stack.repository->getChannelsPaginated(std::nullopt, 50, i * 500, excluded));
+        const double allMs = timer.lapMs() / 5;
         const char* queries[] = {"channel 12", "hd", "zz", "Ü", "9999"};
         for (const char* q : queries) wait(stack.repository->searchChannels(QString::fromUtf8(q), excluded));
-        const double searchMs = msSince(timer) / 5;
-        for (int i = 0; i < 50; ++i) wait(stack.repository->toggleFavorite(QString::number(100000 + i)));
-        const double toggleMs = msSince(timer) / 50;
-        std::printf("  page of 50 with an excluded set: %.2f ms, search over every row: %.0f ms, favourite toggle: %.2f ms\n",
-                    pageMs, searchMs, toggleMs);
+        const double searchMs = timer.lapMs() / 5;
+        for (int i = 0; i < 20; ++i) wait(stack.repository->toggleFavorite(QString::number(100000 + i)));
+        const double toggleMs = timer.lapMs() / 20;
+        std::printf("  page of 50 with an excluded set: of a category %.2f ms, of all categories (offsets 0 to 2,000) %.1f ms\n",
+                    pageMs, allMs);
+        std::printf("  search over every row: %.0f ms, favourite toggle (one committed statement): %.2f ms\n", searchMs,
+                    toggleMs);
     }
 }
 
@@ -179,44 +230,34 @@ void playlistRoad(const QString& folder, int rows) {
     }
     bench::BodyServer server(bytes, "audio/x-mpegurl");
     const QString url = server.base() + "/playlist.m3u";
-    QElapsedTimer timer;
 
     // Step by step: download, then each step from the last byte on.
     {
         QTemporaryDir dir;
         Stack stack(dir.path());
         wait(stack.database->getProfiles());
-        timer.start();
+        StepTimer timer;
         const HttpResponse response = wait(stack.http->get(QUrl(url)));
-        const double downloadMs = msSince(timer);
+        const QByteArray download = timer.lap();
+        timer.sum();
         QList<M3uEntry> entries = M3uParser::_parseSync(QByteArrayView(response.body));
         const QJsonArray categories = M3uProvider::buildCategories(entries);
-        const double parseMs = msSince(timer);
-        QList<ChannelModel> models;
-        models.reserve(entries.size());
-        M3uProvider::forEachStream(entries, categories, std::nullopt,
-                                   [&](const M3uEntry& e, quint32 id, const QString& group) {
-                                       ChannelModel& m = models.emplaceBack();
-                                       m.streamId = QString::number(id);
-                                       m.name = e.name;
-                                       m.streamIcon = e.logo;
-                                       m.epgChannelId = e.tvgId;
-                                       m.categoryId = group;
-                                       m.streamUrl = e.streamUrl;
-                                   });
-        const double modelsMs = msSince(timer);
+        const QByteArray parse = timer.lap();
+        const QList<ChannelModel> models = LiveRemoteDatasource::playlistChannels(entries, categories, std::nullopt);
+        const QByteArray records = timer.lap();
         QList<ChannelsCompanion> companions;
         companions.reserve(models.size());
         for (const ChannelModel& m : models) companions.append(*LiveLocalDatasource::rowFor(m, url, "", ""));
-        const double rowsMs = msSince(timer);
+        const QByteArray built = timer.lap();
         wait(stack.database->upsertChannels(companions));
-        const double upsertMs = msSince(timer);
-        std::printf("playlist: %lld entries (%lld per copy of the public playlists), %.1f MB, %lld distinct addresses\n",
+        const QByteArray upsert = timer.lap();
+        std::printf("playlist: %lld entries (%lld per copy of the public playlists), %.1f MB, %lld distinct addresses "
+                    "(rows written)\n",
                     static_cast<long long>(entries.size()), static_cast<long long>(perCopy), bytes.size() / 1e6,
-                    static_cast<long long>(stack.channelRows()));
-        std::printf("  download: %.0f ms; then parse + categories: %.0f ms, channel records: %.0f ms, rows built: %.0f ms, "
-                    "upsert: %.0f ms; last byte to last committed row: %.0f ms\n",
-                    downloadMs, parseMs, modelsMs, rowsMs, upsertMs, parseMs + modelsMs + rowsMs + upsertMs);
+                    static_cast<long long>(models.size()));
+        std::printf("  download: %s\n  parse and categories: %s, channel records: %s, rows built: %s, one-batch upsert: %s\n",
+                    download.constData(), parse.constData(), records.constData(), built.constData(), upsert.constData());
+        std::printf("  last byte to last committed row: %s\n", timer.sum().constData());
     }
     // Whole, through the repository (the download included).
     {
@@ -224,10 +265,9 @@ void playlistRoad(const QString& folder, int rows) {
         Stack stack(dir.path());
         stack.activate(url, "", "", "m3u");
         wait(stack.database->getProfiles());
-        timer.start();
+        StepTimer timer;
         wait(stack.repository->refreshChannels(std::nullopt));
-        const double wholeMs = msSince(timer);
-        std::printf("  whole refresh through the repository, download included: %.0f ms\n", wholeMs);
+        std::printf("  whole refresh through the repository, download included: %s\n", timer.lap().constData());
     }
 }
 

@@ -91,16 +91,16 @@ QJsonArray _extractList(const QJsonValue& decoded, QByteArrayView body) {
     if (decoded.isArray()) return decoded.toArray();
     if (!decoded.isObject()) return {};
     const QJsonObject object = decoded.toObject();
-    const QJsonValue info = object.value(QStringLiteral("user_info"));
+    const QJsonValue info = object.value(QLatin1StringView("user_info"));
     if (info.isObject()) {
         const QJsonObject user = info.toObject();
-        const QJsonValue auth = user.value(QStringLiteral("auth"));
+        const QJsonValue auth = user.value(QLatin1StringView("auth"));
         if (auth.isDouble() && auth.toDouble() == 0) {
-            const QJsonValue status = user.value(QStringLiteral("status"));
+            const QJsonValue status = user.value(QLatin1StringView("status"));
             throw ServerException(QStringLiteral("Authentification échouée: ") +
                                   (status.isNull() || status.isUndefined()
                                        ? QStringLiteral("Disabled")
-                                       : record_reader::anyAsText(user, QStringLiteral("status"))));
+                                       : record_reader::anyAsText(user, QLatin1StringView("status"))));
         }
     }
     if (!body.isEmpty()) {

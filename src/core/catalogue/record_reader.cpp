@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-RecordTypeError::RecordTypeError(const QString& key, const char* expected, const QJsonValue& found)
+RecordTypeError::RecordTypeError(QLatin1StringView key, const char* expected, const QJsonValue& found)
     : std::runtime_error(QStringLiteral("\"%1\": expected %2, found %3")
-                             .arg(key, QLatin1String(expected), QLatin1String(record_reader::kindOf(found)))
+                             .arg(key, QLatin1StringView(expected), QLatin1String(record_reader::kindOf(found)))
                              .toStdString()) {}
 
 namespace record_reader {
@@ -17,7 +17,7 @@ namespace {
 // Beyond this a double no longer holds every whole number, and a cast to qint64 may overflow.
 constexpr double kExactLimit = 9007199254740992.0; // 2^53
 
-qint64 truncated(const QString& key, const QJsonValue& value) {
+qint64 truncated(QLatin1StringView key, const QJsonValue& value) {
     const double d = value.toDouble();
     if (!(std::fabs(d) < kExactLimit)) throw RecordTypeError(key, "a number of at most 53 bits", value);
     return static_cast<qint64>(d);
@@ -43,20 +43,20 @@ QString numberText(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QString text(const QJsonObject& record, const QString& key) {
+QString text(const QJsonObject& record, QLatin1StringView key) {
     const QJsonValue value = record.value(key);
     if (!value.isString()) throw RecordTypeError(key, "text", value);
     return value.toString();
 }
 
-std::optional<QString> optionalText(const QJsonObject& record, const QString& key) {
+std::optional<QString> optionalText(const QJsonObject& record, QLatin1StringView key) {
     const QJsonValue value = record.value(key);
     if (value.isNull() || value.isUndefined()) return std::nullopt;
     if (!value.isString()) throw RecordTypeError(key, "text", value);
     return value.toString();
 }
 
-QString anyAsText(const QJsonObject& record, const QString& key) {
+QString anyAsText(const QJsonObject& record, QLatin1StringView key) {
     const QJsonValue value = record.value(key);
     switch (value.type()) {
     case QJsonValue::String: return value.toString();
@@ -70,14 +70,14 @@ QString anyAsText(const QJsonObject& record, const QString& key) {
     return QString();
 }
 
-qint64 integerOrZero(const QJsonObject& record, const QString& key) {
+qint64 integerOrZero(const QJsonObject& record, QLatin1StringView key) {
     const QJsonValue value = record.value(key);
     if (value.isNull() || value.isUndefined()) return 0;
     if (!value.isDouble()) throw RecordTypeError(key, "a number", value);
     return truncated(key, value);
 }
 
-qint64 integerOrDigits(const QJsonObject& record, const QString& key) {
+qint64 integerOrDigits(const QJsonObject& record, QLatin1StringView key) {
     const QJsonValue value = record.value(key);
     if (value.isDouble()) return truncated(key, value);
     if (value.isString()) {

@@ -15,10 +15,11 @@
 // never the value: records carry addresses, and addresses may carry credentials.
 class RecordTypeError : public std::runtime_error {
 public:
-    RecordTypeError(const QString& key, const char* expected, const QJsonValue& found);
+    RecordTypeError(QLatin1StringView key, const char* expected, const QJsonValue& found);
 };
 
-// Field readers of the provider records (categories, channels, movies, series).
+// Field readers of the provider records (categories, channels, movies, series). Keys are Latin-1: a
+// record's keys are compared as they are stored, without a conversion for each lookup.
 namespace record_reader {
 
 // The kind word of a JSON value ("text", "number", "list", ...).
@@ -28,15 +29,15 @@ const char* kindOf(const QJsonValue& value);
 QString numberText(double value);
 
 // Text required; anything else fails.
-QString text(const QJsonObject& record, const QString& key);
+QString text(const QJsonObject& record, QLatin1StringView key);
 // Text when present; missing or null gives none; any other kind fails.
-std::optional<QString> optionalText(const QJsonObject& record, const QString& key);
+std::optional<QString> optionalText(const QJsonObject& record, QLatin1StringView key);
 // Any value as its text form; missing or null gives the empty text.
-QString anyAsText(const QJsonObject& record, const QString& key);
+QString anyAsText(const QJsonObject& record, QLatin1StringView key);
 // A number truncated to an integer; missing or null gives 0; any other kind fails.
-qint64 integerOrZero(const QJsonObject& record, const QString& key);
+qint64 integerOrZero(const QJsonObject& record, QLatin1StringView key);
 // A number truncated to an integer, or a text holding a whole number; anything else fails.
-qint64 integerOrDigits(const QJsonObject& record, const QString& key);
+qint64 integerOrDigits(const QJsonObject& record, QLatin1StringView key);
 
 } // namespace record_reader
 

@@ -12,18 +12,29 @@
 #include "core/providers/stream_url_builder.h"
 #include "core/providers/streaming_provider.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr char kTag[] = "[LIVE]";
 
-// A playlist's entries become channels without a JSON map each: the largest lists take this road.
-QList<ChannelModel> playlistChannels(const M3uProvider& provider, const std::optional<QString>& categoryId) {
+} // namespace
+
+QList<ChannelModel> LiveRemoteDatasource::playlistChannels(const QList<M3uEntry>& entries, const QJsonArray& categories,
+                                                           const std::optional<QString>& categoryId) {
     QList<ChannelModel> out;
-    out.reserve(provider.entries().size());
-    M3uProvider::forEachStream(provider.entries(), provider.categories(), categoryId,
-                               [&out](const M3uEntry& entry, quint32 streamId, const QString& group) {
-                                   ChannelModel& m = out.emplaceBack();
-                                   m.streamId = QString::number(streamId);
+    out.reserve(entries.size());
+    // An address listed twice is one channel (its id is made from the address): the last entry wins,
+    // as it would in the batch, and the row is written once.
+    QHash<quint32, qsizetype> positionOf;
+    positionOf.reserve(entries.size());
+    M3uProvider::forEachStream(entries, categories, categoryId,
+                               [&](const M3uEntry& entry, quint32 streamId, const QString& group) {
+                                   const auto seen = positionOf.constFind(streamId);
+                                   const bool isNew = seen == positionOf.cend();
+                                   if (isNew) positionOf.insert(streamId, out.size());
+                                   ChannelModel& m = isNew ? out.emplaceBack() : out[*seen];
+                                   if (isNew) m.streamId = QString::number(streamId);
                                    m.name = entry.name;
                                    m.streamIcon = entry.logo;
                                    m.epgChannelId = entry.tvgId;
@@ -32,8 +43,6 @@ QList<ChannelModel> playlistChannels(const M3uProvider& provider, const std::opt
                                });
     return out;
 }
-
-} // namespace
 
 LiveRemoteDatasource::LiveRemoteDatasource(std::shared_ptr<HttpClient> http, std::shared_ptr<ActiveProfileProvider> profiles,
                                            std::shared_ptr<ProviderService> providers)
@@ -88,7 +97,7 @@ QCoro::Task<QList<ChannelModel>> LiveRemoteDatasource::getChannels(std::optional
     const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
     if (auto* playlist = dynamic_cast<M3uProvider*>(provider.get())) {
         co_await playlist->_loadIfNeeded();
-        co_return playlistChannels(*playlist, categoryId);
+        co_return playlistChannels(playlist->entries(), playlist->categories(), categoryId);
     }
     const QJsonArray list = co_await provider->getLiveStreams(categoryId);
     switch (kind) {

@@ -2,8 +2,10 @@
 
 #include "core/catalogue/category_model.h"
 #include "core/catalogue/channel.h"
+#include "core/utils/m3u_entry.h"
 #include "features/live/data/channel_model.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QSet>
 
@@ -31,6 +33,11 @@ public:
     QCoro::Task<QList<ChannelModel>> getChannels(std::optional<QString> categoryId);
     QCoro::Task<bool> isDemo();
     QCoro::Task<QList<Channel>> getDemoChannels(std::optional<QString> categoryId, QSet<QString> excluded = {});
+
+    // A playlist's entries as channels, without a JSON map each (the largest lists take this road); an
+    // address listed twice gives one channel, with its last entry's fields.
+    static QList<ChannelModel> playlistChannels(const QList<M3uEntry>& entries, const QJsonArray& categories,
+                                                const std::optional<QString>& categoryId);
 
 private:
     QCoro::Task<QJsonArray> xtreamList(ProfileData profile, QString action, std::optional<QString> categoryId);
