@@ -5,7 +5,7 @@
 
 #include "app/error_reporter.h"
 #include "app/ui_registrations.h"
-#include "core/di/configure_dependencies.h"
+#include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/startup_sequence.h"

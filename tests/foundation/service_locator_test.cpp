@@ -1,4 +1,4 @@
-#include "core/di/configure_dependencies.h"
+#include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/state/inactivity_service.h"

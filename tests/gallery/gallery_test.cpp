@@ -1,5 +1,5 @@
 #include "gallery_view.h"
-#include "core/di/configure_dependencies.h"
+#include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "platform/folders.h"

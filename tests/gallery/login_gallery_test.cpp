@@ -1,6 +1,6 @@
 #include "gallery_view.h"
 #include "../features/auth/fake_profile_repository.h"
-#include "core/di/configure_dependencies.h"
+#include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "features/auth/domain/add_profile_use_case.h"

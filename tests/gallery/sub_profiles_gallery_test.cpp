@@ -1,6 +1,6 @@
 #include "gallery_view.h"
 #include "core/database/app_database.h"
-#include "core/di/configure_dependencies.h"
+#include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"

@@ -2,7 +2,7 @@
 
 #include "core/providers/provider_profile_source.h"
 #include "core/providers/stream_url_builder.h"
-#include "features/live/domain/channel.h"
+#include "core/catalogue/channel.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/live/domain/category.h"
+#include "core/catalogue/category.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "core/providers/provider_profile_source.h"
 #include "core/services/stream_health_checker.h"
-#include "features/live/domain/channel.h"
+#include "core/catalogue/channel.h"
 #include "platform/preferences_store.h"
 
 #include "support/fake_clock.h"

@@ -7,7 +7,7 @@
 #include "core/providers/provider_service.h"
 #include "core/providers/stalker_provider.h"
 #include "core/providers/xtream_provider.h"
-#include "core/di/configure_dependencies.h"
+#include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "platform/folders.h"

@@ -1,7 +1,7 @@
 #include "qt_print.h"
 #include "core/providers/provider_type.h"
-#include "features/live/domain/category.h"
-#include "features/live/domain/channel.h"
+#include "core/catalogue/category.h"
+#include "core/catalogue/channel.h"
 
 #include <gtest/gtest.h>
 

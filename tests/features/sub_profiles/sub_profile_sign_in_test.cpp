@@ -1,6 +1,6 @@
 #include "app/root_view.h"
 #include "app/ui_registrations.h"
-#include "core/di/configure_dependencies.h"
+#include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/security/secure_storage.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/sub_profiles/domain/sub_profile.h"
+#include "core/sub_profile/sub_profile.h"
 
 #include <QObject>
 #include <QQmlParserStatus>

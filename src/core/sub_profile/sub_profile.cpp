@@ -1,4 +1,4 @@
-#include "features/sub_profiles/domain/sub_profile.h"
+#include "core/sub_profile/sub_profile.h"
 
 namespace {
 QString boolText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }

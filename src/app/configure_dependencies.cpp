@@ -1,29 +1,30 @@
-#include "core/di/configure_dependencies.h"
+#include "app/configure_dependencies.h"
 
+#include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
-#include "core/auth/active_profile_provider.h"
 #include "core/network/api_client.h"
 #include "core/network/doh_resolver.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/parental/parental_control.h"
+#include "core/profile/owned_cosmetics_service.h"
+#include "core/profile/profile_manager.h"
 #include "core/providers/active_profile_source.h"
 #include "core/providers/provider_service.h"
 #include "core/providers/stream_url_builder.h"
-#include "core/profile/owned_cosmetics_service.h"
-#include "core/profile/profile_manager.h"
 #include "core/router/app_router.h"
-#include "core/state/inactivity_service.h"
 #include "core/security/secure_storage.h"
 #include "core/services/background_services.h"
 #include "core/services/geo_service.h"
 #include "core/services/speed_test_service.h"
 #include "core/services/stream_health_checker.h"
+#include "core/state/inactivity_service.h"
 #include "core/state/playback_state.h"
 #include "core/sub_profile/sub_profile_service.h"
+#include "core/theme/theme_manager.h"
 #include "features/auth/data/profile_local_datasource.h"
 #include "features/auth/data/profile_remote_datasource.h"
 #include "features/auth/data/profile_repository_impl.h"
@@ -33,15 +34,9 @@
 #include "features/auth/domain/validate_profile_use_case.h"
 #include "features/sub_profiles/data/sub_profile_local_datasource.h"
 #include "features/sub_profiles/data/sub_profile_repository_impl.h"
-#include "core/theme/theme_manager.h"
 #include "platform/clock.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/preferences_store.h"
-
-StartupHooks& startupHooks() {
-    static StartupHooks hooks;
-    return hooks;
-}
 
 QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLocator(), startupHooks()); }
 

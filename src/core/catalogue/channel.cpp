@@ -1,4 +1,4 @@
-#include "features/live/domain/channel.h"
+#include "core/catalogue/channel.h"
 
 namespace {
 QString orNull(const std::optional<QString>& v) { return v ? *v : QStringLiteral("null"); }
