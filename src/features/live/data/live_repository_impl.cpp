@@ -26,7 +26,8 @@ QList<Channel> toEntities(const QList<ChannelData>& rows) {
 QList<Channel> delivered(const QList<ChannelData>& rows, bool demo) { return demo ? DemoData::liveChannels() : toEntities(rows); }
 
 QCoro::Task<QList<Channel>> firstChannels(QueryStream<QList<ChannelData>> rows, bool demo) {
-    co_return delivered(co_await rows.first(), demo);
+    const QList<ChannelData> list = co_await rows.first();
+    co_return delivered(list, demo);
 }
 
 // The HTTP client wraps the data layer's exception in its failure: take it out first, so a time-out
@@ -50,6 +51,8 @@ LiveRepositoryImpl::LiveRepositoryImpl(std::shared_ptr<LiveRemoteDatasource> rem
                                        std::shared_ptr<AppDatabase> database)
     : remote_(std::move(remote)), local_(std::move(local)), profiles_(std::move(profiles)), database_(std::move(database)) {}
 
+// The demo test is awaited into a named value: GCC 12 resumes a dangling frame after `if (co_await ...)`
+// followed by a co_return.
 QCoro::Task<QList<Category>> LiveRepositoryImpl::getCategories() {
     if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::liveCategories();
     std::exception_ptr error;
@@ -68,9 +71,10 @@ QCoro::Task<QList<Category>> LiveRepositoryImpl::getCategories() {
 // The page size is 50 whatever `limit` says.
 QCoro::Task<QList<Channel>> LiveRepositoryImpl::getChannelsPaginated(std::optional<QString> categoryId, int limit,
                                                                      int offset, QSet<QString> excluded) {
-    Q_UNUSED(limit); // named: GCC 12 miscompiles coroutines with unnamed parameters
+    Q_UNUSED(limit);
     if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::liveChannelsPage(categoryId, offset, excluded);
-    co_return toEntities(co_await local_->getChannelsPaginated(std::move(categoryId), offset, std::move(excluded)));
+    const QList<ChannelData> page = co_await local_->getChannelsPaginated(std::move(categoryId), offset, std::move(excluded));
+    co_return toEntities(page);
 }
 
 QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categoryId) {
@@ -105,12 +109,14 @@ QCoro::Task<ChannelListStream> LiveRepositoryImpl::watchChannels(std::optional<Q
 
 QCoro::Task<QList<Channel>> LiveRepositoryImpl::searchChannels(QString query, QSet<QString> excluded) {
     if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::searchLiveChannels(query, excluded);
-    co_return toEntities(co_await local_->searchChannels(std::move(query), std::move(excluded)));
+    const QList<ChannelData> found = co_await local_->searchChannels(std::move(query), std::move(excluded));
+    co_return toEntities(found);
 }
 
 QCoro::Task<> LiveRepositoryImpl::toggleFavorite(QString channelId) { co_await local_->toggleFavorite(std::move(channelId)); }
 
 QCoro::Task<std::optional<QString>> LiveRepositoryImpl::getChannelCategoryId(QString channelId) {
     if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::liveChannelCategoryId(channelId);
-    co_return co_await local_->getChannelCategoryId(std::move(channelId));
+    const std::optional<QString> categoryId = co_await local_->getChannelCategoryId(std::move(channelId));
+    co_return categoryId;
 }
