@@ -1,7 +1,7 @@
 #include "core/parental/parental_control.h"
 
-#include "core/parental/parental_lock_signal.h"
 #include "core/di/service_locator.h"
+#include "core/parental/parental_lock_signal.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"

@@ -6,7 +6,6 @@
 #include <QList>
 
 #include <functional>
-
 #include <memory>
 
 class HttpClient;
