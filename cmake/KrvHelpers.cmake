@@ -14,3 +14,14 @@ function(krv_add_test name)
           "KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${T_ENV})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
+
+# krv_add_test_in_timezone(<test> <zone>) -- runs an existing test's binary a second time with TZ=<zone>
+# (test name <test>_<zone with "/" as "_">), same labels and environment: local dates must hold where clocks change.
+function(krv_add_test_in_timezone name zone)
+  string(REPLACE "/" "_" suffix "${zone}")
+  get_test_property(${name} LABELS labels)
+  get_test_property(${name} ENVIRONMENT env)
+  get_test_property(${name} TIMEOUT timeout)
+  add_test(NAME ${name}_${suffix} COMMAND $<TARGET_FILE:${name}>)
+  set_tests_properties(${name}_${suffix} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env};TZ=${zone}" TIMEOUT ${timeout})
+endfunction()

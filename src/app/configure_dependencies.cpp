@@ -5,6 +5,8 @@
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/gamification/challenge_service.h"
+#include "core/gamification/season_service.h"
 #include "core/network/api_client.h"
 #include "core/network/doh_resolver.h"
 #include "core/network/http_client.h"
@@ -24,6 +26,7 @@
 #include "core/services/stream_resolver.h"
 #include "core/state/inactivity_service.h"
 #include "core/state/playback_state.h"
+#include "core/stats/stats_tracker.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "core/theme/theme_manager.h"
 #include "features/auth/data/profile_local_datasource.h"
@@ -148,6 +151,16 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<ThemeManager>(
         [&locator] { return std::make_shared<ThemeManager>(locator.get<PreferencesStore>()); });
 
+    // 22: follows the favourite lists from its creation, for the "add favourites" challenge
+    locator.registerLazySingleton<ChallengeService>([&locator] {
+        return std::make_shared<ChallengeService>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                                  Clock::system());
+    });
+
+    // 23
+    locator.registerLazySingleton<SeasonService>(
+        [&locator] { return std::make_shared<SeasonService>(locator.get<AppDatabase>()); });
+
     // 24
     locator.registerLazySingleton<OwnedCosmeticsService>(
         [&locator] { return std::make_shared<OwnedCosmeticsService>(locator.get<AppDatabase>()); });
@@ -193,6 +206,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return std::make_shared<ProviderService>(locator.get<HttpClient>(),
                                                  std::make_shared<ActiveProfileSource>(locator.get<ActiveProfileProvider>()),
                                                  locator.get<PreferencesStore>());
+    });
+
+    // 41
+    locator.registerLazySingleton<StatsTracker>([&locator] {
+        return std::make_shared<StatsTracker>(locator.get<PreferencesStore>(), locator.get<ChallengeService>(),
+                                              locator.get<SeasonService>(), Clock::system());
     });
 
     // 47

@@ -207,6 +207,21 @@ public:
     // A cosmetic already owned (same type and id) stays one row; returns its row id, new or existing.
     QCoro::Task<qint64> grantCosmetic(OwnedCosmeticsCompanion cosmetic);
 
+    // ---- game: read-then-write as one unit ----
+    // A challenge is active through the whole second of its expiry. Inserts the drawn rows only when no row of
+    // that type is active; returns how many it inserted (0 when a set was already there).
+    QCoro::Task<qint64> insertChallengeSetIfNoneActive(QString type, QList<ChallengesCompanion> rows);
+    // Marks an active, completed challenge claimed only if it was not claimed yet, and grants `cosmetic` with
+    // that mark; false (nothing written) when the row was not claimable any more.
+    QCoro::Task<bool> claimChallengeReward(qint64 challengeId, std::optional<OwnedCosmeticsCompanion> cosmetic);
+    // Adds `amount` to the "season_1" XP and raises its tier to the highest (tier, XP needed) threshold the new
+    // total meets, in one statement (the row is made first when missing); returns the row as written.
+    QCoro::Task<SeasonProgressData> addSeasonXp(qint64 amount, QList<std::pair<qint64, qint64>> tierThresholds);
+    // Replaces the claimed-tier text and grants `cosmetic` together, only while the stored text is still
+    // `expectedClaimedTiers`; false (nothing written) when another claim changed it first.
+    QCoro::Task<bool> claimSeasonTier(QString expectedClaimedTiers, QString claimedTiers,
+                                      std::optional<OwnedCosmeticsCompanion> cosmetic);
+
     // ---- activity log ----
     QCoro::Task<QList<ActivityLogEntry>> getActivityLog();
 

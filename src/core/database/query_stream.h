@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 // Ends a watched read when it goes (or when cancel() is called).
 class Subscription {
@@ -53,6 +54,16 @@ public:
 
     // The current result once (the readers that take only a stream's first result).
     QCoro::Task<T> first() const { return executor_->run(query_); }
+
+    // The same watched read with each result converted by `convert` (run on the worker: keep it pure).
+    template <class F>
+    auto map(F convert) const -> QueryStream<std::invoke_result_t<F&, const T&>> {
+        using U = std::invoke_result_t<F&, const T&>;
+        return QueryStream<U>(executor_, tables_,
+                              [query = query_, convert = std::move(convert)](DatabaseConnection& c) mutable {
+                                  return convert(query(c));
+                              });
+    }
 
 private:
     struct Watcher : DatabaseWatcher, std::enable_shared_from_this<Watcher> {

@@ -97,7 +97,9 @@ TEST_F(DatabaseTest, ChallengesExpireAndProgress) {
         bool survivesCleanup;
     };
     const std::vector<Case> cases{
-        {"future", 3600, true, true},     {"now", 0, false, true},          {"passed", -60, false, true},
+        // A row is active through the whole second it expires in.
+        {"future", 3600, true, true},     {"now", 0, true, true},           {"second ago", -1, false, true},
+        {"passed", -60, false, true},
         {"6 days", -6 * 86400, false, true}, {"8 days", -8 * 86400, false, false},
     };
     for (const auto& c : cases) runTask(db->insertRow(challenge("daily", now.addSecs(c.expiresInSecs), c.key)));
@@ -105,7 +107,8 @@ TEST_F(DatabaseTest, ChallengesExpireAndProgress) {
 
     QStringList active;
     for (const auto& ch : runTask(db->getActiveChallenges("daily"))) active << ch.challengeKey;
-    EXPECT_EQ(active, QStringList({"future"}));
+    active.sort();
+    EXPECT_EQ(active, QStringList({"future", "now"}));
     EXPECT_EQ(runTask(db->watchActiveChallenges("weekly").first()).size(), 1);
 
     EXPECT_EQ(runTask(db->deleteExpiredChallenges()), 1);
@@ -113,10 +116,12 @@ TEST_F(DatabaseTest, ChallengesExpireAndProgress) {
     for (const auto& ch : runTask(db->selectAll<ChallengeData>())) left << ch.challengeKey;
     for (const auto& c : cases) EXPECT_EQ(left.contains(c.key), c.survivesCleanup) << c.key;
 
-    const auto future = runTask(db->getActiveChallenges("daily")).first();
+    // Listed oldest first, the first insertion first.
+    const auto future = runTask(db->watchActiveChallenges("daily").first()).first();
+    ASSERT_EQ(future.challengeKey, "future");
     EXPECT_EQ(runTask(db->updateChallengeProgress(future.id, 3, true)), 1);
     EXPECT_EQ(runTask(db->claimChallenge(future.id)), 1);
-    const auto updated = runTask(db->getActiveChallenges("daily")).first();
+    const auto updated = runTask(db->watchActiveChallenges("daily").first()).first();
     EXPECT_EQ(updated.currentValue, 3);
     EXPECT_TRUE(updated.isCompleted);
     EXPECT_TRUE(updated.isClaimed);

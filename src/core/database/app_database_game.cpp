@@ -1,0 +1,187 @@
+// The game's rows: challenges, season progress and owned cosmetics. Every read-then-write here runs as one
+// unit on the worker, so overlapping claims, draws and experience gains never undo each other.
+#include "core/database/app_database.h"
+
+namespace {
+
+using C = DatabaseConnection;
+
+constexpr TableSet bit(int ordinal) { return tableBit(ordinal); }
+
+const QString kSeasonId = QStringLiteral("season_1");
+
+// A row expiring at hh:mm:ss stays active through that whole second: it is active while its stored second
+// is not before the current whole second.
+constexpr const char* kActive = "expires_at >= ?";
+
+// A cosmetic already owned (same type and id) stays one row; returns its row id, new or existing.
+qint64 grantOnce(C& c, const OwnedCosmeticsCompanion& cosmetic) {
+    if (cosmetic.cosmeticType.present() && cosmetic.cosmeticId.present()) {
+        const auto rows = c.select("SELECT id FROM owned_cosmetics WHERE cosmetic_type = ? AND cosmetic_id = ? LIMIT 1",
+                                   {cosmetic.cosmeticType.value(), cosmetic.cosmeticId.value()});
+        if (!rows.empty()) return rows.front().readInt("id");
+    }
+    return c.insert(cosmetic, C::InsertMode::OrIgnore);
+}
+
+std::optional<SeasonProgressData> seasonRow(C& c) {
+    return c.selectSingleOrNull<SeasonProgressData>("SELECT * FROM season_progress_table WHERE season_id = ?",
+                                                    {kSeasonId});
+}
+
+SeasonProgressData seasonRowMadeIfMissing(C& c) {
+    if (auto row = seasonRow(c)) return *row;
+    c.insert(SeasonProgressTableCompanion::insert(kSeasonId));
+    return *seasonRow(c);
+}
+
+} // namespace
+
+// ---- challenges, season, cosmetics ----
+
+QueryStream<QList<ChallengeData>> AppDatabase::watchActiveChallenges(QString type) {
+    // The moment is bound once: the stream keeps comparing with it for as long as it lives.
+    return watchRows<ChallengeData>(bit(tables::challenges),
+                                    QByteArray("SELECT * FROM challenges WHERE type = ? AND ") + kActive +
+                                        " ORDER BY created_at ASC, id ASC",
+                                    {type, nowSecs()});
+}
+
+QCoro::Task<QList<ChallengeData>> AppDatabase::getActiveChallenges(QString type) {
+    const qint64 now = nowSecs();
+    return run([type, now](C& c) {
+        return c.selectRows<ChallengeData>(QByteArray("SELECT * FROM challenges WHERE type = ? AND ") + kActive,
+                                           {type, now});
+    });
+}
+
+QCoro::Task<qint64> AppDatabase::deleteExpiredChallenges() {
+    const qint64 cutOff = nowSecs() - 604800;
+    return run([cutOff](C& c) { return c.deleteWhere(ChallengeData::table(), "expires_at < ?", {cutOff}); });
+}
+
+QCoro::Task<qint64> AppDatabase::updateChallengeProgress(qint64 challengeId, qint64 currentValue, bool isCompleted) {
+    return run([=](C& c) {
+        ChallengesCompanion u;
+        u.currentValue = currentValue;
+        u.isCompleted = isCompleted;
+        return c.update(u, "id = ?", {challengeId});
+    });
+}
+
+QCoro::Task<qint64> AppDatabase::claimChallenge(qint64 challengeId) {
+    return run([challengeId](C& c) {
+        ChallengesCompanion u;
+        u.isClaimed = true;
+        return c.update(u, "id = ?", {challengeId});
+    });
+}
+
+QCoro::Task<std::optional<SeasonProgressData>> AppDatabase::getSeasonProgress() {
+    return run([](C& c) { return seasonRow(c); });
+}
+
+QCoro::Task<qint64> AppDatabase::insertSeasonProgress(SeasonProgressTableCompanion row) {
+    return insertRow(std::move(row));
+}
+
+QCoro::Task<SeasonProgressData> AppDatabase::getOrCreateSeasonProgress() {
+    return run([](C& c) { return c.transaction([&] { return seasonRowMadeIfMissing(c); }); });
+}
+
+QCoro::Task<qint64> AppDatabase::updateSeasonXp(qint64 xp, qint64 tier) {
+    return run([xp, tier](C& c) {
+        SeasonProgressTableCompanion u;
+        u.currentXp = xp;
+        u.currentTier = tier;
+        return c.update(u, "season_id = ?", {kSeasonId});
+    });
+}
+
+QCoro::Task<qint64> AppDatabase::updateClaimedTiers(QString claimedTiersJson) {
+    return run([claimedTiersJson](C& c) {
+        SeasonProgressTableCompanion u;
+        u.claimedTiers = claimedTiersJson;
+        return c.update(u, "season_id = ?", {kSeasonId});
+    });
+}
+
+QCoro::Task<QList<OwnedCosmeticData>> AppDatabase::getOwnedCosmetics(QString cosmeticType) {
+    return run([cosmeticType](C& c) {
+        return c.selectRows<OwnedCosmeticData>("SELECT * FROM owned_cosmetics WHERE cosmetic_type = ?", {cosmeticType});
+    });
+}
+
+QCoro::Task<qint64> AppDatabase::grantCosmetic(OwnedCosmeticsCompanion cosmetic) {
+    return run([cosmetic = std::move(cosmetic)](C& c) { return c.transaction([&] { return grantOnce(c, cosmetic); }); });
+}
+
+// ---- game: read-then-write as one unit ----
+
+QCoro::Task<qint64> AppDatabase::insertChallengeSetIfNoneActive(QString type, QList<ChallengesCompanion> rows) {
+    const qint64 now = nowSecs();
+    return run([type = std::move(type), rows = std::move(rows), now](C& c) {
+        return c.transaction([&]() -> qint64 {
+            const auto active =
+                c.select(QByteArray("SELECT id FROM challenges WHERE type = ? AND ") + kActive + " LIMIT 1", {type, now});
+            if (!active.empty()) return 0;
+            for (const auto& row : rows) c.insert(row);
+            return rows.size();
+        });
+    });
+}
+
+QCoro::Task<bool> AppDatabase::claimChallengeReward(qint64 challengeId, std::optional<OwnedCosmeticsCompanion> cosmetic) {
+    const qint64 now = nowSecs();
+    return run([challengeId, cosmetic = std::move(cosmetic), now](C& c) {
+        return c.transaction([&] {
+            const qint64 marked = c.execute(QByteArray("UPDATE challenges SET is_claimed = 1 WHERE id = ? AND "
+                                                       "is_claimed = 0 AND is_completed = 1 AND ") + kActive,
+                                            {challengeId, now}, bit(tables::challenges));
+            if (marked == 0) return false;
+            if (cosmetic) grantOnce(c, *cosmetic);
+            return true;
+        });
+    });
+}
+
+QCoro::Task<SeasonProgressData> AppDatabase::addSeasonXp(qint64 amount, QList<std::pair<qint64, qint64>> tierThresholds) {
+    return run([amount, tierThresholds = std::move(tierThresholds)](C& c) {
+        return c.transaction([&] {
+            seasonRowMadeIfMissing(c);
+            // One statement: both columns are computed from the same stored values, so no other gain can
+            // slip in between the read of the XP and the write of the tier.
+            SqlArgs args{amount};
+            QByteArray sql = "UPDATE season_progress_table SET current_xp = current_xp + ?";
+            if (!tierThresholds.isEmpty()) {
+                sql += ", current_tier = MAX(current_tier, COALESCE((SELECT MAX(column1) FROM (VALUES ";
+                for (qsizetype i = 0; i < tierThresholds.size(); ++i) {
+                    sql += i == 0 ? "(?, ?)" : ", (?, ?)";
+                    args.emplace_back(tierThresholds[i].first);
+                    args.emplace_back(tierThresholds[i].second);
+                }
+                sql += ") WHERE column2 <= current_xp + ?), 0))";
+                args.emplace_back(amount);
+            }
+            sql += " WHERE season_id = ?";
+            args.emplace_back(kSeasonId);
+            c.execute(sql, args, bit(tables::seasonProgress));
+            return *seasonRow(c);
+        });
+    });
+}
+
+QCoro::Task<bool> AppDatabase::claimSeasonTier(QString expectedClaimedTiers, QString claimedTiers,
+                                               std::optional<OwnedCosmeticsCompanion> cosmetic) {
+    return run([expected = std::move(expectedClaimedTiers), claimed = std::move(claimedTiers),
+                cosmetic = std::move(cosmetic)](C& c) {
+        return c.transaction([&] {
+            const qint64 written =
+                c.execute("UPDATE season_progress_table SET claimed_tiers = ? WHERE season_id = ? AND claimed_tiers = ?",
+                          {claimed, kSeasonId, expected}, bit(tables::seasonProgress));
+            if (written == 0) return false;
+            if (cosmetic) grantOnce(c, *cosmetic);
+            return true;
+        });
+    });
+}
