@@ -148,37 +148,8 @@ struct Stack {
 void xtreamRoad(int rows) {
     const QByteArray body = xtreamStreams(rows);
     bench::BodyServer server(body, "application/json");
-    QElapsedTimer timer;
+    std::printf("xtream: %d records, %.1f MB\n", rows, body.size() / 1e6);
 
-    // Step by step.
-    {
-        QTemporaryDir dir;
-        Stack stack(dir.path());
-        wait(stack.database->getProfiles()); // the file is made outside the measurement
-        StepTimer timer;
-        const HttpResponse response = wait(stack.http->get(QUrl(server.base() + "/player_api.php?action=get_live_streams")));
-        const QByteArray fetch = timer.lap();
-        timer.sum();
-        const QJsonArray list = _extractList(provider_request::decode(response), QByteArrayView(response.body));
-        const QList<ChannelModel> models = readRecords(list, &ChannelModel::fromJson, "[BENCH]");
-        const QByteArray read = timer.lap();
-        QList<ChannelsCompanion> companions;
-        companions.reserve(models.size());
-        for (const ChannelModel& m : models)
-            companions.append(*LiveLocalDatasource::rowFor(m, server.base(), "korva", "s3cret"));
-        const QByteArray built = timer.lap();
-        wait(stack.database->upsertChannels(companions));
-        const QByteArray upsert = timer.lap();
-        const QByteArray readAndUpserted = timer.sum();
-        (void)QJsonDocument::fromJson(response.body);
-        const QByteArray parse = timer.lap();
-        timer.sum();
-        std::printf("xtream: %d records, %.1f MB\n", rows, body.size() / 1e6);
-        std::printf("  download with the client's JSON decoding: %s; the JSON parse alone: %s\n", fetch.constData(),
-                    parse.constData());
-        std::printf("  records read: %s, rows built: %s, one-batch upsert: %s; read and upserted: %s\n", read.constData(),
-                    built.constData(), upsert.constData(), readAndUpserted.constData());
-    }
     // Whole, through the repository, into an empty table and again over the stored rows.
     {
         QTemporaryDir dir;
@@ -208,6 +179,29 @@ void xtreamRoad(int rows) {
                     pageMs, allMs);
         std::printf("  search over every row: %.0f ms, favourite toggle (one committed statement): %.2f ms\n", searchMs,
                     toggleMs);
+    }
+    // Step by step, in a fresh database (the process has made its first allocations by now).
+    {
+        QTemporaryDir dir;
+        Stack stack(dir.path());
+        wait(stack.database->getProfiles()); // the file is made outside the measurement
+        StepTimer timer;
+        const HttpResponse response = wait(stack.http->get(QUrl(server.base() + "/player_api.php?action=get_live_streams")));
+        const QByteArray fetch = timer.lap();
+        timer.sum();
+        const QJsonArray list = _extractList(provider_request::decode(response), QByteArrayView(response.body));
+        const QList<ChannelModel> models = readRecords(list, &ChannelModel::fromJson, "[BENCH]");
+        const QByteArray read = timer.lap();
+        wait(stack.local->saveChannels(models, server.base(), "korva", "s3cret"));
+        const QByteArray saved = timer.lap();
+        const QByteArray readAndUpserted = timer.sum();
+        (void)QJsonDocument::fromJson(response.body);
+        const QByteArray parse = timer.lap();
+        timer.sum();
+        std::printf("  download with the client's JSON decoding: %s; the JSON parse alone: %s\n", fetch.constData(),
+                    parse.constData());
+        std::printf("  records read: %s, rows made and upserted in one batch: %s; read and upserted: %s\n",
+                    read.constData(), saved.constData(), readAndUpserted.constData());
     }
 }
 
@@ -245,18 +239,15 @@ void playlistRoad(const QString& folder, int rows) {
         const QByteArray parse = timer.lap();
         const QList<ChannelModel> models = LiveRemoteDatasource::playlistChannels(entries, categories, std::nullopt);
         const QByteArray records = timer.lap();
-        QList<ChannelsCompanion> companions;
-        companions.reserve(models.size());
-        for (const ChannelModel& m : models) companions.append(*LiveLocalDatasource::rowFor(m, url, "", ""));
-        const QByteArray built = timer.lap();
-        wait(stack.database->upsertChannels(companions));
-        const QByteArray upsert = timer.lap();
+        wait(stack.local->saveChannels(models, url, "", ""));
+        const QByteArray saved = timer.lap();
         std::printf("playlist: %lld entries (%lld per copy of the public playlists), %.1f MB, %lld distinct addresses "
                     "(rows written)\n",
                     static_cast<long long>(entries.size()), static_cast<long long>(perCopy), bytes.size() / 1e6,
                     static_cast<long long>(models.size()));
-        std::printf("  download: %s\n  parse and categories: %s, channel records: %s, rows built: %s, one-batch upsert: %s\n",
-                    download.constData(), parse.constData(), records.constData(), built.constData(), upsert.constData());
+        std::printf("  download: %s\n  parse and categories: %s, channel records: %s, rows made and upserted in one "
+                    "batch: %s\n",
+                    download.constData(), parse.constData(), records.constData(), saved.constData());
         std::printf("  last byte to last committed row: %s\n", timer.sum().constData());
     }
     // Whole, through the repository (the download included).

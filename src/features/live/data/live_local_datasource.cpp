@@ -4,6 +4,18 @@
 #include "core/providers/stream_url_builder.h"
 #include "platform/log.h"
 
+namespace {
+
+QCoro::Task<> logWithheld(QCoro::Task<qsizetype> write) {
+    const qsizetype withheld = co_await std::move(write);
+    if (withheld > 0)
+        klog::line(QStringLiteral("[SECURITY] %1 channel(s) not stored: their address holds the account's credentials "
+                                  "where they cannot be put back")
+                       .arg(withheld));
+}
+
+} // namespace
+
 LiveLocalDatasource::LiveLocalDatasource(std::shared_ptr<AppDatabase> database) : database_(std::move(database)) {}
 
 QueryStream<QList<ChannelData>> LiveLocalDatasource::watchChannels() { return database_->watchChannels(); }
@@ -23,18 +35,20 @@ std::optional<ChannelsCompanion> LiveLocalDatasource::rowFor(const ChannelModel&
 
 QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username,
                                                 QString password) {
-    QList<ChannelsCompanion> rows;
-    rows.reserve(channels.size());
-    qsizetype withheld = 0;
-    for (const ChannelModel& model : std::as_const(channels)) {
-        if (auto row = rowFor(model, serverAddress, username, password)) rows.append(std::move(*row));
-        else ++withheld;
-    }
-    if (withheld > 0)
-        klog::line(QStringLiteral("[SECURITY] %1 channel(s) not stored: their address holds the account's credentials "
-                                  "where they cannot be put back")
-                       .arg(withheld));
-    co_await database_->upsertChannels(std::move(rows));
+    // Each row is made on the worker as it is written: a large catalogue never waits on the UI thread and
+    // never sits in memory a second time as rows. (Not a coroutine: its arguments go straight into the job.)
+    return logWithheld(database_->batch(
+        [channels = std::move(channels), serverAddress = std::move(serverAddress), username = std::move(username),
+         password = std::move(password)](DatabaseConnection& c) {
+            qsizetype withheld = 0;
+            for (const ChannelModel& model : channels) {
+                if (const auto row = rowFor(model, serverAddress, username, password))
+                    c.insert(*row, DatabaseConnection::InsertMode::Upsert);
+                else
+                    ++withheld;
+            }
+            return withheld;
+        }));
 }
 
 QCoro::Task<QList<ChannelData>> LiveLocalDatasource::getChannelsPaginated(std::optional<QString> categoryId,

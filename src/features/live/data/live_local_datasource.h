@@ -23,7 +23,8 @@ public:
     explicit LiveLocalDatasource(std::shared_ptr<AppDatabase> database);
 
     QueryStream<QList<ChannelData>> watchChannels();
-    // One batch of insert-or-update: favourite flags, last-watched times and positions survive.
+    // One batch of insert-or-update on the database's worker: favourite flags, last-watched times and
+    // positions survive; a record whose address would keep a credential is left out (and counted in the log).
     QCoro::Task<> saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username, QString password);
     QCoro::Task<QList<ChannelData>> getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                          QSet<QString> excluded);
