@@ -3,9 +3,10 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include "app/configure_dependencies.h"
 #include "app/error_reporter.h"
 #include "app/ui_registrations.h"
-#include "app/configure_dependencies.h"
+#include "core/database/app_database.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/startup_sequence.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[]) {
         co_await configureDependencies();
         registerUiControllers(serviceLocator()); // the controllers' rows (interface library)
     };
+    steps.openDatabase = []() -> QCoro::Task<> { co_await serviceLocator().get<AppDatabase>()->open(); };
     steps.startInactivity = [] { serviceLocator().get<InactivityService>()->start(); };
     steps.initTvDetector = [] { return TvDetector::init(); };
     steps.prepareWindow = [&engine]() -> QCoro::Task<> {
@@ -66,12 +68,14 @@ int main(int argc, char* argv[]) {
         co_return;
     };
     steps.installErrorHooks = [&engine] { ErrorReporter::init(engine); };
-    steps.runRootView = [&engine, &app] {
-        if (!ErrorReporter::runGuarded(engine)) {
+    const auto runRootView = [&engine, &app](const UnreadableDatabaseException* unreadableDatabase) {
+        if (!ErrorReporter::runGuarded(engine, unreadableDatabase)) {
             klog::line("[MAIN] The root view could not be built");
             app.exit(1);
         }
     };
+    steps.runRootView = [runRootView] { runRootView(nullptr); };
+    steps.showDatabaseError = [runRootView](const UnreadableDatabaseException& unreadable) { runRootView(&unreadable); };
     StartupSequence startup(StartupSequence::withHooks(std::move(steps), startupHooks()));
 
     // Started from inside the event loop so that a failed start can end it.

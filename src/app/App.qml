@@ -36,9 +36,18 @@ ApplicationWindow {
         value: frame.width
     }
 
-    PageFrame {
+    // A database file that cannot be read leaves nothing to route to: its page stands in for the app.
+    Loader {
         id: frame
-        objectName: "pageFrame"
         anchors.fill: parent
+        sourceComponent: DatabaseFailure.shown ? databaseErrorPage : pageFrame
+    }
+    Component {
+        id: pageFrame
+        PageFrame { objectName: "pageFrame" }
+    }
+    Component {
+        id: databaseErrorPage
+        DatabaseErrorPage { objectName: "databaseErrorPage" }
     }
 }

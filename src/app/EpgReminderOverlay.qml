@@ -1,7 +1,7 @@
 import QtQuick
 import Korvalune
 
-// Shows a due programme reminder at the bottom of the page for 8 s.
+// Shows a due programme reminder at the bottom of the page for 8 s (the frame times it on the app clock).
 Item {
     id: root
     default property alias content: holder.data
@@ -17,7 +17,9 @@ Item {
             notice.headline = headline
             notice.detail = detail
             notice.visible = true
-            noticeTimer.restart()
+        }
+        function onReminderExpired() {
+            notice.visible = false
         }
     }
 
@@ -34,15 +36,17 @@ Item {
         width: Math.min(parent.width - 32, Math.max(headlineText.implicitWidth, detailText.implicitWidth) + 72)
         height: 64
         radius: 12
-        color: AppColors.surfaceVariant
+        color: "#8B5CF6"
 
-        Text {
+        MaterialIcon {
             id: icon
+            objectName: "reminderBell"
             anchors.left: parent.left
             anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            text: "🔔"
-            font.pixelSize: 20
+            name: "notifications_active"
+            size: 22
+            color: "white"
         }
         Column {
             anchors.left: icon.right
@@ -57,8 +61,8 @@ Item {
                 text: notice.headline
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
-                color: AppColors.textPrimary
-                font: AppTextStyles.font(AppColors.textPrimary, 600, 14).font
+                color: "white"
+                font: AppTextStyles.font("white", 600, 14).font
             }
             Text {
                 id: detailText
@@ -66,14 +70,9 @@ Item {
                 text: notice.detail
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
-                color: AppColors.textSecondary
-                font: AppTextStyles.font(AppColors.textSecondary, 400, 12).font
+                color: Qt.rgba(1, 1, 1, 0.85)
+                font: AppTextStyles.font(Qt.rgba(1, 1, 1, 0.85), 400, 12).font
             }
-        }
-        Timer {
-            id: noticeTimer
-            interval: 8000
-            onTriggered: notice.visible = false
         }
     }
 }

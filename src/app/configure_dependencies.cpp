@@ -5,6 +5,8 @@
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
+#include "core/epg/epg_reminder_notices.h"
+#include "core/epg/epg_reminder_service.h"
 #include "core/gamification/challenge_service.h"
 #include "core/gamification/season_service.h"
 #include "core/network/api_client.h"
@@ -36,6 +38,10 @@
 #include "features/auth/domain/delete_profile_use_case.h"
 #include "features/auth/domain/get_profiles_use_case.h"
 #include "features/auth/domain/validate_profile_use_case.h"
+#include "features/epg/data/epg_local_datasource.h"
+#include "features/epg/data/epg_remote_datasource.h"
+#include "features/epg/data/epg_repository_impl.h"
+#include "features/epg/domain/get_epg_for_channel_use_case.h"
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
 #include "features/live/data/live_repository_impl.h"
@@ -139,6 +145,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 15
     locator.registerLazySingleton<SubProfileService>([] { return std::make_shared<SubProfileService>(); });
 
+    // 17; the root view's reminder overlay sees the same service as its reminder source
+    locator.registerLazySingleton<EpgReminderService>(
+        [&locator] { return std::make_shared<EpgReminderService>(locator.get<PreferencesStore>(), Clock::system()); });
+    locator.registerLazySingleton<EpgReminderSource>(
+        [&locator] { return std::make_shared<EpgReminderNotices>(locator.get<EpgReminderService>()); });
+
     // 18
     locator.registerLazySingleton<DohResolver>(
         [&locator] { return std::make_shared<DohResolver>(locator.get<PreferencesStore>()); });
@@ -164,6 +176,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 24
     locator.registerLazySingleton<OwnedCosmeticsService>(
         [&locator] { return std::make_shared<OwnedCosmeticsService>(locator.get<AppDatabase>()); });
+
+    // 26
+    locator.registerLazySingleton<EpgLocalDatasource>(
+        [&locator] { return std::make_shared<EpgLocalDatasource>(locator.get<AppDatabase>()); });
 
     // 28
     locator.registerLazySingleton<LiveLocalDatasource>(
@@ -232,10 +248,20 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
                                                        locator.get<ProfileRemoteDatasource>());
     });
 
+    // 51
+    locator.registerLazySingleton<EpgRemoteDatasource>([&locator] {
+        return std::make_shared<EpgRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>());
+    });
+
     // 55
     locator.registerLazySingleton<LiveRemoteDatasource>([&locator] {
         return std::make_shared<LiveRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>(),
                                                       locator.get<ProviderService>());
+    });
+
+    // 60
+    locator.registerLazySingleton<EpgRepository>([&locator] {
+        return std::make_shared<EpgRepositoryImpl>(locator.get<EpgRemoteDatasource>(), locator.get<EpgLocalDatasource>());
     });
 
     // 63 to 66
@@ -247,6 +273,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         [&locator] { return std::make_shared<GetProfilesUseCase>(locator.get<ProfileRepository>()); });
     locator.registerLazySingleton<ValidateProfileUseCase>(
         [&locator] { return std::make_shared<ValidateProfileUseCase>(locator.get<ProfileRepository>()); });
+
+    // 69
+    locator.registerLazySingleton<GetEpgForChannelUseCase>(
+        [&locator] { return std::make_shared<GetEpgForChannelUseCase>(locator.get<EpgRepository>()); });
 
     // 70
     locator.registerLazySingleton<LiveRepository>([&locator] {

@@ -16,9 +16,9 @@ void ErrorReporter::init(QQmlEngine& engine) {
     });
 }
 
-bool ErrorReporter::runGuarded(QQmlApplicationEngine& engine) {
+bool ErrorReporter::runGuarded(QQmlApplicationEngine& engine, const UnreadableDatabaseException* unreadableDatabase) {
     try {
-        return loadRootView(engine);
+        return loadRootView(engine, unreadableDatabase);
     } catch (...) {
         reportZoneError(std::current_exception(), captureStack());
         return false;

@@ -6,6 +6,7 @@
 
 class QQmlApplicationEngine;
 class QQmlEngine;
+class UnreadableDatabaseException;
 
 // The program's error hooks. init() routes every error that the QML engine reports (failed loads,
 // binding and script errors) to the error handler, which logs "[Korvalune ERROR] " and the first
@@ -20,8 +21,8 @@ public:
     using QObject::QObject;
 
     static void init(QQmlEngine& engine);
-    // False when the root view could not be built (already reported).
-    static bool runGuarded(QQmlApplicationEngine& engine);
+    // False when the root view could not be built (already reported). `unreadableDatabase`: see loadRootView.
+    static bool runGuarded(QQmlApplicationEngine& engine, const UnreadableDatabaseException* unreadableDatabase = nullptr);
 
     // The error handler: logs the error's text and the head of its stack.
     static void reportError(const QString& text, const QString& stack = {});

@@ -5,6 +5,7 @@
 #include "core/frame/color_filter_source.h"
 #include "core/router/app_router.h"
 #include "features/auth/presentation/auth_bloc.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 
 #include <QFile>
@@ -35,9 +36,12 @@ FrameFilter frameFilterFor(const ColorFilterSource* source) {
 
 FrameController::FrameController(AppRouter* router, std::shared_ptr<ColorFilterSource> filters,
                                  std::shared_ptr<AchievementToastChain> toasts,
-                                 std::shared_ptr<EpgReminderSource> reminders, QObject* parent)
+                                 std::shared_ptr<EpgReminderSource> reminders, std::shared_ptr<Clock> clock,
+                                 QObject* parent)
     : QObject(parent), router_(router), filters_(std::move(filters)), toasts_(std::move(toasts)),
-      reminders_(std::move(reminders)) {
+      reminders_(std::move(reminders)), clock_(clock ? std::move(clock) : Clock::system()) {
+    reminderTimer_ = clock_->createTimer();
+    connect(reminderTimer_.get(), &ClockTimer::timeout, this, &FrameController::reminderExpired);
     if (filters_) connect(filters_.get(), &ColorFilterSource::filtersChanged, this, &FrameController::updateFilters);
     if (toasts_) connect(toasts_.get(), &AchievementToastChain::showToast, this, &FrameController::toastRequested);
     updateFilters();
@@ -77,7 +81,9 @@ void FrameController::setOverlaysShown(bool shown) {
         if (shown) {
             QPointer<FrameController> self(this);
             reminders_->start([self](const EpgReminderNotice& notice) {
-                if (self && self->remindersStarted_) Q_EMIT self->reminderDue(notice.headline(), notice.detail());
+                if (!self || !self->remindersStarted_) return;
+                Q_EMIT self->reminderDue(notice.headline(), notice.detail());
+                self->reminderTimer_->start(kReminderNoticeTime, false);
             });
         } else {
             reminders_->stop();

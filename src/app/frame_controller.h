@@ -10,10 +10,14 @@
 #include <QUrl>
 #include <QVector4D>
 
+#include <chrono>
+
 #include <memory>
 
 class AchievementToastChain;
 class AppRouter;
+class Clock;
+class ClockTimer;
 class ColorFilterSource;
 
 // What the root view's QML needs beyond the theme: the router, the screen file of a route, the colour
@@ -28,7 +32,7 @@ class FrameController : public QObject {
 public:
     FrameController(AppRouter* router, std::shared_ptr<ColorFilterSource> filters,
                     std::shared_ptr<AchievementToastChain> toasts, std::shared_ptr<EpgReminderSource> reminders,
-                    QObject* parent = nullptr);
+                    std::shared_ptr<Clock> clock, QObject* parent = nullptr);
     ~FrameController() override;
 
     AppRouter* router() const { return router_; }
@@ -47,10 +51,14 @@ public:
     // Called by the overlays when they appear and go.
     Q_INVOKABLE void setOverlaysShown(bool shown);
 
+    static constexpr std::chrono::seconds kReminderNoticeTime{8};
+
 Q_SIGNALS:
     void filtersChanged();
     void toastRequested(const QVariant& achievement);
     void reminderDue(const QString& headline, const QString& detail);
+    // The notice of the latest due reminder has been shown for its 8 s.
+    void reminderExpired();
 
 private:
     void updateFilters();
@@ -59,6 +67,9 @@ private:
     std::shared_ptr<ColorFilterSource> filters_;
     std::shared_ptr<AchievementToastChain> toasts_;
     std::shared_ptr<EpgReminderSource> reminders_;
+    // The clock outlives its timer (a test's clock may have no other owner left when the frame goes).
+    std::shared_ptr<Clock> clock_;
+    std::unique_ptr<ClockTimer> reminderTimer_;
     bool remindersStarted_ = false;
     bool filterActive_ = false;
     QMatrix4x4 matrix_;

@@ -35,18 +35,19 @@ struct FrameQmlObjects {
     }
 
     FrameQmlObjects& made() {
-        if (!owner) remake();
+        if (!owner) remake(true);
         return *this;
     }
 
-    void remake() {
+    // Without routes no frame controller is made, so neither the router nor the sign-in state starts.
+    void remake(bool withRoutes) {
         delete owner;
         owner = new QObject;
         ThemeManager* manager = frameThemeManager();
         colors = keep(new AppColorsQml(manager, owner));
         styles = keep(new AppTextStylesQml(manager, colors, owner));
         responsive = keep(new ResponsiveQml(owner));
-        frame = keep(makeFrameController(owner));
+        if (withRoutes) frame = keep(makeFrameController(owner));
     }
 
     static SQml* sFor(QQmlEngine* engine) {
@@ -83,13 +84,12 @@ std::shared_ptr<T> optionalService() {
 
 FrameController* makeFrameController(QObject* parent) {
     auto queue = optionalService<AchievementToastQueue>();
+    auto clock = optionalService<Clock>();
+    if (!clock) clock = Clock::system();
     std::shared_ptr<AchievementToastChain> chain;
-    if (queue) {
-        auto clock = optionalService<Clock>();
-        chain = std::make_shared<AchievementToastChain>(queue, clock ? clock : Clock::system());
-    }
+    if (queue) chain = std::make_shared<AchievementToastChain>(queue, clock);
     return new FrameController(frameRouter(), optionalService<ColorFilterSource>(), chain,
-                               optionalService<EpgReminderSource>(), parent);
+                               optionalService<EpgReminderSource>(), clock, parent);
 }
 
 AppRouter* frameRouter() {
@@ -121,14 +121,15 @@ ThemeManager* frameThemeManager() {
     return manager;
 }
 
-void registerFrameQmlTypes(QQmlEngine& engine) {
-    registerFrameQmlTypes();
+void registerFrameQmlTypes(QQmlEngine& engine, bool withRoutes) {
+    FrameQmlObjects::instance().remake(withRoutes);
+    registerFrameQmlTypeNames();
     // Made before any QML runs: `S` runs script of its own, best not done in the middle of a lookup.
     FrameQmlObjects::sFor(&engine);
 }
 
 void registerFrameQmlTypes() {
-    FrameQmlObjects::instance().remake();
+    FrameQmlObjects::instance().remake(true);
     registerFrameQmlTypeNames();
 }
 

@@ -6,8 +6,9 @@ class ThemeManager;
 
 // Registers the frame's QML singletons in the module "Korvalune": ThemeManager, AppColors,
 // AppTextStyles, Responsive, S, AppRouter and AppFrame, and makes this engine's instances. Call it
-// before the engine loads anything (screen tests call it before loading a screen).
-void registerFrameQmlTypes(QQmlEngine& engine);
+// before the engine loads anything (screen tests call it before loading a screen). Without routes (the page
+// of an unreadable database) AppFrame is not made, and with it neither the router nor the sign-in state.
+void registerFrameQmlTypes(QQmlEngine& engine, bool withRoutes = true);
 // Registers the types only; each engine makes its instances at first use.
 void registerFrameQmlTypes();
 

@@ -1,5 +1,6 @@
 #include "app/root_view.h"
 
+#include "app/database_failure.h"
 #include "app/frame_qml.h"
 #include "core/router/app_router.h"
 #include "shared/layouts/back_navigation.h"
@@ -9,7 +10,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
-bool loadRootView(QQmlApplicationEngine& engine) {
+bool loadRootView(QQmlApplicationEngine& engine, const UnreadableDatabaseException* unreadableDatabase) {
     // Material is the base of the app's theme; the root view sets its colours and font.
     // (Once per process: the style cannot change after Qt Quick Controls were loaded.)
     static const bool styled = [] {
@@ -19,11 +20,13 @@ bool loadRootView(QQmlApplicationEngine& engine) {
     Q_UNUSED(styled);
     // The module's qmldir (its QML types and the plugin of its C++ types) lives under this prefix.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    registerFrameQmlTypes(engine);
+    registerFrameQmlTypes(engine, unreadableDatabase == nullptr);
     // Pictures share one disk cache across screens and runs.
     ImageNetworkFactory::install(engine);
+    DatabaseFailure::setCurrent(unreadableDatabase);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalune/app/App.qml")));
     if (engine.rootObjects().isEmpty()) return false;
+    if (unreadableDatabase) return true; // no routes behind the page
     // Back requests (Escape, mouse back, Alt+Left) work on every page, not only once the shell exists;
     // what no page consumes pops the route.
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {

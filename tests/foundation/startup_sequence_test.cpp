@@ -121,6 +121,44 @@ TEST(StartupSequence, HooksBoundAfterTheStepsAreBuiltAreUsed) {
     EXPECT_EQ(r.order.last(), "root");
 }
 
+TEST(StartupSequence, AnUnreadableDatabaseShowsItsPageAndStartsNothingThatReadsIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail; // how the open fails
+        QStringList tail;           // what start-up does after the container
+        const char* logLine;
+    };
+    const std::vector<Case> cases{
+        {"not a database", [] { throw UnreadableDatabaseException(26, "file is not a database", "/d/korvalune.db"); },
+         {"wm>", "wm<", "window>", "window<", "hooks", "page /d/korvalune.db (file is not a database)"},
+         "[DB] The database cannot be opened, the app is not started: /d/korvalune.db (file is not a database). The file "
+         "was left untouched."},
+        // Another program holds the file: it is not the file's fault, the app starts as it always did.
+        {"busy", [] { throw SqliteException(5, "database is locked"); },
+         {"migrate>", "migrate<", "stealth>", "stealth<", "filters", "collections", "inactivity", "tv>", "tv<", "wm>", "wm<",
+          "window>", "window<", "backend", "hooks", "root"},
+         "[DB] The database did not open: SqliteException(5): database is locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        auto steps = r.steps();
+        steps.openDatabase = [fail = c.fail]() -> QCoro::Task<> {
+            fail();
+            co_return;
+        };
+        steps.showDatabaseError = [&r](const UnreadableDatabaseException& e) {
+            r.order << QStringLiteral("page %1 (%2)").arg(e.path(), e.sqliteMessage());
+        };
+        StartupSequence sequence(steps);
+        LogCapture log;
+        r.run(sequence);
+        EXPECT_EQ(r.order, QStringList({"media", "container>", "container<"}) + c.tail);
+        EXPECT_EQ(log.lines().count(c.logLine), 1) << log.lines().join("\n").toStdString();
+        EXPECT_EQ(log.count("[SECURITY]"), 0);
+    }
+}
+
 TEST(StartupSequence, BackendServicesAreNotAwaited) {
     Recorder r;
     StartupHooks hooks;

@@ -1,5 +1,6 @@
 #include "gallery_view.h"
 #include "app/configure_dependencies.h"
+#include "core/database/database_exception.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/state/player_args.h"
@@ -44,11 +45,31 @@ bool visitedSignedOut(const QString& path) {
     return path == "/splash" || path == "/onboarding" || path == "/login";
 }
 
+// What this run pictures: the theme mode, and a language run shows the frame in that language at the
+// desktop size only (French is the default).
+struct GalleryRun {
+    QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
+    QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
+    QString locale = qEnvironmentVariable("KRV_GALLERY_LOCALE");
+
+    QList<QSize> sizes() const {
+        return locale.isEmpty() ? QList<QSize>{{1280, 800}, {800, 700}, {420, 800}} : QList<QSize>{{1280, 800}};
+    }
+    QString folder(QSize size) const {
+        const QString label = locale.isEmpty() ? theme : theme + "-" + locale;
+        const QString path = QStringLiteral("%1/%2/%3x%4").arg(outDir, label).arg(size.width()).arg(size.height());
+        QDir().mkpath(path);
+        return path;
+    }
+    void applyTo(PreferencesStore& preferences) const {
+        preferences.setString("theme_mode", theme);
+        preferences.setBool("onboarding_seen", true);
+        if (!locale.isEmpty()) preferences.setString("app_locale", locale);
+    }
+};
+
 TEST(Gallery, EveryRouteAtEverySize) {
-    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
-    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    // A language run shows the frame in that language at the desktop size only (French is the default).
-    const QString locale = qEnvironmentVariable("KRV_GALLERY_LOCALE");
+    const GalleryRun run;
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     Folders::setRoot(root.path());
@@ -58,9 +79,7 @@ TEST(Gallery, EveryRouteAtEverySize) {
     auto auth = std::make_shared<ManualAuthStateSource>();
     serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
     runTask(configureDependencies());
-    serviceLocator().get<PreferencesStore>()->setString("theme_mode", theme);
-    serviceLocator().get<PreferencesStore>()->setBool("onboarding_seen", true);
-    if (!locale.isEmpty()) serviceLocator().get<PreferencesStore>()->setString("app_locale", locale);
+    run.applyTo(*serviceLocator().get<PreferencesStore>());
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);
@@ -69,14 +88,11 @@ TEST(Gallery, EveryRouteAtEverySize) {
     QObject* routed = view.routed;
     auto* router = serviceLocator().get<AppRouter>().get();
 
-    const QList<QSize> sizes = locale.isEmpty() ? QList<QSize>{{1280, 800}, {800, 700}, {420, 800}}
-                                                : QList<QSize>{{1280, 800}};
-    const QString label = locale.isEmpty() ? theme : theme + "-" + locale;
+    const QList<QSize> sizes = run.sizes();
     int saved = 0;
     for (const QSize& size : sizes) {
         window->resize(size);
-        const QString folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, label).arg(size.width()).arg(size.height());
-        QDir().mkpath(folder);
+        const QString folder = run.folder(size);
         for (const auto& route : AppRouter::routes()) {
             if (visitedSignedOut(route.path)) auth->setState(AuthStatus::unauthenticated);
             else auth->setState(AuthStatus::authenticated, 1);
@@ -103,6 +119,39 @@ TEST(Gallery, EveryRouteAtEverySize) {
         }
     }
     EXPECT_EQ(saved, sizes.size() * AppRouter::routes().size());
+    qInstallMessageHandler(view.previous);
+}
+
+// The page that stands in for the app when the database file cannot be read (no route leads to it).
+TEST(Gallery, UnreadableDatabasePage) {
+    const GalleryRun run;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    Folders::setRoot(root.path());
+    serviceLocator().reset();
+    auto preferences = std::make_shared<PreferencesStore>();
+    run.applyTo(*preferences);
+    serviceLocator().registerSingleton<PreferencesStore>(preferences);
+    const UnreadableDatabaseException unreadable(26, "file is not a database",
+                                                 QDir(Folders::documents()).filePath("korvalune.db"));
+
+    QQmlApplicationEngine engine;
+    const GalleryView view = openGallery(engine, &unreadable);
+    ASSERT_TRUE(view.window);
+    ASSERT_TRUE(view.window->findChild<QQuickItem*>("databaseErrorPage"));
+    int saved = 0;
+    for (const QSize& size : run.sizes()) {
+        view.window->resize(size);
+        // The window system may take a while to apply the size on a busy machine.
+        EXPECT_TRUE(spinUntil([&] { return view.window->size() == size; }));
+        pump(250);
+        EXPECT_TRUE(capturedWarnings.isEmpty()) << capturedWarnings.join("\n").toStdString();
+        capturedWarnings.clear();
+        const QImage image = view.window->grabWindow();
+        EXPECT_EQ(image.size(), size * view.window->devicePixelRatio());
+        if (image.save(run.folder(size) + "/database-error.png")) ++saved;
+    }
+    EXPECT_EQ(saved, run.sizes().size());
     qInstallMessageHandler(view.previous);
 }
 

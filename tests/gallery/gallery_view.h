@@ -35,7 +35,7 @@ struct GalleryView {
     QtMessageHandler previous = nullptr;
 };
 
-inline GalleryView openGallery(QQmlApplicationEngine& engine) {
+inline GalleryView openGallery(QQmlApplicationEngine& engine, const UnreadableDatabaseException* unreadableDatabase = nullptr) {
     GalleryView view;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     ErrorReporter::init(engine);
@@ -43,7 +43,7 @@ inline GalleryView openGallery(QQmlApplicationEngine& engine) {
         for (const auto& e : errors) capturedWarnings << e.toString();
     });
     view.previous = qInstallMessageHandler(captureMessages);
-    if (!loadRootView(engine)) return view;
+    if (!loadRootView(engine, unreadableDatabase)) return view;
     view.window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!view.window) return view;
     // The runs size the window below the app's minimum.

@@ -1,6 +1,8 @@
 #include "app/error_reporter.h"
 #include "app/root_view.h"
+#include "core/database/app_database.h"
 #include "core/di/service_locator.h"
+#include "core/di/startup_sequence.h"
 #include "core/frame/achievement_toast_queue.h"
 #include "core/frame/color_filter_source.h"
 #include "core/frame/epg_reminder_source.h"
@@ -9,8 +11,11 @@
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQmlExpression>
@@ -179,6 +184,65 @@ TEST_F(RootView, ReminderNoticeAndAchievementToasts) {
 
     // Leaving stops the reminder service; its failure is swallowed.
     engine.reset();
+}
+
+// The real start-up over the real database: a text file in place of the database gives its page and
+// nothing behind it; a zero-byte file is a new database and the app starts.
+TEST(RootViewStart, ATextFileInPlaceOfTheDatabaseShowsItsPageAndAnEmptyOneStartsTheApp) {
+    struct Case {
+        const char* name;
+        QByteArray contents;
+        bool page;
+    };
+    for (const auto& c : {Case{"text", "Liste de courses : pain, lait, œufs\n", true}, Case{"zero bytes", {}, false}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        Folders::setRoot(dir.path());
+        serviceLocator().reset();
+        serviceLocator().registerSingleton<PreferencesStore>(std::make_shared<PreferencesStore>());
+        const QString path = QDir(Folders::documents()).filePath("korvalune.db");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.contents);
+        file.close();
+        auto database = std::make_shared<AppDatabase>(std::make_shared<FakeClock>());
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        auto engine = std::make_unique<QQmlApplicationEngine>();
+
+        StartupSequence::Steps steps;
+        steps.openDatabase = [database]() -> QCoro::Task<> { co_await database->open(); };
+        steps.installErrorHooks = [&engine] { ErrorReporter::init(*engine); };
+        steps.runRootView = [&engine] { ASSERT_TRUE(ErrorReporter::runGuarded(*engine)); };
+        steps.showDatabaseError = [&engine](const UnreadableDatabaseException& e) {
+            ASSERT_TRUE(ErrorReporter::runGuarded(*engine, &e));
+        };
+        StartupSequence sequence(steps);
+        LogCapture log;
+        runTask(sequence.run());
+        ASSERT_EQ(engine->rootObjects().size(), 1);
+        auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        ASSERT_TRUE(window);
+        auto* page = window->findChild<QQuickItem*>("databaseErrorPage");
+        EXPECT_EQ(page != nullptr, c.page);
+        EXPECT_EQ(window->findChild<QObject*>("routedPage") == nullptr, c.page);
+        if (c.page) {
+            EXPECT_EQ(window->findChild<QQuickItem*>("databaseErrorPath")->property("text").toString(),
+                      QDir::toNativeSeparators(path));
+            EXPECT_EQ(window->findChild<QQuickItem*>("databaseErrorTitle")->property("text").toString(),
+                      QString::fromUtf8("Impossible d'ouvrir la base de données"));
+            // Nothing that reads the database was started, and the file is as it was.
+            EXPECT_FALSE(serviceLocator().isRegistered<AppRouter>());
+            EXPECT_EQ(log.count("[DB] The database cannot be opened"), 1);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.contents);
+        } else {
+            EXPECT_EQ(runTask(database->customSelect("PRAGMA user_version")).front().readInt("user_version"), 6);
+            EXPECT_EQ(log.count("[DB]"), 0);
+        }
+        engine.reset();
+        serviceLocator().reset();
+        Folders::setRoot({});
+    }
 }
 
 TEST_F(RootView, FollowsTheThemeManager) {

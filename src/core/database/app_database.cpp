@@ -130,6 +130,10 @@ const $FriendStatsTableTable& AppDatabase::friendStatsTable() const {
 
 // ---- generic ----
 
+QCoro::Task<> AppDatabase::open() {
+    return run([](C&) {}); // every job opens the connection first
+}
+
 QCoro::Task<> AppDatabase::customStatement(QByteArray sql) {
     return run([sql = std::move(sql)](C& c) { c.executeRaw(sql); });
 }

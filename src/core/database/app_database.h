@@ -58,6 +58,9 @@ public:
     const $FriendStatsTableTable& friendStatsTable() const;
 
     // ---- generic operations ----
+    // Opens the file now rather than at the first statement, so start-up learns before any screen whether
+    // it can be used (UnreadableDatabaseException when it cannot be read at all); a second call does nothing.
+    QCoro::Task<> open();
     // Every row of a table (the leaderboard's read of all friends).
     template <class Row>
     QCoro::Task<QList<Row>> selectAll() {

@@ -46,11 +46,43 @@ void DatabaseConnection::open() {
     if (rc != SQLITE_OK) {
         const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
         if (handle) sqlite3_close_v2(handle);
+        if (fileIsUnusable(rc)) throw UnreadableDatabaseException(rc, message, path_);
         throw SqliteException(rc, message, QStringLiteral("opening the database file"));
     }
     sqlite3_extended_result_codes(handle, 0);
     registerSqlFunctions(handle);
     db_ = handle;
+    probe();
+}
+
+bool DatabaseConnection::fileIsUnusable(int code) {
+    switch (code) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+        return true;
+    default: // busy or locked by another program, out of memory or disk: the file itself may be fine
+        return false;
+    }
+}
+
+// Reading the schema reads the file's header and first pages: a file that is no database, or one cut
+// short, fails here, before the schema work writes anything. SQLite opens a file it may not write
+// read-only without a word; every write would fail later.
+void DatabaseConnection::probe() {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &error);
+    if (error) sqlite3_free(error);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+        if (fileIsUnusable(rc)) throw UnreadableDatabaseException(rc, message, path_);
+        fail(rc, "SELECT count(*) FROM sqlite_master");
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        throw UnreadableDatabaseException(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), path_);
 }
 
 void DatabaseConnection::fail(int code, const QByteArray& sql) {

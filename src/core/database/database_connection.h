@@ -123,6 +123,8 @@ private:
     void end(bool commit);
     [[noreturn]] void fail(int code, const QByteArray& sql);
     void open();
+    void probe();
+    static bool fileIsUnusable(int code);
 
     std::function<QString()> pathProvider_;
     QString path_;

@@ -30,6 +30,18 @@ private:
     QString sqliteMessage_;
 };
 
+// The file could not be read as a database at all (not one, damaged or cut short, not readable, not writable),
+// found before anything was written to it. The file is left as it is: it may still hold what the user saved.
+class UnreadableDatabaseException : public SqliteException {
+public:
+    UnreadableDatabaseException(int code, const QString& message, const QString& path)
+        : SqliteException(code, message, QStringLiteral("opening %1").arg(path)), path_(path) {}
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
 // A value refused by the integrity check before any SQL ran ("Sorry, ... cannot be used for that because: ...").
 class InvalidDataException : public DatabaseException {
 public:

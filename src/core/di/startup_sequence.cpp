@@ -3,6 +3,8 @@
 #include "core/errors/exceptions.h"
 #include "platform/log.h"
 
+#include <optional>
+
 namespace {
 
 void call(const std::function<void()>& step) {
@@ -26,11 +28,35 @@ QCoro::Task<> runUpdateCheck(std::function<QCoro::Task<>()> check) {
     }
 }
 
+// Only a file that cannot be read at all stops the app; any other failure of the open is remembered by the
+// database and met again by the first statement, as before.
+QCoro::Task<std::optional<UnreadableDatabaseException>> tryOpenDatabase(const std::function<QCoro::Task<>()>& open) {
+    if (!open) co_return std::nullopt;
+    try {
+        co_await open();
+    } catch (const UnreadableDatabaseException& e) {
+        klog::line(QStringLiteral("[DB] The database cannot be opened, the app is not started: %1 (%2). The file "
+                                  "was left untouched.")
+                       .arg(e.path(), e.sqliteMessage()));
+        co_return e;
+    } catch (...) {
+        klog::line(QStringLiteral("[DB] The database did not open: ") + errorText(std::current_exception()));
+    }
+    co_return std::nullopt;
+}
+
 } // namespace
 
 QCoro::Task<> StartupSequence::run() {
     call(steps_.initMediaLibrary);
     co_await awaitStep(steps_.configureDependencies);
+    if (const auto unreadable = co_await tryOpenDatabase(steps_.openDatabase)) {
+        co_await awaitStep(steps_.initWindowManager);
+        co_await awaitStep(steps_.prepareWindow);
+        call(steps_.installErrorHooks);
+        if (steps_.showDatabaseError) steps_.showDatabaseError(*unreadable);
+        co_return;
+    }
     if (steps_.migratePasswords) {
         try {
             co_await steps_.migratePasswords();

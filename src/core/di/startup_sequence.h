@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/database_exception.h"
 #include "core/di/startup_hooks.h"
 
 #include <QCoro/QCoroTask>
@@ -14,6 +15,10 @@ public:
     struct Steps {
         std::function<void()> initMediaLibrary;                // 2
         std::function<QCoro::Task<>()> configureDependencies;  // 3
+        // 3b: opens the database before anything reads it. When the file cannot be read as a database,
+        // start-up shows the window with showDatabaseError instead of the app, and skips every step
+        // between (nothing that would read the database starts).
+        std::function<QCoro::Task<>()> openDatabase;
         std::function<QCoro::Task<>()> migratePasswords;       // 4 (a failure is logged, start-up goes on)
         std::function<QCoro::Task<>()> loadParentalControl;    // 4 (after the migration; a failure is logged)
         std::function<QCoro::Task<>()> initStealth;            // 5
@@ -26,6 +31,7 @@ public:
         std::function<void()> startBackendServices;            // 11 (not awaited)
         std::function<void()> installErrorHooks;               // 12
         std::function<void()> runRootView;                     // 13
+        std::function<void(const UnreadableDatabaseException&)> showDatabaseError; // 13, in its place
     };
 
     explicit StartupSequence(Steps steps) : steps_(std::move(steps)) {}

@@ -65,6 +65,9 @@ bool BackNavigation::escapeIsTaken(QQuickWindow* window) {
 }
 
 bool BackNavigation::eventFilter(QObject* watched, QEvent* event) {
+    // The event type first: a window being destroyed still gets events here, and is no longer a
+    // QQuickWindow to cast to. Key and mouse presses only reach a living one.
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::KeyPress) return false;
     auto* window = qobject_cast<QQuickWindow*>(watched);
     if (!window) return false;
     if (event->type() == QEvent::MouseButtonPress) {
@@ -72,7 +75,6 @@ bool BackNavigation::eventFilter(QObject* watched, QEvent* event) {
         requestBack();
         return true;
     }
-    if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const bool altLeft = key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier;
     const bool escape = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;

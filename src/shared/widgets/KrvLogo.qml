@@ -25,6 +25,10 @@ Item {
     readonly property real primaryShadowOpacity: _animated ? glow : 0.4
     readonly property real secondaryShadowOpacity: _animated ? 0.6 * glow : 0.25
 
+    // A brand picture, not a layout: right-to-left languages see it as drawn, the name read left to right.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+
     implicitWidth: Math.max(tileBox.width, showText ? wordmark.width : 0)
     implicitHeight: tileBox.height + (showText ? gap + wordmark.height : 0)
 
@@ -146,6 +150,7 @@ Item {
 
         Text {
             id: firstRun
+            objectName: "logoFirstRun"
             text: logo.productName.substring(0, 3)
             // White as designed on the dark themes; on the light theme white would vanish into the page.
             color: AppColors.isLight ? AppColors.textPrimary : "white"
@@ -156,6 +161,7 @@ Item {
             lineHeight: 1
         }
         Item {
+            objectName: "logoRestRun"
             width: restRun.width
             height: restRun.height
             anchors.baseline: firstRun.baseline

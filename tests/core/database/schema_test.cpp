@@ -227,6 +227,7 @@ TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOv
     struct Case {
         const char* name;
         std::function<void()> prepare;
+        bool unreadable; // the file itself is unusable (start-up shows its page); else the open failed for now
     };
     const QByteArray garbage = QByteArray("this is not a database file, just text. ").repeated(200);
     std::unique_ptr<RawDb> locker;
@@ -236,7 +237,9 @@ TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOv
              QFile f(dbPath());
              f.open(QIODevice::WriteOnly);
              f.write(garbage);
-         }},
+         },
+         true},
+        {"a folder", [&] { QDir().mkpath(dbPath()); }, true},
         {"truncated", [&] {
              {
                  RawDb raw(dbPath());
@@ -247,39 +250,56 @@ TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOv
              QFile f(dbPath());
              f.open(QIODevice::ReadWrite);
              f.resize(1500);
-         }},
+         },
+         true},
         {"locked", [&] {
              locker = std::make_unique<RawDb>(dbPath());
              locker->exec("BEGIN EXCLUSIVE");
-         }},
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         locker.reset();
         QFile::remove(dbPath());
+        QDir().rmdir(dbPath());
         reopen();
         c.prepare();
-        QFile before(dbPath());
-        before.open(QIODevice::ReadOnly);
-        const QByteArray bytes = before.readAll();
-        before.close();
+        const auto contents = [&] {
+            QFile f(dbPath());
+            return QFileInfo(dbPath()).isFile() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(a folder)");
+        };
+        const QByteArray bytes = contents();
         QString first, second;
         try {
-            runTask(db->getProfiles());
+            runTask(db->open());
             ADD_FAILURE() << "the open should fail";
+        } catch (const UnreadableDatabaseException& e) {
+            EXPECT_TRUE(c.unreadable);
+            EXPECT_EQ(e.path(), dbPath());
+            first = e.message();
         } catch (const SqliteException& e) {
+            EXPECT_FALSE(c.unreadable) << e.message().toStdString();
             first = e.message();
         }
         try {
-            runTask(db->getChannelsPaginated(std::nullopt, 0));
+            runTask(db->getProfiles());
         } catch (const SqliteException& e) {
             second = e.message();
         }
         EXPECT_FALSE(first.isEmpty());
         EXPECT_EQ(first, second);
-        QFile after(dbPath());
-        after.open(QIODevice::ReadOnly);
-        EXPECT_EQ(after.readAll(), bytes);
+        EXPECT_EQ(contents(), bytes);
     }
     locker.reset();
+}
+
+TEST_F(DatabaseTest, ZeroByteFileOpensAsANewDatabase) {
+    QDir().mkpath(QFileInfo(dbPath()).absolutePath());
+    QFile(dbPath()).open(QIODevice::WriteOnly);
+    ASSERT_EQ(QFileInfo(dbPath()).size(), 0);
+    runTask(db->open());
+    RawDb raw(dbPath());
+    EXPECT_EQ(raw.version(), 6);
+    EXPECT_EQ(raw.tables(), kAllTables);
 }

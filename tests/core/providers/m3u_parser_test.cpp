@@ -95,16 +95,20 @@ TEST(M3uParser, EntryFieldsAndPairing) {
 TEST(M3uParser, OnlyAllowedSchemesBecomeEntries) {
     const std::vector<std::pair<QString, bool>> cases{
         {"http://h/a", true},          {"https://h/a", true},   {"HTTPS://h/a", true},  {"rtmp://h/a", true},
-        {"rtsp://h/a", true},          {"rtp://@h:1", true},    {"udp://@239.1.1.1:5", true},
-        {"file:///etc/passwd", false}, {"/etc/passwd", false},  {"C:\\Windows\\x.ts", false},
-        {"javascript:alert(1)", false}, {"mms://h/a", false},   {"mmsh://h/a", false},  {"smb://h/share", false},
-        {"http:/h/a", false},          {"httpx://h/a", false},  {"data:text/plain,hi", false}, {"ftp://h/a", false}};
+        {"rtmps://h/a", true},         {"rtmpe://h/a", true},   {"rtsp://h/a", true},   {"rtsps://h/a", true},
+        {"rtp://@h:1", true},          {"udp://@239.1.1.1:5", true}, {"srt://h:9000", true}, {"mms://h/a", true},
+        {"MMSH://h/a", true},          {"mmst://h/a", true},
+        {"file:///etc/passwd", false}, {"/etc/passwd", false},  {"C:\\Windows\\x.ts", false}, {"../x.ts", false},
+        {"javascript:alert(1)", false}, {"smb://h/share", false}, {"mms:/h/a", false},  {"srtp://h/a", false},
+        {"http:/h/a", false},          {"httpx://h/a", false},  {"data:text/plain,hi", false}, {"data://x", false},
+        {"ftp://h/a", false}};
     for (const auto& [address, allowed] : cases) {
         EXPECT_EQ(PlayableSchemes::isAllowed(address), allowed) << address.toStdString();
         const auto entries = parseBoth("#EXTM3U\n#EXTINF:-1,X\n" + address + "\n#EXTINF:-1,Y\nhttp://ok\n");
         EXPECT_EQ(names(entries), allowed ? QStringList({"X", "Y"}) : QStringList({"Y"})) << address.toStdString();
     }
-    EXPECT_EQ(PlayableSchemes::allowed(), QStringList({"http", "https", "rtmp", "rtsp", "rtp", "udp"}));
+    EXPECT_EQ(PlayableSchemes::allowed(), QStringList({"http", "https", "rtmp", "rtmps", "rtmpe", "rtsp", "rtsps", "rtp",
+                                                       "udp", "srt", "mms", "mmsh", "mmst"}));
 }
 
 TEST(M3uParser, SurvivesHugeLinesTruncationAndBinary) {
@@ -140,7 +144,7 @@ TEST(M3uParser, SurvivesHugeLinesTruncationAndBinary) {
 
 // Counts, independently of the parser, the "#EXTINF" lines whose next address line has an allowed scheme.
 static int countPlayableEntries(const std::string& text) {
-    static const std::regex allowed("^(https?|rtmp|rtsp|rtp|udp)://", std::regex::icase);
+    static const std::regex allowed("^(https?|rtmp[se]?|rtsps?|rtp|udp|srt|mms[ht]?)://", std::regex::icase);
     int count = 0;
     bool pending = false;
     size_t pos = 0;

@@ -46,6 +46,24 @@ TEST(KrvLogo, StandardGeometry) {
     EXPECT_TRUE(tileOnly->property("_animated").toBool());
 }
 
+TEST(KrvLogo, DrawnTheSameInsideAMirroredLayout) {
+    QmlScene scene;
+    ASSERT_TRUE(scene.load(R"(
+        import QtQuick
+        import Korvalune
+        Item { width: 400; height: 300
+               LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true
+               KrvLogo { animate: false } })"))
+        << scene.errors.toStdString();
+    auto* first = scene.find("logoFirstRun");
+    auto* rest = scene.find("logoRestRun");
+    ASSERT_TRUE(first && rest);
+    EXPECT_LT(first->x(), rest->x()); // "Kor" then "valune"
+    auto* tile = scene.find("logoTile");
+    auto* play = scene.find("logoPlay");
+    EXPECT_NEAR(tile->width() - (play->x() + play->width()), 8.64, 1e-9); // the triangle stays at the right
+}
+
 TEST(FocusableCard, HeldEnterActsOnceOnReleaseAndSpaceDoesNothing) {
     QmlScene scene;
     auto* root = scene.load(R"(

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class UnreadableDatabaseException;
+
+// The database file that start-up could not read, for the page the root view shows in place of the app:
+// its path and SQLite's words. Set before the root view loads (cleared for a normal start); each engine
+// reads it when it first meets the singleton.
+class DatabaseFailure : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool shown READ shown CONSTANT)
+    Q_PROPERTY(QString path READ path CONSTANT)
+    Q_PROPERTY(QString reason READ reason CONSTANT)
+
+public:
+    explicit DatabaseFailure(QObject* parent = nullptr);
+
+    static void setCurrent(const UnreadableDatabaseException* failure);
+
+    bool shown() const { return shown_; }
+    QString path() const { return path_; }
+    QString reason() const { return reason_; }
+
+private:
+    bool shown_ = false;
+    QString path_;
+    QString reason_;
+};

@@ -1,0 +1,108 @@
+#include "features/epg/data/epg_remote_datasource.h"
+
+#include "core/auth/active_profile_provider.h"
+#include "core/errors/exceptions.h"
+#include "core/network/http_client.h"
+#include "core/providers/provider_request.h"
+#include "core/providers/stream_url_builder.h"
+
+#include <QJsonArray>
+#include <QStringDecoder>
+
+namespace {
+
+// The widest instant a millisecond clock can hold: 100,000,000 days either side of the epoch.
+constexpr qint64 kMaxSeconds = 8'640'000'000'000LL;
+
+std::optional<QDateTime> instantOf(const QJsonValue& value) {
+    qint64 seconds = 0;
+    if (value.isString()) {
+        bool ok = false;
+        seconds = value.toString().toLongLong(&ok, 10);
+        if (!ok) return std::nullopt;
+    } else if (value.isDouble() && value.toVariant().typeId() == QMetaType::LongLong) {
+        seconds = value.toInteger();
+    } else {
+        return std::nullopt;
+    }
+    if (seconds > kMaxSeconds || seconds < -kMaxSeconds) return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(seconds);
+}
+
+// Text, or empty when missing (or null); none for any other type.
+std::optional<QString> textOf(const QJsonObject& listing, QLatin1StringView key) {
+    const QJsonValue value = listing.value(key);
+    if (value.isUndefined() || value.isNull()) return QString();
+    if (!value.isString()) return std::nullopt;
+    return value.toString();
+}
+
+ServerException badAnswer(int status) {
+    return ServerException(QStringLiteral("Réponse du guide des programmes invalide."), status);
+}
+
+} // namespace
+
+EpgRemoteDatasource::EpgRemoteDatasource(std::shared_ptr<HttpClient> client,
+                                         std::shared_ptr<ActiveProfileProvider> profiles)
+    : client_(std::move(client)), profiles_(std::move(profiles)) {}
+
+QString EpgRemoteDatasource::decodeText(const QString& text) {
+    if (text.isEmpty()) return text;
+    // Qt takes a lone trailing character for valid Base64 (it cannot carry a byte): "A" would vanish.
+    QString unpadded = text;
+    while (unpadded.endsWith(QLatin1Char('='))) unpadded.chop(1);
+    if (unpadded.size() % 4 == 1) return text;
+    const auto base64 = QByteArray::fromBase64Encoding(text.toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!base64) return text;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(base64.decoded);
+    if (utf8.hasError()) return text;
+    return decoded;
+}
+
+std::optional<EpgProgram> EpgRemoteDatasource::parseListing(const QJsonObject& listing, const QString& channelId) {
+    const QJsonValue start = listing.value(QLatin1StringView("start_timestamp"));
+    const QJsonValue stop = listing.value(QLatin1StringView("stop_timestamp"));
+    if (start.isUndefined() || start.isNull() || stop.isUndefined() || stop.isNull()) return std::nullopt;
+    const auto startTime = instantOf(start);
+    const auto endTime = instantOf(stop);
+    if (!startTime || !endTime) return std::nullopt;
+    const auto title = textOf(listing, QLatin1StringView("title"));
+    const auto description = textOf(listing, QLatin1StringView("description"));
+    if (!title || !description) return std::nullopt;
+
+    EpgProgram program;
+    program.channelId = channelId;
+    program.title = decodeText(*title);
+    const QString text = decodeText(*description);
+    if (!text.isEmpty()) program.description = text;
+    program.startTime = *startTime;
+    program.endTime = *endTime;
+    return program;
+}
+
+QCoro::Task<QList<EpgProgram>> EpgRemoteDatasource::getShortEpg(QString streamId, int limit) {
+    const ProfileData profile = co_await profiles_->requireActiveProfile();
+    const QUrl address = provider_request::withQuery(StreamUrlBuilder::xtreamApi(profile.url),
+                                                     {{QStringLiteral("username"), profile.username},
+                                                      {QStringLiteral("password"), profile.password},
+                                                      {QStringLiteral("action"), QStringLiteral("get_short_epg")},
+                                                      {QStringLiteral("stream_id"), streamId},
+                                                      {QStringLiteral("limit"), QString::number(limit)}});
+    const HttpResponse response = co_await client_->get(address);
+
+    const QJsonValue answer = provider_request::decode(response);
+    if (answer.isNull()) co_return {};
+    if (!answer.isObject()) throw badAnswer(response.statusCode);
+    const QJsonValue listings = answer.toObject().value(QLatin1StringView("epg_listings"));
+    if (listings.isUndefined() || listings.isNull()) co_return {};
+    if (!listings.isArray()) throw badAnswer(response.statusCode);
+
+    QList<EpgProgram> programs;
+    for (const QJsonValue& element : listings.toArray()) {
+        if (!element.isObject()) throw badAnswer(response.statusCode);
+        if (auto program = parseListing(element.toObject(), streamId)) programs.append(std::move(*program));
+    }
+    co_return programs;
+}
