@@ -1,10 +1,14 @@
 // Measures the playlist parser on a real file, and the whole playlist-provider road (download from a
 // local server, parse, stream maps).
 //
-//   m3u_bench <playlist.m3u | folder of playlists> [--repeat N]
+//   m3u_bench <playlist.m3u | folder of playlists> [--repeat N | --mb N] [--parse-only]
 //
-// A folder is read as one playlist made of all its files; --repeat N concatenates the entries N times,
-// so the public test playlists can stand in for a provider's 50 MB list.
+// A folder is read as one playlist made of all its files; --repeat N concatenates the entries N times and
+// --mb N as many times as it takes to reach N MB, so the public test playlists can stand in for a
+// provider's 50 MB list. A folder is repeated to 50 MB unless told otherwise:
+//   m3u_bench tests/fixtures/public/m3u
+// The parse is timed several times (median and best); the machine's load is printed beside the figures,
+// since the parse uses every core.
 
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
@@ -24,7 +28,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 namespace {
 
@@ -64,6 +74,78 @@ QByteArray repeated(const QByteArray& playlist, int times) {
     return out;
 }
 
+QByteArray repeatedTo(const QByteArray& playlist, qsizetype bytes, int* times) {
+    const qsizetype firstBreak = playlist.indexOf('\n');
+    const qsizetype body = qMax<qsizetype>(1, playlist.size() - firstBreak);
+    *times = int(qMax<qsizetype>(1, (bytes - firstBreak - 1 + body - 1) / body));
+    return repeated(playlist, *times);
+}
+
+QByteArray loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return "unknown";
+    return f.readAll().split(' ').mid(0, 3).join(' ');
+}
+
+struct Timing {
+    qint64 median;
+    qint64 best;
+    qint64 cpu; // CPU time of all threads, median run
+    qsizetype entries;
+};
+
+qint64 processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Runs the parse `runs` times; the list is destroyed outside the timed part.
+template <typename Input>
+Timing timeParse(Input input, qsizetype chunkSize, int runs) {
+    std::vector<qint64> ms;
+    std::vector<qint64> cpu;
+    qsizetype entries = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        const qint64 cpuStart = processCpuMs();
+        timer.start();
+        const QList<M3uEntry> parsed = M3uParser::_parseSync(input, chunkSize);
+        ms.push_back(timer.elapsed());
+        cpu.push_back(processCpuMs() - cpuStart);
+        entries = parsed.size();
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {ms[ms.size() / 2], ms.front(), cpu[cpu.size() / 2], entries};
+}
+
+// What the parse's result weighs in fresh memory: the list and the decoded fields (groups are shared).
+qsizetype resultBytes(const QList<M3uEntry>& entries) {
+    qsizetype units = 0;
+    const auto add = [&units](const QString& s) { units += s.isEmpty() ? 0 : s.size() + 1; };
+    for (const M3uEntry& e : entries) {
+        add(e.name);
+        add(e.streamUrl);
+        add(e.logo.value_or(QString()));
+        add(e.tvgId.value_or(QString()));
+        add(e.tvgName.value_or(QString()));
+    }
+    return entries.size() * qsizetype(sizeof(M3uEntry)) + units * qsizetype(sizeof(char16_t));
+}
+
+// Time to get and first write that many bytes of fresh memory on every core, nothing else: no parse can
+// go below it. On a virtual machine it depends much on the host's load.
+qint64 freshMemoryMs(qsizetype bytes) {
+    const int pieces = QThreadPool::globalInstance()->maxThreadCount();
+    std::vector<qsizetype> sizes(size_t(pieces), bytes / pieces);
+    QElapsedTimer timer;
+    timer.start();
+    QList<QByteArray> blocks = QtConcurrent::blockingMapped<QList<QByteArray>>(
+        sizes, [](qsizetype size) { return QByteArray(size, Qt::Uninitialized).fill(1); });
+    return timer.elapsed();
+}
+
 // Serves one body to every request on 127.0.0.1, just enough HTTP for the provider's download.
 class PlaylistServer {
 public:
@@ -96,39 +178,64 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: m3u_bench <playlist.m3u | folder> [--repeat N]\n");
+        std::fprintf(stderr, "usage: m3u_bench <playlist.m3u | folder> [--repeat N | --mb N] [--parse-only]\n");
         return 2;
     }
-    int repeat = 1;
-    const qsizetype r = args.indexOf("--repeat");
-    if (r > 0 && r + 1 < args.size()) repeat = args[r + 1].toInt();
-
-    const QByteArray bytes = repeated(readPlaylist(args[1]), repeat);
-    if (bytes.isEmpty()) {
+    const QByteArray playlist = readPlaylist(args[1]);
+    if (playlist.isEmpty()) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(args[1]));
         return 1;
     }
+    const qsizetype r = args.indexOf("--repeat");
+    const qsizetype mb = args.indexOf("--mb");
+    int repeat = 1;
+    QByteArray bytes;
+    if (r > 0 && r + 1 < args.size()) {
+        repeat = args[r + 1].toInt();
+        bytes = repeated(playlist, repeat);
+    } else if (mb > 0 && mb + 1 < args.size()) {
+        bytes = repeatedTo(playlist, args[mb + 1].toLongLong() * 1000 * 1000, &repeat);
+    } else if (QFileInfo(args[1]).isDir()) {
+        bytes = repeatedTo(playlist, 50 * 1000 * 1000, &repeat);
+    } else {
+        bytes = playlist;
+    }
 
-    QElapsedTimer timer;
-    timer.start();
+    const Timing parallel = timeParse(QByteArrayView(bytes), M3uParser::defaultChunkSize, 7);
+    const Timing single = timeParse(QByteArrayView(bytes), bytes.size(), 3);
     const QList<M3uEntry> entries = M3uParser::_parseSync(QByteArrayView(bytes));
-    const qint64 totalMs = timer.elapsed();
-
-    timer.restart();
-    const QString text = QString::fromUtf8(bytes);
-    const qint64 decodeMs = timer.elapsed();
-    const qsizetype textEntries = M3uParser::_parseSync(QStringView(text)).size();
-    const qint64 textMs = timer.elapsed();
-
     QSet<QString> groups;
     for (const M3uEntry& e : entries) {
         if (e.group && !e.group->isEmpty()) groups.insert(*e.group);
     }
-    std::printf("bytes: %lld\nentries: %lld\ngroups: %lld\nparse ms: %lld\n", static_cast<long long>(bytes.size()),
-                static_cast<long long>(entries.size()), static_cast<long long>(groups.size()),
-                static_cast<long long>(totalMs));
-    std::printf("from decoded text: %lld entries in %lld ms (UTF-8 decoding %lld)\n",
-                static_cast<long long>(textEntries), static_cast<long long>(textMs), static_cast<long long>(decodeMs));
+
+    QElapsedTimer timer;
+    timer.start();
+    const QString text = QString::fromUtf8(bytes);
+    const qint64 decodeMs = timer.elapsed();
+    const Timing fromText = timeParse(QStringView(text), M3uParser::defaultChunkSize, 3);
+
+    std::printf("input: %s repeated x%d = %.1f MB, %lld entries, %lld groups\n", qPrintable(args[1]), repeat,
+                double(bytes.size()) / 1e6, static_cast<long long>(entries.size()),
+                static_cast<long long>(groups.size()));
+    std::printf("load average: %s (%d threads in the pool)\n", loadAverage().constData(),
+                QThreadPool::globalInstance()->maxThreadCount());
+    std::printf("PARSE of the playlist repeated x%d to %.1f MB: median %lld ms, best %lld ms, CPU %lld ms (on one "
+                "thread: median %lld ms, best %lld ms)\n",
+                repeat, double(bytes.size()) / 1e6, static_cast<long long>(parallel.median),
+                static_cast<long long>(parallel.best), static_cast<long long>(parallel.cpu),
+                static_cast<long long>(single.median), static_cast<long long>(single.best));
+    const qsizetype weight = resultBytes(entries);
+    std::printf("fresh memory for the result (%.0f MB), written on every core and nothing else: %lld ms\n",
+                double(weight) / 1e6, static_cast<long long>(freshMemoryMs(weight)));
+    std::printf("parse from decoded text: %lld entries, median %lld ms (UTF-8 decoding %lld ms)\n",
+                static_cast<long long>(fromText.entries), static_cast<long long>(fromText.median),
+                static_cast<long long>(decodeMs));
+    if (parallel.entries != entries.size() || single.entries != entries.size()) {
+        std::fprintf(stderr, "entry counts differ between runs\n");
+        return 1;
+    }
+    if (args.contains("--parse-only")) return 0;
 
     // The whole provider road: download from a local server, parse, build the category and stream maps.
     PlaylistServer server(bytes);

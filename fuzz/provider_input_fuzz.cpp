@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to what reads provider input: the playlist parser (both roads, which must agree on
-// valid UTF-8), the answer decoder and its list/map readers, and the stream-address functions.
+// valid UTF-8, whole or cut into pieces), the answer decoder and its list/map readers, and the
+// stream-address functions.
 
 #include "core/network/http_types.h"
 #include "core/providers/provider_request.h"
@@ -21,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = decoder.decode(bytes);
     const QList<M3uEntry> fromText = M3uParser::_parseSync(QStringView(text));
     if (!decoder.hasError() && fromBytes != fromText) std::abort();
+    // Cut into small pieces, as a large list is, the text must read the same.
+    const qsizetype piece = size == 0 ? 1 : 1 + data[0] % 64;
+    if (M3uParser::_parseSync(QByteArrayView(bytes), piece) != fromBytes) std::abort();
+    if (M3uParser::_parseSync(QStringView(text), piece) != fromText) std::abort();
     for (const M3uEntry& e : fromBytes) {
         if (!PlayableSchemes::isAllowed(e.streamUrl)) std::abort();
         const quint32 h = stringHash30(e.streamUrl);

@@ -3,6 +3,16 @@
 #include "core/utils/playable_schemes.h"
 
 #include <QHash>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -45,7 +55,90 @@ inline int blankBefore(QByteArrayView s, qsizetype end) {
 }
 
 inline QString toQString(QStringView v) { return v.toString(); }
-inline QString toQString(QByteArrayView v) { return QString::fromUtf8(v); }
+// A field is decoded as a piece of the decoded playlist would read: QString::fromUtf8 drops a byte-order mark
+// at the start of what it decodes, which inside a line is a character of the value.
+inline QString toQString(QByteArrayView v) {
+    static constexpr QByteArrayView bom = "\xEF\xBB\xBF";
+    qsizetype marks = 0;
+    while (v.sliced(marks * 3).startsWith(bom)) ++marks;
+    if (marks == 0) return QString::fromUtf8(v);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(v.sliced(marks * 3));
+}
+
+// Maps the pages of fresh memory about to be written in one call. Touched one by one they cost a page
+// fault each, and on a virtual machine those faults took longer than the parse itself.
+void prefault(const void* begin, qsizetype bytes) {
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = reinterpret_cast<uintptr_t>(begin) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(begin) + uintptr_t(bytes)) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(begin);
+    Q_UNUSED(bytes);
+#endif
+}
+
+// The decoded fields of one piece of a playlist, packed into large shared buffers: a 300,000-entry list
+// otherwise costs a million and a half small allocations. Each field is a QString that points into a
+// buffer and holds a reference to it, so a buffer lives until the last of its strings is gone; each
+// string ends with a 0 like any other. Fields that are not plain ASCII are decoded on their own.
+class FieldStore {
+public:
+    explicit FieldStore(qsizetype blockUnits) : blockUnits_(qMax<qsizetype>(blockUnits, 1024)) {}
+
+    QString add(QByteArrayView field) {
+        const qsizetype n = field.size();
+        if (n == 0) return toQString(field);
+        char16_t* out = reserve(n + 1);
+        const auto* in = reinterpret_cast<const uchar*>(field.data());
+        uchar high = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            out[i] = in[i];
+            high |= in[i];
+        }
+        if (high & 0x80) return toQString(field);
+        return commit(out, n);
+    }
+
+    QString add(QStringView field) {
+        const qsizetype n = field.size();
+        if (n == 0) return toQString(field);
+        char16_t* out = reserve(n + 1);
+        std::memcpy(out, field.utf16(), size_t(n) * sizeof(char16_t));
+        return commit(out, n);
+    }
+
+private:
+    char16_t* reserve(qsizetype units) {
+        if (used_ + units > capacity_) {
+            capacity_ = qMax(blockUnits_, units);
+            block_ = QStringPrivate(QTypedArrayData<char16_t>::allocate(capacity_));
+            used_ = 0;
+            mapped_ = 0;
+        }
+        if (used_ + units > mapped_) {
+            const qsizetype upTo = qMin(capacity_, used_ + units + mapAhead);
+            prefault(block_.data() + mapped_, (upTo - mapped_) * qsizetype(sizeof(char16_t)));
+            mapped_ = upTo;
+        }
+        return block_.data() + used_;
+    }
+
+    QString commit(char16_t* out, qsizetype n) {
+        out[n] = 0;
+        used_ += n + 1;
+        block_.d_ptr()->ref();
+        return QString(QStringPrivate(block_.d_ptr(), out, n));
+    }
+
+    static constexpr qsizetype mapAhead = 64 * 1024;
+    const qsizetype blockUnits_;
+    QStringPrivate block_; // our own reference to the current buffer
+    qsizetype capacity_ = 0;
+    qsizetype used_ = 0;
+    qsizetype mapped_ = 0;
+};
 
 template <typename View>
 struct Tokens;
@@ -53,9 +146,12 @@ template <>
 struct Tokens<QStringView> {
     static constexpr QStringView header = u"#EXTM3U";
     static constexpr QStringView extinf = u"#EXTINF:";
+    static constexpr QStringView entryStart = u"\n#EXTINF:";
     static constexpr char16_t lineBreak = u'\n';
     static constexpr char16_t comma = u',';
     static constexpr char16_t hash = u'#';
+    static constexpr char16_t quote = u'"';
+    static constexpr char16_t equals = u'=';
     static constexpr QStringView tvgId = u"tvg-id";
     static constexpr QStringView tvgName = u"tvg-name";
     static constexpr QStringView tvgLogo = u"tvg-logo";
@@ -65,9 +161,12 @@ template <>
 struct Tokens<QByteArrayView> {
     static constexpr QByteArrayView header = "#EXTM3U";
     static constexpr QByteArrayView extinf = "#EXTINF:";
+    static constexpr QByteArrayView entryStart = "\n#EXTINF:";
     static constexpr char lineBreak = '\n';
     static constexpr char comma = ',';
     static constexpr char hash = '#';
+    static constexpr char quote = '"';
+    static constexpr char equals = '=';
     static constexpr QByteArrayView tvgId = "tvg-id";
     static constexpr QByteArrayView tvgName = "tvg-name";
     static constexpr QByteArrayView tvgLogo = "tvg-logo";
@@ -81,14 +180,55 @@ std::optional<View> extractAttrView(View line, View name) {
         const qsizetype at = line.indexOf(name, from);
         if (at < 0) return std::nullopt;
         const qsizetype open = at + name.size();
-        if (open + 1 < line.size() && line[open] == '=' && line[open + 1] == '"') {
-            const qsizetype close = line.indexOf(decltype(line[0])('"'), open + 2);
+        if (open + 1 < line.size() && line[open] == Tokens<View>::equals && line[open + 1] == Tokens<View>::quote) {
+            const qsizetype close = line.indexOf(Tokens<View>::quote, open + 2);
             // Without a closing quote no later place can match either.
             if (close < 0) return std::nullopt;
             return line.sliced(open + 2, close - open - 2);
         }
         from = at + 1;
     }
+}
+
+// The four attributes of an "#EXTINF:" line, as views into it.
+template <typename View>
+struct Attrs {
+    std::optional<View> tvgId;
+    std::optional<View> tvgName;
+    std::optional<View> logo;
+    std::optional<View> group;
+};
+
+// Gives what extractAttrView gives for each of the four names, in one walk over the line's quotes instead of
+// four searches: the first `="` preceded by a name is that name's place. No name ends another, so a place
+// belongs to one name at most.
+template <typename View>
+Attrs<View> extractAttrs(View line) {
+    using T = Tokens<View>;
+    Attrs<View> attrs;
+    const View names[4] = {T::tvgId, T::tvgName, T::tvgLogo, T::groupTitle};
+    std::optional<View>* const values[4] = {&attrs.tvgId, &attrs.tvgName, &attrs.logo, &attrs.group};
+    bool placed[4] = {};
+    int left = 4;
+    qsizetype quote = line.indexOf(T::quote);
+    while (quote >= 0 && left > 0) {
+        const qsizetype next = line.indexOf(T::quote, quote + 1);
+        if (quote > 0 && line[quote - 1] == T::equals) {
+            const qsizetype nameEnd = quote - 1;
+            for (int k = 0; k < 4; ++k) {
+                const qsizetype n = names[k].size();
+                if (placed[k] || nameEnd < n || line.sliced(nameEnd - n, n) != names[k]) continue;
+                placed[k] = true;
+                --left;
+                // Unclosed: this one is absent, and with no quote left no other can be placed.
+                if (next < 0) return attrs;
+                *values[k] = line.sliced(quote + 1, next - quote - 1);
+                break;
+            }
+        }
+        quote = next;
+    }
+    return attrs;
 }
 
 template <typename View>
@@ -98,31 +238,21 @@ std::optional<QString> extractAttr(View line, View name) {
     return toQString(*value);
 }
 
+
+// What an "#EXTINF:" line leaves pending for the address line that follows it.
 template <typename View>
-QList<M3uEntry> parse(View text) {
+struct Pending {
+    std::optional<View> name; // absent: the line had no comma
+    Attrs<View> attrs;
+};
+
+// Walks the lines of a piece of a playlist that starts at a line start and calls `onEntry(pending, address)`
+// for each entry it makes. Pending values are kept as views, read only when `withFields`.
+template <bool withFields, typename View, typename OnEntry>
+void walk(View text, OnEntry&& onEntry) {
     using T = Tokens<View>;
-    QList<M3uEntry> entries;
-    const qsizetype firstBreak = text.indexOf(T::lineBreak);
-    const View firstLine = firstBreak < 0 ? text : text.first(firstBreak);
-    if (!M3uParser::trimmed(firstLine).startsWith(T::header)) return entries;
-
-    // One slot per "#EXTINF:" up front: growing a list of 200,000 entries step by step costs more than the parse.
-    qsizetype expected = 0;
-    for (qsizetype at = text.indexOf(T::extinf); at >= 0; at = text.indexOf(T::extinf, at + 8)) ++expected;
-    entries.reserve(expected);
-
-    // Most entries share a handful of groups: one shared string per group saves an allocation per entry.
-    QHash<View, QString> groups;
-    const auto sharedGroup = [&groups](View line) -> std::optional<QString> {
-        std::optional<View> raw = extractAttrView(line, Tokens<View>::groupTitle);
-        if (!raw) return std::nullopt;
-        auto it = groups.constFind(*raw);
-        if (it == groups.constEnd()) it = groups.insert(*raw, toQString(*raw));
-        return *it;
-    };
-
     bool pending = false;
-    M3uEntry next;
+    Pending<View> values;
     qsizetype pos = 0;
     const qsizetype size = text.size();
     while (pos <= size) {
@@ -132,26 +262,111 @@ QList<M3uEntry> parse(View text) {
         pos = lineEnd + 1;
         if (line.isEmpty()) continue;
 
-        if (line.startsWith(T::extinf)) {
+        if (line[0] == T::hash) {
+            if (!line.startsWith(T::extinf)) continue;
             pending = true;
-            next.tvgId = extractAttr(line, T::tvgId);
-            next.tvgName = extractAttr(line, T::tvgName);
-            next.logo = extractAttr(line, T::tvgLogo);
-            next.group = sharedGroup(line);
-            const qsizetype comma = line.lastIndexOf(T::comma);
-            next.name = comma < 0 ? QStringLiteral("Inconnu") : toQString(M3uParser::trimmed(line.sliced(comma + 1)));
+            if constexpr (withFields) {
+                values.attrs = extractAttrs(line);
+                const qsizetype comma = line.lastIndexOf(T::comma);
+                values.name = std::nullopt;
+                if (comma >= 0) values.name = M3uParser::trimmed(line.sliced(comma + 1));
+            }
             continue;
         }
-        if (line[0] == T::hash) continue;
 
-        if (pending && PlayableSchemes::isAllowed(line)) {
-            next.streamUrl = toQString(line);
-            entries.append(std::move(next));
-        }
+        if (pending && PlayableSchemes::isAllowed(line)) onEntry(std::as_const(values), line);
         pending = false;
-        next = M3uEntry{};
     }
-    return entries;
+}
+
+// Builds the entries of one piece in place, from `at` on; gives how many.
+template <typename View>
+qsizetype buildEntries(View text, M3uEntry* const at) {
+    qsizetype built = 0;
+    FieldStore store(text.size());
+    const auto field = [&store](const std::optional<View>& v) -> std::optional<QString> {
+        if (!v) return std::nullopt;
+        return store.add(*v);
+    };
+    // Most entries share a handful of groups: one shared string per group saves an allocation per entry.
+    QHash<View, QString> groups;
+    const auto sharedGroup = [&groups](const std::optional<View>& raw) -> std::optional<QString> {
+        if (!raw) return std::nullopt;
+        auto it = groups.constFind(*raw);
+        if (it == groups.constEnd()) it = groups.insert(*raw, toQString(*raw));
+        return *it;
+    };
+    walk<true>(text, [&](const Pending<View>& p, View address) {
+        new (at + built++) M3uEntry{p.name ? store.add(*p.name) : QStringLiteral("Inconnu"), store.add(address),
+                                    field(p.attrs.logo), sharedGroup(p.attrs.group), field(p.attrs.tvgId),
+                                    field(p.attrs.tvgName)};
+    });
+    return built;
+}
+
+template <typename View>
+struct Chunk {
+    View text;
+    qsizetype count = 0;
+    qsizetype offset = 0;
+};
+
+// Cuts the text just before lines that start with "#EXTINF:". Such a line sets every pending value, so
+// nothing read before it matters after it, and each piece reads exactly as it does inside the whole text.
+template <typename View>
+std::vector<Chunk<View>> cut(View text, qsizetype chunkSize) {
+    std::vector<Chunk<View>> chunks;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.size();
+        if (end - start > chunkSize) {
+            const qsizetype at = text.indexOf(Tokens<View>::entryStart, start + chunkSize - 1);
+            if (at >= 0) end = at + 1;
+        }
+        chunks.push_back({text.sliced(start, end - start)});
+        start = end;
+    }
+    return chunks;
+}
+
+// Runs `work` on every chunk, on the pool's threads and this one when there is more than one.
+template <typename View, typename Work>
+void forEachChunk(std::vector<Chunk<View>>& chunks, Work work) {
+    if (chunks.size() == 1) {
+        work(chunks.front());
+        return;
+    }
+    QtConcurrent::blockingMap(chunks, work);
+}
+
+template <typename View>
+QList<M3uEntry> parse(View text, qsizetype chunkSize) {
+    using T = Tokens<View>;
+    const qsizetype firstBreak = text.indexOf(T::lineBreak);
+    const View firstLine = firstBreak < 0 ? text : text.first(firstBreak);
+    if (!M3uParser::trimmed(firstLine).startsWith(T::header)) return {};
+
+    std::vector<Chunk<View>> chunks = cut(text, qMax<qsizetype>(chunkSize, 1));
+    // A first walk counts each piece's entries, so that every piece can build its own straight into the
+    // list: the list's memory is then first touched by many threads, and no piece's list is copied.
+    forEachChunk(chunks, [](Chunk<View>& chunk) {
+        walk<false>(chunk.text, [&chunk](const Pending<View>&, View) { ++chunk.count; });
+    });
+    qsizetype total = 0;
+    for (Chunk<View>& chunk : chunks) {
+        chunk.offset = total;
+        total += chunk.count;
+    }
+    if (total == 0) return {};
+
+    QArrayDataPointer<M3uEntry> list(QTypedArrayData<M3uEntry>::allocate(total));
+    M3uEntry* const base = list.data();
+    forEachChunk(chunks, [base](Chunk<View>& chunk) {
+        prefault(base + chunk.offset, chunk.count * qsizetype(sizeof(M3uEntry)));
+        [[maybe_unused]] const qsizetype built = buildEntries(chunk.text, base + chunk.offset);
+        Q_ASSERT(built == chunk.count);
+    });
+    list.size = total;
+    return QList<M3uEntry>(list);
 }
 
 } // namespace
@@ -182,6 +397,6 @@ QByteArrayView M3uParser::trimmed(QByteArrayView utf8) {
 
 std::optional<QString> M3uParser::_extractAttr(QStringView line, QStringView name) { return extractAttr(line, name); }
 
-QList<M3uEntry> M3uParser::_parseSync(QStringView text) { return parse(text); }
+QList<M3uEntry> M3uParser::_parseSync(QStringView text, qsizetype chunkSize) { return parse(text, chunkSize); }
 
-QList<M3uEntry> M3uParser::_parseSync(QByteArrayView utf8) { return parse(utf8); }
+QList<M3uEntry> M3uParser::_parseSync(QByteArrayView utf8, qsizetype chunkSize) { return parse(utf8, chunkSize); }

@@ -10,8 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
 #include <string>
+
+void PrintTo(const M3uEntry& e, std::ostream* os) {
+    const auto opt = [](const std::optional<QString>& v) { return v ? '"' + v->toStdString() + '"' : "none"; };
+    *os << "{" << e.name.toStdString() << " | " << e.streamUrl.toStdString() << " | logo " << opt(e.logo)
+        << " | group " << opt(e.group) << " | id " << opt(e.tvgId) << " | tvg name " << opt(e.tvgName) << "}";
+}
 
 namespace {
 
@@ -185,6 +192,99 @@ TEST(M3uParser, EveryRealPlaylistParsesEveryPlayableEntry) {
     }
     EXPECT_EQ(files, 170 + 259);
     EXPECT_GT(total, 24000);
+}
+
+// Every public playlist in one text, the way a provider's large list looks.
+static QByteArray allRealPlaylists() {
+    QDirIterator it(qEnvironmentVariable("KRV_TESTDATA") + "/m3u", {"*.m3u"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList paths;
+    while (it.hasNext()) paths << it.next();
+    paths.sort();
+    QByteArray all("#EXTM3U\n");
+    for (const QString& path : paths) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << path.toStdString();
+        all += f.readAll() + "\n";
+    }
+    return all;
+}
+
+TEST(M3uParser, PiecesReadOnSeveralThreadsGiveTheWholeTextsEntries) {
+    constexpr qsizetype whole = std::numeric_limits<qsizetype>::max();
+    const QByteArray real = allRealPlaylists();
+    const QList<M3uEntry> expected = M3uParser::_parseSync(QByteArrayView(real), whole);
+    ASSERT_GT(expected.size(), 24000);
+    const QString realText = QString::fromUtf8(real);
+    for (const qsizetype chunk : {qsizetype(1), qsizetype(333), qsizetype(4096), qsizetype(1) << 20}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(M3uParser::_parseSync(QByteArrayView(real), chunk), expected);
+        EXPECT_EQ(M3uParser::_parseSync(QStringView(realText), chunk), expected);
+    }
+
+    // Small texts cut at every possible place: line ends, missing last break, values carried over option
+    // and blank lines, addresses without a preceding "#EXTINF:" and lines that only look like one.
+    const std::vector<std::pair<const char*, QString>> cases{
+        {"CRLF", "#EXTM3U\r\n#EXTINF:-1 group-title=\"G\",A\r\nhttp://h/a\r\n#EXTINF:-1,B\r\nhttp://h/b\r\n"},
+        {"no last break", "#EXTM3U\n#EXTINF:-1,A\nhttp://h/a\n#EXTINF:-1,B\nhttp://h/b"},
+        {"carried over", "\xEF\xBB\xBF#EXTM3U x-tvg-url=\"u\"\n#EXTINF:-1 tvg-id=\"a\",A\n#EXTVLCOPT:x=1\n\n\n"
+                         "#KODIPROP:y\nhttp://h/a\n#EXTINF:-1,Lost\n#EXTINF:-1 tvg-name=\"n\",Kept\n\nrtmp://h/k\n"
+                         "http://h/orphan\n  #EXTINF:-1,Indented\nhttp://h/i\n#EXTINF:-1,Dropped\nfile:///x\n"
+                         "http://h/after-dropped\n#EXTINF:-1,Last\n#EXTINF"},
+        {"attribute places", "#EXTM3U\n#EXTINF:-1 tvg-logo=\"x tvg-id=\" y\",One\nhttp://h/1\n"
+                             "#EXTINF:-1 tvg-id=tvg-id=\"a\" group-title=\"g\" group-title=\"h\",Two\nhttp://h/2\n"
+                             "#EXTINF:-1 =\"x\" tvg-name=\"\" tvg-id=\"b,Three\nhttp://h/3\n"
+                             "#EXTINF:-1 tvg-id=\"\xC3\xA9\" tvg-name=\"\xE5\x90\x8D\" tvg-logo=\"\xEF\xBB\xBFl\","
+                             "\xC3\x9Cn\xC3\xAF\xE2\x80\xA8\nhttp://h/\xC3\xA9\n"},
+    };
+    for (const auto& [label, text] : cases) {
+        SCOPED_TRACE(label);
+        const QByteArray bytes = text.toUtf8();
+        const QList<M3uEntry> one = M3uParser::_parseSync(QByteArrayView(bytes), whole);
+        ASSERT_FALSE(one.isEmpty());
+        EXPECT_EQ(M3uParser::_parseSync(QStringView(text), whole), one);
+        for (qsizetype chunk = 1; chunk <= bytes.size(); ++chunk) {
+            ASSERT_EQ(M3uParser::_parseSync(QByteArrayView(bytes), chunk), one) << chunk;
+            ASSERT_EQ(M3uParser::_parseSync(QStringView(text), chunk), one) << chunk;
+        }
+    }
+
+    // The attributes are read in one walk over the line: they must be what a search of each name gives.
+    const QStringList lines = cases.back().second.split('\n').filter("#EXTINF:");
+    const QList<M3uEntry> parsed = M3uParser::_parseSync(QStringView(cases.back().second), whole);
+    ASSERT_EQ(parsed.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].toStdString());
+        EXPECT_EQ(parsed[i].tvgId, M3uParser::_extractAttr(lines[i], u"tvg-id"));
+        EXPECT_EQ(parsed[i].tvgName, M3uParser::_extractAttr(lines[i], u"tvg-name"));
+        EXPECT_EQ(parsed[i].logo, M3uParser::_extractAttr(lines[i], u"tvg-logo"));
+        EXPECT_EQ(parsed[i].group, M3uParser::_extractAttr(lines[i], u"group-title"));
+    }
+}
+
+TEST(M3uParser, FieldsOutliveTheirListAndStayIndependent) {
+    QString name;
+    QString address;
+    QString logo;
+    {
+        const QByteArray bytes("#EXTM3U\n#EXTINF:-1 tvg-logo=\"http://l/1.png\",First\nhttp://h/1\n"
+                               "#EXTINF:-1,Second\nhttp://h/2\n");
+        QList<M3uEntry> entries = M3uParser::_parseSync(QByteArrayView(bytes));
+        ASSERT_EQ(entries.size(), 2);
+        name = entries[0].name;
+        address = entries[1].streamUrl;
+        logo = *entries[0].logo;
+    }
+    // ends with a 0, as callers of utf16() expect
+    EXPECT_EQ(name.utf16()[name.size()], 0);
+    EXPECT_EQ(address.utf16()[address.size()], 0);
+    name += " channel";
+    logo.clear();
+    EXPECT_EQ(name, "First channel");
+    EXPECT_EQ(address, "http://h/2");
+    address.append("/more");
+    address.prepend("x");
+    EXPECT_EQ(address, "xhttp://h/2/more");
 }
 
 TEST(StringHash, MatchesTheOneAtATimeAlgorithm) {
