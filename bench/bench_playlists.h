@@ -52,6 +52,21 @@ inline QByteArray repeated(const QByteArray& playlist, int times) {
     return out;
 }
 
+// Whole copies of the playlist up to at least `bytes`; `times` says how many.
+inline QByteArray repeatedTo(const QByteArray& playlist, qsizetype bytes, int* times) {
+    const qsizetype firstBreak = playlist.indexOf('\n');
+    const qsizetype body = qMax<qsizetype>(1, playlist.size() - firstBreak);
+    *times = int(qMax<qsizetype>(1, (bytes - firstBreak - 1 + body - 1) / body));
+    return repeated(playlist, *times);
+}
+
+// The machine's load averages (1, 5 and 15 minutes), printed beside the figures.
+inline QByteArray loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return "unknown";
+    return f.readAll().split(' ').mid(0, 3).join(' ');
+}
+
 // Serves one body to every request on 127.0.0.1, just enough HTTP for a provider's download.
 class BodyServer {
 public:

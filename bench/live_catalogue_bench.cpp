@@ -273,7 +273,9 @@ int main(int argc, char** argv) {
     }
     const qsizetype at = args.indexOf("--rows");
     const int rows = at > 0 && at + 1 < args.size() ? std::max(1, args[at + 1].toInt()) : 200000;
+    std::printf("load average at the start: %s\n", bench::loadAverage().constData());
     xtreamRoad(rows);
     playlistRoad(args[1], rows);
+    std::printf("load average at the end: %s\n", bench::loadAverage().constData());
     return 0;
 }
