@@ -10,6 +10,8 @@
 // The parse is timed several times (median and best); the machine's load is printed beside the figures,
 // since the parse uses every core.
 
+#include "bench_playlists.h"
+
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/providers/m3u_provider.h"
@@ -17,14 +19,9 @@
 #include "platform/deployment_config.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include <QCoro/QCoroTask>
 
@@ -37,55 +34,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray readPlaylist(const QString& path) {
-    if (!QFileInfo(path).isDir()) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return f.readAll();
-    }
-    QByteArray all("#EXTM3U\n");
-    QDirIterator it(path, {"*.m3u", "*.m3u8"}, QDir::Files, QDirIterator::Subdirectories);
-    QStringList files;
-    while (it.hasNext()) files << it.next();
-    files.sort();
-    for (const QString& file : files) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        QByteArray body = f.readAll();
-        const qsizetype firstBreak = body.indexOf('\n');
-        all.append(firstBreak < 0 ? QByteArray() : body.mid(firstBreak + 1));
-        all.append('\n');
-    }
-    return all;
-}
-
-QByteArray repeated(const QByteArray& playlist, int times) {
-    if (times <= 1) return playlist;
-    const qsizetype firstBreak = playlist.indexOf('\n');
-    const QByteArray header = playlist.left(firstBreak + 1);
-    const QByteArray body = playlist.mid(firstBreak + 1);
-    QByteArray out = header;
-    out.reserve(header.size() + body.size() * times + times);
-    for (int i = 0; i < times; ++i) {
-        out.append(body);
-        if (!body.endsWith('\n')) out.append('\n');
-    }
-    return out;
-}
-
-QByteArray repeatedTo(const QByteArray& playlist, qsizetype bytes, int* times) {
-    const qsizetype firstBreak = playlist.indexOf('\n');
-    const qsizetype body = qMax<qsizetype>(1, playlist.size() - firstBreak);
-    *times = int(qMax<qsizetype>(1, (bytes - firstBreak - 1 + body - 1) / body));
-    return repeated(playlist, *times);
-}
-
-QByteArray loadAverage() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly)) return "unknown";
-    return f.readAll().split(' ').mid(0, 3).join(' ');
-}
 
 struct Timing {
     qint64 median;
@@ -146,32 +94,6 @@ qint64 freshMemoryMs(qsizetype bytes) {
     return timer.elapsed();
 }
 
-// Serves one body to every request on 127.0.0.1, just enough HTTP for the provider's download.
-class PlaylistServer {
-public:
-    explicit PlaylistServer(QByteArray body) : body_(std::move(body)) {
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool()) return;
-                    socket->setProperty("answered", true);
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: audio/x-mpegurl\r\nConnection: close\r\n"
-                                  "Content-Length: " + QByteArray::number(body_.size()) + "\r\n\r\n");
-                    socket->write(body_);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        server_.listen(QHostAddress::LocalHost, 0);
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/playlist.m3u").arg(server_.serverPort()); }
-
-private:
-    QByteArray body_;
-    QTcpServer server_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -181,7 +103,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: m3u_bench <playlist.m3u | folder> [--repeat N | --mb N] [--parse-only]\n");
         return 2;
     }
-    const QByteArray playlist = readPlaylist(args[1]);
+    const QByteArray playlist = bench::readPlaylist(args[1]);
     if (playlist.isEmpty()) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(args[1]));
         return 1;
@@ -192,11 +114,11 @@ int main(int argc, char** argv) {
     QByteArray bytes;
     if (r > 0 && r + 1 < args.size()) {
         repeat = args[r + 1].toInt();
-        bytes = repeated(playlist, repeat);
+        bytes = bench::repeated(playlist, repeat);
     } else if (mb > 0 && mb + 1 < args.size()) {
-        bytes = repeatedTo(playlist, args[mb + 1].toLongLong() * 1000 * 1000, &repeat);
+        bytes = bench::repeatedTo(playlist, args[mb + 1].toLongLong() * 1000 * 1000, &repeat);
     } else if (QFileInfo(args[1]).isDir()) {
-        bytes = repeatedTo(playlist, 50 * 1000 * 1000, &repeat);
+        bytes = bench::repeatedTo(playlist, 50 * 1000 * 1000, &repeat);
     } else {
         bytes = playlist;
     }
@@ -218,7 +140,7 @@ int main(int argc, char** argv) {
     std::printf("input: %s repeated x%d = %.1f MB, %lld entries, %lld groups\n", qPrintable(args[1]), repeat,
                 double(bytes.size()) / 1e6, static_cast<long long>(entries.size()),
                 static_cast<long long>(groups.size()));
-    std::printf("load average: %s (%d threads in the pool)\n", loadAverage().constData(),
+    std::printf("load average: %s (%d threads in the pool)\n", bench::loadAverage().constData(),
                 QThreadPool::globalInstance()->maxThreadCount());
     std::printf("PARSE of the playlist repeated x%d to %.1f MB: median %lld ms, best %lld ms, CPU %lld ms (on one "
                 "thread: median %lld ms, best %lld ms)\n",
@@ -238,9 +160,9 @@ int main(int argc, char** argv) {
     if (args.contains("--parse-only")) return 0;
 
     // The whole provider road: download from a local server, parse, build the category and stream maps.
-    PlaylistServer server(bytes);
+    bench::BodyServer server(bytes, "audio/x-mpegurl");
     auto http = NetworkModule::buildHttpClient(DeploymentConfig{}, HttpClientOptions{});
-    M3uProvider provider(http, server.url());
+    M3uProvider provider(http, server.base() + QStringLiteral("/playlist.m3u"));
     timer.restart();
     const QJsonArray categories = QCoro::waitFor(provider.getLiveCategories());
     const qint64 loadMs = timer.elapsed();

@@ -25,6 +25,7 @@
 #include "core/services/geo_service.h"
 #include "core/services/speed_test_service.h"
 #include "core/services/stream_health_checker.h"
+#include "core/services/stream_resolver.h"
 #include "core/state/inactivity_service.h"
 #include "core/state/playback_state.h"
 #include "core/stats/stats_tracker.h"
@@ -41,6 +42,13 @@
 #include "features/epg/data/epg_remote_datasource.h"
 #include "features/epg/data/epg_repository_impl.h"
 #include "features/epg/domain/get_epg_for_channel_use_case.h"
+#include "features/live/data/live_local_datasource.h"
+#include "features/live/data/live_remote_datasource.h"
+#include "features/live/data/live_repository_impl.h"
+#include "features/live/domain/get_live_categories_use_case.h"
+#include "features/live/domain/get_live_channels_use_case.h"
+#include "features/live/domain/search_channels_use_case.h"
+#include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/sub_profiles/data/sub_profile_local_datasource.h"
 #include "features/sub_profiles/data/sub_profile_repository_impl.h"
 #include "platform/clock.h"
@@ -173,6 +181,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<EpgLocalDatasource>(
         [&locator] { return std::make_shared<EpgLocalDatasource>(locator.get<AppDatabase>()); });
 
+    // 28
+    locator.registerLazySingleton<LiveLocalDatasource>(
+        [&locator] { return std::make_shared<LiveLocalDatasource>(locator.get<AppDatabase>()); });
+
     // 30
     locator.registerLazySingleton<SubProfileLocalDatasource>(
         [&locator] { return std::make_shared<SubProfileLocalDatasource>(locator.get<AppDatabase>()); });
@@ -226,6 +238,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         hooks, [&locator] { return locator.get<ApiClient>(); }, std::make_shared<IdlePeriodicSync>(),
         std::make_shared<IdleUpdateCheck>());
 
+    // 49
+    locator.registerLazySingleton<StreamResolver>(
+        [&locator] { return std::make_shared<StreamResolver>(locator.get<ActiveProfileProvider>()); });
+
     // 50
     locator.registerLazySingleton<ProfileRepository>([&locator] {
         return std::make_shared<ProfileRepositoryImpl>(locator.get<ProfileLocalDatasource>(),
@@ -235,6 +251,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 51
     locator.registerLazySingleton<EpgRemoteDatasource>([&locator] {
         return std::make_shared<EpgRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>());
+    });
+
+    // 55
+    locator.registerLazySingleton<LiveRemoteDatasource>([&locator] {
+        return std::make_shared<LiveRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>(),
+                                                      locator.get<ProviderService>());
     });
 
     // 60
@@ -255,4 +277,20 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 69
     locator.registerLazySingleton<GetEpgForChannelUseCase>(
         [&locator] { return std::make_shared<GetEpgForChannelUseCase>(locator.get<EpgRepository>()); });
+
+    // 70
+    locator.registerLazySingleton<LiveRepository>([&locator] {
+        return std::make_shared<LiveRepositoryImpl>(locator.get<LiveRemoteDatasource>(), locator.get<LiveLocalDatasource>(),
+                                                    locator.get<ActiveProfileProvider>(), locator.get<AppDatabase>());
+    });
+
+    // 84 to 87
+    locator.registerLazySingleton<GetLiveCategoriesUseCase>(
+        [&locator] { return std::make_shared<GetLiveCategoriesUseCase>(locator.get<LiveRepository>()); });
+    locator.registerLazySingleton<GetLiveChannelsUseCase>(
+        [&locator] { return std::make_shared<GetLiveChannelsUseCase>(locator.get<LiveRepository>()); });
+    locator.registerLazySingleton<SearchChannelsUseCase>(
+        [&locator] { return std::make_shared<SearchChannelsUseCase>(locator.get<LiveRepository>()); });
+    locator.registerLazySingleton<ToggleFavoriteUseCase>(
+        [&locator] { return std::make_shared<ToggleFavoriteUseCase>(locator.get<LiveRepository>()); });
 }

@@ -84,7 +84,7 @@ TEST(PlaybackState, KeepsTheLastArgumentsAndNotifies) {
     PlayerArgs args;
     args.streamUrl = "http://127.0.0.1/live/{cred}/1.ts";
     args.isLive = true;
-    args.channelId = 1;
+    args.channelId = QStringLiteral("1");
     state.startStream(args);
     state.startStream(args);
     EXPECT_EQ(changed.count(), 2);

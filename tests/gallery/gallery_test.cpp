@@ -3,6 +3,7 @@
 #include "core/database/database_exception.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
+#include "core/state/player_args.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/run_task.h"
@@ -29,10 +30,14 @@ QString sampleLocation(const RouteDefinition& route) {
 }
 
 QVariant sampleExtra(const RouteDefinition& route) {
-    const QVariantMap args{{"streamUrl", "http://127.0.0.1:9/live/1.ts"}, {"title", "Chaîne de démonstration"},
-                           {"contentType", "live"}, {"contentId", "1"}};
-    if (route.path == "/player") return args;
-    if (route.path == "/multi-screen") return QVariantList{args, args};
+    PlayerArgs args;
+    args.streamUrl = "http://127.0.0.1:9/live/{cred}/{cred}/1.m3u8";
+    args.title = "Chaîne de démonstration";
+    args.isLive = true;
+    args.channelId = "1";
+    args.categoryId = "fr";
+    if (route.path == "/player") return args.toVariant();
+    if (route.path == "/multi-screen") return PlayerArgs::listToVariant({args, args});
     return {};
 }
 

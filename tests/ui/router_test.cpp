@@ -1,4 +1,5 @@
 #include "core/router/app_router.h"
+#include "core/state/player_args.h"
 
 #include <gtest/gtest.h>
 
@@ -134,12 +135,18 @@ TEST(AppRouter, ScreenArgumentsAndTheirFaults) {
 
     router.go("/player");
     EXPECT_TRUE(router.screenProperties(router.current()).contains("__error"));
-    router.go("/player", QVariantMap{{"url", "http://127.0.0.1/x.ts"}});
-    EXPECT_EQ(router.screenProperties(router.current()).value("args").toMap().value("url").toString(),
+    PlayerArgs args;
+    args.streamUrl = "http://127.0.0.1/x.ts";
+    router.go("/player", args.toVariant());
+    EXPECT_EQ(router.screenProperties(router.current()).value("args").value<PlayerArgs>().streamUrl,
               "http://127.0.0.1/x.ts");
-    router.go("/multi-screen", QVariantMap{});
+    router.go("/player", QVariantMap{{"streamUrl", "http://127.0.0.1/x.ts"}});
     EXPECT_TRUE(router.screenProperties(router.current()).contains("__error"));
-    router.go("/multi-screen", QVariantList{QVariantMap{}, QVariantMap{}});
+    router.go("/multi-screen", args.toVariant());
+    EXPECT_TRUE(router.screenProperties(router.current()).contains("__error"));
+    router.go("/multi-screen", QVariantList{args.toVariant(), QVariantMap{}});
+    EXPECT_TRUE(router.screenProperties(router.current()).contains("__error"));
+    router.go("/multi-screen", PlayerArgs::listToVariant({args, args}));
     EXPECT_EQ(router.screenProperties(router.current()).value("argsList").toList().size(), 2);
     router.go("/genre-picker");
     EXPECT_TRUE(router.screenProperties(router.current()).value("initialGenres").toStringList().isEmpty());

@@ -7,6 +7,7 @@
 #include "core/database/tables.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <array>
@@ -114,6 +115,17 @@ public:
     QCoro::Task<QList<ChannelData>> getRecentChannels();
     QueryStream<QList<ChannelData>> watchRecentChannels();
     QCoro::Task<qint64> clearChannelHistory();
+
+    // ---- channels, read without the categories a caller leaves out (app_database_live.cpp) ----
+    // A page of 50 by name, of one category or of all, without the rows of the `excluded` categories.
+    QCoro::Task<QList<ChannelData>> getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
+                                                         QSet<QString> excluded);
+    // Every row outside the `excluded` categories whose Unicode lower-cased name contains the lower-cased
+    // query as plain text (no wildcard), by name.
+    QCoro::Task<QList<ChannelData>> searchChannels(QString query, QSet<QString> excluded);
+    QCoro::Task<std::optional<QString>> getChannelCategoryId(QString id);
+    // Inverts the favourite flag of that channel in one statement; returns the rows changed (0 or 1).
+    QCoro::Task<qint64> invertChannelFavorite(QString id);
 
     // ---- movies ----
     QueryStream<QList<VodItemData>> watchVodItems();

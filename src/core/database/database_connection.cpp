@@ -1,6 +1,7 @@
 #include "core/database/database_connection.h"
 
 #include "core/database/schema.h"
+#include "core/database/sql_functions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,6 +50,7 @@ void DatabaseConnection::open() {
         throw SqliteException(rc, message, QStringLiteral("opening the database file"));
     }
     sqlite3_extended_result_codes(handle, 0);
+    registerSqlFunctions(handle);
     db_ = handle;
     probe();
 }

@@ -1,6 +1,7 @@
 #include "core/parental/parental_control.h"
 
 #include "core/di/service_locator.h"
+#include "core/parental/parental_lock_signal.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"
@@ -149,7 +150,29 @@ void recordFailure() {
     s.lockoutEndMs = theClock().nowMs() + seconds * 1000;
 }
 
+// Compares the lock before and after a change and announces a difference. Kept for the whole change,
+// also across the awaits of the asynchronous ones.
+class LockChangeNotice {
+public:
+    LockChangeNotice() : locked_(ParentalControl::isLocked()), ids_(ParentalControl::lockedCategoryIds()) {}
+    ~LockChangeNotice() {
+        if (ParentalControl::isLocked() != locked_ || ParentalControl::lockedCategoryIds() != ids_)
+            Q_EMIT ParentalControl::lockSignal().changed();
+    }
+    LockChangeNotice(const LockChangeNotice&) = delete;
+    LockChangeNotice& operator=(const LockChangeNotice&) = delete;
+
+private:
+    bool locked_;
+    QStringList ids_;
+};
+
 } // namespace
+
+ParentalLockSignal& ParentalControl::lockSignal() {
+    static ParentalLockSignal signal;
+    return signal;
+}
 
 void ParentalControl::attach(std::shared_ptr<SecureStore> secureStore, std::shared_ptr<PreferencesStore> prefs,
                              std::shared_ptr<Clock> clk) {
@@ -205,6 +228,7 @@ QStringList ParentalControl::lockedCategoryIds() {
 }
 
 QCoro::Task<> ParentalControl::setLockedCategories(QStringList ids) {
+    LockChangeNotice notice;
     auto* prefs = preferences();
     if (!prefs || !prefs->setStringList(QString::fromLatin1(kLockedCategoriesKey), ids))
         throw std::runtime_error("parental_locked_categories not saved");
@@ -219,6 +243,7 @@ QCoro::Task<> ParentalControl::setPIN(QString pin) {
             "après un redémarrage. Aucun code PIN n'a été enregistré."));
     const QString record = co_await makeRecord(pin, state().iterationsForNewPins);
     co_await secure->write(QString::fromLatin1(kPinHashKey), record);
+    LockChangeNotice notice;
     state().pinRecord = record;
     auto* prefs = preferences();
     if (!prefs || !prefs->setBool(QString::fromLatin1(kEnabledKey), true))
@@ -226,6 +251,7 @@ QCoro::Task<> ParentalControl::setPIN(QString pin) {
 }
 
 QCoro::Task<> ParentalControl::disable() {
+    LockChangeNotice notice;
     if (auto secure = state().secure) co_await secure->remove(QString::fromLatin1(kPinHashKey));
     auto& s = state();
     s.pinRecord.reset();
@@ -255,7 +281,10 @@ QCoro::Task<bool> ParentalControl::verifyPIN(QString pin) {
         co_await persistAttempts();
         co_return false;
     }
-    accept();
+    {
+        LockChangeNotice notice;
+        accept();
+    }
     co_await persistAttempts();
     if (!parseRecord(*stored)) {
         try {
@@ -291,12 +320,16 @@ bool ParentalControl::sessionUnlocked() { return state().sessionUnlocked; }
 bool ParentalControl::pinUnavailable() { return !state().pinRecord.has_value() && isEnabled(); }
 
 void ParentalControl::setChildLock(bool on) {
+    LockChangeNotice notice;
     auto& s = state();
     s.forcedLock = on;
     if (on) s.sessionUnlocked = false;
 }
 
-void ParentalControl::lockSession() { state().sessionUnlocked = false; }
+void ParentalControl::lockSession() {
+    LockChangeNotice notice;
+    state().sessionUnlocked = false;
+}
 
 QString ParentalControl::unavailableMessage() {
     return QStringLiteral("Code PIN illisible : contrôle parental verrouillé.\nVoir le README pour le réinitialiser.");

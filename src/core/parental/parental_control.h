@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 class Clock;
+class ParentalLockSignal;
 class PreferencesStore;
 class SecureStore;
 
@@ -66,6 +67,10 @@ public:
 
     static void setChildLock(bool on);
     static void lockSession();
+
+    // Fires after every change of isLocked() or of lockedCategoryIds() made through this class (PIN
+    // unlock, lockSession, setChildLock, setLockedCategories, setPIN, disable).
+    static ParentalLockSignal& lockSignal();
 
     // The text the PIN dialog shows while pinUnavailable().
     static QString unavailableMessage();

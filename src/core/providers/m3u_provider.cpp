@@ -21,8 +21,8 @@ QJsonArray M3uProvider::buildCategories(const QList<M3uEntry>& entries) {
     return categories;
 }
 
-QJsonArray M3uProvider::streamMaps(const QList<M3uEntry>& entries, const QJsonArray& categories,
-                                   const std::optional<QString>& categoryId) {
+void M3uProvider::forEachStream(const QList<M3uEntry>& entries, const QJsonArray& categories,
+                                const std::optional<QString>& categoryId, const StreamVisitor& visit) {
     QHash<QString, QString> idOfGroup;
     idOfGroup.reserve(categories.size());
     for (const QJsonValue& c : categories) {
@@ -39,19 +39,37 @@ QJsonArray M3uProvider::streamMaps(const QList<M3uEntry>& entries, const QJsonAr
         }
     }
 
-    QJsonArray streams;
     const QString empty;
+    // Entries of one group follow each other in most playlists: look a group up once per run of it.
+    const QString* lastGroup = nullptr;
+    QString lastId;
     for (const M3uEntry& entry : entries) {
         if (wanted && entry.group != wanted) continue;
-        streams.append(QJsonObject{
-            {QStringLiteral("stream_id"), QString::number(stringHash30(entry.streamUrl))},
-            {QStringLiteral("name"), entry.name},
-            {QStringLiteral("stream_url"), entry.streamUrl},
-            {QStringLiteral("stream_icon"), entry.logo.value_or(empty)},
-            {QStringLiteral("category_id"), entry.group ? idOfGroup.value(*entry.group) : empty},
-            {QStringLiteral("epg_channel_id"), entry.tvgId.value_or(empty)},
-            {QStringLiteral("tvg_name"), entry.tvgName.value_or(empty)}});
+        if (!entry.group) {
+            visit(entry, stringHash30(entry.streamUrl), empty);
+            continue;
+        }
+        if (!lastGroup || *lastGroup != *entry.group) {
+            lastGroup = &*entry.group;
+            lastId = idOfGroup.value(*entry.group);
+        }
+        visit(entry, stringHash30(entry.streamUrl), lastId);
     }
+}
+
+QJsonArray M3uProvider::streamMaps(const QList<M3uEntry>& entries, const QJsonArray& categories,
+                                   const std::optional<QString>& categoryId) {
+    QJsonArray streams;
+    const QString empty;
+    forEachStream(entries, categories, categoryId, [&](const M3uEntry& entry, quint32 streamId, const QString& group) {
+        streams.append(QJsonObject{{QStringLiteral("stream_id"), QString::number(streamId)},
+                                   {QStringLiteral("name"), entry.name},
+                                   {QStringLiteral("stream_url"), entry.streamUrl},
+                                   {QStringLiteral("stream_icon"), entry.logo.value_or(empty)},
+                                   {QStringLiteral("category_id"), group},
+                                   {QStringLiteral("epg_channel_id"), entry.tvgId.value_or(empty)},
+                                   {QStringLiteral("tvg_name"), entry.tvgName.value_or(empty)}});
+    });
     return streams;
 }
 

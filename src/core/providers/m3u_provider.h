@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 class HttpClient;
@@ -37,6 +38,13 @@ public:
     // The stream maps of one category (a valid id) or of every entry.
     static QJsonArray streamMaps(const QList<M3uEntry>& entries, const QJsonArray& categories,
                                  const std::optional<QString>& categoryId);
+
+    // The same streams without a map each: `visit` gets the entry, its stream id (a stable hash of its
+    // address, never 0) and its category id ("" for an entry without a group). Large playlists take
+    // this road into the database.
+    using StreamVisitor = std::function<void(const M3uEntry& entry, quint32 streamId, const QString& categoryId)>;
+    static void forEachStream(const QList<M3uEntry>& entries, const QJsonArray& categories,
+                              const std::optional<QString>& categoryId, const StreamVisitor& visit);
 
     QCoro::Task<> _loadIfNeeded();
 

@@ -44,6 +44,14 @@ QString StreamUrlBuilder::episode(const QString& base, const QString& username, 
                          QString::number(episodeId) + QLatin1Char('.') + extension);
 }
 
+QString StreamUrlBuilder::storedLive(const QString& base, QStringView streamId) {
+    static const QString middle = QStringLiteral("/live/{cred}/{cred}/");
+    QString out;
+    out.reserve(base.size() + middle.size() + streamId.size() + 5);
+    out.append(base).append(middle).append(streamId).append(QLatin1String(".m3u8"));
+    return out;
+}
+
 QString StreamUrlBuilder::encodeCredential(const QString& text) {
     QString out;
     out.reserve(text.size());
@@ -71,19 +79,77 @@ QString StreamUrlBuilder::stripCredentials(const QString& address) {
     return m.captured(1) + m.captured(2) + QStringLiteral("/{cred}/{cred}/") + m.captured(3);
 }
 
+namespace {
+
+bool isCredential(QStringView piece, const QString& credential, const QString& encoded) {
+    if (credential.isEmpty() || piece.isEmpty()) return false;
+    if (piece == credential || piece == encoded) return true;
+    return piece.contains(u'%') && QUrl::fromPercentEncoding(piece.toUtf8()) == credential;
+}
+
+// Compares whole pieces of the address, not substrings: a short password such as "1" may well appear
+// inside a stream id without being a credential.
+bool holdsPassword(const QString& address, const QString& password) {
+    if (password.isEmpty()) return false;
+    static const QRegularExpression separators(QStringLiteral("[/?&=#:@;]"));
+    const QString encoded = StreamUrlBuilder::encodeCredential(password);
+    for (const QString& piece : address.split(separators)) {
+        if (isCredential(piece, password, encoded)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<QString> StreamUrlBuilder::stripOwnCredentials(const QString& address, const QString& serverAddress,
+                                                             const QString& username, const QString& password) {
+    if (username.isEmpty() && password.isEmpty()) return address;
+    const QString user = encodeCredential(username);
+    const QString pass = encodeCredential(password);
+    const qsizetype authority = address.indexOf(QLatin1String("://"));
+    const qsizetype pathStart = authority < 0 ? -1 : address.indexOf(u'/', authority + 3);
+    QString out;
+    int replaced = 0;
+    if (pathStart >= 0) {
+        qsizetype pathEnd = address.size();
+        for (const char16_t stop : {u'?', u'#'}) {
+            const qsizetype at = address.indexOf(QChar(stop), pathStart);
+            if (at >= 0 && at < pathEnd) pathEnd = at;
+        }
+        out.reserve(address.size());
+        out.append(QStringView(address).first(pathStart));
+        qsizetype start = pathStart;
+        while (start < pathEnd) {
+            qsizetype end = address.indexOf(u'/', start + 1);
+            if (end < 0 || end > pathEnd) end = pathEnd;
+            const QStringView segment = QStringView(address).sliced(start + 1, end - start - 1);
+            out.append(u'/');
+            if (isCredential(segment, username, user) || isCredential(segment, password, pass)) {
+                out.append(placeholder);
+                ++replaced;
+            } else {
+                out.append(segment);
+            }
+            start = end;
+        }
+        out.append(QStringView(address).sliced(pathEnd));
+    } else {
+        out = address;
+    }
+    if (replaced > 0) {
+        const QString restored = restoreCredentials(out, serverAddress, username, password);
+        if (QUrl::fromPercentEncoding(restored.toUtf8()) != QUrl::fromPercentEncoding(address.toUtf8()))
+            return std::nullopt;
+    }
+    if (holdsPassword(out, password)) return std::nullopt;
+    return out;
+}
+
 std::optional<QString> StreamUrlBuilder::storableAddress(const QString& address, const QString& password) {
     const QString stripped = stripCredentials(address);
-    if (password.isEmpty()) return stripped;
-    // Compare whole pieces of the address, not substrings: a short password such as "1" may well
-    // appear inside a stream id without being a credential.
-    static const QRegularExpression separators(QStringLiteral("[/?&=#:@;]"));
-    const QString encoded = encodeCredential(password);
-    const QStringList pieces = stripped.split(separators);
-    for (const QString& piece : pieces) {
-        if (piece == password || piece == encoded || QUrl::fromPercentEncoding(piece.toUtf8()) == password) {
-            klog::line(QStringLiteral("[SECURITY] Stream address still holds credentials after stripping; not stored"));
-            return std::nullopt;
-        }
+    if (holdsPassword(stripped, password)) {
+        klog::line(QStringLiteral("[SECURITY] Stream address still holds credentials after stripping; not stored"));
+        return std::nullopt;
     }
     return stripped;
 }

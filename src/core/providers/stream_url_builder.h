@@ -19,12 +19,23 @@ public:
     static QString episode(const QString& base, const QString& username, const QString& password, qint64 episodeId,
                            const QString& extension);
 
+    // The stored form of an Xtream Codes live address, built with the placeholders in place.
+    static QString storedLive(const QString& base, QStringView streamId);
+
     // A credential as it goes into an address path.
     static QString encodeCredential(const QString& text);
 
     // The stored form: the two segments behind "live", "movie" or "series" become "{cred}". A server
     // under a sub-path and an upper-case scheme are handled; anything else comes back unchanged.
     static QString stripCredentials(const QString& address);
+
+    // The stored form of an address a provider handed out itself (a playlist entry, a portal or FastOGT
+    // channel): each path segment equal to the account's non-empty user name or password, as it is or
+    // percent-encoded, becomes "{cred}"; an address without them comes back unchanged. None when the
+    // result would not restore to the same address on `serverAddress` or would still hold the password
+    // elsewhere: such an address can be neither stored nor played back (callers log how many they left out).
+    static std::optional<QString> stripOwnCredentials(const QString& address, const QString& serverAddress,
+                                                      const QString& username, const QString& password);
 
     // The stored form of an address that is about to be written somewhere lasting, or none when the
     // result would still carry the password (then one line is logged, never the address itself).

@@ -1,5 +1,6 @@
 #include "core/router/app_router.h"
 
+#include "core/state/player_args.h"
 #include "platform/log.h"
 
 #include <QUrl>
@@ -195,11 +196,10 @@ QVariantMap AppRouter::screenProperties(const RouteMatch& m) const {
     QVariantMap props;
     const auto fail = [](const QString& text) { return QVariantMap{{QStringLiteral("__error"), text}}; };
     if (m.pattern == QLatin1String("/player")) {
-        if (!m.extra.isValid() || m.extra.isNull() || m.extra.typeId() == QMetaType::QVariantList)
-            return fail(QStringLiteral("PlayerScreen needs one PlayerArgs"));
+        if (!PlayerArgs::fromVariant(m.extra)) return fail(QStringLiteral("PlayerScreen needs one PlayerArgs"));
         props.insert(QStringLiteral("args"), m.extra);
     } else if (m.pattern == QLatin1String("/multi-screen")) {
-        if (m.extra.typeId() != QMetaType::QVariantList) return fail(QStringLiteral("MultiScreen needs a list of PlayerArgs"));
+        if (!PlayerArgs::listFromVariant(m.extra)) return fail(QStringLiteral("MultiScreen needs a list of PlayerArgs"));
         props.insert(QStringLiteral("argsList"), m.extra);
     } else if (m.pattern == QLatin1String("/actor/:id")) {
         bool ok = false;

@@ -1,0 +1,281 @@
+// The live catalogue's refresh roads into the database, step by step and whole:
+//   1. Xtream Codes: N "get_live_streams" records from a local server, read and upserted.
+//   2. Playlist: the public playlists repeated to N entries, from the local server's last byte to the
+//      last committed row.
+// Then the reads the screens make on that table (a page without excluded categories, a search).
+//
+//   live_catalogue_bench <playlist folder> [--rows N]   (default 200,000)
+
+#include "bench_playlists.h"
+
+#include "core/auth/active_profile_provider.h"
+#include "core/catalogue/extract_list.h"
+#include "core/catalogue/record_reader.h"
+#include "core/database/app_database.h"
+#include "core/network/http_client.h"
+#include "core/network/network_module.h"
+#include "core/providers/active_profile_source.h"
+#include "core/providers/m3u_provider.h"
+#include "core/providers/provider_request.h"
+#include "core/providers/provider_service.h"
+#include "core/security/secure_storage.h"
+#include "core/utils/m3u_parser.h"
+#include "features/live/data/live_local_datasource.h"
+#include "features/live/data/live_remote_datasource.h"
+#include "features/live/data/live_repository_impl.h"
+#include "platform/deployment_config.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "platform/secure_store.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <QCoro/QCoroTask>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+template <class T>
+T wait(QCoro::Task<T>&& task) {
+    return QCoro::waitFor(std::move(task));
+}
+void wait(QCoro::Task<>&& task) { QCoro::waitFor(std::move(task)); }
+
+// Wall time and the process's CPU time (all threads) of each step: with other work on the machine the
+// wall figures move, the CPU figures much less.
+class StepTimer {
+public:
+    StepTimer() { restart(); }
+    void restart() {
+        wall_.start();
+        cpu_ = cpuNow();
+        thread_ = threadNow();
+    }
+    // "<wall> ms (cpu <cpu> ms)" since the last call, then restarts.
+    QByteArray lap() {
+        const double wall = double(wall_.nsecsElapsed()) / 1e6;
+        const double cpu = cpuNow() - cpu_;
+        const double th = threadNow() - thread_;
+        total_ += wall;
+        totalCpu_ += cpu;
+        restart();
+        return QByteArray::number(wall, 'f', 0) + " ms (cpu " + QByteArray::number(cpu, 'f', 0) + ", UI thread " + QByteArray::number(th, 'f', 0) + ")";
+    }
+    double lapMs() {
+        const double wall = double(wall_.nsecsElapsed()) / 1e6;
+        restart();
+        return wall;
+    }
+    // The laps since the last call, summed.
+    QByteArray sum() {
+        const QByteArray out = QByteArray::number(total_, 'f', 0) + " ms (cpu " + QByteArray::number(totalCpu_, 'f', 0) + ")";
+        total_ = totalCpu_ = 0;
+        return out;
+    }
+
+private:
+    static double cpuNow() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    static double threadNow() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    double thread_ = 0;
+    QElapsedTimer wall_;
+    double cpu_ = 0;
+    double total_ = 0;
+    double totalCpu_ = 0;
+};
+
+QByteArray xtreamStreams(int rows) {
+    QByteArray out = "[";
+    out.reserve(rows * 230);
+    const int categories = std::max(1, rows / 400);
+    for (int i = 0; i < rows; ++i) {
+        if (i) out += ",\n";
+        const QByteArray n = QByteArray::number(i);
+        out += R"({"num":)" + n + R"(,"name":"Channel )" + QByteArray::number((i * 7919) % rows) +
+               R"( HD","stream_type":"live","stream_id":)" + QByteArray::number(100000 + i) +
+               R"(,"stream_icon":"http://img.example/)" + n + R"(.png","epg_channel_id":")" + n +
+               R"(.tv","added":"1700000000","category_id":")" + QByteArray::number(i % categories) +
+               R"(","tv_archive":0})";
+    }
+    out += "]";
+    return out;
+}
+
+// One database, one provider profile and the live data stack over them, in a fresh folder.
+struct Stack {
+    explicit Stack(const QString& folder) {
+        Folders::setRoot(folder);
+        database = std::make_shared<AppDatabase>();
+        prefs = std::make_shared<PreferencesStore>();
+        auto secure = std::make_shared<SecureStorage>(std::make_shared<MemorySecureStore>());
+        profiles = std::make_shared<ActiveProfileProvider>(database, prefs, secure);
+        http = NetworkModule::buildHttpClient(DeploymentConfig{}, HttpClientOptions{});
+        providers = std::make_shared<ProviderService>(http, std::make_shared<ActiveProfileSource>(profiles), prefs);
+        remote = std::make_shared<LiveRemoteDatasource>(http, profiles, providers);
+        local = std::make_shared<LiveLocalDatasource>(database);
+        repository = std::make_shared<LiveRepositoryImpl>(remote, local, profiles, database);
+    }
+    void activate(const QString& url, const QString& user, const QString& password, const QString& kind) {
+        const qint64 id = wait(database->insertProfile(ProfilesCompanion::insert("Bench", url, user, password, kind)));
+        prefs->setInt("active_profile_id", int(id));
+    }
+    qint64 channelRows() {
+        return wait(database->customSelect("SELECT COUNT(*) AS n FROM channels")).front().readInt("n");
+    }
+
+    std::shared_ptr<AppDatabase> database;
+    std::shared_ptr<PreferencesStore> prefs;
+    std::shared_ptr<ActiveProfileProvider> profiles;
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<ProviderService> providers;
+    std::shared_ptr<LiveRemoteDatasource> remote;
+    std::shared_ptr<LiveLocalDatasource> local;
+    std::shared_ptr<LiveRepositoryImpl> repository;
+};
+
+void xtreamRoad(int rows) {
+    const QByteArray body = xtreamStreams(rows);
+    bench::BodyServer server(body, "application/json");
+    std::printf("xtream: %d records, %.1f MB\n", rows, body.size() / 1e6);
+
+    // Whole, through the repository, into an empty table and again over the stored rows.
+    {
+        QTemporaryDir dir;
+        Stack stack(dir.path());
+        stack.activate(server.base(), "korva", "s3cret", "xtream");
+        wait(stack.database->getProfiles());
+        StepTimer timer;
+        wait(stack.repository->refreshChannels(std::nullopt));
+        const QByteArray first = timer.lap();
+        wait(stack.repository->refreshChannels(std::nullopt));
+        const QByteArray again = timer.lap();
+        std::printf("  whole refresh (download included): %s into an empty table, %s over the stored rows (%lld rows)\n",
+                    first.constData(), again.constData(), static_cast<long long>(stack.channelRows()));
+
+        const QSet<QString> excluded{"1", "2", "3"};
+        timer.restart();
+        for (int i = 0; i < 5; ++i) wait(stack.repository->getChannelsPaginated(QString::number(10 + i), 50, 0, excluded));
+        const double pageMs = timer.lapMs() / 5;
+        for (int i = 0; i < 5; ++i) wait(stack.repository->getChannelsPaginated(std::nullopt, 50, i * 500, excluded));
+        const double allMs = timer.lapMs() / 5;
+        const char* queries[] = {"channel 12", "hd", "zz", "Ü", "9999"};
+        for (const char* q : queries) wait(stack.repository->searchChannels(QString::fromUtf8(q), excluded));
+        const double searchMs = timer.lapMs() / 5;
+        for (int i = 0; i < 20; ++i) wait(stack.repository->toggleFavorite(QString::number(100000 + i)));
+        const double toggleMs = timer.lapMs() / 20;
+        std::printf("  page of 50 with an excluded set: of a category %.2f ms, of all categories (offsets 0 to 2,000) %.1f ms\n",
+                    pageMs, allMs);
+        std::printf("  search over every row: %.0f ms, favourite toggle (one committed statement): %.2f ms\n", searchMs,
+                    toggleMs);
+    }
+    // Step by step, in a fresh database (the process has made its first allocations by now).
+    {
+        QTemporaryDir dir;
+        Stack stack(dir.path());
+        wait(stack.database->getProfiles()); // the file is made outside the measurement
+        StepTimer timer;
+        const HttpResponse response = wait(stack.http->get(QUrl(server.base() + "/player_api.php?action=get_live_streams")));
+        const QByteArray fetch = timer.lap();
+        timer.sum();
+        const QJsonArray list = _extractList(provider_request::decode(response), QByteArrayView(response.body));
+        const QList<ChannelModel> models = readRecords(list, &ChannelModel::fromJson, "[BENCH]");
+        const QByteArray read = timer.lap();
+        wait(stack.local->saveChannels(models, server.base(), "korva", "s3cret"));
+        const QByteArray saved = timer.lap();
+        const QByteArray readAndUpserted = timer.sum();
+        (void)QJsonDocument::fromJson(response.body);
+        const QByteArray parse = timer.lap();
+        timer.sum();
+        std::printf("  download with the client's JSON decoding: %s; the JSON parse alone: %s\n", fetch.constData(),
+                    parse.constData());
+        std::printf("  records read: %s, rows made and upserted in one batch: %s; read and upserted: %s\n",
+                    read.constData(), saved.constData(), readAndUpserted.constData());
+    }
+}
+
+void playlistRoad(const QString& folder, int rows) {
+    const QByteArray once = bench::readPlaylist(folder);
+    const qsizetype perCopy = M3uParser::_parseSync(QByteArrayView(once)).size();
+    if (perCopy == 0) {
+        std::fprintf(stderr, "no playlist entries in %s\n", qPrintable(folder));
+        return;
+    }
+    // Whole copies, then the first entries of one more up to `rows`.
+    const int copies = int(rows / perCopy);
+    QByteArray bytes = copies > 0 ? bench::repeated(once, copies) : QByteArray("#EXTM3U\n");
+    {
+        const qsizetype missing = rows - (rows / perCopy) * perCopy;
+        const QList<M3uEntry> all = M3uParser::_parseSync(QByteArrayView(once));
+        for (qsizetype i = 0; i < missing; ++i)
+            bytes += "#EXTINF:-1 group-title=\"" + all[i].group.value_or(QString()).toUtf8() + "\"," +
+                     all[i].name.toUtf8() + "\n" + all[i].streamUrl.toUtf8() + "\n";
+    }
+    bench::BodyServer server(bytes, "audio/x-mpegurl");
+    const QString url = server.base() + "/playlist.m3u";
+
+    // Step by step: download, then each step from the last byte on.
+    {
+        QTemporaryDir dir;
+        Stack stack(dir.path());
+        wait(stack.database->getProfiles());
+        StepTimer timer;
+        const HttpResponse response = wait(stack.http->get(QUrl(url)));
+        const QByteArray download = timer.lap();
+        timer.sum();
+        QList<M3uEntry> entries = M3uParser::_parseSync(QByteArrayView(response.body));
+        const QJsonArray categories = M3uProvider::buildCategories(entries);
+        const QByteArray parse = timer.lap();
+        const QList<ChannelModel> models = LiveRemoteDatasource::playlistChannels(entries, categories, std::nullopt);
+        const QByteArray records = timer.lap();
+        wait(stack.local->saveChannels(models, url, "", ""));
+        const QByteArray saved = timer.lap();
+        std::printf("playlist: %lld entries (%lld per copy of the public playlists), %.1f MB, %lld distinct addresses "
+                    "(rows written)\n",
+                    static_cast<long long>(entries.size()), static_cast<long long>(perCopy), bytes.size() / 1e6,
+                    static_cast<long long>(models.size()));
+        std::printf("  download: %s\n  parse and categories: %s, channel records: %s, rows made and upserted in one "
+                    "batch: %s\n",
+                    download.constData(), parse.constData(), records.constData(), saved.constData());
+        std::printf("  last byte to last committed row: %s\n", timer.sum().constData());
+    }
+    // Whole, through the repository (the download included).
+    {
+        QTemporaryDir dir;
+        Stack stack(dir.path());
+        stack.activate(url, "", "", "m3u");
+        wait(stack.database->getProfiles());
+        StepTimer timer;
+        wait(stack.repository->refreshChannels(std::nullopt));
+        std::printf("  whole refresh through the repository, download included: %s\n", timer.lap().constData());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: live_catalogue_bench <playlist folder> [--rows N]\n");
+        return 2;
+    }
+    const qsizetype at = args.indexOf("--rows");
+    const int rows = at > 0 && at + 1 < args.size() ? std::max(1, args[at + 1].toInt()) : 200000;
+    std::printf("load average at the start: %s\n", bench::loadAverage().constData());
+    xtreamRoad(rows);
+    playlistRoad(args[1], rows);
+    std::printf("load average at the end: %s\n", bench::loadAverage().constData());
+    return 0;
+}

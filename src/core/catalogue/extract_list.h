@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QJsonArray>
+#include <QJsonValue>
+
+// The list in a decoded Xtream Codes reply: the reply itself when it is a list; for an object, a refusal
+// ("user_info" with "auth" equal to the number 0) throws ServerException "Authentification échouée: "
+// followed by the status ("Disabled" when there is none), else the first member that is a list. Any
+// other reply gives an empty list.
+//
+// "First" is in the order of the reply's text when `body` (the bytes the reply was decoded from) is
+// given: a decoded object no longer knows the order of its members.
+QJsonArray _extractList(const QJsonValue& decoded, QByteArrayView body = {});

@@ -1,0 +1,92 @@
+#include "core/catalogue/record_reader.h"
+
+#include <QJsonDocument>
+#include <QLocale>
+
+#include <cmath>
+
+RecordTypeError::RecordTypeError(QLatin1StringView key, const char* expected, const QJsonValue& found)
+    : std::runtime_error(QStringLiteral("\"%1\": expected %2, found %3")
+                             .arg(key, QLatin1StringView(expected), QLatin1String(record_reader::kindOf(found)))
+                             .toStdString()) {}
+
+namespace record_reader {
+
+namespace {
+
+// Beyond this a double no longer holds every whole number, and a cast to qint64 may overflow.
+constexpr double kExactLimit = 9007199254740992.0; // 2^53
+
+qint64 truncated(QLatin1StringView key, const QJsonValue& value) {
+    const double d = value.toDouble();
+    if (!(std::fabs(d) < kExactLimit)) throw RecordTypeError(key, "a number of at most 53 bits", value);
+    return static_cast<qint64>(d);
+}
+
+} // namespace
+
+const char* kindOf(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::Null: return "null";
+    case QJsonValue::Bool: return "a flag";
+    case QJsonValue::Double: return "a number";
+    case QJsonValue::String: return "text";
+    case QJsonValue::Array: return "a list";
+    case QJsonValue::Object: return "an object";
+    case QJsonValue::Undefined: break;
+    }
+    return "nothing";
+}
+
+QString numberText(double value) {
+    if (std::fabs(value) < kExactLimit && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString text(const QJsonObject& record, QLatin1StringView key) {
+    const QJsonValue value = record.value(key);
+    if (!value.isString()) throw RecordTypeError(key, "text", value);
+    return value.toString();
+}
+
+std::optional<QString> optionalText(const QJsonObject& record, QLatin1StringView key) {
+    const QJsonValue value = record.value(key);
+    if (value.isNull() || value.isUndefined()) return std::nullopt;
+    if (!value.isString()) throw RecordTypeError(key, "text", value);
+    return value.toString();
+}
+
+QString anyAsText(const QJsonObject& record, QLatin1StringView key) {
+    const QJsonValue value = record.value(key);
+    switch (value.type()) {
+    case QJsonValue::String: return value.toString();
+    case QJsonValue::Double: return numberText(value.toDouble());
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: break;
+    }
+    return QString();
+}
+
+qint64 integerOrZero(const QJsonObject& record, QLatin1StringView key) {
+    const QJsonValue value = record.value(key);
+    if (value.isNull() || value.isUndefined()) return 0;
+    if (!value.isDouble()) throw RecordTypeError(key, "a number", value);
+    return truncated(key, value);
+}
+
+qint64 integerOrDigits(const QJsonObject& record, QLatin1StringView key) {
+    const QJsonValue value = record.value(key);
+    if (value.isDouble()) return truncated(key, value);
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        if (ok) return n;
+        throw RecordTypeError(key, "a number or whole-number text", value);
+    }
+    throw RecordTypeError(key, "a number", value);
+}
+
+} // namespace record_reader

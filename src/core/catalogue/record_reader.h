@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/log.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// A provider record whose field has the wrong kind of value. The text names the field and the kinds,
+// never the value: records carry addresses, and addresses may carry credentials.
+class RecordTypeError : public std::runtime_error {
+public:
+    RecordTypeError(QLatin1StringView key, const char* expected, const QJsonValue& found);
+};
+
+// Field readers of the provider records (categories, channels, movies, series). Keys are Latin-1: a
+// record's keys are compared as they are stored, without a conversion for each lookup.
+namespace record_reader {
+
+// The kind word of a JSON value ("text", "number", "list", ...).
+const char* kindOf(const QJsonValue& value);
+
+// A number's text form: whole numbers without a fraction ("12", never "12.0").
+QString numberText(double value);
+
+// Text required; anything else fails.
+QString text(const QJsonObject& record, QLatin1StringView key);
+// Text when present; missing or null gives none; any other kind fails.
+std::optional<QString> optionalText(const QJsonObject& record, QLatin1StringView key);
+// Any value as its text form; missing or null gives the empty text.
+QString anyAsText(const QJsonObject& record, QLatin1StringView key);
+// A number truncated to an integer; missing or null gives 0; any other kind fails.
+qint64 integerOrZero(const QJsonObject& record, QLatin1StringView key);
+// A number truncated to an integer, or a text holding a whole number; anything else fails.
+qint64 integerOrDigits(const QJsonObject& record, QLatin1StringView key);
+
+} // namespace record_reader
+
+// Reads every element of a provider list with `read`. A record that is not an object or that `read`
+// refuses is left out; the count and the first reason are logged once under `tag`, so one broken
+// record never costs the whole list.
+template <class Read>
+auto readRecords(const QJsonArray& list, Read read, const char* tag) {
+    using Model = decltype(read(QJsonObject()));
+    QList<Model> out;
+    out.reserve(list.size());
+    int skipped = 0;
+    QString firstReason;
+    for (const QJsonValue& value : list) {
+        if (!value.isObject()) {
+            if (skipped++ == 0)
+                firstReason = QStringLiteral("an element is a ") + QLatin1String(record_reader::kindOf(value)) +
+                              QStringLiteral(", not an object");
+            continue;
+        }
+        try {
+            out.append(read(value.toObject()));
+        } catch (const RecordTypeError& e) {
+            if (skipped++ == 0) firstReason = QString::fromUtf8(e.what());
+        }
+    }
+    if (skipped > 0)
+        klog::line(QLatin1String(tag) + QStringLiteral(" %1 record(s) skipped; first: %2").arg(skipped).arg(firstReason));
+    return out;
+}

@@ -1,0 +1,57 @@
+#include "core/database/app_database.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+using C = DatabaseConnection;
+
+// The excluded ids as one bound JSON list, however many there are (a user may hide thousands of
+// categories, more than a statement's placeholders allow).
+QString idList(const QSet<QString>& ids) {
+    QJsonArray list;
+    for (const QString& id : ids) list.append(id);
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+constexpr char kOutside[] = "category_id NOT IN (SELECT value FROM json_each(?))";
+
+} // namespace
+
+QCoro::Task<QList<ChannelData>> AppDatabase::getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
+                                                                  QSet<QString> excluded) {
+    if (excluded.isEmpty()) return getChannelsPaginated(std::move(categoryId), offset);
+    return run([categoryId = std::move(categoryId), offset, ids = idList(excluded)](C& c) {
+        if (categoryId)
+            return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE category_id = ? AND ") + kOutside +
+                                                 " ORDER BY name LIMIT 50 OFFSET ?",
+                                             {*categoryId, ids, offset});
+        return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE ") + kOutside +
+                                             " ORDER BY name LIMIT 50 OFFSET ?",
+                                         {ids, offset});
+    });
+}
+
+QCoro::Task<QList<ChannelData>> AppDatabase::searchChannels(QString query, QSet<QString> excluded) {
+    return run([folded = query.toLower(), ids = idList(excluded)](C& c) {
+        return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE ") + kOutside +
+                                             " AND krv_contains_folded(name, ?) ORDER BY name",
+                                         {ids, folded});
+    });
+}
+
+QCoro::Task<std::optional<QString>> AppDatabase::getChannelCategoryId(QString id) {
+    return run([id = std::move(id)](C& c) -> std::optional<QString> {
+        const auto rows = c.select("SELECT category_id FROM channels WHERE id = ?", {id});
+        if (rows.empty()) return std::nullopt;
+        return rows.front().readString("category_id");
+    });
+}
+
+QCoro::Task<qint64> AppDatabase::invertChannelFavorite(QString id) {
+    return run([id = std::move(id)](C& c) {
+        return c.execute("UPDATE channels SET is_favorite = NOT is_favorite WHERE id = ?", {id},
+                         tableBit(tables::channels));
+    });
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class ActiveProfileProvider;
+
+// Turns a stored stream address back into one that opens: the active profile's user name and password
+// go back in place of the "{cred}" placeholders, percent-encoded, and only for an address on that
+// profile's own server (same scheme, host and port). Every address is resolved here just before it
+// is opened, probed or handed out of the program.
+class StreamResolver {
+public:
+    explicit StreamResolver(std::shared_ptr<ActiveProfileProvider> profiles);
+
+    // An address without placeholders, or with no active profile, comes back unchanged.
+    QCoro::Task<QString> resolve(QString address);
+
+private:
+    std::shared_ptr<ActiveProfileProvider> profiles_;
+};

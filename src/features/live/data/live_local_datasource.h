@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/database/query_stream.h"
+#include "core/database/tables.h"
+#include "features/live/data/channel_model.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class AppDatabase;
+
+// The stored channels. Addresses are written in their stored form: an Xtream Codes stream's address is
+// built with "{cred}" in place of the credentials, another kind's own address has its segments equal to
+// the account's user name or password replaced the same way.
+class LiveLocalDatasource {
+public:
+    explicit LiveLocalDatasource(std::shared_ptr<AppDatabase> database);
+
+    QueryStream<QList<ChannelData>> watchChannels();
+    // One batch of insert-or-update on the database's worker: favourite flags, last-watched times and
+    // positions survive; a record whose address would keep a credential is left out (and counted in the log).
+    QCoro::Task<> saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username, QString password);
+    QCoro::Task<QList<ChannelData>> getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
+                                                         QSet<QString> excluded);
+    // Rows outside `excluded` whose name contains the query, ignoring case, by name.
+    QCoro::Task<QList<ChannelData>> searchChannels(QString query, QSet<QString> excluded);
+    QCoro::Task<> toggleFavorite(QString channelId);
+    QCoro::Task<std::optional<QString>> getChannelCategoryId(QString channelId);
+
+    // The row written for a record, or none when its address would keep a credential.
+    static std::optional<ChannelsCompanion> rowFor(const ChannelModel& model, const QString& serverAddress,
+                                                   const QString& username, const QString& password);
+
+private:
+    std::shared_ptr<AppDatabase> database_;
+};

@@ -1,0 +1,108 @@
+#include "features/live/data/live_remote_datasource.h"
+
+#include "core/auth/active_profile_provider.h"
+#include "core/catalogue/extract_list.h"
+#include "core/catalogue/record_reader.h"
+#include "core/demo/demo_data.h"
+#include "core/network/http_client.h"
+#include "core/providers/m3u_provider.h"
+#include "core/providers/provider_request.h"
+#include "core/providers/provider_service.h"
+#include "core/providers/provider_type.h"
+#include "core/providers/stream_url_builder.h"
+#include "core/providers/streaming_provider.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr char kTag[] = "[LIVE]";
+
+} // namespace
+
+QList<ChannelModel> LiveRemoteDatasource::playlistChannels(const QList<M3uEntry>& entries, const QJsonArray& categories,
+                                                           const std::optional<QString>& categoryId) {
+    QList<ChannelModel> out;
+    out.reserve(entries.size());
+    // An address listed twice is one channel (its id is made from the address): the last entry wins,
+    // as it would in the batch, and the row is written once.
+    QHash<quint32, qsizetype> positionOf;
+    positionOf.reserve(entries.size());
+    M3uProvider::forEachStream(entries, categories, categoryId,
+                               [&](const M3uEntry& entry, quint32 streamId, const QString& group) {
+                                   const auto seen = positionOf.constFind(streamId);
+                                   const bool isNew = seen == positionOf.cend();
+                                   if (isNew) positionOf.insert(streamId, out.size());
+                                   ChannelModel& m = isNew ? out.emplaceBack() : out[*seen];
+                                   if (isNew) m.streamId = QString::number(streamId);
+                                   m.name = entry.name;
+                                   m.streamIcon = entry.logo;
+                                   m.epgChannelId = entry.tvgId;
+                                   m.categoryId = group;
+                                   m.streamUrl = entry.streamUrl;
+                               });
+    return out;
+}
+
+LiveRemoteDatasource::LiveRemoteDatasource(std::shared_ptr<HttpClient> http, std::shared_ptr<ActiveProfileProvider> profiles,
+                                           std::shared_ptr<ProviderService> providers)
+    : http_(std::move(http)), profiles_(std::move(profiles)), providers_(std::move(providers)) {}
+
+QCoro::Task<bool> LiveRemoteDatasource::isDemo() {
+    const ProfileData profile = co_await profiles_->requireActiveProfile();
+    co_return DemoData::isDemoAddress(profile.url);
+}
+
+QCoro::Task<QList<Channel>> LiveRemoteDatasource::getDemoChannels(std::optional<QString> categoryId, QSet<QString> excluded) {
+    co_return DemoData::liveChannelsOf(categoryId, excluded);
+}
+
+QCoro::Task<QJsonArray> LiveRemoteDatasource::xtreamList(ProfileData profile, QString action,
+                                                         std::optional<QString> categoryId) {
+    QueryParams params{{QStringLiteral("username"), profile.username},
+                       {QStringLiteral("password"), profile.password},
+                       {QStringLiteral("action"), action}};
+    if (categoryId && !categoryId->isEmpty()) params.append({QStringLiteral("category_id"), *categoryId});
+    const HttpResponse response =
+        co_await http_->get(provider_request::withQuery(StreamUrlBuilder::xtreamApi(profile.url), params));
+    co_return _extractList(provider_request::decode(response), QByteArrayView(response.body));
+}
+
+QCoro::Task<QList<CategoryModel>> LiveRemoteDatasource::getCategories() {
+    const ProfileData profile = co_await profiles_->requireActiveProfile();
+    if (DemoData::isDemoAddress(profile.url)) co_return QList<CategoryModel>();
+    const ProviderType kind = ProviderType::fromString(profile.profileType);
+    if (kind == ProviderType::xtream) {
+        const QJsonArray list = co_await xtreamList(profile, QStringLiteral("get_live_categories"), std::nullopt);
+        co_return readRecords(list, &CategoryModel::fromJson, kTag);
+    }
+    const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
+    const QJsonArray list = co_await provider->getLiveCategories();
+    switch (kind) {
+    case ProviderType::stalker: co_return readRecords(list, &CategoryModel::fromStalker, kTag);
+    case ProviderType::fastogt: co_return readRecords(list, &CategoryModel::fromFastOgt, kTag);
+    default: co_return readRecords(list, &CategoryModel::fromJson, kTag);
+    }
+}
+
+QCoro::Task<QList<ChannelModel>> LiveRemoteDatasource::getChannels(std::optional<QString> categoryId) {
+    const ProfileData profile = co_await profiles_->requireActiveProfile();
+    if (DemoData::isDemoAddress(profile.url)) co_return QList<ChannelModel>();
+    if (categoryId && categoryId->isEmpty()) categoryId.reset();
+    const ProviderType kind = ProviderType::fromString(profile.profileType);
+    if (kind == ProviderType::xtream) {
+        const QJsonArray list = co_await xtreamList(profile, QStringLiteral("get_live_streams"), categoryId);
+        co_return readRecords(list, &ChannelModel::fromJson, kTag);
+    }
+    const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
+    if (auto* playlist = dynamic_cast<M3uProvider*>(provider.get())) {
+        co_await playlist->_loadIfNeeded();
+        co_return playlistChannels(playlist->entries(), playlist->categories(), categoryId);
+    }
+    const QJsonArray list = co_await provider->getLiveStreams(categoryId);
+    switch (kind) {
+    case ProviderType::stalker: co_return readRecords(list, &ChannelModel::fromStalker, kTag);
+    case ProviderType::fastogt: co_return readRecords(list, &ChannelModel::fromFastOgt, kTag);
+    default: co_return readRecords(list, &ChannelModel::fromJson, kTag);
+    }
+}

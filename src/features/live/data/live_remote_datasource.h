@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/catalogue/category_model.h"
+#include "core/catalogue/channel.h"
+#include "core/utils/m3u_entry.h"
+#include "features/live/data/channel_model.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QSet>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class ActiveProfileProvider;
+class HttpClient;
+class ProviderService;
+struct ProfileData;
+
+// Asks the active profile's provider for its live categories and streams: an Xtream Codes server
+// directly through the provider HTTP client, the other kinds through their client. Each record is read
+// by its kind's own keys; a record that cannot be read is left out (and logged), never the whole list.
+// Transport errors arrive as the HTTP client throws them.
+class LiveRemoteDatasource {
+public:
+    LiveRemoteDatasource(std::shared_ptr<HttpClient> http, std::shared_ptr<ActiveProfileProvider> profiles,
+                         std::shared_ptr<ProviderService> providers);
+
+    QCoro::Task<QList<CategoryModel>> getCategories();
+    // One category's streams, or every stream for none or an empty id.
+    QCoro::Task<QList<ChannelModel>> getChannels(std::optional<QString> categoryId);
+    QCoro::Task<bool> isDemo();
+    QCoro::Task<QList<Channel>> getDemoChannels(std::optional<QString> categoryId, QSet<QString> excluded = {});
+
+    // A playlist's entries as channels, without a JSON map each (the largest lists take this road); an
+    // address listed twice gives one channel, with its last entry's fields.
+    static QList<ChannelModel> playlistChannels(const QList<M3uEntry>& entries, const QJsonArray& categories,
+                                                const std::optional<QString>& categoryId);
+
+private:
+    QCoro::Task<QJsonArray> xtreamList(ProfileData profile, QString action, std::optional<QString> categoryId);
+
+    std::shared_ptr<HttpClient> http_;
+    std::shared_ptr<ActiveProfileProvider> profiles_;
+    std::shared_ptr<ProviderService> providers_;
+};

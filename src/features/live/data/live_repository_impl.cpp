@@ -1,0 +1,122 @@
+#include "features/live/data/live_repository_impl.h"
+
+#include "core/auth/active_profile_provider.h"
+#include "core/database/app_database.h"
+#include "core/demo/demo_data.h"
+#include "core/errors/failure_mapping.h"
+#include "core/network/http_failure.h"
+#include "features/live/data/live_local_datasource.h"
+#include "features/live/data/live_remote_datasource.h"
+
+namespace {
+
+Channel toEntity(const ChannelData& row) {
+    return Channel{row.id,         row.name,       row.streamUrl,   row.logoUrl,     row.categoryId,
+                   row.epgChannelId, row.isFavorite, row.lastWatched, int(row.lastPosition)};
+}
+
+QList<Channel> toEntities(const QList<ChannelData>& rows) {
+    QList<Channel> out;
+    out.reserve(rows.size());
+    for (const ChannelData& row : rows) out.append(toEntity(row));
+    return out;
+}
+
+// What a watch of the stored channels delivers: the demo's channels instead, for the demo profile.
+QList<Channel> delivered(const QList<ChannelData>& rows, bool demo) { return demo ? DemoData::liveChannels() : toEntities(rows); }
+
+QCoro::Task<QList<Channel>> firstChannels(QueryStream<QList<ChannelData>> rows, bool demo) {
+    const QList<ChannelData> list = co_await rows.first();
+    co_return delivered(list, demo);
+}
+
+// The HTTP client wraps the data layer's exception in its failure: take it out first, so a time-out
+// becomes the NetworkFailure with its French message.
+[[noreturn]] void rethrowAsFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpFailure& failure) {
+        if (failure.cause) throwAsFailure(failure.cause, OtherErrors::Rethrow);
+        throw;
+    } catch (...) {
+        throwAsFailure(std::current_exception(), OtherErrors::Rethrow);
+    }
+}
+
+} // namespace
+
+LiveRepositoryImpl::LiveRepositoryImpl(std::shared_ptr<LiveRemoteDatasource> remote,
+                                       std::shared_ptr<LiveLocalDatasource> local,
+                                       std::shared_ptr<ActiveProfileProvider> profiles,
+                                       std::shared_ptr<AppDatabase> database)
+    : remote_(std::move(remote)), local_(std::move(local)), profiles_(std::move(profiles)), database_(std::move(database)) {}
+
+// The demo test is awaited into a named value: GCC 12 resumes a dangling frame after `if (co_await ...)`
+// followed by a co_return.
+QCoro::Task<QList<Category>> LiveRepositoryImpl::getCategories() {
+    if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::liveCategories();
+    std::exception_ptr error;
+    try {
+        const QList<CategoryModel> models = co_await remote_->getCategories();
+        QList<Category> out;
+        out.reserve(models.size());
+        for (const CategoryModel& m : models) out.append(CategoryModelMapper::toDomain(m));
+        co_return out;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    rethrowAsFailure(error);
+}
+
+// The page size is 50 whatever `limit` says.
+QCoro::Task<QList<Channel>> LiveRepositoryImpl::getChannelsPaginated(std::optional<QString> categoryId, int limit,
+                                                                     int offset, QSet<QString> excluded) {
+    Q_UNUSED(limit);
+    if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::liveChannelsPage(categoryId, offset, excluded);
+    const QList<ChannelData> page = co_await local_->getChannelsPaginated(std::move(categoryId), offset, std::move(excluded));
+    co_return toEntities(page);
+}
+
+QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categoryId) {
+    if (const bool demo = co_await remote_->isDemo(); demo) co_return;
+    std::exception_ptr error;
+    try {
+        const ProfileData profile = co_await profiles_->requireActiveProfile();
+        QList<ChannelModel> models = co_await remote_->getChannels(std::move(categoryId));
+        co_await local_->saveChannels(std::move(models), profile.url, profile.username, profile.password);
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    rethrowAsFailure(error);
+}
+
+// Every channel whatever the category, as the controllers ask for it.
+QCoro::Task<ChannelListStream> LiveRepositoryImpl::watchChannels(std::optional<QString> categoryId) {
+    Q_UNUSED(categoryId);
+    const bool demo = co_await remote_->isDemo();
+    const QueryStream<QList<ChannelData>> rows = local_->watchChannels();
+    ChannelListStream stream;
+    stream.first = [rows, demo] { return firstChannels(rows, demo); };
+    stream.listen = [rows, demo](QObject* context, ChannelListStream::OnData onData, ChannelListStream::OnError onError) {
+        auto subscription = std::make_shared<Subscription>(rows.listen(
+            context, [onData = std::move(onData), demo](const QList<ChannelData>& list) { onData(delivered(list, demo)); },
+            std::move(onError)));
+        return std::function<void()>([subscription] { subscription->cancel(); });
+    };
+    co_return stream;
+}
+
+QCoro::Task<QList<Channel>> LiveRepositoryImpl::searchChannels(QString query, QSet<QString> excluded) {
+    if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::searchLiveChannels(query, excluded);
+    const QList<ChannelData> found = co_await local_->searchChannels(std::move(query), std::move(excluded));
+    co_return toEntities(found);
+}
+
+QCoro::Task<> LiveRepositoryImpl::toggleFavorite(QString channelId) { co_await local_->toggleFavorite(std::move(channelId)); }
+
+QCoro::Task<std::optional<QString>> LiveRepositoryImpl::getChannelCategoryId(QString channelId) {
+    if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::liveChannelCategoryId(channelId);
+    const std::optional<QString> categoryId = co_await local_->getChannelCategoryId(std::move(channelId));
+    co_return categoryId;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "features/live/domain/live_repository.h"
+
+#include <memory>
+
+class ActiveProfileProvider;
+class AppDatabase;
+class LiveLocalDatasource;
+class LiveRemoteDatasource;
+
+// The live catalogue: the demo's built-in lists for the demo profile, else the provider for refreshes
+// and the database for everything shown. getCategories and refreshChannels report a transport or sign-in
+// error as a NetworkFailure or AuthFailure with its message; other errors pass unchanged.
+class LiveRepositoryImpl final : public LiveRepository {
+public:
+    LiveRepositoryImpl(std::shared_ptr<LiveRemoteDatasource> remote, std::shared_ptr<LiveLocalDatasource> local,
+                       std::shared_ptr<ActiveProfileProvider> profiles, std::shared_ptr<AppDatabase> database);
+
+    QCoro::Task<QList<Category>> getCategories() override;
+    QCoro::Task<QList<Channel>> getChannelsPaginated(std::optional<QString> categoryId, int limit, int offset,
+                                                     QSet<QString> excluded = {}) override;
+    QCoro::Task<> refreshChannels(std::optional<QString> categoryId) override;
+    QCoro::Task<ChannelListStream> watchChannels(std::optional<QString> categoryId) override;
+    QCoro::Task<QList<Channel>> searchChannels(QString query, QSet<QString> excluded = {}) override;
+    QCoro::Task<> toggleFavorite(QString channelId) override;
+    QCoro::Task<std::optional<QString>> getChannelCategoryId(QString channelId) override;
+
+private:
+    std::shared_ptr<LiveRemoteDatasource> remote_;
+    std::shared_ptr<LiveLocalDatasource> local_;
+    std::shared_ptr<ActiveProfileProvider> profiles_;
+    std::shared_ptr<AppDatabase> database_;
+};

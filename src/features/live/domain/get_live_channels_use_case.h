@@ -1,0 +1,22 @@
+#pragma once
+
+#include "features/live/domain/live_repository.h"
+
+#include <memory>
+
+class GetLiveChannelsUseCase {
+public:
+    explicit GetLiveChannelsUseCase(std::shared_ptr<LiveRepository> repository) : repository_(std::move(repository)) {}
+
+    QCoro::Task<ChannelListStream> call() { return repository_->watchChannels(std::nullopt); }
+    QCoro::Task<QList<Channel>> paginated(std::optional<QString> categoryId, int offset, QSet<QString> excluded = {}) {
+        return repository_->getChannelsPaginated(std::move(categoryId), LiveRepository::kPageSize, offset,
+                                                 std::move(excluded));
+    }
+    QCoro::Task<> refresh(std::optional<QString> categoryId = std::nullopt) {
+        return repository_->refreshChannels(std::move(categoryId));
+    }
+
+private:
+    std::shared_ptr<LiveRepository> repository_;
+};

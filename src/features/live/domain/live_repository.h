@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/catalogue/category.h"
+#include "core/catalogue/channel.h"
+#include "features/live/domain/channel_list_stream.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// The live catalogue of the active provider profile (or the demo's). Lists always come from the local
+// database, 50 channels a page; the provider is only asked to refresh it. Reads that take `excluded`
+// leave out the channels of those category ids, which the caller decides for each call.
+// Errors are thrown, never returned.
+class LiveRepository {
+public:
+    static constexpr int kPageSize = 50;
+
+    virtual ~LiveRepository() = default;
+
+    virtual QCoro::Task<QList<Category>> getCategories() = 0;
+    // At most 50 whatever `limit` says.
+    virtual QCoro::Task<QList<Channel>> getChannelsPaginated(std::optional<QString> categoryId, int limit, int offset,
+                                                             QSet<QString> excluded = {}) = 0;
+    virtual QCoro::Task<> refreshChannels(std::optional<QString> categoryId) = 0;
+    virtual QCoro::Task<ChannelListStream> watchChannels(std::optional<QString> categoryId) = 0;
+    virtual QCoro::Task<QList<Channel>> searchChannels(QString query, QSet<QString> excluded = {}) = 0;
+    virtual QCoro::Task<> toggleFavorite(QString channelId) = 0;
+    // The category of a stored (or demo) channel, for the gates that open one by its id.
+    virtual QCoro::Task<std::optional<QString>> getChannelCategoryId(QString channelId) = 0;
+};
