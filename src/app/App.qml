@@ -50,4 +50,6 @@ ApplicationWindow {
         id: databaseErrorPage
         DatabaseErrorPage { objectName: "databaseErrorPage" }
     }
+
+    FocusFrame { parent: app.contentItem.parent }
 }

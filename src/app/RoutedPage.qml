@@ -106,6 +106,9 @@ Item {
         topKind = top ? top.kind : ""
         topError = top ? top.error : ""
         topItem = top ? top.item : null
+        // Opened from the keyboard, the page gives the focus to its first control (or back to the one
+        // that had it).
+        if (topItem) KeyboardFocus.pageShown(topItem)
     }
 
     Connections {

@@ -1,12 +1,16 @@
 #include "app/configure_dependencies.h"
 
 #include "core/auth/active_profile_provider.h"
+#include "core/backup/backup_service.h"
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
 #include "core/epg/epg_reminder_notices.h"
 #include "core/epg/epg_reminder_service.h"
+#include "core/frame/achievement_toast_queue.h"
+#include "core/gamification/achievement_notifier.h"
+#include "core/gamification/achievement_tracker.h"
 #include "core/gamification/challenge_service.h"
 #include "core/gamification/season_service.h"
 #include "core/network/api_client.h"
@@ -15,6 +19,7 @@
 #include "core/network/network_module.h"
 #include "core/parental/parental_control.h"
 #include "core/profile/owned_cosmetics_service.h"
+#include "core/profile/player_level_source.h"
 #include "core/profile/profile_manager.h"
 #include "core/providers/active_profile_source.h"
 #include "core/providers/provider_service.h"
@@ -26,6 +31,7 @@
 #include "core/services/speed_test_service.h"
 #include "core/services/stream_health_checker.h"
 #include "core/services/stream_resolver.h"
+#include "core/state/friend_activity_state.h"
 #include "core/state/inactivity_service.h"
 #include "core/state/playback_state.h"
 #include "core/stats/stats_tracker.h"
@@ -42,6 +48,8 @@
 #include "features/epg/data/epg_remote_datasource.h"
 #include "features/epg/data/epg_repository_impl.h"
 #include "features/epg/domain/get_epg_for_channel_use_case.h"
+#include "features/friends/data/friend_local_datasource.h"
+#include "features/friends/data/friend_repository_impl.h"
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
 #include "features/live/data/live_repository_impl.h"
@@ -132,12 +140,19 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<SecureStorage>(
         [] { return std::make_shared<SecureStorage>(std::make_shared<KeychainSecureStore>()); });
 
+    // 10: the root view's overlay drains it
+    locator.registerLazySingleton<AchievementNotifier>([] { return std::make_shared<AchievementNotifier>(); });
+    locator.registerLazySingleton<AchievementToastQueue>([&locator] { return locator.get<AchievementNotifier>(); });
+
     // 11
     locator.registerLazySingleton<InactivityService>([] {
         auto service = std::make_shared<InactivityService>(Clock::system());
         service->setParentalControl(&ParentalControl::isEnabled, &ParentalControl::lockSession);
         return service;
     });
+
+    // 13
+    locator.registerLazySingleton<FriendActivityState>([] { return std::make_shared<FriendActivityState>(); });
 
     // 14
     locator.registerLazySingleton<PlaybackState>([] { return std::make_shared<PlaybackState>(); });
@@ -159,9 +174,17 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<ProfileManager>(
         [&locator] { return std::make_shared<ProfileManager>(locator.get<PreferencesStore>()); });
 
-    // 21
-    locator.registerLazySingleton<ThemeManager>(
-        [&locator] { return std::make_shared<ThemeManager>(locator.get<PreferencesStore>()); });
+    // 21: a change of theme mode is an achievement event
+    locator.registerLazySingleton<ThemeManager>([&locator] {
+        auto manager = std::make_shared<ThemeManager>(locator.get<PreferencesStore>());
+        ThemeManager* raw = manager.get();
+        QObject::connect(raw, &ThemeManager::changed, raw, [&locator, raw, mode = raw->themeMode()]() mutable {
+            if (raw->themeMode() == mode) return;
+            mode = raw->themeMode();
+            reportAchievementEvent(achievementTrackerOf(locator), QStringLiteral("theme_change"));
+        });
+        return manager;
+    });
 
     // 22: follows the favourite lists from its creation, for the "add favourites" challenge
     locator.registerLazySingleton<ChallengeService>([&locator] {
@@ -181,6 +204,9 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<EpgLocalDatasource>(
         [&locator] { return std::make_shared<EpgLocalDatasource>(locator.get<AppDatabase>()); });
 
+    // 27
+    locator.registerLazySingleton<FriendLocalDatasource>(
+        [&locator] { return std::make_shared<FriendLocalDatasource>(locator.get<AppDatabase>()); });
     // 28
     locator.registerLazySingleton<LiveLocalDatasource>(
         [&locator] { return std::make_shared<LiveLocalDatasource>(locator.get<AppDatabase>()); });
@@ -230,6 +256,20 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
                                               locator.get<SeasonService>(), Clock::system());
     });
 
+    // 43: also what the shell's header reads the level from. Building it builds the statistics and so the
+    // challenge service, which follows the favourites from then on.
+    locator.registerLazySingleton<AchievementTracker>([&locator] {
+        return std::make_shared<AchievementTracker>(locator.get<PreferencesStore>(), locator.get<AppDatabase>(),
+                                                    locator.get<StatsTracker>(), Clock::system(),
+                                                    [&locator] { return locator.get<AchievementNotifier>(); });
+    });
+    locator.registerLazySingleton<PlayerLevelSource>([&locator] { return locator.get<AchievementTracker>(); });
+    // 46: favourites a restore sets are not counted by the "add favourites" challenge
+    locator.registerLazySingleton<BackupService>([&locator] {
+        return std::make_shared<BackupService>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                               Clock::system(), locator.get<ChallengeService>());
+    });
+
     // 47
     locator.registerLazySingleton<ApiClient>(
         [&locator] { return std::make_shared<ApiClient>(locator.get<SecureStorage>()); });
@@ -238,6 +278,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         hooks, [&locator] { return locator.get<ApiClient>(); }, std::make_shared<IdlePeriodicSync>(),
         std::make_shared<IdleUpdateCheck>());
 
+    // 48
+    locator.registerLazySingleton<FriendRepository>([&locator] {
+        return std::make_shared<FriendRepositoryImpl>(locator.get<FriendLocalDatasource>(), locator.get<ApiClient>());
+    });
     // 49
     locator.registerLazySingleton<StreamResolver>(
         [&locator] { return std::make_shared<StreamResolver>(locator.get<ActiveProfileProvider>()); });

@@ -69,10 +69,6 @@ void FrameController::signOut() {
 
 QUrl FrameController::shellUrl() const { return moduleFile(QStringLiteral("shared/layouts/ShellLayout.qml")); }
 
-QUrl FrameController::toastUrl() const {
-    return moduleFile(QStringLiteral("shared/widgets/AchievementToast.qml"));
-}
-
 void FrameController::setOverlaysShown(bool shown) {
     if (toasts_) toasts_->setShown(shown);
     if (!reminders_ || shown == remindersStarted_) return;

@@ -47,7 +47,6 @@ public:
     Q_INVOKABLE QUrl screenUrl(const RouteMatch& match) const;
     // The navigation shell's QML file, or an empty URL while there is none.
     Q_INVOKABLE QUrl shellUrl() const;
-    Q_INVOKABLE QUrl toastUrl() const;
     // Called by the overlays when they appear and go.
     Q_INVOKABLE void setOverlaysShown(bool shown);
 

@@ -5,6 +5,8 @@
 #include "core/router/app_router.h"
 #include "shared/layouts/back_navigation.h"
 #include "shared/widgets/image_loading.h"
+#include "shared/widgets/keyboard_focus.h"
+#include "shared/widgets/select_keys.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -23,6 +25,9 @@ bool loadRootView(QQmlApplicationEngine& engine, const UnreadableDatabaseExcepti
     registerFrameQmlTypes(engine, unreadableDatabase == nullptr);
     // Pictures share one disk cache across screens and runs.
     ImageNetworkFactory::install(engine);
+    // Keyboard and remote navigation for every window and page.
+    SelectKeys::install();
+    KeyboardFocus::instance().install();
     DatabaseFailure::setCurrent(unreadableDatabase);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalune/app/App.qml")));
     if (engine.rootObjects().isEmpty()) return false;

@@ -22,6 +22,7 @@ class AppColorsQml : public QObject {
     Q_PROPERTY(QColor textSecondary READ textSecondary NOTIFY paletteChanged)
     Q_PROPERTY(QColor shimmerHighlight READ shimmerHighlight NOTIFY paletteChanged)
     Q_PROPERTY(QColor accent READ accent NOTIFY paletteChanged)
+    Q_PROPERTY(QColor focusRing READ focusRing NOTIFY paletteChanged)
     Q_PROPERTY(QColor primary READ primary CONSTANT)
     Q_PROPERTY(QColor secondary READ secondary CONSTANT)
     Q_PROPERTY(QColor error READ error CONSTANT)
@@ -42,6 +43,7 @@ public:
     QColor textSecondary() const { return shown_.textSecondary; }
     QColor shimmerHighlight() const { return shown_.shimmerHighlight; }
     QColor accent() const { return accent_; }
+    QColor focusRing() const { return AppColors::focusRing(shown_, accent_); }
     QColor primary() const { return AppColors::primary(); }
     QColor secondary() const { return AppColors::secondary(); }
     QColor error() const { return AppColors::error(); }

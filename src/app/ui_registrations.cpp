@@ -3,6 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/router/auth_state_source.h"
 #include "core/providers/provider_service.h"
+#include "core/state/friend_activity_state.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/auth/domain/add_profile_use_case.h"
 #include "features/auth/domain/delete_profile_use_case.h"
@@ -10,6 +11,8 @@
 #include "features/auth/domain/validate_profile_use_case.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/auth/presentation/provider_service_session.h"
+#include "features/friends/domain/friend_repository.h"
+#include "features/friends/presentation/friends_bloc.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
 #include "features/sub_profiles/presentation/sub_profile_bloc.h"
 
@@ -17,6 +20,10 @@ void registerUiControllers(ServiceLocator& locator) {
     // 40
     locator.registerFactory<SubProfileBloc>([&locator] {
         return std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>());
+    });
+    // 52
+    locator.registerFactory<FriendsBloc>([&locator] {
+        return std::make_shared<FriendsBloc>(locator.get<FriendRepository>(), locator.get<FriendActivityState>());
     });
     // 76
     locator.registerLazySingleton<AuthBloc>([&locator] {

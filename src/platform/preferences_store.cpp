@@ -137,6 +137,15 @@ bool PreferencesStore::setDouble(const QString& key, double value) { return set(
 bool PreferencesStore::setString(const QString& key, const QString& value) { return set(key, QVariant(value)); }
 bool PreferencesStore::setStringList(const QString& key, const QStringList& value) { return set(key, QVariant(value)); }
 
+bool PreferencesStore::setValues(const QList<std::pair<QString, QVariant>>& values) {
+    if (values.isEmpty()) return true;
+    const QVariantMap before = values_;
+    for (const auto& [key, value] : values) values_.insert(key, value);
+    if (persist()) return true;
+    values_ = before;
+    return false;
+}
+
 bool PreferencesStore::contains(const QString& key) const { return values_.contains(key); }
 
 bool PreferencesStore::remove(const QString& key) {

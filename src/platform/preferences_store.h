@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 // Typed key-value preferences: an in-memory copy read synchronously, every change written through
 // to a JSON file with an atomic replace. A corrupt file is kept aside and the store starts empty.
@@ -31,6 +32,12 @@ public:
     bool setDouble(const QString& key, double value);
     bool setString(const QString& key, const QString& value);
     bool setStringList(const QString& key, const QStringList& value);
+
+    // Several values (of the setters' types) saved with one write of the file. When that write fails,
+    // none of them is kept and the store holds what it held before.
+    bool setValues(const QList<std::pair<QString, QVariant>>& values);
+    // The stored value with its type; an invalid QVariant when the key is absent.
+    QVariant value(const QString& key) const { return values_.value(key); }
 
     bool contains(const QString& key) const;
     bool remove(const QString& key);

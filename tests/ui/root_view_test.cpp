@@ -3,7 +3,8 @@
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_sequence.h"
-#include "core/frame/achievement_toast_queue.h"
+#include "core/gamification/achievement_notifier.h"
+#include "core/gamification/achievements_catalog.h"
 #include "core/frame/color_filter_source.h"
 #include "core/frame/epg_reminder_source.h"
 #include "core/router/app_router.h"
@@ -51,13 +52,6 @@ public:
     std::function<void(const EpgReminderNotice&)> handler;
 };
 
-class FakeQueue : public AchievementToastQueue {
-public:
-    bool hasPending() const override { return !items.isEmpty(); }
-    QVariant dequeue() override { return items.takeFirst(); }
-    QList<QVariant> items;
-};
-
 class RootView : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,7 +66,7 @@ protected:
         l.registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
         l.registerSingleton<ColorFilterSource>(std::static_pointer_cast<ColorFilterSource>(filters));
         l.registerSingleton<EpgReminderSource>(std::static_pointer_cast<EpgReminderSource>(reminders));
-        l.registerSingleton<AchievementToastQueue>(std::static_pointer_cast<AchievementToastQueue>(queue));
+        l.registerSingleton<AchievementToastQueue>(std::static_pointer_cast<AchievementToastQueue>(notifier));
         auth->setState(AuthStatus::authenticated, 3);
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
         engine = std::make_unique<QQmlApplicationEngine>();
@@ -97,7 +91,7 @@ protected:
     std::shared_ptr<ManualAuthStateSource> auth = std::make_shared<ManualAuthStateSource>();
     std::shared_ptr<FakeFilters> filters = std::make_shared<FakeFilters>();
     std::shared_ptr<FakeReminders> reminders = std::make_shared<FakeReminders>();
-    std::shared_ptr<FakeQueue> queue = std::make_shared<FakeQueue>();
+    std::shared_ptr<AchievementNotifier> notifier = std::make_shared<AchievementNotifier>();
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
     AppRouter* router = nullptr;
@@ -171,16 +165,18 @@ TEST_F(RootView, ReminderNoticeAndAchievementToasts) {
     EXPECT_EQ(notice->property("headline").toString(), QString::fromUtf8("Le Journal commence bientôt !"));
     EXPECT_EQ(notice->property("detail").toString(), QString::fromUtf8("France 2 · dans 5 min"));
 
-    queue->items = {QVariantMap{{"title", "Premier pas"}}, QVariantMap{{"title", "Marathon"}}};
-    Q_EMIT queue->queueChanged();
+    notifier->enqueueAll({*AchievementsCatalog::getById("first_watch"), *AchievementsCatalog::getById("marathon_4h")});
+    EXPECT_FALSE(find("achievementToast"));
+    clock->advance(300ms);
     auto* toast = find("achievementToast");
     ASSERT_TRUE(toast);
-    EXPECT_FALSE(toast->isVisible());
-    clock->advance(300ms);
     EXPECT_TRUE(toast->isVisible());
-    EXPECT_EQ(toast->property("achievement").toMap().value("title").toString(), "Premier pas");
+    EXPECT_EQ(toast->property("achievement").value<Achievement>().title, "Premier pas");
     clock->advance(5300ms);
-    EXPECT_EQ(toast->property("achievement").toMap().value("title").toString(), "Marathon");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    toast = find("achievementToast");
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->property("achievement").value<Achievement>().title, "Marathon");
 
     // Leaving stops the reminder service; its failure is swallowed.
     engine.reset();

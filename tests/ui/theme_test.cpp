@@ -191,4 +191,23 @@ TEST_F(ThemeTest, PosterColumnsWithTheStoredGridSize) {
     EXPECT_EQ(GridSizePreferences::load(*store), GridSizePreference::tiny);
 }
 
+// The keyboard focus frame stands out 3:1 from the background and both surfaces in every mode, for
+// the default accent and for accents close to a mode's own colours; an accent that already does is
+// kept as it is.
+TEST_F(ThemeTest, FocusRingStandsOutOnEveryPalette) {
+    for (AppThemeMode mode : {AppThemeMode::dark, AppThemeMode::light, AppThemeMode::grey}) {
+        const Palette palette = AppColors::palette(mode);
+        for (QRgb accent : {0xFF4A9EFFu, 0xFFFFD700u, 0xFF1E1E2Eu, 0xFFF5F5F5u, 0xFF8B5CF6u}) {
+            SCOPED_TRACE(QStringLiteral("mode %1 accent %2").arg(int(mode)).arg(accent, 8, 16).toStdString());
+            const QColor ring = AppColors::focusRing(palette, QColor::fromRgba(accent));
+            for (const QColor& behind : {palette.background, palette.surface, palette.surfaceVariant})
+                EXPECT_GE(AppColors::contrast(ring, behind), 3.0);
+        }
+    }
+    EXPECT_EQ(AppColors::focusRing(AppColors::palette(AppThemeMode::dark), AppColors::primary()), AppColors::primary());
+    EXPECT_NE(AppColors::focusRing(AppColors::palette(AppThemeMode::light), AppColors::primary()), AppColors::primary())
+        << "the default blue is too pale on white";
+    EXPECT_NEAR(AppColors::contrast(Qt::black, Qt::white), 21.0, 0.01);
+}
+
 } // namespace

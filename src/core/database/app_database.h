@@ -225,6 +225,12 @@ public:
     QCoro::Task<bool> claimSeasonTier(QString expectedClaimedTiers, QString claimedTiers,
                                       std::optional<OwnedCosmeticsCompanion> cosmetic);
 
+    // ---- achievement counts ----
+    // Favourite channels, movies and series together.
+    QCoro::Task<qint64> countFavorites();
+    // Movies whose stored position is past 85 % of a known, positive duration.
+    QCoro::Task<qint64> countFinishedMovies();
+
     // ---- activity log ----
     QCoro::Task<QList<ActivityLogEntry>> getActivityLog();
 

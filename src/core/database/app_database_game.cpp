@@ -185,3 +185,26 @@ QCoro::Task<bool> AppDatabase::claimSeasonTier(QString expectedClaimedTiers, QSt
         });
     });
 }
+
+// ---- achievement counts ----
+
+QCoro::Task<qint64> AppDatabase::countFavorites() {
+    return run([](C& c) {
+        return c
+            .select("SELECT (SELECT COUNT(*) FROM channels WHERE is_favorite = 1)"
+                    " + (SELECT COUNT(*) FROM vod_items WHERE is_favorite = 1)"
+                    " + (SELECT COUNT(*) FROM series_items WHERE is_favorite = 1) AS n")
+            .front()
+            .readInt("n");
+    });
+}
+
+QCoro::Task<qint64> AppDatabase::countFinishedMovies() {
+    return run([](C& c) {
+        return c
+            .select("SELECT COUNT(*) AS n FROM vod_items"
+                    " WHERE duration_secs > 0 AND last_position > 0.85 * duration_secs")
+            .front()
+            .readInt("n");
+    });
+}

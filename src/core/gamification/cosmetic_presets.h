@@ -6,7 +6,7 @@
 
 // A Font Awesome glyph: the style picks the font file, the code point the glyph.
 struct CosmeticIcon {
-    enum class Style { Solid, Regular };
+    enum class Style { Solid, Regular, Brands };
     Style style = Style::Solid;
     char32_t codePoint = 0;
 
@@ -17,6 +17,7 @@ struct CosmeticIcon {
 
 inline constexpr CosmeticIcon faSolid(char32_t cp) { return {CosmeticIcon::Style::Solid, cp}; }
 inline constexpr CosmeticIcon faRegular(char32_t cp) { return {CosmeticIcon::Style::Regular, cp}; }
+inline constexpr CosmeticIcon faBrands(char32_t cp) { return {CosmeticIcon::Style::Brands, cp}; }
 
 // One avatar of the profile and of sub-profiles. Colours are ARGB, drawn top-left to bottom-right.
 struct AvatarPreset {

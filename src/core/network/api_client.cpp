@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QUrlQuery>
 
+#include <cmath>
+
 namespace {
 
 const QString kUnavailable = QStringLiteral("Erreur réseau inattendue");
@@ -206,7 +208,20 @@ QCoro::Task<QJsonObject> ApiClient::addFriend(QString friendCode) {
     co_return co_await _post(QStringLiteral("/friends/add"), single(QStringLiteral("friendCode"), friendCode));
 }
 
-QCoro::Task<> ApiClient::removeFriend(QString friendId) { co_await _delete(QStringLiteral("/friends/") + friendId); }
+QCoro::Task<> ApiClient::removeFriend(QString friendId) {
+    co_await _delete(QStringLiteral("/friends/") + QString::fromLatin1(QUrl::toPercentEncoding(friendId)));
+}
+
+std::optional<QString> ApiClient::friendIdOf(const QJsonObject& answer) {
+    const QJsonValue id = answer.value(QStringLiteral("id"));
+    if (id.isDouble()) {
+        const double n = id.toDouble();
+        if (n == std::floor(n)) return QString::number(qint64(n));
+        return QString::number(n, 'g', 17);
+    }
+    if (id.isString() && !id.toString().isEmpty()) return id.toString();
+    return std::nullopt;
+}
 
 QCoro::Task<QJsonObject> ApiClient::syncProgress(QJsonArray items) {
     co_return co_await _post(QStringLiteral("/sync/progress"), single(QStringLiteral("items"), items));

@@ -37,8 +37,12 @@ public:
     QCoro::Task<> logout();
     QCoro::Task<QJsonObject> getProfile();
     QCoro::Task<QJsonObject> getLeaderboard(bool friendsOnly, int limit = 50);
+    // The answer's "data" object when there is one, else the whole answer.
     QCoro::Task<QJsonObject> addFriend(QString friendCode);
+    // The id goes into the path percent-encoded.
     QCoro::Task<> removeFriend(QString friendId);
+    // The service's id of a friend in an add answer: its "id", a number or a non-empty text.
+    static std::optional<QString> friendIdOf(const QJsonObject& answer);
     QCoro::Task<QJsonObject> syncProgress(QJsonArray items);
     QCoro::Task<QJsonObject> syncFavorites(QJsonArray favorites);
     QCoro::Task<QJsonObject> getFavorites(std::optional<QDateTime> since = {});

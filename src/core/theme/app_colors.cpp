@@ -3,6 +3,9 @@
 #include "core/di/service_locator.h"
 #include "core/theme/theme_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 Palette AppColors::palette(AppThemeMode mode) {
     auto c = [](QRgb v) { return QColor::fromRgba(v); };
     switch (mode) {
@@ -23,4 +26,37 @@ AppThemeMode AppColors::mode() {
     } catch (const std::exception&) {
         return AppThemeMode::dark;
     }
+}
+
+namespace {
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+} // namespace
+
+double AppColors::contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor AppColors::focusRing(const Palette& palette, const QColor& accent) {
+    constexpr double kMinimum = 3.0;
+    const bool light = luminance(palette.background) > 0.5;
+    const QColor toward = light ? QColor(Qt::black) : QColor(Qt::white);
+    const auto standsOut = [&](const QColor& c) {
+        return std::min({contrast(c, palette.background), contrast(c, palette.surface), contrast(c, palette.surfaceVariant)}) >= kMinimum;
+    };
+    QColor ring = accent.toRgb();
+    ring.setAlpha(255);
+    for (int step = 1; step <= 20 && !standsOut(ring); ++step) {
+        const double t = step / 20.0;
+        const QColor a = accent.toRgb();
+        ring = QColor::fromRgbF(a.redF() + (toward.redF() - a.redF()) * t, a.greenF() + (toward.greenF() - a.greenF()) * t,
+                                a.blueF() + (toward.blueF() - a.blueF()) * t);
+    }
+    return ring;
 }

@@ -34,6 +34,13 @@ public:
     static QColor textSecondary() { return palette(mode()).textSecondary; }
     static QColor shimmerHighlight() { return palette(mode()).shimmerHighlight; }
 
+    // Contrast ratio of two opaque colours by their relative luminance, from 1 (same) to 21.
+    static double contrast(const QColor& a, const QColor& b);
+    // The keyboard focus frame's colour: the accent, darkened on a light palette and lightened on a
+    // dark one just until it stands out at least 3:1 from the background and both surfaces, so the
+    // frame shows on every theme whatever accent the user chose.
+    static QColor focusRing(const Palette& palette, const QColor& accent);
+
     static QColor primary() { return QColor::fromRgba(primaryArgb); }
     static QColor secondary() { return QColor::fromRgba(secondaryArgb); }
     static QColor error() { return QColor::fromRgba(errorArgb); }

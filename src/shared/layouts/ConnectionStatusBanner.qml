@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Korvalune
 
 // A thin strip telling whether the active provider's server answers; nothing (and no space) for the demo
@@ -58,8 +59,10 @@ Item {
     onShownStatusChanged: fade.restart()
     NumberAnimation { id: fade; target: strip; property: "opacity"; from: 0; to: 1; duration: 300 }
 
-    MouseArea {
+    T.AbstractButton {
+        objectName: "connectionRecheck"
         anchors.fill: parent
+        focusPolicy: Qt.StrongFocus
         onClicked: controller.checkConnection()
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
+import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Korvalune
 
@@ -75,7 +76,7 @@ Item {
         }
         footer: DialogButtonBox {
             background: null
-            Button { text: S.cancel; flat: true; onClicked: logoutDialog.close() }
+            Button { objectName: "logoutCancel"; text: S.cancel; flat: true; onClicked: logoutDialog.close() }
             Button {
                 id: logoutButton
                 objectName: "logoutConfirm"
@@ -189,7 +190,11 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        TapHandler { onTapped: shell.go("/settings") }
+        T.AbstractButton {
+            anchors.fill: parent
+            focusPolicy: Qt.StrongFocus
+            onClicked: shell.go("/settings")
+        }
     }
 
     component SidebarNavItem: ItemDelegate {
@@ -205,10 +210,9 @@ Item {
         focusPolicy: Qt.StrongFocus
         background: Rectangle {
             radius: 10
-            color: navItem.selected ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.12)
+            color: navItem.down ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.2)
+                 : navItem.selected ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.12)
                  : navItem.visualFocus ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.06) : "transparent"
-            border.width: navItem.visualFocus ? 1.5 : 0
-            border.color: "#4A9EFF"
             Behavior on color { ColorAnimation { duration: 200 } }
         }
         contentItem: Row {
@@ -322,12 +326,19 @@ Item {
 
                     ClockView { Layout.fillWidth: true }
 
-                    Item {
+                    T.AbstractButton {
+                        id: profileButton
                         objectName: "profileHeader"
                         Layout.fillWidth: true
                         Layout.leftMargin: 12
                         Layout.rightMargin: 12
                         implicitHeight: headerColumn.implicitHeight
+                        focusPolicy: Qt.StrongFocus
+                        onClicked: shell.push("/profile")
+                        background: Rectangle {
+                            radius: 10
+                            color: profileButton.down ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.12) : "transparent"
+                        }
                         Column {
                             id: headerColumn
                             width: parent.width
@@ -394,7 +405,6 @@ Item {
                                 }
                             }
                         }
-                        TapHandler { onTapped: shell.push("/profile") }
                     }
 
                     Rectangle { Layout.fillWidth: true; height: 1; color: AppColors.surfaceVariant }
@@ -484,7 +494,7 @@ Item {
                             focusPolicy: Qt.StrongFocus
                             readonly property bool selected: controller.selectedIndex === index
                             onClicked: shell.go(modelData.route)
-                            ToolTip.visible: hovered
+                            ToolTip.visible: hovered || visualFocus
                             ToolTip.text: shell.labelOf(modelData.labelKey)
                             background: Item {}
                             contentItem: Item {
@@ -493,9 +503,7 @@ Item {
                                     width: 56
                                     height: 32
                                     radius: 16
-                                    color: destination.selected ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.16) : "transparent"
-                                    border.width: destination.visualFocus ? 1.5 : 0
-                                    border.color: "#4A9EFF"
+                                    color: destination.down || destination.selected ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.16) : "transparent"
                                     MaterialIcon {
                                         anchors.centerIn: parent
                                         name: modelData.icon
@@ -550,7 +558,7 @@ Item {
                             readonly property color tint: selected ? "#4A9EFF" : AppColors.textSecondary
                             onClicked: shell.go(modelData.route)
                             background: Rectangle {
-                                color: barItem.visualFocus ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.10) : "transparent"
+                                color: barItem.down || barItem.visualFocus ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.10) : "transparent"
                             }
                             contentItem: Column {
                                 spacing: 2

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Korvalune
 
 // Wraps a card so keyboard and remote can focus and activate it: a blue ring, tint and glow (and a
@@ -12,6 +13,8 @@ Item {
     property bool enlargeOnFocus: true
     property bool autofocus: false
     readonly property bool focused: activeFocus
+    // The ring, tint and glow below are the card's focus look: no window focus frame around it.
+    readonly property bool drawsOwnFocus: true
 
     signal activated()
 
@@ -50,31 +53,40 @@ Item {
         }
     }
 
-    Rectangle {
-        id: glow
+    // The focus look: a glow around the card and a tint behind its content, and the ring over the
+    // content's edge, where a card that fills itself (most do) cannot hide it.
+    RectangularGlow {
         anchors.fill: parent
-        anchors.margins: -1
-        radius: card.radius + 1
-        color: "transparent"
-        border.width: 8
-        border.color: Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.3)
-        opacity: card.focused ? 0.35 : 0
+        glowRadius: 8
+        spread: 0.1
+        cornerRadius: card.radius + glowRadius
+        color: Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.3)
+        opacity: card.focused ? 1 : 0
+        visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
     }
     Rectangle {
-        id: decoration
-        objectName: "focusDecoration"
         anchors.fill: parent
         radius: card.radius
         color: Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.08)
-        border.width: 2.5
-        border.color: "#4A9EFF"
         opacity: card.focused ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
     }
     Item {
         id: holder
         anchors.fill: parent
+    }
+    Rectangle {
+        id: decoration
+        objectName: "focusDecoration"
+        anchors.fill: parent
+        radius: card.radius
+        color: "transparent"
+        border.width: 2.5
+        border.color: "#4A9EFF"
+        antialiasing: true
+        opacity: card.focused ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
     }
 
     TapHandler { onTapped: card.activated() }

@@ -1,15 +1,19 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Korvalune
 
-// The PIN pad: four dots, a number pad, and the keyboard's digits, Backspace and Escape.
-// Its rules live in the controller; an outside click does not close it.
+// The PIN pad: four dots, a number pad, and the keyboard's digits, Backspace and Escape wherever
+// the focus is in it. The pad's keys are buttons: arrows and the select keys enter a PIN without a
+// keyboard; "1" has the focus when it opens. Its rules live in the controller; an outside click does
+// not close it.
 Popup {
     id: dialog
     required property PinDialogController controller
 
     readonly property color errorRed: "#FF5C5C"
     readonly property color accentBlue: "#4A9EFF"
+    property Item firstKey: null
 
     modal: true
     closePolicy: Popup.NoAutoClose
@@ -17,7 +21,7 @@ Popup {
     padding: 24
     background: Rectangle { color: AppColors.surface; radius: 16 }
 
-    onOpened: keyCatcher.forceActiveFocus()
+    onOpened: if (firstKey) firstKey.forceActiveFocus()
     onClosed: if (controller && !controller.closed) controller.cancel()
 
     Connections {
@@ -25,24 +29,19 @@ Popup {
         function onFinished() { dialog.close() }
     }
 
+    // The keys no control of the pad uses reach the pad itself.
     contentItem: Column {
         spacing: 0
-
-        Item {
-            id: keyCatcher
-            width: 0; height: 0
-            focus: true
-            Keys.onPressed: (event) => {
-                if (event.key >= Qt.Key_0 && event.key <= Qt.Key_9) {
-                    dialog.controller.pressDigit(event.key - Qt.Key_0)
-                    event.accepted = true
-                } else if (event.key === Qt.Key_Backspace) {
-                    dialog.controller.pressDelete()
-                    event.accepted = true
-                } else if (event.key === Qt.Key_Escape) {
-                    dialog.controller.cancel()
-                    event.accepted = true
-                }
+        Keys.onPressed: (event) => {
+            if (event.key >= Qt.Key_0 && event.key <= Qt.Key_9) {
+                dialog.controller.pressDigit(event.key - Qt.Key_0)
+                event.accepted = true
+            } else if (event.key === Qt.Key_Backspace) {
+                dialog.controller.pressDelete()
+                event.accepted = true
+            } else if (event.key === Qt.Key_Escape) {
+                dialog.controller.cancel()
+                event.accepted = true
             }
         }
 
@@ -102,38 +101,34 @@ Popup {
             columns: 3
             rowSpacing: 8
             Repeater {
+                id: pad
                 model: ["1", "2", "3", "4", "5", "6", "7", "8", "9", "", "0", "del"]
                 Item {
                     required property string modelData
+                    required property int index
                     width: 64; height: 52
-                    Rectangle {
+                    T.AbstractButton {
+                        id: key
                         objectName: modelData === "del" ? "pinDelete" : "pinKey" + modelData
                         visible: modelData !== ""
                         anchors.centerIn: parent
-                        width: 52; height: 52; radius: 12
-                        color: keyArea.pressed ? AppColors.surfaceVariant : "transparent"
-                        Text {
-                            anchors.centerIn: parent
-                            visible: modelData !== "del"
-                            text: modelData
+                        width: 52; height: 52
+                        focusPolicy: Qt.StrongFocus
+                        Component.onCompleted: if (index === 0) dialog.firstKey = key
+                        background: Rectangle {
+                            radius: 12
+                            color: key.down ? AppColors.surfaceVariant : "transparent"
+                        }
+                        contentItem: Text {
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            text: modelData === "del" ? "⌫" : modelData
                             color: AppColors.textPrimary
                             font.pixelSize: 22
                         }
-                        Text {
-                            anchors.centerIn: parent
-                            visible: modelData === "del"
-                            text: "⌫"
-                            color: AppColors.textPrimary
-                            font.pixelSize: 22
-                        }
-                        MouseArea {
-                            id: keyArea
-                            anchors.fill: parent
-                            onClicked: {
-                                if (modelData === "del") dialog.controller.pressDelete()
-                                else dialog.controller.pressDigit(Number(modelData))
-                                keyCatcher.forceActiveFocus()
-                            }
+                        onClicked: {
+                            if (modelData === "del") dialog.controller.pressDelete()
+                            else dialog.controller.pressDigit(Number(modelData))
                         }
                     }
                 }

@@ -4,6 +4,8 @@
 #include "core/di/service_locator.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
+#include "shared/widgets/keyboard_focus.h"
+#include "shared/widgets/select_keys.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,7 +17,7 @@
 
 // Loads a QML snippet that imports the app module into a shown window of the given size, with the
 // frame's singletons (theme, texts, router) over an empty data root and an in-memory preferences store
-// unless the test registered its own.
+// unless the test registered its own, and the app's keyboard navigation.
 struct QmlScene {
     QTemporaryDir root_;
     QQmlEngine engine;
@@ -27,6 +29,8 @@ struct QmlScene {
     QmlScene() {
         Folders::setRoot(root_.path());
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        SelectKeys::install();
+        KeyboardFocus::instance().install();
     }
     ~QmlScene() {
         root.reset();

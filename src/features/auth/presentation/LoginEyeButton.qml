@@ -1,24 +1,31 @@
 import QtQuick
+import QtQuick.Templates as T
 import Korvalune
 
 // The password field's eye: struck out while the password is hidden, open while it shows.
-Item {
+T.AbstractButton {
     id: root
+    objectName: "passwordEyeButton"
 
     property bool hidden: true
     signal toggled()
 
     implicitWidth: 40
     implicitHeight: 40
-    activeFocusOnTab: true
+    focusPolicy: Qt.StrongFocus
+    onClicked: toggled()
 
-    MaterialIcon {
-        objectName: "passwordEye"
-        anchors.centerIn: parent
-        name: root.hidden ? "visibility_off" : "visibility"
-        size: 20
-        color: root.activeFocus ? AppColors.accent : AppColors.textSecondary
+    background: Rectangle {
+        radius: 20
+        color: root.down ? AppColors.withAlpha(AppColors.accent, 0.2) : "transparent"
     }
-    TapHandler { onTapped: root.toggled() }
-    KeyActivation { onActivated: root.toggled() }
+    contentItem: Item {
+        MaterialIcon {
+            objectName: "passwordEye"
+            anchors.centerIn: parent
+            name: root.hidden ? "visibility_off" : "visibility"
+            size: 20
+            color: root.activeFocus ? AppColors.accent : AppColors.textSecondary
+        }
+    }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Korvalune
 
 // Everything inside the sign-in page: logo, error banner, saved profiles, quick connect and demo,
@@ -70,16 +71,18 @@ ColumnLayout {
                 color: AppColors.error
                 font.pixelSize: AppTextStyles.bodySmall.font.pixelSize
             }
-            Item {
+            T.AbstractButton {
                 id: closeError
                 objectName: "loginErrorClose"
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: 28
                 implicitHeight: 28
-                activeFocusOnTab: true
-                MaterialIcon { anchors.centerIn: parent; name: "close"; size: 20; color: closeError.activeFocus ? AppColors.accent : AppColors.error }
-                TapHandler { onTapped: form.controller.clearError() }
-                KeyActivation { onActivated: form.controller.clearError() }
+                focusPolicy: Qt.StrongFocus
+                background: Rectangle { radius: 14; color: closeError.down ? AppColors.withAlpha(AppColors.error, 0.2) : "transparent" }
+                contentItem: Item {
+                    MaterialIcon { anchors.centerIn: parent; name: "close"; size: 20; color: closeError.activeFocus ? AppColors.accent : AppColors.error }
+                }
+                onClicked: form.controller.clearError()
             }
         }
     }
@@ -101,7 +104,6 @@ ColumnLayout {
         font.weight: Font.DemiBold
         text: "⚡ " + (form.controller ? form.controller.quickConnectLabel : "")
         onClicked: form.controller.quickConnect()
-        KeyActivation { onActivated: quickConnectButton.clicked() }
     }
 
     Button {
@@ -115,8 +117,9 @@ ColumnLayout {
         text: "▶  " + S.tryDemoMode
         background: Rectangle {
             radius: 10
-            color: demoButton.activeFocus ? AppColors.withAlpha(AppColors.accent, 0.12) : "transparent"
-            border.width: demoButton.activeFocus ? 2 : 1
+            color: demoButton.down ? AppColors.withAlpha(AppColors.accent, 0.24)
+                 : demoButton.activeFocus ? AppColors.withAlpha(AppColors.accent, 0.12) : "transparent"
+            border.width: 1
             border.color: AppColors.accent
         }
         // Drawn here: the style's own text colour would ignore the accent.
@@ -129,7 +132,6 @@ ColumnLayout {
             elide: Text.ElideRight
         }
         onClicked: if (form.controller) form.controller.activateDemo()
-        KeyActivation { onActivated: demoButton.clicked() }
     }
 
     ProviderGuide {
@@ -153,29 +155,31 @@ ColumnLayout {
         onTabChosen: (index) => { if (form.controller) form.controller.currentTab = index }
     }
 
-    Item {
+    T.AbstractButton {
         id: helpLink
         objectName: "guideHelpLink"
         Layout.alignment: Qt.AlignRight
         implicitWidth: helpRow.implicitWidth + 8
         implicitHeight: helpRow.implicitHeight + 8
-        activeFocusOnTab: true
-        Row {
-            id: helpRow
-            anchors.centerIn: parent
-            spacing: 4
-            MaterialIcon { name: "help_outline"; size: 16; color: AppColors.accent; anchors.verticalCenter: parent.verticalCenter }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Aide : quel type choisir ?"
-                color: AppColors.accent
-                font.pixelSize: AppTextStyles.bodySmall.font.pixelSize
-                font.underline: helpLink.activeFocus || helpHover.hovered
+        focusPolicy: Qt.StrongFocus
+        background: Rectangle { radius: 6; color: helpLink.down ? AppColors.withAlpha(AppColors.accent, 0.15) : "transparent" }
+        onClicked: form.guideSheetRequested()
+        contentItem: Item {
+            Row {
+                id: helpRow
+                anchors.centerIn: parent
+                spacing: 4
+                MaterialIcon { name: "help_outline"; size: 16; color: AppColors.accent; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Aide : quel type choisir ?"
+                    color: AppColors.accent
+                    font.pixelSize: AppTextStyles.bodySmall.font.pixelSize
+                    font.underline: helpLink.activeFocus || helpLink.hovered
+                }
             }
         }
-        HoverHandler { id: helpHover; cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: form.guideSheetRequested() }
-        KeyActivation { onActivated: form.guideSheetRequested() }
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
     }
 
     // The tab page: the form keeps its own height at the top of it.

@@ -4,7 +4,7 @@ import Korvalune
 
 // A labelled field of the sign-in forms. The rule (text -> "" or "required", "httpOnly",
 // "invalidUrl") is checked only by validate(), when the form is submitted. Return moves on to the
-// next field.
+// next field (on the last one, to the submit button).
 ColumnLayout {
     id: root
 
@@ -22,6 +22,10 @@ ColumnLayout {
     readonly property string errorText: input.errorText
 
     function validate() { return input.validate() }
+    function holds(item) {
+        for (let p = item; p; p = p.parent) if (p === root) return true
+        return false
+    }
     function messageFor(code) {
         switch (code) {
         case "required": return S.requiredField
@@ -56,8 +60,10 @@ ColumnLayout {
         field.rightPadding: root.trailing ? 48 : 12
         field.placeholderTextColor: AppColors.withAlpha(AppColors.textSecondary, 0.5)
         field.color: AppColors.textPrimary
+        // To the next field, past this field's own trailing button.
         onSubmitted: {
-            const next = input.field.nextItemInFocusChain(true)
+            let next = input.field.nextItemInFocusChain(true)
+            while (next && next !== input.field && root.holds(next)) next = next.nextItemInFocusChain(true)
             if (next) next.forceActiveFocus(Qt.TabFocusReason)
         }
 

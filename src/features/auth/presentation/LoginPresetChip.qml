@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Korvalune
 
 // An example provider of the Xtream Codes form: a one-letter badge, its label as a tooltip; drawn
 // as selected when the address field holds its address.
-Item {
+T.AbstractButton {
     id: root
 
     property string letter
@@ -12,35 +13,30 @@ Item {
     property bool selected: false
     property bool interactive: true
 
-    signal pressed()
-
     implicitWidth: 40
     implicitHeight: 40
-    activeFocusOnTab: interactive
+    focusPolicy: Qt.StrongFocus
+    enabled: interactive
 
-    Rectangle {
-        anchors.fill: parent
+    background: Rectangle {
         radius: 10
-        color: root.selected ? AppColors.withAlpha(AppColors.accent, 0.18) : AppColors.surfaceVariant
-        border.width: root.selected || root.activeFocus ? 2 : 1
-        border.color: root.selected || root.activeFocus ? AppColors.accent : AppColors.withAlpha(AppColors.textSecondary, 0.3)
+        color: root.down ? AppColors.withAlpha(AppColors.accent, 0.3)
+             : root.selected ? AppColors.withAlpha(AppColors.accent, 0.18) : AppColors.surfaceVariant
+        border.width: root.selected ? 2 : 1
+        border.color: root.selected ? AppColors.accent : AppColors.withAlpha(AppColors.textSecondary, 0.3)
         opacity: root.interactive ? 1 : 0.5
         Behavior on color { ColorAnimation { duration: 200 } }
         Behavior on border.color { ColorAnimation { duration: 200 } }
-
-        Text {
-            anchors.centerIn: parent
-            text: root.letter
-            color: root.selected ? AppColors.accent : AppColors.textPrimary
-            font.pixelSize: 16
-            font.weight: Font.Bold
-        }
     }
-    HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered || root.activeFocus
+    contentItem: Text {
+        text: root.letter
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: root.selected ? AppColors.accent : AppColors.textPrimary
+        font.pixelSize: 16
+        font.weight: Font.Bold
+    }
+    ToolTip.visible: root.hovered || root.activeFocus
     ToolTip.text: root.label
     ToolTip.delay: 300
-
-    TapHandler { enabled: root.interactive; onTapped: root.pressed() }
-    KeyActivation { enabled: root.interactive; onActivated: root.pressed() }
 }

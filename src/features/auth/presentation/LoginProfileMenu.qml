@@ -67,6 +67,7 @@ Item {
             ItemDelegate {
                 id: launchItem
                 objectName: "profileMenuLaunch"
+                focusPolicy: Qt.StrongFocus
                 Layout.fillWidth: true
                 contentItem: RowLayout {
                     spacing: 16
@@ -82,11 +83,11 @@ Item {
                     sheet.close()
                     if (root.controller) root.controller.switchProfile(root.profileId)
                 }
-                KeyActivation { onActivated: launchItem.clicked() }
             }
             ItemDelegate {
                 id: deleteItem
                 objectName: "profileMenuDelete"
+                focusPolicy: Qt.StrongFocus
                 Layout.fillWidth: true
                 Layout.bottomMargin: 12
                 contentItem: RowLayout {
@@ -98,7 +99,6 @@ Item {
                     sheet.close()
                     confirm.open()
                 }
-                KeyActivation { onActivated: deleteItem.clicked() }
             }
         }
     }

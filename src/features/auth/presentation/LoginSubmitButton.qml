@@ -25,5 +25,4 @@ Button {
         running: root.busy
         visible: root.busy
     }
-    KeyActivation { enabled: root.enabled; onActivated: root.clicked() }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Korvalune
 
 // The three provider tabs; a filled rounded indicator the size of a tab slides to the current one.
@@ -30,24 +31,21 @@ Rectangle {
         anchors.margins: 4
         Repeater {
             model: bar.labels
-            delegate: Item {
+            delegate: T.AbstractButton {
                 id: tab
                 required property string modelData
                 required property int index
                 objectName: "loginTab" + index
                 width: (bar.width - 8) / 3
                 height: bar.height - 8
-                activeFocusOnTab: true
-                Rectangle {
-                    anchors.fill: parent
+                focusPolicy: Qt.StrongFocus
+                background: Rectangle {
                     radius: 9
-                    color: "transparent"
-                    border.width: tab.activeFocus ? 2 : 0
-                    border.color: "#4A9EFF"
+                    color: tab.down ? AppColors.withAlpha(AppColors.accent, 0.25) : "transparent"
                 }
-                Text {
-                    anchors.fill: parent
-                    anchors.margins: 4
+                contentItem: Text {
+                    leftPadding: 4
+                    rightPadding: 4
                     text: tab.modelData
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
@@ -56,10 +54,7 @@ Rectangle {
                     font.pixelSize: AppTextStyles.bodySmall.font.pixelSize
                     font.weight: Font.DemiBold
                 }
-                TapHandler { onTapped: bar.tabChosen(tab.index) }
-                KeyActivation { onActivated: bar.tabChosen(tab.index) }
-                Keys.onLeftPressed: if (tab.index > 0) bar.tabChosen(tab.index - 1)
-                Keys.onRightPressed: if (tab.index < 2) bar.tabChosen(tab.index + 1)
+                onClicked: bar.tabChosen(tab.index)
             }
         }
     }

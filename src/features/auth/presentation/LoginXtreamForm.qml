@@ -47,7 +47,7 @@ ColumnLayout {
                 label: modelData.label
                 selected: urlField.text === modelData.url
                 interactive: !form.busy
-                onPressed: if (!form.busy) urlField.text = modelData.url
+                onClicked: if (!form.busy) urlField.text = modelData.url
             }
         }
     }

@@ -39,7 +39,6 @@ ColumnLayout {
             flat: true
             font.capitalization: Font.MixedCase
             onClicked: guide.dismissed()
-            KeyActivation { onActivated: skip.clicked() }
         }
     }
     Repeater {

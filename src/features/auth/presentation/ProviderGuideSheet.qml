@@ -99,7 +99,6 @@ Popup {
                 flat: true
                 font.capitalization: Font.MixedCase
                 onClicked: sheet.close()
-                KeyActivation { onActivated: cancel.clicked() }
             }
         }
     }

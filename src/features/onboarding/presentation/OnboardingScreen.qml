@@ -167,6 +167,8 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 52
             text: controller.onLastPage ? S.onboardingStart + " 🚀" : S.onboardingNext
+            // The page's main action holds the focus, so Enter goes on from the start.
+            focus: true
             onClicked: controller.next()
             background: Rectangle {
                 radius: 14
@@ -175,8 +177,7 @@ Rectangle {
                     GradientStop { position: 0; color: screen.accent }
                     GradientStop { position: 1; color: AppColors.withAlpha(screen.accent, 0.7) }
                 }
-                border.width: mainButton.visualFocus ? 2 : 0
-                border.color: "white"
+                opacity: mainButton.down ? 0.8 : 1
             }
             contentItem: Text {
                 text: mainButton.text

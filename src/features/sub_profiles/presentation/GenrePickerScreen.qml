@@ -20,6 +20,7 @@ Rectangle {
     signal cancelled()
 
     function confirm() {
+        controller.confirm()
         const result = controller.chosen.slice()
         if (embedded) finished(result)
         else AppRouter.pop()

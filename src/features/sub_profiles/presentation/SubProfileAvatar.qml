@@ -18,6 +18,8 @@ Item {
     property real glowOpacity: 0.35
     property real glowRadius: 10
     property int animationDuration: 0
+    // Round: a focus frame around the avatar follows its shape.
+    readonly property real radius: Math.min(width, height) / 2
 
     implicitWidth: size
     implicitHeight: size

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Korvalune
 
 // The family dashboard: viewing time and contents of the whole family and of each viewer, then the
@@ -212,26 +213,31 @@ Rectangle {
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
                     model: [{ id: -1, label: S.filterAll, selected: controller.filter === -1 }].concat(controller.chips)
-                    delegate: Rectangle {
+                    delegate: T.AbstractButton {
                         id: chip
                         required property var modelData
                         objectName: "chip_" + modelData.id
                         width: chipText.implicitWidth + 28
                         height: 34
                         y: 2
-                        radius: 17
-                        color: modelData.selected ? AppColors.primary : AppColors.surface
-                        Text {
+                        focusPolicy: Qt.StrongFocus
+                        onClicked: controller.filter = chip.modelData.id
+                        background: Rectangle {
+                            radius: 17
+                            color: chip.modelData.selected ? AppColors.primary : AppColors.surface
+                            opacity: chip.down ? 0.7 : 1
+                        }
+                        contentItem: Text {
                             font.family: AppTextStyles.bodyMedium.family
                             id: chipText
-                            anchors.centerIn: parent
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
                             text: chip.modelData.label
                             textFormat: Text.PlainText
                             color: chip.modelData.selected ? "white" : AppColors.textSecondary
                             font.pixelSize: 13
                             font.weight: chip.modelData.selected ? Font.DemiBold : Font.Normal
                         }
-                        MouseArea { anchors.fill: parent; onClicked: controller.filter = chip.modelData.id }
                     }
                 }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Korvalune
 
 // Creates a viewer or edits one: name, avatar, child flag, accent colour and preferred genres.
@@ -142,15 +143,19 @@ Rectangle {
                         const index = controller.avatars.findIndex(a => a.id === controller.avatarId)
                         if (index >= 0) positionViewAtIndex(index, ListView.Center)
                     }
-                    delegate: Item {
+                    delegate: T.AbstractButton {
                         id: cell
                         required property var modelData
                         readonly property bool selected: modelData.id === controller.avatarId
                         objectName: "avatar_" + modelData.id
                         width: 64
                         height: 80
-                        SubProfileAvatar {
-                            anchors.centerIn: parent
+                        focusPolicy: Qt.StrongFocus
+                        onClicked: controller.avatarId = cell.modelData.id
+                        topInset: 8
+                        bottomInset: 8
+                        background: SubProfileAvatar {
+                            opacity: cell.down ? 0.7 : 1
                             size: 64
                             emojiSize: 28
                             emoji: cell.modelData.emoji
@@ -162,7 +167,6 @@ Rectangle {
                             glowRadius: 8
                             animationDuration: 200
                         }
-                        MouseArea { anchors.fill: parent; onClicked: controller.avatarId = cell.modelData.id }
                     }
                 }
 
@@ -217,7 +221,7 @@ Rectangle {
                     spacing: 12
                     Repeater {
                         model: controller.colorChoices
-                        delegate: Rectangle {
+                        delegate: T.AbstractButton {
                             id: swatch
                             required property var modelData
                             required property int index
@@ -225,29 +229,33 @@ Rectangle {
                             objectName: "swatch" + index
                             width: 40
                             height: 40
-                            radius: 20
-                            color: index === 0 ? "transparent" : modelData
-                            border.width: chosen ? 2.5 : 0
-                            border.color: "white"
-                            Rectangle {
-                                visible: swatch.index === 0
-                                anchors.fill: parent
-                                anchors.margins: swatch.border.width
-                                radius: width / 2
-                                gradient: Gradient {
-                                    orientation: Gradient.Horizontal
-                                    GradientStop { position: 0; color: "#4A9EFF" }
-                                    GradientStop { position: 1; color: "#8B5CF6" }
+                            focusPolicy: Qt.StrongFocus
+                            onClicked: controller.colorIndex = swatch.index
+                            background: Rectangle {
+                                radius: 20
+                                opacity: swatch.down ? 0.7 : 1
+                                color: swatch.index === 0 ? "transparent" : swatch.modelData
+                                border.width: swatch.chosen ? 2.5 : 0
+                                border.color: "white"
+                                Rectangle {
+                                    visible: swatch.index === 0
+                                    anchors.fill: parent
+                                    anchors.margins: parent.border.width
+                                    radius: width / 2
+                                    gradient: Gradient {
+                                        orientation: Gradient.Horizontal
+                                        GradientStop { position: 0; color: "#4A9EFF" }
+                                        GradientStop { position: 1; color: "#8B5CF6" }
+                                    }
+                                }
+                                MaterialIcon {
+                                    anchors.centerIn: parent
+                                    visible: swatch.chosen
+                                    name: "check"
+                                    size: 20
+                                    color: "white"
                                 }
                             }
-                            MaterialIcon {
-                                anchors.centerIn: parent
-                                visible: swatch.chosen
-                                name: "check"
-                                size: 20
-                                color: "white"
-                            }
-                            MouseArea { anchors.fill: parent; onClicked: controller.colorIndex = swatch.index }
                         }
                     }
                 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Korvalune
 
 // Who is watching: one avatar tile per viewer of the signed-in provider profile and, under six, a
@@ -132,12 +133,14 @@ Rectangle {
                             model: controller.profiles
                             delegate: profileTile
                         }
-                        Item {
+                        FocusableCard {
                             id: addTile
                             objectName: "pickerAddTile"
                             visible: controller.showAddTile
                             width: 100
                             height: addColumn.implicitHeight
+                            radius: 16
+                            onActivated: screen.addViewer()
                             Column {
                                 id: addColumn
                                 width: parent.width
@@ -168,7 +171,6 @@ Rectangle {
                                     color: AppColors.textSecondary
                                 }
                             }
-                            MouseArea { anchors.fill: parent; onClicked: screen.addViewer() }
                         }
                     }
                 }
@@ -176,14 +178,18 @@ Rectangle {
         }
     }
 
+    // A viewer's tile: a click or the select keys on it choose the viewer; its menu button is the
+    // next control in reading order.
     Component {
         id: profileTile
-        Item {
+        FocusableCard {
             id: tile
             required property var modelData
             objectName: "pickerTile_" + modelData.id
             width: 100
             height: tileColumn.implicitHeight
+            radius: 16
+            onActivated: controller.choose(tile.modelData.id)
 
             Column {
                 id: tileColumn
@@ -202,7 +208,6 @@ Rectangle {
                         colors: tile.modelData.avatar.colors
                         ringWidth: tile.modelData.isActive ? 3 : 0
                         ringColor: tile.modelData.accent
-                        MouseArea { anchors.fill: parent; onClicked: controller.choose(tile.modelData.id) }
                     }
                     Rectangle {
                         objectName: "tileChildBadge"
@@ -215,16 +220,22 @@ Rectangle {
                         color: "#8B5CF6"
                         MaterialIcon { anchors.centerIn: parent; name: "child_care"; size: 16; color: "white" }
                     }
-                    Rectangle {
+                    T.AbstractButton {
+                        id: menuButton
                         objectName: "tileMenuButton"
                         width: 28
                         height: 28
-                        radius: 14
                         x: parent.width - width + 4
                         y: -4
-                        color: AppColors.surfaceVariant
-                        MaterialIcon { anchors.centerIn: parent; name: "more_horiz"; size: 18; color: AppColors.textPrimary }
-                        MouseArea { anchors.fill: parent; onClicked: tileMenu.openFor(tile.modelData) }
+                        focusPolicy: Qt.StrongFocus
+                        background: Rectangle {
+                            radius: 14
+                            color: menuButton.down ? AppColors.withAlpha(AppColors.accent, 0.35) : AppColors.surfaceVariant
+                        }
+                        contentItem: Item {
+                            MaterialIcon { anchors.centerIn: parent; name: "more_horiz"; size: 18; color: AppColors.textPrimary }
+                        }
+                        onClicked: tileMenu.openFor(tile.modelData)
                     }
                 }
                 Text {
@@ -239,7 +250,6 @@ Rectangle {
                     font.pixelSize: 14
                     font.weight: tile.modelData.isActive ? Font.DemiBold : Font.Normal
                     color: AppColors.textPrimary
-                    MouseArea { anchors.fill: parent; onClicked: controller.choose(tile.modelData.id) }
                 }
             }
         }
@@ -293,6 +303,7 @@ Rectangle {
             Rectangle { width: parent.width; height: 1; color: Qt.rgba(0.5, 0.5, 0.5, 0.25) }
             ItemDelegate {
                 objectName: "menuEdit"
+                focusPolicy: Qt.StrongFocus
                 width: parent.width
                 icon.source: ""
                 contentItem: RowLayout {
@@ -308,6 +319,7 @@ Rectangle {
             }
             ItemDelegate {
                 objectName: "menuAvatar"
+                focusPolicy: Qt.StrongFocus
                 width: parent.width
                 contentItem: RowLayout {
                     spacing: 16
@@ -318,6 +330,7 @@ Rectangle {
             }
             ItemDelegate {
                 objectName: "menuDelete"
+                focusPolicy: Qt.StrongFocus
                 width: parent.width
                 contentItem: RowLayout {
                     spacing: 16

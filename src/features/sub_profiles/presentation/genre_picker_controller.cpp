@@ -1,5 +1,7 @@
 #include "features/sub_profiles/presentation/genre_picker_controller.h"
 
+#include "core/di/service_locator.h"
+#include "core/gamification/achievement_tracker.h"
 #include "core/sub_profile/genre_matcher.h"
 
 #include <QHash>
@@ -54,4 +56,12 @@ QVariantList GenrePickerController::genres() const {
 void GenrePickerController::toggle(const QString& id) {
     if (!chosen_.removeOne(id)) chosen_ << id;
     emit chosenChanged();
+}
+
+GenrePickerController::~GenrePickerController() = default;
+
+void GenrePickerController::confirm() {
+    if (chosen_.isEmpty()) return;
+    if (!achievements_) achievements_ = achievementTrackerOf(serviceLocator());
+    reportAchievementEvent(achievements_, QStringLiteral("set_genres"));
 }

@@ -5,7 +5,10 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <vector>
+
+class AchievementTracker;
 
 // The genre picker's choice: the 16 genres of the matcher, each with its label and icon, and the
 // chosen ids in the order they were chosen (the initial ones first).
@@ -25,6 +28,10 @@ public:
     static const std::vector<Choice>& choices();
 
     using QObject::QObject;
+    ~GenrePickerController() override;
+
+    // Tests inject it; a picker made by QML takes the container's when the choice is confirmed.
+    void setAchievements(std::shared_ptr<AchievementTracker> achievements) { achievements_ = std::move(achievements); }
 
     void setInitialGenres(const QStringList& ids);
     QStringList chosen() const { return chosen_; }
@@ -33,10 +40,13 @@ public:
     // Adds the genre at the end of the choice, or takes it out.
     Q_INVOKABLE void toggle(const QString& id);
     Q_INVOKABLE bool isChosen(const QString& id) const { return chosen_.contains(id); }
+    // The choice is handed back (OK): choosing at least one genre is an achievement.
+    Q_INVOKABLE void confirm();
 
 Q_SIGNALS:
     void chosenChanged();
 
 private:
     QStringList chosen_;
+    std::shared_ptr<AchievementTracker> achievements_;
 };

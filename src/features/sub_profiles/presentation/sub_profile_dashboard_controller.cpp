@@ -2,6 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"
+#include "core/gamification/achievement_tracker.h"
 #include "core/sub_profile/sub_profile_service.h"
 
 #include <QLocale>
@@ -45,6 +46,9 @@ void SubProfileDashboardController::componentComplete() {
     auto& locator = serviceLocator();
     if (!database_ && locator.isRegistered<AppDatabase>()) database_ = locator.get<AppDatabase>();
     if (!service_ && locator.isRegistered<SubProfileService>()) service_ = locator.get<SubProfileService>();
+    if (!achievements_) achievements_ = achievementTrackerOf(locator);
+    // Opening the family dashboard is an achievement.
+    reportAchievementEvent(achievements_, QStringLiteral("dashboard_check"));
     load();
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class AchievementTracker;
 class AppDatabase;
 class SubProfileService;
 
@@ -42,6 +43,7 @@ public:
 
     // Tests inject these; a dashboard made by QML takes them from the container.
     void setSources(std::shared_ptr<AppDatabase> database, std::shared_ptr<SubProfileService> service);
+    void setAchievements(std::shared_ptr<AchievementTracker> achievements) { achievements_ = std::move(achievements); }
 
     bool loading() const { return loading_; }
     QString familyTime() const;
@@ -69,6 +71,7 @@ private:
 
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<SubProfileService> service_;
+    std::shared_ptr<AchievementTracker> achievements_;
     std::unique_ptr<Data> data_;
     qint64 filter_ = kNoFilter;
     bool loading_ = true;

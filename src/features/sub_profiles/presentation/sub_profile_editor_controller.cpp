@@ -2,6 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "core/errors/exceptions.h"
+#include "core/gamification/achievement_tracker.h"
 #include "core/gamification/avatar_catalog.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
@@ -28,6 +29,7 @@ SubProfileEditorController::~SubProfileEditorController() { *alive_ = false; }
 void SubProfileEditorController::componentComplete() {
     auto& locator = serviceLocator();
     if (!repository_ && locator.isRegistered<SubProfileRepository>()) repository_ = locator.get<SubProfileRepository>();
+    if (!achievements_) achievements_ = achievementTrackerOf(locator);
     if (!guard_) {
         // The sub-profile controller owns the child-lock rule; a controller of our own serves for the check.
         std::shared_ptr<SubProfileBloc> bloc;
@@ -149,7 +151,9 @@ QCoro::Task<> SubProfileEditorController::run(SubProfile draft) {
     auto alive = alive_;
     auto repository = repository_;
     auto guard = guard_;
+    auto achievements = achievements_;
     const bool editing = original_.has_value();
+    const QString previousAvatar = editing ? original_->avatarId : kDefaultAvatar;
     try {
         if (editing) {
             if (guard && !co_await guard(draft)) {
@@ -160,7 +164,11 @@ QCoro::Task<> SubProfileEditorController::run(SubProfile draft) {
         } else {
             co_await repository->createSubProfile(draft.profileId, draft.name, draft.avatarId, draft.isChild,
                                                   draft.accentColorValue, draft.genrePreferences);
+            reportAchievementEvent(achievements, QStringLiteral("create_subprofile"));
+            reportAchievementEvent(achievements, QStringLiteral("create_3_subprofiles"));
+            if (draft.isChild) reportAchievementEvent(achievements, QStringLiteral("child_profile"));
         }
+        if (draft.avatarId != previousAvatar) reportAchievementEvent(achievements, QStringLiteral("set_avatar"));
         if (!*alive) co_return;
         setSaving(false);
         emit saved();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class AchievementTracker;
 class SubProfileRepository;
 
 // The editor's form: creates a sub-profile or edits the given one through the repository. A blank
@@ -53,6 +54,7 @@ public:
     // Tests inject these; an editor made by QML takes them from the container.
     void setRepository(std::shared_ptr<SubProfileRepository> repository) { repository_ = std::move(repository); }
     void setSaveGuard(SaveGuard guard) { guard_ = std::move(guard); }
+    void setAchievements(std::shared_ptr<AchievementTracker> achievements) { achievements_ = std::move(achievements); }
 
     qint64 profileId() const { return profileId_; }
     void setProfileId(qint64 id);
@@ -95,6 +97,7 @@ private:
 
     std::shared_ptr<SubProfileRepository> repository_;
     SaveGuard guard_;
+    std::shared_ptr<AchievementTracker> achievements_;
     qint64 profileId_ = 0;
     std::optional<SubProfile> original_;
     QString name_;

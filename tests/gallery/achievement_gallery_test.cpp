@@ -1,0 +1,80 @@
+#include "gallery_view.h"
+#include "app/configure_dependencies.h"
+#include "core/di/service_locator.h"
+#include "core/gamification/achievement_notifier.h"
+#include "core/gamification/achievements_catalog.h"
+#include "core/router/app_router.h"
+#include "core/router/auth_state_source.h"
+#include "platform/bundled_fonts.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+// Unlock notices over the home page of the shell in the theme of this run, at the desktop and phone
+// widths: a plain colour with a brand glyph, a six-colour gradient (a hidden entry, shown with its real
+// title) and a three-colour one. The shell's header shows the level the stored unlocks give.
+TEST(AchievementGallery, NoticesOverTheShell) {
+    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
+    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    Folders::setRoot(root.path());
+    serviceLocator().reset();
+    // The glyphs are drawn with the prepared fonts, as the app loads them.
+    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+
+    auto auth = std::make_shared<ManualAuthStateSource>();
+    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
+    runTask(configureDependencies());
+    auto prefs = serviceLocator().get<PreferencesStore>();
+    prefs->setString("theme_mode", theme);
+    prefs->setBool("onboarding_seen", true);
+    prefs->setString("achievements_progress", R"({"cast_first":1,"easter_404":1,"mosaic_mode":1})");
+    auth->setState(AuthStatus::authenticated, 1);
+
+    QQmlApplicationEngine engine;
+    const GalleryView view = openGallery(engine);
+    ASSERT_TRUE(view.window && view.routed);
+    auto* router = serviceLocator().get<AppRouter>().get();
+    auto notifier = serviceLocator().get<AchievementNotifier>();
+    // The splash leads the signed-in user to the viewer picker first.
+    ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
+
+    GalleryShots shots{view, {}, QStringLiteral("achievement-"), 0};
+    const QStringList ids{"cast_first", "easter_rainbow", "watch_500h"};
+    for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
+        view.window->resize(size);
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        QDir().mkpath(shots.folder);
+        router->go("/home");
+        pump(400);
+        ASSERT_EQ(router->current().pattern, "/home");
+        capturedWarnings.clear();
+        QList<Achievement> batch;
+        for (const auto& id : ids) batch << *AchievementsCatalog::getById(id);
+        notifier->enqueueAll(batch);
+        // One notice every 5.3 s, each in place 0.9 s after it is shown.
+        for (int i = 0; i < ids.size(); ++i) {
+            pump(i == 0 ? 1200 : 5300);
+            shots.shoot("notice-" + ids[i]);
+        }
+        pump(4500);
+    }
+    EXPECT_EQ(shots.saved, shots.expected);
+    qInstallMessageHandler(view.previous);
+}
+
+} // namespace

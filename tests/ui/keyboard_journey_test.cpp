@@ -1,0 +1,235 @@
+#include "app/configure_dependencies.h"
+#include "app/root_view.h"
+#include "app/ui_registrations.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/security/secure_storage.h"
+#include "platform/deployment_config.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "shared/widgets/pin_dialog.h"
+#include "support/keeping_secure_store.h"
+#include "support/run_task.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct SelectKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// The name of what has the focus: its own, else its nearest named ancestor's.
+QString focusName(QQuickWindow* window) {
+    for (QQuickItem* item = window->activeFocusItem(); item; item = item->parentItem())
+        if (!item->objectName().isEmpty()) return item->objectName();
+    return {};
+}
+
+QQuickItem* findVisual(QQuickItem* item, const QString& name) {
+    if (!item) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+        if (auto* found = findVisual(child, name)) return found;
+    return nullptr;
+}
+
+QCoro::Task<> askPin(QQuickWindow* window, std::optional<bool>* result, QStringList* seen) {
+    *result = co_await PinDialog::show(window, [seen](QString pin) -> QCoro::Task<bool> {
+        seen->append(pin);
+        co_return pin == "1234";
+    }, "Saisissez le code", "Code PIN");
+}
+
+// The whole application driven by key events on its window, as a keyboard or a remote would, with
+// one of the select keys: Tab and the arrows move the focus, the key chosen activates what has it.
+class KeyboardJourney : public ::testing::TestWithParam<SelectKey> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        Folders::setRoot(root.path());
+        serviceLocator().reset();
+        DeploymentConfig::setCurrent(DeploymentConfig{});
+        runTask(configureDependencies());
+        serviceLocator().replaceLazySingleton<SecureStorage>(
+            [] { return std::make_shared<SecureStorage>(std::make_shared<KeepingSecureStore>()); });
+        registerUiControllers(serviceLocator());
+        engine = std::make_unique<QQmlApplicationEngine>();
+        ASSERT_TRUE(loadRootView(*engine));
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        ASSERT_TRUE(window);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        router = serviceLocator().get<AppRouter>().get();
+        routed = window->findChild<QObject*>("routedPage");
+    }
+    void TearDown() override {
+        engine.reset();
+        serviceLocator().reset();
+        Folders::setRoot({});
+    }
+
+    QQuickItem* page() { return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>()); }
+    // Lets the app run as its event loop would, deleting what was let go (pages left behind).
+    void settle() {
+        drainEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window, key, modifiers);
+        settle();
+    }
+    void select() { press(GetParam().key, GetParam().modifiers); }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+        settle();
+    }
+    // Presses `key` until `name` has the focus; the names passed on the way are in `path`.
+    bool focusReaches(const QString& name, Qt::Key key, int most = 40) {
+        path.clear();
+        for (int i = 0; i < most && focusName(window) != name; ++i) {
+            press(key);
+            path << focusName(window);
+        }
+        return focusName(window) == name;
+    }
+
+    QTemporaryDir root;
+    QStringList path;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+    AppRouter* router = nullptr;
+    QObject* routed = nullptr;
+};
+
+TEST_P(KeyboardJourney, EveryStepByKeys) {
+    // Onboarding: the key goes from page to page and, on the last, ends it.
+    router->go("/onboarding");
+    ASSERT_TRUE(spinUntil([&] { return page() && page()->objectName() == "onboardingScreen"; }));
+    settle(); // the splash left behind goes
+    auto* onboarding = page()->property("controller").value<QObject*>();
+    for (int next = 1; next < 3; ++next) {
+        select();
+        ASSERT_TRUE(spinUntil([&] { return onboarding->property("currentPage").toInt() == next; }, 3s)) << next;
+    }
+    select();
+    ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/login"; }, 3s));
+    EXPECT_TRUE(serviceLocator().get<PreferencesStore>()->getBool("onboarding_seen").value_or(false));
+
+    // Sign-in, opened from the keyboard: its first control has the focus; Tab goes through the page
+    // in reading order down to the form, whose fields take text and whose button submits it.
+    ASSERT_TRUE(spinUntil([&] { return focusName(window) == "demoButton"; }, 3s)) << focusName(window).toStdString();
+    const QStringList readingOrder{"demoButton", "guideSkip", "guideM3u", "loginTab0", "loginTab2", "guideHelpLink",
+                                   "xtreamName", "presetA", "xtreamUrl", "xtreamUser", "xtreamPassword",
+                                   "passwordEyeButton", "xtreamSubmit"};
+    QStringList visited{focusName(window)};
+    while (visited.size() < 40 && visited.last() != "xtreamSubmit") {
+        press(Qt::Key_Tab);
+        if (focusName(window) == "xtreamUser") type("jean");
+        if (focusName(window) == "xtreamPassword") type("secret");
+        visited << focusName(window);
+    }
+    int at = -1;
+    for (const QString& name : readingOrder) {
+        const int found = visited.indexOf(name, at + 1);
+        EXPECT_GT(found, at) << name.toStdString() << " in " << visited.join(", ").toStdString();
+        at = std::max(at, found);
+    }
+    select();
+    auto* form = page()->findChild<QQuickItem*>("xtreamForm");
+    ASSERT_TRUE(form);
+    auto* url = findVisual(form, "xtreamUrl");
+    ASSERT_TRUE(spinUntil([&] { return !url->property("errorText").toString().isEmpty(); }, 3s)) << "submitted: the empty address is refused";
+    EXPECT_TRUE(findVisual(form, "xtreamUser")->property("errorText").toString().isEmpty());
+    EXPECT_TRUE(findVisual(form, "xtreamPassword")->property("errorText").toString().isEmpty());
+
+    // A dialog: Escape asks to quit with "Annuler" focused; the key cancels and the focus comes back.
+    press(Qt::Key_Escape);
+    auto* quit = page()->findChild<QObject*>("loginQuitDialog");
+    ASSERT_TRUE(spinUntil([&] { return quit->property("opened").toBool(); }, 3s));
+    ASSERT_TRUE(spinUntil([&] { return focusName(window) == "quitCancel"; }, 3s));
+    select();
+    ASSERT_TRUE(spinUntil([&] { return !quit->property("visible").toBool(); }, 3s));
+    EXPECT_TRUE(spinUntil([&] { return focusName(window) == "xtreamSubmit"; }, 3s)) << focusName(window).toStdString();
+
+    // Back to the top of the page with Shift+Tab, and the demo.
+    ASSERT_TRUE(focusReaches("demoButton", Qt::Key_Backtab)) << path.join(", ").toStdString();
+    select();
+    ASSERT_TRUE(spinUntil([&] { return page() && page()->objectName() == "subProfilePickerScreen"; }, 10s))
+        << router->current().location.toStdString();
+
+    // The viewer picker: once loaded, its first tile has the focus; the arrows go to the add tile and
+    // back; the key chooses the viewer.
+    auto* picker = page()->property("controller").value<QObject*>();
+    ASSERT_TRUE(spinUntil([&] { return picker->property("status").toString() == "loaded"; }));
+    const QString tile = QStringLiteral("pickerTile_%1").arg(picker->property("profiles").toList().value(0).toMap()["id"].toLongLong());
+    ASSERT_TRUE(spinUntil([&] { return focusName(window) == tile; }, 3s)) << focusName(window).toStdString();
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusName(window), "pickerAddTile");
+    press(Qt::Key_Left);
+    EXPECT_EQ(focusName(window), tile);
+    select();
+    ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/home"; }, 5s));
+
+    // The shell: down the sidebar to sign-out; its dialog opens on "Annuler", which the key presses;
+    // opened again, Escape closes it. The user stays signed in, the focus back on sign-out.
+    ASSERT_TRUE(focusReaches("logoutItem", Qt::Key_Down)) << path.join(", ").toStdString();
+    // The sign-out dialog of the shell around the focused item.
+    QObject* logout = nullptr;
+    for (QQuickItem* p = window->activeFocusItem(); p && !logout; p = p->parentItem())
+        if (p->property("layoutName").isValid()) logout = p->findChild<QObject*>("logoutDialog");
+    ASSERT_TRUE(logout);
+    select();
+    ASSERT_TRUE(spinUntil([&] { return logout->property("opened").toBool(); }, 3s));
+    ASSERT_TRUE(spinUntil([&] { return focusName(window) == "logoutCancel"; }, 3s)) << focusName(window).toStdString();
+    select();
+    ASSERT_TRUE(spinUntil([&] { return !logout->property("visible").toBool(); }, 3s));
+    ASSERT_TRUE(spinUntil([&] { return focusName(window) == "logoutItem"; }, 3s)) << focusName(window).toStdString();
+    select();
+    ASSERT_TRUE(spinUntil([&] { return logout->property("opened").toBool(); }, 3s));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !logout->property("visible").toBool(); }, 3s));
+    EXPECT_EQ(router->current().pattern, "/home");
+    EXPECT_TRUE(spinUntil([&] { return focusName(window) == "logoutItem"; }, 3s)) << focusName(window).toStdString();
+
+    // The PIN pad: digits from the keyboard, then the pad's keys by arrows and the select key.
+    std::optional<bool> accepted;
+    QStringList pins;
+    auto asking = askPin(window, &accepted, &pins);
+    ASSERT_TRUE(spinUntil([&] { return focusName(window) == "pinKey1"; }, 3s)) << focusName(window).toStdString();
+    press(Qt::Key_1);
+    press(Qt::Key_2);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_EQ(focusName(window), "pinKey3");
+    select();
+    press(Qt::Key_Down);
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    EXPECT_EQ(focusName(window), "pinKey4");
+    select();
+    ASSERT_TRUE(spinUntil([&] { return accepted.has_value(); }, 3s));
+    EXPECT_TRUE(*accepted);
+    EXPECT_EQ(pins, QStringList{"1234"});
+}
+
+INSTANTIATE_TEST_SUITE_P(SelectKeys, KeyboardJourney,
+                         ::testing::Values(SelectKey{"Return", Qt::Key_Return, Qt::NoModifier},
+                                           SelectKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
+                                           SelectKey{"Select", Qt::Key_Select, Qt::NoModifier}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
