@@ -40,6 +40,8 @@ ApplicationWindow {
     Loader {
         id: frame
         anchors.fill: parent
+        // A loader is a focus scope: without the focus it keeps a page's chosen control from taking it.
+        focus: true
         sourceComponent: DatabaseFailure.shown ? databaseErrorPage : pageFrame
     }
     Component {

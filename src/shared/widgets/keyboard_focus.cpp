@@ -361,6 +361,14 @@ bool KeyboardFocus::tabPressed(QQuickWindow* window) {
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     if (delivering_) return false;
+    // The type check comes first: a window being torn down still sends events, and casting it then reads a
+    // half-destroyed object.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: case QEvent::TouchBegin: case QEvent::TabletPress: case QEvent::KeyPress:
+    case QEvent::Show: case QEvent::FocusIn: case QEvent::WindowActivate: case QEvent::UpdateRequest:
+        break;
+    default: return false;
+    }
     auto* window = qobject_cast<QQuickWindow*>(watched);
     if (!window) return false;
     if (!windows_.contains(window)) watch(window);
