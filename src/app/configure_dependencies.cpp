@@ -3,6 +3,7 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/backup/backup_service.h"
 #include "core/database/app_database.h"
+#include "core/demo/demo_catalog.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
@@ -17,6 +18,7 @@
 #include "core/network/doh_resolver.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
+#include "core/omdb/omdb_datasource.h"
 #include "core/parental/parental_control.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/player_level_source.h"
@@ -57,9 +59,22 @@
 #include "features/live/domain/get_live_channels_use_case.h"
 #include "features/live/domain/search_channels_use_case.h"
 #include "features/live/domain/toggle_favorite_use_case.h"
+#include "features/series/data/series_local_datasource.h"
+#include "features/series/data/series_remote_datasource.h"
+#include "features/series/data/series_repository_impl.h"
+#include "features/series/domain/get_series_categories_use_case.h"
+#include "features/series/domain/get_series_detail_use_case.h"
+#include "features/series/domain/get_series_use_case.h"
 #include "features/sub_profiles/data/sub_profile_local_datasource.h"
 #include "features/sub_profiles/data/sub_profile_repository_impl.h"
+#include "features/vod/data/vod_local_datasource.h"
+#include "features/vod/data/vod_remote_datasource.h"
+#include "features/vod/data/vod_repository_impl.h"
+#include "features/vod/domain/get_vod_categories_use_case.h"
+#include "features/vod/domain/get_vod_detail_use_case.h"
+#include "features/vod/domain/get_vod_items_use_case.h"
 #include "platform/clock.h"
+#include "platform/deployment_config.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/preferences_store.h"
 
@@ -210,10 +225,17 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 28
     locator.registerLazySingleton<LiveLocalDatasource>(
         [&locator] { return std::make_shared<LiveLocalDatasource>(locator.get<AppDatabase>()); });
+    // 29
+    locator.registerLazySingleton<SeriesLocalDatasource>(
+        [&locator] { return std::make_shared<SeriesLocalDatasource>(locator.get<AppDatabase>()); });
 
     // 30
     locator.registerLazySingleton<SubProfileLocalDatasource>(
         [&locator] { return std::make_shared<SubProfileLocalDatasource>(locator.get<AppDatabase>()); });
+
+    // 31
+    locator.registerLazySingleton<VodLocalDatasource>(
+        [&locator] { return std::make_shared<VodLocalDatasource>(locator.get<AppDatabase>()); });
 
     // 32
     locator.registerLazySingleton<ActiveProfileProvider>([&locator] {
@@ -239,6 +261,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return std::make_shared<SubProfileRepositoryImpl>(locator.get<SubProfileLocalDatasource>());
     });
 
+    // 35: nothing asks OMDb yet
+    locator.registerLazySingleton<OmdbDatasource>(
+        [&locator] { return std::make_shared<OmdbDatasource>(locator.get<HttpClient>()); });
+
     // 37
     locator.registerLazySingleton<ProfileRemoteDatasource>(
         [&locator] { return std::make_shared<ProfileRemoteDatasource>(locator.get<HttpClient>()); });
@@ -249,6 +275,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
                                                  std::make_shared<ActiveProfileSource>(locator.get<ActiveProfileProvider>()),
                                                  locator.get<PreferencesStore>());
     });
+
+    // 39: its own client, with the deployment's TMDB token and host
+    locator.registerLazySingleton<DemoCatalog>(
+        [] { return std::make_shared<DemoCatalog>(DeploymentConfig::current()); });
 
     // 41
     locator.registerLazySingleton<StatsTracker>([&locator] {
@@ -302,6 +332,16 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return std::make_shared<LiveRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>(),
                                                       locator.get<ProviderService>());
     });
+    // 56
+    locator.registerLazySingleton<SeriesRemoteDatasource>([&locator] {
+        return std::make_shared<SeriesRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>(),
+                                                        locator.get<ProviderService>());
+    });
+    // 57
+    locator.registerLazySingleton<VodRemoteDatasource>([&locator] {
+        return std::make_shared<VodRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>(),
+                                                     locator.get<ProviderService>());
+    });
 
     // 60
     locator.registerLazySingleton<EpgRepository>([&locator] {
@@ -318,6 +358,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<ValidateProfileUseCase>(
         [&locator] { return std::make_shared<ValidateProfileUseCase>(locator.get<ProfileRepository>()); });
 
+    // 67
+    locator.registerLazySingleton<VodRepository>([&locator] {
+        return std::make_shared<VodRepositoryImpl>(locator.get<VodRemoteDatasource>(), locator.get<VodLocalDatasource>(),
+                                                   locator.get<AppDatabase>(), locator.get<PreferencesStore>());
+    });
+
     // 69
     locator.registerLazySingleton<GetEpgForChannelUseCase>(
         [&locator] { return std::make_shared<GetEpgForChannelUseCase>(locator.get<EpgRepository>()); });
@@ -327,6 +373,28 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return std::make_shared<LiveRepositoryImpl>(locator.get<LiveRemoteDatasource>(), locator.get<LiveLocalDatasource>(),
                                                     locator.get<ActiveProfileProvider>(), locator.get<AppDatabase>());
     });
+    // 71
+    locator.registerLazySingleton<SeriesRepository>([&locator] {
+        return std::make_shared<SeriesRepositoryImpl>(locator.get<SeriesRemoteDatasource>(),
+                                                      locator.get<SeriesLocalDatasource>(), locator.get<AppDatabase>(),
+                                                      locator.get<PreferencesStore>());
+    });
+
+    // 73 to 75
+    locator.registerLazySingleton<GetVodCategoriesUseCase>(
+        [&locator] { return std::make_shared<GetVodCategoriesUseCase>(locator.get<VodRepository>()); });
+    locator.registerLazySingleton<GetVodDetailUseCase>(
+        [&locator] { return std::make_shared<GetVodDetailUseCase>(locator.get<VodRepository>()); });
+    locator.registerLazySingleton<GetVodItemsUseCase>(
+        [&locator] { return std::make_shared<GetVodItemsUseCase>(locator.get<VodRepository>()); });
+
+    // 79 to 81
+    locator.registerLazySingleton<GetSeriesCategoriesUseCase>(
+        [&locator] { return std::make_shared<GetSeriesCategoriesUseCase>(locator.get<SeriesRepository>()); });
+    locator.registerLazySingleton<GetSeriesDetailUseCase>(
+        [&locator] { return std::make_shared<GetSeriesDetailUseCase>(locator.get<SeriesRepository>()); });
+    locator.registerLazySingleton<GetSeriesUseCase>(
+        [&locator] { return std::make_shared<GetSeriesUseCase>(locator.get<SeriesRepository>()); });
 
     // 84 to 87
     locator.registerLazySingleton<GetLiveCategoriesUseCase>(

@@ -13,8 +13,12 @@
 #include "features/auth/presentation/provider_service_session.h"
 #include "features/friends/domain/friend_repository.h"
 #include "features/friends/presentation/friends_bloc.h"
+#include "features/series/domain/get_series_detail_use_case.h"
+#include "features/series/presentation/series_detail_bloc.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
 #include "features/sub_profiles/presentation/sub_profile_bloc.h"
+#include "features/vod/domain/get_vod_detail_use_case.h"
+#include "features/vod/presentation/vod_detail_bloc.h"
 
 void registerUiControllers(ServiceLocator& locator) {
     // 40
@@ -34,6 +38,11 @@ void registerUiControllers(ServiceLocator& locator) {
                                                                                              : nullptr;
                                           }));
     });
+    // 82 and 83: one per detail screen
+    locator.registerFactory<SeriesDetailBloc>(
+        [&locator] { return std::make_shared<SeriesDetailBloc>(locator.get<GetSeriesDetailUseCase>()); });
+    locator.registerFactory<VodDetailBloc>(
+        [&locator] { return std::make_shared<VodDetailBloc>(locator.get<GetVodDetailUseCase>()); });
     // The router follows the sign-in controller itself.
     locator.registerLazySingleton<AuthStateSource>([&locator] { return locator.get<AuthBloc>(); });
 }

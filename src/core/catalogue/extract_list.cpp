@@ -16,6 +16,35 @@ class MemberScanner {
 public:
     explicit MemberScanner(QByteArrayView json) : s_(json) {}
 
+    struct Member {
+        QString key;
+        QByteArrayView value;
+    };
+
+    // Every member of the object, in the order of the text; none when the text is not an object.
+    std::optional<QList<Member>> members() {
+        QList<Member> out;
+        skipSpace();
+        if (!take('{')) return std::nullopt;
+        skipSpace();
+        if (take('}')) return out;
+        while (true) {
+            skipSpace();
+            const qsizetype keyStart = i_;
+            if (!skipString()) return std::nullopt;
+            const std::optional<QString> key = decodeKey(s_.sliced(keyStart, i_ - keyStart));
+            skipSpace();
+            if (!key || !take(':')) return std::nullopt;
+            skipSpace();
+            const qsizetype valueStart = i_;
+            if (!skipValue()) return std::nullopt;
+            out.append(Member{*key, s_.sliced(valueStart, i_ - valueStart)});
+            skipSpace();
+            if (take('}')) return out;
+            if (!take(',')) return std::nullopt;
+        }
+    }
+
     std::optional<QString> firstListKey() {
         skipSpace();
         if (!take('{')) return std::nullopt;
@@ -86,6 +115,20 @@ private:
 };
 
 } // namespace
+
+QStringList memberKeysInOrder(QByteArrayView json, const QString& member) {
+    std::optional<QList<MemberScanner::Member>> top = MemberScanner(json).members();
+    if (!top) return {};
+    for (const MemberScanner::Member& m : *top) {
+        if (m.key != member) continue;
+        const std::optional<QList<MemberScanner::Member>> inner = MemberScanner(m.value).members();
+        QStringList keys;
+        if (inner)
+            for (const MemberScanner::Member& i : *inner) keys.append(i.key);
+        return keys;
+    }
+    return {};
+}
 
 QJsonArray _extractList(const QJsonValue& decoded, QByteArrayView body) {
     if (decoded.isArray()) return decoded.toArray();

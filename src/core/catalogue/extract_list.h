@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QStringList>
 
 // The list in a decoded Xtream Codes reply: the reply itself when it is a list; for an object, a refusal
 // ("user_info" with "auth" equal to the number 0) throws ServerException "Authentification échouée: "
@@ -12,3 +13,7 @@
 // "First" is in the order of the reply's text when `body` (the bytes the reply was decoded from) is
 // given: a decoded object no longer knows the order of its members.
 QJsonArray _extractList(const QJsonValue& decoded, QByteArrayView body = {});
+
+// The keys of the object under `member` of the object that `json` holds, in the order of the text (a
+// decoded object sorts them); empty when there is no such object.
+QStringList memberKeysInOrder(QByteArrayView json, const QString& member);

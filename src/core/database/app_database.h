@@ -147,6 +147,17 @@ public:
     QCoro::Task<QList<VodItemData>> getTopRatedVodInCategories(QStringList categoryIds, qint64 limit,
                                                                QStringList excludeIds = {});
 
+    // ---- movies and series, read without the categories a caller leaves out (app_database_live.cpp) ----
+    // A page of 50 by name, of one category or of all, without the rows of the `excluded` categories.
+    QCoro::Task<QList<VodItemData>> getVodItemsPaginated(std::optional<QString> categoryId, qint64 offset,
+                                                         QSet<QString> excluded);
+    QCoro::Task<QList<SeriesItemData>> getSeriesItemsPaginated(std::optional<QString> categoryId, qint64 offset,
+                                                               QSet<QString> excluded);
+    // Every row outside the `excluded` categories whose name is LIKE "%" + text + "%" (the text bound as
+    // it is, so "_" and "%" keep their LIKE meaning), by name.
+    QCoro::Task<QList<VodItemData>> searchVodItems(QString text, QSet<QString> excluded);
+    QCoro::Task<QList<SeriesItemData>> searchSeriesItems(QString text, QSet<QString> excluded);
+
     // ---- series ----
     QCoro::Task<QList<SeriesItemData>> getSeriesItemsPaginated(std::optional<QString> categoryId, qint64 offset);
     QCoro::Task<> upsertSeriesItems(QList<SeriesItemsCompanion> rows);

@@ -17,19 +17,31 @@ QString idList(const QSet<QString>& ids) {
 
 constexpr char kOutside[] = "category_id NOT IN (SELECT value FROM json_each(?))";
 
+template <class Row>
+QList<Row> pageOutside(C& c, const char* table, const std::optional<QString>& categoryId, qint64 offset,
+                       const QString& ids) {
+    const QByteArray from = QByteArray("SELECT * FROM ") + table + " WHERE ";
+    if (categoryId)
+        return c.selectRows<Row>(from + "category_id = ? AND " + kOutside + " ORDER BY name LIMIT 50 OFFSET ?",
+                                 {*categoryId, ids, offset});
+    return c.selectRows<Row>(from + kOutside + " ORDER BY name LIMIT 50 OFFSET ?", {ids, offset});
+}
+
+// The search text is bound, never spliced: only LIKE's own "%" and "_" have a meaning in it.
+template <class Row>
+QList<Row> likeOutside(C& c, const char* table, const QString& text, const QString& ids) {
+    return c.selectRows<Row>(QByteArray("SELECT * FROM ") + table + " WHERE " + kOutside +
+                                 " AND name LIKE ? ORDER BY name",
+                             {ids, QStringLiteral("%") + text + QStringLiteral("%")});
+}
+
 } // namespace
 
 QCoro::Task<QList<ChannelData>> AppDatabase::getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                                   QSet<QString> excluded) {
     if (excluded.isEmpty()) return getChannelsPaginated(std::move(categoryId), offset);
     return run([categoryId = std::move(categoryId), offset, ids = idList(excluded)](C& c) {
-        if (categoryId)
-            return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE category_id = ? AND ") + kOutside +
-                                                 " ORDER BY name LIMIT 50 OFFSET ?",
-                                             {*categoryId, ids, offset});
-        return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE ") + kOutside +
-                                             " ORDER BY name LIMIT 50 OFFSET ?",
-                                         {ids, offset});
+        return pageOutside<ChannelData>(c, "channels", categoryId, offset, ids);
     });
 }
 
@@ -53,5 +65,31 @@ QCoro::Task<qint64> AppDatabase::invertChannelFavorite(QString id) {
     return run([id = std::move(id)](C& c) {
         return c.execute("UPDATE channels SET is_favorite = NOT is_favorite WHERE id = ?", {id},
                          tableBit(tables::channels));
+    });
+}
+
+QCoro::Task<QList<VodItemData>> AppDatabase::getVodItemsPaginated(std::optional<QString> categoryId, qint64 offset,
+                                                                  QSet<QString> excluded) {
+    return run([categoryId = std::move(categoryId), offset, ids = idList(excluded)](C& c) {
+        return pageOutside<VodItemData>(c, "vod_items", categoryId, offset, ids);
+    });
+}
+
+QCoro::Task<QList<SeriesItemData>> AppDatabase::getSeriesItemsPaginated(std::optional<QString> categoryId,
+                                                                        qint64 offset, QSet<QString> excluded) {
+    return run([categoryId = std::move(categoryId), offset, ids = idList(excluded)](C& c) {
+        return pageOutside<SeriesItemData>(c, "series_items", categoryId, offset, ids);
+    });
+}
+
+QCoro::Task<QList<VodItemData>> AppDatabase::searchVodItems(QString text, QSet<QString> excluded) {
+    return run([text = std::move(text), ids = idList(excluded)](C& c) {
+        return likeOutside<VodItemData>(c, "vod_items", text, ids);
+    });
+}
+
+QCoro::Task<QList<SeriesItemData>> AppDatabase::searchSeriesItems(QString text, QSet<QString> excluded) {
+    return run([text = std::move(text), ids = idList(excluded)](C& c) {
+        return likeOutside<SeriesItemData>(c, "series_items", text, ids);
     });
 }

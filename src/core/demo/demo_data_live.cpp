@@ -1,10 +1,8 @@
 #include "core/demo/demo_data.h"
 
-#include <algorithm>
+#include "core/demo/demo_lists.h"
 
 namespace {
-
-constexpr qint64 kPageSize = 50;
 
 Channel channel(const char* id, const char* name, const char* categoryId, const char* epgId, bool favorite) {
     Channel c;
@@ -52,30 +50,16 @@ const QList<Channel>& DemoData::liveChannels() {
 }
 
 QList<Channel> DemoData::liveChannelsOf(const std::optional<QString>& categoryId, const QSet<QString>& excluded) {
-    const bool all = !categoryId || categoryId->isEmpty();
-    QList<Channel> out;
-    for (const Channel& c : liveChannels()) {
-        if ((all || c.categoryId == *categoryId) && !excluded.contains(c.categoryId)) out.append(c);
-    }
-    return out;
+    return demo_lists::of(liveChannels(), categoryId, excluded);
 }
 
 QList<Channel> DemoData::liveChannelsPage(const std::optional<QString>& categoryId, qint64 offset,
                                           const QSet<QString>& excluded) {
-    const QList<Channel> of = liveChannelsOf(categoryId, excluded);
-    // A negative offset counts as 0, as in the database's pages.
-    const qint64 from = std::max<qint64>(offset, 0);
-    if (from >= of.size()) return {};
-    return of.mid(from, kPageSize);
+    return demo_lists::page(liveChannels(), categoryId, offset, excluded);
 }
 
 QList<Channel> DemoData::searchLiveChannels(const QString& query, const QSet<QString>& excluded) {
-    const QString folded = query.toLower();
-    QList<Channel> out;
-    for (const Channel& c : liveChannels()) {
-        if (!excluded.contains(c.categoryId) && c.name.toLower().contains(folded)) out.append(c);
-    }
-    return out;
+    return demo_lists::search(liveChannels(), query, excluded);
 }
 
 std::optional<QString> DemoData::liveChannelCategoryId(const QString& channelId) {

@@ -81,3 +81,15 @@ public:
 private:
     mutable QByteArray what_;
 };
+
+// The error a caller reports: the data layer's exception an HttpFailure carries as its cause (what the
+// error step of the provider client raised), else the error itself.
+inline std::exception_ptr reportedError(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpFailure& failure) {
+        if (failure.cause) return failure.cause;
+    } catch (...) {
+    }
+    return error;
+}

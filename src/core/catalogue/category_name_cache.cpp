@@ -1,0 +1,29 @@
+#include "core/catalogue/category_name_cache.h"
+
+#include "core/catalogue/demo_check.h"
+#include "platform/preferences_store.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace category_name_cache {
+
+void store(PreferencesStore& preferences, const QString& key, const QList<Category>& categories) {
+    if (categories.isEmpty()) return;
+    QJsonObject names;
+    for (const Category& c : categories) names.insert(c.id, c.name);
+    preferences.setString(key, QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)));
+}
+
+QCoro::Task<QList<Category>> fetch(std::shared_ptr<DemoCheck> demo, std::function<QCoro::Task<QList<CategoryModel>>()> remote,
+                                   QList<Category> demoList, std::shared_ptr<PreferencesStore> preferences, QString key) {
+    if (const bool isDemo = co_await demo->isDemo(); isDemo) co_return demoList;
+    const QList<CategoryModel> models = co_await remote();
+    QList<Category> out;
+    out.reserve(models.size());
+    for (const CategoryModel& m : models) out.append(CategoryModelMapper::toDomain(m));
+    store(*preferences, key, out);
+    co_return out;
+}
+
+} // namespace category_name_cache

@@ -1,0 +1,44 @@
+#include "core/catalogue/xtream_catalogue.h"
+
+#include "core/network/http_client.h"
+#include "core/providers/stream_url_builder.h"
+
+namespace xtream_catalogue {
+
+QueryParams params(const ProfileData& profile, const QString& action, const std::optional<QString>& categoryId) {
+    QueryParams out{{QStringLiteral("username"), profile.username},
+                    {QStringLiteral("password"), profile.password},
+                    {QStringLiteral("action"), action}};
+    if (categoryId && !categoryId->isEmpty()) out.append({QStringLiteral("category_id"), *categoryId});
+    return out;
+}
+
+QCoro::Task<HttpResponse> get(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
+                              QueryParams extra) {
+    QueryParams all = params(profile, action);
+    all.append(extra);
+    const HttpResponse response =
+        co_await http->get(provider_request::withQuery(StreamUrlBuilder::xtreamApi(profile.url), all));
+    co_return response;
+}
+
+QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
+                             std::optional<QString> categoryId) {
+    auto received = std::make_shared<QByteArray>();
+    RequestOptions options;
+    options.onChunk = [received](const QByteArray& piece) { received->append(piece); };
+    const QUrl url = provider_request::withQuery(StreamUrlBuilder::xtreamApi(profile.url),
+                                                 params(profile, action, categoryId));
+    co_await http->get(url, std::move(options));
+    co_return std::move(*received);
+}
+
+QList<CategoryModel> readCategories(ProviderType kind, const QJsonArray& list, const char* tag) {
+    switch (kind) {
+    case ProviderType::stalker: return readRecords(list, &CategoryModel::fromStalker, tag);
+    case ProviderType::fastogt: return readRecords(list, &CategoryModel::fromFastOgt, tag);
+    default: return readRecords(list, &CategoryModel::fromJson, tag);
+    }
+}
+
+} // namespace xtream_catalogue

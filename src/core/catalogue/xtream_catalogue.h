@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/catalogue/category_model.h"
+#include "core/catalogue/extract_list.h"
+#include "core/catalogue/record_reader.h"
+#include "core/database/tables.h"
+#include "core/network/http_types.h"
+#include "core/providers/provider_request.h"
+#include "core/providers/provider_type.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+class HttpClient;
+
+// The catalogue calls shared by the live, movie and series data: one "player_api.php" action of an
+// Xtream Codes profile, and the reading of the lists that come back.
+namespace xtream_catalogue {
+
+// The action's parameters after "username", "password" and "action"; "category_id" only for a non-empty id.
+QueryParams params(const ProfileData& profile, const QString& action, const std::optional<QString>& categoryId = {});
+
+QCoro::Task<HttpResponse> get(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
+                              QueryParams extra);
+
+// The action's raw body, received in pieces so that the client does not decode it on this thread.
+QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
+                             std::optional<QString> categoryId);
+
+// A category list by the keys of the kind that sent it.
+QList<CategoryModel> readCategories(ProviderType kind, const QJsonArray& list, const char* tag);
+
+// A list body decoded, extracted (an Xtream refusal throws) and read with `read`, skipping bad records.
+template <class Model>
+QList<Model> readListBody(const QByteArray& body, Model (*read)(const QJsonObject&), const char* tag) {
+    HttpResponse response;
+    response.body = body;
+    return readRecords(_extractList(provider_request::decode(response), QByteArrayView(body)), read, tag);
+}
+
+template <class Model>
+struct ReadOutcome {
+    QList<Model> models;
+    std::exception_ptr error;
+};
+
+template <class Model>
+ReadOutcome<Model> readListBodyCaught(QByteArray body, Model (*read)(const QJsonObject&), const char* tag) {
+    ReadOutcome<Model> out;
+    try {
+        out.models = readListBody(body, read, tag);
+    } catch (...) {
+        out.error = std::current_exception();
+    }
+    return out;
+}
+
+// readListBody on a pool thread: the largest catalogues (hundreds of thousands of records, tens of
+// megabytes) are decoded and read without holding up the UI thread.
+template <class Model>
+QCoro::Task<QList<Model>> readListOffThread(QByteArray body, Model (*read)(const QJsonObject&), const char* tag) {
+    auto future = QtConcurrent::run(&readListBodyCaught<Model>, std::move(body), read, tag);
+    ReadOutcome<Model> out = co_await future;
+    if (out.error) std::rethrow_exception(out.error);
+    co_return std::move(out.models);
+}
+
+} // namespace xtream_catalogue

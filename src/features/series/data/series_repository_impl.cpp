@@ -1,0 +1,145 @@
+#include "features/series/data/series_repository_impl.h"
+
+#include "core/catalogue/catalogue_values.h"
+#include "core/catalogue/category_name_cache.h"
+#include "core/catalogue/demo_check.h"
+#include "core/database/app_database.h"
+#include "core/demo/demo_data.h"
+#include "features/series/data/series_local_datasource.h"
+#include "features/series/data/series_remote_datasource.h"
+
+namespace {
+
+Series toEntity(const SeriesItemData& row) {
+    Series s;
+    s.id = row.id;
+    s.name = row.name;
+    s.coverUrl = row.coverUrl;
+    s.categoryId = row.categoryId;
+    s.rating = row.rating;
+    s.plot = row.plot;
+    s.releaseYear = row.releaseYear;
+    s.isFavorite = row.isFavorite;
+    return s;
+}
+
+QList<Series> toEntities(const QList<SeriesItemData>& rows) {
+    QList<Series> out;
+    out.reserve(rows.size());
+    for (const SeriesItemData& row : rows) out.append(toEntity(row));
+    return out;
+}
+
+Series fromModel(const SeriesModel& m) {
+    Series s;
+    s.id = QString::number(m.seriesId);
+    s.name = m.name;
+    s.coverUrl = m.cover;
+    s.categoryId = m.categoryId;
+    s.rating = m.rating;
+    s.plot = m.plot;
+    s.director = m.director;
+    s.cast = m.cast;
+    s.genre = m.genre;
+    s.releaseYear = catalogue_value::parseYear(m.releaseDate);
+    return s;
+}
+
+Episode fromModel(const EpisodeModel& m, QString address) {
+    Episode e;
+    e.id = m.id;
+    e.title = m.title.isEmpty() ? QStringLiteral("Épisode ") + QString::number(m.episodeNum) : m.title;
+    e.season = m.season;
+    e.episodeNum = m.episodeNum;
+    e.streamUrl = std::move(address);
+    if (m.info) {
+        e.coverUrl = m.info->movieImage;
+        e.plot = m.info->plot;
+        e.rating = m.info->rating;
+        e.durationSecs = m.info->durationSecs;
+        e.releaseDate = m.info->releaseDate;
+    }
+    return e;
+}
+
+SeriesItemsCompanion rowFor(const SeriesModel& m) {
+    SeriesItemsCompanion row;
+    row.id = QString::number(m.seriesId);
+    row.name = m.name;
+    row.coverUrl = m.cover;
+    row.categoryId = m.categoryId;
+    row.rating = m.rating;
+    row.plot = m.plot;
+    row.releaseYear = catalogue_value::parseYear(m.releaseDate);
+    return row;
+}
+
+} // namespace
+
+SeriesRepositoryImpl::SeriesRepositoryImpl(std::shared_ptr<SeriesRemoteDatasource> remote,
+                                           std::shared_ptr<SeriesLocalDatasource> local,
+                                           std::shared_ptr<AppDatabase> database,
+                                           std::shared_ptr<PreferencesStore> preferences)
+    : remote_(std::move(remote)), local_(std::move(local)), database_(database), preferences_(std::move(preferences)),
+      demo_(std::make_shared<DemoCheck>(std::move(database), preferences_)) {}
+
+QCoro::Task<QList<Category>> SeriesRepositoryImpl::getCategories() {
+    auto remote = remote_;
+    return category_name_cache::fetch(demo_, [remote] { return remote->getCategories(); },
+                                      DemoData::seriesCategories(), preferences_, category_name_cache::kSeriesKey);
+}
+
+// The page size is 50 whatever `limit` says.
+QCoro::Task<QList<Series>> SeriesRepositoryImpl::getSeriesPaginated(std::optional<QString> categoryId, int limit,
+                                                                   int offset, QSet<QString> excluded) {
+    Q_UNUSED(limit);
+    if (const bool demo = co_await demo_->isDemo(); demo) co_return DemoData::seriesPage(categoryId, offset, excluded);
+    auto database = database_;
+    const QList<SeriesItemData> rows =
+        co_await database->getSeriesItemsPaginated(std::move(categoryId), offset, std::move(excluded));
+    co_return toEntities(rows);
+}
+
+QCoro::Task<> SeriesRepositoryImpl::refreshSeries(std::optional<QString> categoryId) {
+    if (const bool demo = co_await demo_->isDemo(); demo) co_return;
+    auto remote = remote_;
+    auto database = database_;
+    const QList<SeriesModel> models = co_await remote->getSeries(std::move(categoryId));
+    for (qsizetype from = 0; from < models.size(); from += kWriteChunk) {
+        const qsizetype to = std::min<qsizetype>(from + kWriteChunk, models.size());
+        QList<SeriesItemsCompanion> rows;
+        rows.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i) rows.append(rowFor(models[i]));
+        co_await database->upsertSeriesItems(std::move(rows));
+    }
+}
+
+QCoro::Task<std::pair<Series, EpisodeMap>> SeriesRepositoryImpl::getSeriesDetail(QString id) {
+    if (const bool demo = co_await demo_->isDemo(); demo)
+        co_return std::pair<Series, EpisodeMap>(DemoData::series(id), DemoData::episodesForSeries(id));
+    auto remote = remote_;
+    const auto [model, seasons] = co_await remote->getSeriesDetail(id);
+    const SeriesRemoteDatasource::EpisodeUrlBuilder address = co_await remote->episodeUrlBuilder();
+    EpisodeMap out;
+    out.reserve(seasons.size());
+    for (const SeasonModels& season : seasons) {
+        SeasonEpisodes built{season.season, {}};
+        built.episodes.reserve(season.episodes.size());
+        for (const EpisodeModel& e : season.episodes)
+            built.episodes.append(fromModel(e, address(e.id, e.containerExtension)));
+        out.append(std::move(built));
+    }
+    co_return std::pair<Series, EpisodeMap>(fromModel(model), std::move(out));
+}
+
+QCoro::Task<QList<Series>> SeriesRepositoryImpl::search(QString query, QSet<QString> excluded) {
+    if (const bool demo = co_await demo_->isDemo(); demo) co_return DemoData::searchSeries(query, excluded);
+    auto local = local_;
+    const QList<SeriesItemData> rows = co_await local->search(std::move(query), std::move(excluded));
+    co_return toEntities(rows);
+}
+
+QCoro::Task<> SeriesRepositoryImpl::toggleFavorite(QString id) {
+    auto local = local_;
+    co_await local->toggleFavorite(std::move(id));
+}

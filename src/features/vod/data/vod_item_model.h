@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// A provider's record of one movie of a list (also the "movie_data" of a detail), by the Xtream Codes keys.
+struct VodItemModel {
+    qint64 streamId = 0;
+    QString name;
+    std::optional<QString> streamIcon;
+    std::optional<double> rating;
+    QString categoryId;
+    QString containerExtension = QStringLiteral("mkv");
+
+    bool operator==(const VodItemModel&) const = default;
+
+    // "stream_id": a whole number or a text of digits, else 0; "name": text, required; "stream_icon": text
+    // when present; "rating": the rating rule; "category_id": any value as text; "container_extension":
+    // text, "mkv" when missing. A field of the wrong kind throws RecordTypeError.
+    static VodItemModel fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+};

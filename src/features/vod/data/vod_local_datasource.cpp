@@ -1,0 +1,20 @@
+#include "features/vod/data/vod_local_datasource.h"
+
+#include "core/database/app_database.h"
+
+VodLocalDatasource::VodLocalDatasource(std::shared_ptr<AppDatabase> database) : database_(std::move(database)) {}
+
+QCoro::Task<> VodLocalDatasource::toggleFavorite(QString id) {
+    auto database = database_;
+    const std::optional<VodItemData> row = co_await database->getVodItemById(id);
+    if (row) co_await database->toggleVodFavorite(id, !row->isFavorite);
+}
+
+QCoro::Task<QList<VodItemData>> VodLocalDatasource::search(QString query, QSet<QString> excluded) {
+    return database_->searchVodItems(std::move(query), std::move(excluded));
+}
+
+QCoro::Task<> VodLocalDatasource::updateVodDetail(QString id, VodItem item) {
+    co_await database_->updateVodDetail(std::move(id), item.coverUrl, item.durationSecs, item.plot, item.rating,
+                                        item.releaseYear);
+}

@@ -1,0 +1,145 @@
+#include "features/vod/data/vod_repository_impl.h"
+
+#include "core/catalogue/catalogue_values.h"
+#include "core/catalogue/category_name_cache.h"
+#include "core/catalogue/demo_check.h"
+#include "core/database/app_database.h"
+#include "core/demo/demo_data.h"
+#include "core/providers/stream_url_builder.h"
+#include "features/vod/data/vod_local_datasource.h"
+#include "features/vod/data/vod_remote_datasource.h"
+
+namespace {
+
+VodItem toEntity(const VodItemData& row) {
+    VodItem item;
+    item.id = row.id;
+    item.name = row.name;
+    item.streamUrl = row.streamUrl;
+    item.coverUrl = row.coverUrl;
+    item.categoryId = row.categoryId;
+    item.containerExtension = row.containerExtension;
+    item.rating = row.rating;
+    item.plot = row.plot;
+    item.releaseYear = row.releaseYear;
+    item.durationSecs = row.durationSecs;
+    item.isFavorite = row.isFavorite;
+    item.lastPosition = row.lastPosition;
+    return item;
+}
+
+QList<VodItem> toEntities(const QList<VodItemData>& rows) {
+    QList<VodItem> out;
+    out.reserve(rows.size());
+    for (const VodItemData& row : rows) out.append(toEntity(row));
+    return out;
+}
+
+VodItem fromModel(const VodItemModel& model, QString address) {
+    VodItem item;
+    item.id = QString::number(model.streamId);
+    item.name = model.name;
+    item.streamUrl = std::move(address);
+    item.coverUrl = model.streamIcon;
+    item.categoryId = model.categoryId;
+    item.containerExtension = model.containerExtension;
+    item.rating = model.rating;
+    return item;
+}
+
+VodItemsCompanion rowFor(const VodItemModel& model, const QString& address) {
+    VodItemsCompanion row;
+    row.id = QString::number(model.streamId);
+    row.name = model.name;
+    row.streamUrl = StreamUrlBuilder::stripCredentials(address);
+    row.coverUrl = model.streamIcon;
+    row.categoryId = model.categoryId;
+    row.containerExtension = model.containerExtension;
+    row.rating = model.rating;
+    return row;
+}
+
+} // namespace
+
+VodRepositoryImpl::VodRepositoryImpl(std::shared_ptr<VodRemoteDatasource> remote, std::shared_ptr<VodLocalDatasource> local,
+                                     std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences)
+    : remote_(std::move(remote)), local_(std::move(local)), database_(database), preferences_(std::move(preferences)),
+      demo_(std::make_shared<DemoCheck>(std::move(database), preferences_)) {}
+
+QCoro::Task<QList<Category>> VodRepositoryImpl::getCategories() {
+    auto remote = remote_;
+    return category_name_cache::fetch(demo_, [remote] { return remote->getCategories(); }, DemoData::vodCategories(),
+                                      preferences_, category_name_cache::kVodKey);
+}
+
+// The page size is 50 whatever `limit` says. The demo test is awaited into a named value: GCC 12 resumes
+// a dangling frame after `if (co_await ...)` followed by a co_return.
+QCoro::Task<QList<VodItem>> VodRepositoryImpl::getVodItemsPaginated(std::optional<QString> categoryId, int limit,
+                                                                   int offset, QSet<QString> excluded) {
+    Q_UNUSED(limit);
+    if (const bool demo = co_await demo_->isDemo(); demo) co_return DemoData::vodItemsPage(categoryId, offset, excluded);
+    auto database = database_;
+    const QList<VodItemData> rows =
+        co_await database->getVodItemsPaginated(std::move(categoryId), offset, std::move(excluded));
+    co_return toEntities(rows);
+}
+
+// Rows are made one chunk at a time between the writes, so a catalogue of any size never holds the UI
+// thread for longer than one chunk.
+QCoro::Task<> VodRepositoryImpl::refreshVodItems(std::optional<QString> categoryId) {
+    if (const bool demo = co_await demo_->isDemo(); demo) co_return;
+    auto remote = remote_;
+    auto database = database_;
+    const QList<VodItemModel> models = co_await remote->getVodItems(std::move(categoryId));
+    const std::optional<QString> prefix = co_await remote->buildBaseStreamUrl();
+    for (qsizetype from = 0; from < models.size(); from += kWriteChunk) {
+        const qsizetype to = std::min<qsizetype>(from + kWriteChunk, models.size());
+        QList<VodItemsCompanion> rows;
+        rows.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i) {
+            const VodItemModel& m = models[i];
+            QString address;
+            if (prefix)
+                address = *prefix + QLatin1Char('/') + QString::number(m.streamId) + QLatin1Char('.') + m.containerExtension;
+            else
+                address = co_await remote->buildStreamUrl(m.streamId, m.containerExtension);
+            rows.append(rowFor(m, address));
+        }
+        co_await database->upsertVodItems(std::move(rows));
+    }
+}
+
+QCoro::Task<VodItem> VodRepositoryImpl::getVodDetail(QString id) {
+    if (const bool demo = co_await demo_->isDemo(); demo) co_return DemoData::vodItem(id);
+    auto remote = remote_;
+    auto local = local_;
+    auto database = database_;
+    const auto [info, movie] = co_await remote->getVodDetail(id);
+    QString address = co_await remote->buildStreamUrl(movie.streamId, movie.containerExtension);
+    VodItem item = fromModel(movie, std::move(address));
+    item.coverUrl = info.movieImage ? info.movieImage : movie.streamIcon;
+    item.rating = info.rating ? info.rating : movie.rating;
+    item.plot = info.plot;
+    item.director = info.director;
+    item.cast = info.cast;
+    item.genre = info.genre;
+    item.releaseYear = catalogue_value::parseYear(info.releaseDate);
+    item.durationSecs = info.durationSecs;
+    const std::optional<VodItemData> stored = co_await database->getVodItemById(id);
+    item.isFavorite = stored && stored->isFavorite;
+    item.lastPosition = stored ? stored->lastPosition : 0;
+    co_await local->updateVodDetail(id, item);
+    co_return item;
+}
+
+QCoro::Task<QList<VodItem>> VodRepositoryImpl::search(QString query, QSet<QString> excluded) {
+    if (const bool demo = co_await demo_->isDemo(); demo) co_return DemoData::searchVodItems(query, excluded);
+    auto local = local_;
+    const QList<VodItemData> rows = co_await local->search(std::move(query), std::move(excluded));
+    co_return toEntities(rows);
+}
+
+QCoro::Task<> VodRepositoryImpl::toggleFavorite(QString id) {
+    auto local = local_;
+    co_await local->toggleFavorite(std::move(id));
+}

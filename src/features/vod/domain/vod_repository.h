@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/catalogue/category.h"
+#include "core/catalogue/vod_item.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// The movie catalogue of the active provider profile (or the demo's). Lists come from the local database,
+// 50 a page; the provider is asked to refresh it and for a detail. Reads that take `excluded` leave out
+// the movies of those category ids, which the caller decides. Errors are thrown as they come.
+class VodRepository {
+public:
+    static constexpr int kPageSize = 50;
+
+    virtual ~VodRepository() = default;
+
+    virtual QCoro::Task<QList<Category>> getCategories() = 0;
+    // At most 50 whatever `limit` says.
+    virtual QCoro::Task<QList<VodItem>> getVodItemsPaginated(std::optional<QString> categoryId, int limit, int offset,
+                                                             QSet<QString> excluded = {}) = 0;
+    virtual QCoro::Task<> refreshVodItems(std::optional<QString> categoryId) = 0;
+    virtual QCoro::Task<VodItem> getVodDetail(QString id) = 0;
+    virtual QCoro::Task<QList<VodItem>> search(QString query, QSet<QString> excluded = {}) = 0;
+    virtual QCoro::Task<> toggleFavorite(QString id) = 0;
+};
