@@ -1,7 +1,9 @@
 #include "core/catalogue/xtream_catalogue.h"
 
 #include "core/network/http_client.h"
+#include "core/providers/provider_service.h"
 #include "core/providers/stream_url_builder.h"
+#include "core/providers/streaming_provider.h"
 
 namespace xtream_catalogue {
 
@@ -31,6 +33,22 @@ QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profi
                                                  params(profile, action, categoryId));
     co_await http->get(url, std::move(options));
     co_return std::move(*received);
+}
+
+QueryParams idParam(const QString& key, const QString& id) { return QueryParams{{key, id}}; }
+
+QCoro::Task<QList<CategoryModel>> categories(std::shared_ptr<HttpClient> http, std::shared_ptr<ProviderService> providers,
+                                             ProfileData profile, QString action,
+                                             QCoro::Task<QJsonArray> (StreamingProvider::*providerCall)(), const char* tag) {
+    const ProviderType kind = ProviderType::fromString(profile.profileType);
+    if (kind == ProviderType::xtream) {
+        const HttpResponse response = co_await get(http, profile, action, {});
+        co_return readCategories(kind, _extractList(provider_request::decode(response), QByteArrayView(response.body)),
+                                 tag);
+    }
+    const std::shared_ptr<StreamingProvider> provider = co_await providers->getProvider();
+    const QJsonArray list = co_await ((*provider).*providerCall)();
+    co_return readCategories(kind, list, tag);
 }
 
 QList<CategoryModel> readCategories(ProviderType kind, const QJsonArray& list, const char* tag) {

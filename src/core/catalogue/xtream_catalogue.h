@@ -22,6 +22,8 @@
 #include <optional>
 
 class HttpClient;
+class ProviderService;
+class StreamingProvider;
 
 // The catalogue calls shared by the live, movie and series data: one "player_api.php" action of an
 // Xtream Codes profile, and the reading of the lists that come back.
@@ -36,6 +38,15 @@ QCoro::Task<HttpResponse> get(std::shared_ptr<HttpClient> http, ProfileData prof
 // The action's raw body, received in pieces so that the client does not decode it on this thread.
 QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
                              std::optional<QString> categoryId);
+
+// One id parameter of a detail action.
+QueryParams idParam(const QString& key, const QString& id);
+
+// The active profile's categories of one area: the Xtream `action`, or the other kinds' `providerCall`;
+// each read by the keys of the kind that sent it, a bad record left out.
+QCoro::Task<QList<CategoryModel>> categories(std::shared_ptr<HttpClient> http, std::shared_ptr<ProviderService> providers,
+                                             ProfileData profile, QString action,
+                                             QCoro::Task<QJsonArray> (StreamingProvider::*providerCall)(), const char* tag);
 
 // A category list by the keys of the kind that sent it.
 QList<CategoryModel> readCategories(ProviderType kind, const QJsonArray& list, const char* tag);

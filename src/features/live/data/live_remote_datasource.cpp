@@ -3,6 +3,7 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/catalogue/extract_list.h"
 #include "core/catalogue/record_reader.h"
+#include "core/catalogue/xtream_catalogue.h"
 #include "core/demo/demo_data.h"
 #include "core/network/http_client.h"
 #include "core/providers/m3u_provider.h"
@@ -78,11 +79,7 @@ QCoro::Task<QList<CategoryModel>> LiveRemoteDatasource::getCategories() {
     }
     const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
     const QJsonArray list = co_await provider->getLiveCategories();
-    switch (kind) {
-    case ProviderType::stalker: co_return readRecords(list, &CategoryModel::fromStalker, kTag);
-    case ProviderType::fastogt: co_return readRecords(list, &CategoryModel::fromFastOgt, kTag);
-    default: co_return readRecords(list, &CategoryModel::fromJson, kTag);
-    }
+    co_return xtream_catalogue::readCategories(kind, list, kTag);
 }
 
 QCoro::Task<QList<ChannelModel>> LiveRemoteDatasource::getChannels(std::optional<QString> categoryId) {

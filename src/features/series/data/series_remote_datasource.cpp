@@ -13,9 +13,6 @@
 
 namespace {
 
-// The detail's id parameter (a braced list inside a coroutine call trips GCC 12).
-QueryParams idParam(const QString& key, const QString& id) { return QueryParams{{key, id}}; }
-
 constexpr char kTag[] = "[SERIES]";
 
 // The series part of a detail: "info" when an object, the first element of a list that starts with an
@@ -84,16 +81,8 @@ SeriesRemoteDatasource::SeriesRemoteDatasource(std::shared_ptr<HttpClient> http,
 
 QCoro::Task<QList<CategoryModel>> SeriesRemoteDatasource::getCategories() {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
-    const ProviderType kind = ProviderType::fromString(profile.profileType);
-    if (kind == ProviderType::xtream) {
-        const HttpResponse response =
-            co_await xtream_catalogue::get(http_, profile, QStringLiteral("get_series_categories"), {});
-        co_return xtream_catalogue::readCategories(
-            kind, _extractList(provider_request::decode(response), QByteArrayView(response.body)), kTag);
-    }
-    const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
-    const QJsonArray list = co_await provider->getSeriesCategories();
-    co_return xtream_catalogue::readCategories(kind, list, kTag);
+    co_return co_await xtream_catalogue::categories(http_, providers_, profile, QStringLiteral("get_series_categories"),
+                                                    &StreamingProvider::getSeriesCategories, kTag);
 }
 
 QCoro::Task<QList<SeriesModel>> SeriesRemoteDatasource::getSeries(std::optional<QString> categoryId) {
@@ -113,7 +102,7 @@ QCoro::Task<std::pair<SeriesModel, QList<SeasonModels>>> SeriesRemoteDatasource:
     QStringList seasonOrder;
     if (ProviderType::fromString(profile.profileType) == ProviderType::xtream) {
         const HttpResponse response = co_await xtream_catalogue::get(
-            http_, profile, QStringLiteral("get_series_info"), idParam(QStringLiteral("series_id"), seriesId));
+            http_, profile, QStringLiteral("get_series_info"), xtream_catalogue::idParam(QStringLiteral("series_id"), seriesId));
         const QJsonValue decoded = provider_request::decode(response);
         if (!decoded.isObject()) throw ServerException(QStringLiteral("Données série vides"));
         body = decoded.toObject();

@@ -10,9 +10,6 @@
 
 namespace {
 
-// The detail's id parameter (a braced list inside a coroutine call trips GCC 12).
-QueryParams idParam(const QString& key, const QString& id) { return QueryParams{{key, id}}; }
-
 constexpr char kTag[] = "[VOD]";
 
 // A detail part: an object as it is, the first element of a list that starts with an object, else the
@@ -37,16 +34,8 @@ VodRemoteDatasource::VodRemoteDatasource(std::shared_ptr<HttpClient> http, std::
 
 QCoro::Task<QList<CategoryModel>> VodRemoteDatasource::getCategories() {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
-    const ProviderType kind = ProviderType::fromString(profile.profileType);
-    if (kind == ProviderType::xtream) {
-        const HttpResponse response =
-            co_await xtream_catalogue::get(http_, profile, QStringLiteral("get_vod_categories"), {});
-        co_return xtream_catalogue::readCategories(
-            kind, _extractList(provider_request::decode(response), QByteArrayView(response.body)), kTag);
-    }
-    const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
-    const QJsonArray list = co_await provider->getVodCategories();
-    co_return xtream_catalogue::readCategories(kind, list, kTag);
+    co_return co_await xtream_catalogue::categories(http_, providers_, profile, QStringLiteral("get_vod_categories"),
+                                                    &StreamingProvider::getVodCategories, kTag);
 }
 
 QCoro::Task<QList<VodItemModel>> VodRemoteDatasource::getVodItems(std::optional<QString> categoryId) {
@@ -66,7 +55,7 @@ QCoro::Task<std::pair<VodInfoModel, VodItemModel>> VodRemoteDatasource::getVodDe
     QJsonObject movie;
     if (ProviderType::fromString(profile.profileType) == ProviderType::xtream) {
         const HttpResponse response = co_await xtream_catalogue::get(
-            http_, profile, QStringLiteral("get_vod_info"), idParam(QStringLiteral("vod_id"), vodId));
+            http_, profile, QStringLiteral("get_vod_info"), xtream_catalogue::idParam(QStringLiteral("vod_id"), vodId));
         const QJsonValue body = provider_request::decode(response);
         if (!body.isObject()) throw ServerException(QStringLiteral("Données VOD vides"));
         info = partOf(body.toObject(), QLatin1StringView("info"));
