@@ -147,6 +147,14 @@ int main(int argc, char** argv) {
             std::printf("  the list alone (download and reading): %lld ms, longest UI-thread stall %lld ms\n",
                         static_cast<long long>(wall.elapsed()), static_cast<long long>(watch.stopMs()));
         }
+        {
+            StallWatch watch;
+            watch.start();
+            ProfileData profile = QCoro::waitFor(profiles->requireActiveProfile());
+            const QByteArray raw = QCoro::waitFor(xtream_catalogue::body(http, profile, "get_vod_streams", std::nullopt));
+            std::printf("  the download alone: %.1f MB, longest UI-thread stall %lld ms\n", raw.size() / 1e6,
+                        static_cast<long long>(watch.stopMs()));
+        }
         const qint64 stored =
             QCoro::waitFor(database->customSelect("SELECT COUNT(*) AS n FROM vod_items")).front().readInt("n");
         std::printf("  rows stored: %lld\n", static_cast<long long>(stored));
