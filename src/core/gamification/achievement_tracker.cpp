@@ -221,11 +221,13 @@ void AchievementTracker::incrementProgress(const QString& id) {
 // Every unlock is recorded, however soon after the previous one. There is no haptic engine on the
 // desktop: the notice is the feedback.
 void AchievementTracker::markUnlocked(const QString& id) {
-    const auto stored = preferences_->getString(kUnlocked);
     QJsonObject unlocked = readObject(kUnlocked);
-    if (stored && unlocked.isEmpty() && !QJsonDocument::fromJson(stored->toUtf8()).isObject()) {
-        // The unreadable record is kept aside rather than lost under the new one.
-        preferences_->setString(kUnlockedBackup, *stored);
+    const QVariant stored = preferences_->value(kUnlocked);
+    const bool readable = !stored.isValid() || (stored.typeId() == QMetaType::QString &&
+                                                QJsonDocument::fromJson(stored.toString().toUtf8()).isObject());
+    if (!readable) {
+        // The unreadable record, of whatever kind, is kept aside as it was rather than lost under the new one.
+        preferences_->setValues({{kUnlockedBackup, stored}});
         klog::line(QStringLiteral("[ACHIEVEMENTS] Unreadable record of unlocks kept under ") + kUnlockedBackup);
     }
     const QString now = timeText(clock_->now());

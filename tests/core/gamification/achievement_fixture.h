@@ -10,6 +10,9 @@
 #include <QJsonObject>
 
 inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.join(", ").toStdString() << ']'; }
+inline void PrintTo(const QVariant& v, std::ostream* os) {
+    *os << v.typeName() << ' ' << QJsonDocument::fromVariant(QVariantList{v}).toJson(QJsonDocument::Compact).toStdString();
+}
 
 // The tracker over the game services of GameTest, queuing in its own notifier. The day starts on a
 // Wednesday at 10:00, an hour that lights none of the time-of-day achievements.

@@ -302,16 +302,28 @@ TEST_F(AchievementTest, BadStoredValuesReadAsEmptyAndNeverStopTheGame) {
 }
 
 TEST_F(AchievementTest, AnUnreadableRecordIsKeptAsideAndUnreadableTimesGiveNoDate) {
-    prefs->setString(AchievementTracker::kUnlocked, "{oops");
-    setCounter("cast_first", 1);
-    LogCapture log;
-    EXPECT_EQ(runTask(tracker->getUnlockedCount()), 1);
-    EXPECT_FALSE(progressOf("cast_first").unlockedAt.has_value());
-    EXPECT_GE(log.count("[ACHIEVEMENTS]"), 1);
+    // Whatever its kind, the unreadable record is kept aside as it was.
+    const QList<QVariant> spoiled{QString("{oops"), QString("[\"cast_first\"]"), 7, QStringList{"cast_first"}};
+    for (const QVariant& bad : spoiled) {
+        SCOPED_TRACE(bad.toString().toStdString());
+        prefs = std::make_shared<PreferencesStore>();
+        stats = std::make_shared<StatsTracker>(prefs, challenges, season, clock);
+        makeTracker();
+        prefs->setValues({{AchievementTracker::kUnlocked, bad}});
+        setCounter("cast_first", 1);
+        LogCapture log;
+        EXPECT_EQ(runTask(tracker->getUnlockedCount()), 1);
+        EXPECT_FALSE(progressOf("cast_first").unlockedAt.has_value());
+        EXPECT_GE(log.count("[ACHIEVEMENTS]"), 1);
 
-    EXPECT_TRUE(runTask(tracker->triggerSpecial("easter_404")));
-    EXPECT_EQ(prefs->getString(AchievementTracker::kUnlockedBackup), "{oops");
-    EXPECT_EQ(object(AchievementTracker::kUnlocked).keys(), QStringList{"easter_404"});
+        EXPECT_TRUE(runTask(tracker->triggerSpecial("easter_404")));
+        EXPECT_EQ(prefs->value(AchievementTracker::kUnlockedBackup), bad);
+        EXPECT_EQ(object(AchievementTracker::kUnlocked).keys(), QStringList{"easter_404"});
+        drainQueue();
+    }
+    // A readable record is never copied aside.
+    EXPECT_TRUE(runTask(tracker->triggerSpecial("easter_static")));
+    EXPECT_EQ(prefs->value(AchievementTracker::kUnlockedBackup), spoiled.last());
 
     // A recorded id with an unparsable time counts as announced and has no date.
     setObject(AchievementTracker::kUnlocked, QJsonObject{{"cast_first", "la veille"}, {"easter_404", 7}});
