@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/app_database.h"
+#include "core/errors/exceptions.h"
 #include "core/network/account_tokens.h"
 #include "core/network/api_client.h"
 #include "core/security/secure_storage.h"
