@@ -33,11 +33,13 @@
 #include "core/services/speed_test_service.h"
 #include "core/services/stream_health_checker.h"
 #include "core/services/stream_resolver.h"
+#include "core/services/update_service.h"
 #include "core/state/friend_activity_state.h"
 #include "core/state/inactivity_service.h"
 #include "core/state/playback_state.h"
 #include "core/stats/stats_tracker.h"
 #include "core/sub_profile/sub_profile_service.h"
+#include "core/sync/sync_service.h"
 #include "core/theme/theme_manager.h"
 #include "features/auth/data/profile_local_datasource.h"
 #include "features/auth/data/profile_remote_datasource.h"
@@ -303,10 +305,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 47
     locator.registerLazySingleton<ApiClient>(
         [&locator] { return std::make_shared<ApiClient>(locator.get<SecureStorage>()); });
-    // Step 11 of start-up; the sync and update services of the settings area replace the idle ones.
+    // Step 11 of start-up.
     bindBackendServices(
-        hooks, [&locator] { return locator.get<ApiClient>(); }, std::make_shared<IdlePeriodicSync>(),
-        std::make_shared<IdleUpdateCheck>());
+        hooks, [&locator] { return locator.get<ApiClient>(); }, [&locator] { return locator.get<SyncService>(); },
+        [&locator] { return locator.get<UpdateService>(); });
 
     // 48
     locator.registerLazySingleton<FriendRepository>([&locator] {
@@ -327,6 +329,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return std::make_shared<EpgRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>());
     });
 
+    // 53: its periodic upload runs from sign-in or start-up until the session ends.
+    locator.registerLazySingleton<SyncService>([&locator] {
+        return std::make_shared<SyncService>(locator.get<ApiClient>(), locator.get<PreferencesStore>(),
+                                             locator.get<AppDatabase>(), Clock::system());
+    });
+
     // 55
     locator.registerLazySingleton<LiveRemoteDatasource>([&locator] {
         return std::make_shared<LiveRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>(),
@@ -341,6 +349,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<VodRemoteDatasource>([&locator] {
         return std::make_shared<VodRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>(),
                                                      locator.get<ProviderService>());
+    });
+
+    // 59
+    locator.registerLazySingleton<UpdateService>([&locator] {
+        return std::make_shared<UpdateService>(locator.get<ApiClient>(), locator.get<PreferencesStore>(),
+                                               Clock::system());
     });
 
     // 60

@@ -19,6 +19,7 @@ QJsonObject encode(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Bool: o["t"] = "bool"; o["v"] = value.toBool(); break;
     case QMetaType::Int: o["t"] = "int"; o["v"] = value.toInt(); break;
+    case QMetaType::LongLong: o["t"] = "int"; o["v"] = value.toLongLong(); break;
     case QMetaType::Double: o["t"] = "double"; o["v"] = value.toDouble(); break;
     case QMetaType::QStringList: o["t"] = "list"; o["v"] = QJsonArray::fromStringList(value.toStringList()); break;
     default: o["t"] = "string"; o["v"] = value.toString(); break;
@@ -32,7 +33,11 @@ std::optional<QVariant> decode(const QJsonValue& json) {
     const auto type = o.value("t").toString();
     const auto v = o.value("v");
     if (type == "bool" && v.isBool()) return QVariant(v.toBool());
-    if (type == "int" && v.isDouble()) return QVariant(v.toInt());
+    if (type == "int" && v.isDouble()) {
+        // Times in milliseconds outgrow an int; they come back as 64-bit numbers.
+        const qint64 n = v.toInteger();
+        return n == qint64(int(n)) ? QVariant(int(n)) : QVariant(qlonglong(n));
+    }
     if (type == "double" && v.isDouble()) return QVariant(v.toDouble());
     if (type == "string" && v.isString()) return QVariant(v.toString());
     if (type == "list" && v.isArray()) {
@@ -111,6 +116,12 @@ std::optional<int> PreferencesStore::getInt(const QString& key) const {
     const auto it = values_.constFind(key);
     if (it == values_.cend() || it->typeId() != QMetaType::Int) return std::nullopt;
     return it->toInt();
+}
+
+std::optional<qint64> PreferencesStore::getInt64(const QString& key) const {
+    const auto it = values_.constFind(key);
+    if (it == values_.cend() || (it->typeId() != QMetaType::Int && it->typeId() != QMetaType::LongLong)) return std::nullopt;
+    return it->toLongLong();
 }
 
 std::optional<double> PreferencesStore::getDouble(const QString& key) const {

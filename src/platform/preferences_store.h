@@ -23,12 +23,15 @@ public:
 
     std::optional<bool> getBool(const QString& key) const;
     std::optional<int> getInt(const QString& key) const;
+    // An int or a number too large for one (times in milliseconds).
+    std::optional<qint64> getInt64(const QString& key) const;
     std::optional<double> getDouble(const QString& key) const;
     std::optional<QString> getString(const QString& key) const;
     std::optional<QStringList> getStringList(const QString& key) const;
 
     bool setBool(const QString& key, bool value);
     bool setInt(const QString& key, int value);
+    bool setInt64(const QString& key, qint64 value) { return set(key, QVariant(qlonglong(value))); }
     bool setDouble(const QString& key, double value);
     bool setString(const QString& key, const QString& value);
     bool setStringList(const QString& key, const QStringList& value);

@@ -43,12 +43,16 @@ ApiClient::ApiClient(std::shared_ptr<SecureStorage> storage, const DeploymentCon
                      HttpClientOptions transport)
     : storage_(std::move(storage)),
       tokens_(std::make_shared<AccountTokens>(storage_->store())),
+      sessionEvents_(std::make_shared<AccountSessionEvents>()),
       baseUrl_(baseUrlFor(config)) {
     auto pinner = std::make_shared<const CertificatePinner>(config.certificatePins);
     transport.peerCheck = [pinner](const QList<QSslCertificate>& chain, const QString& host) {
         return pinner->acceptsChain(chain, host);
     };
     client_ = buildHttpClient(transport);
+    _interceptor->setOnForcedLogout([events = std::weak_ptr<AccountSessionEvents>(sessionEvents_)] {
+        if (auto alive = events.lock()) emit alive->ended();
+    });
 }
 
 ApiClient::~ApiClient() = default;
@@ -122,7 +126,7 @@ std::exception_ptr ApiClient::handleHttpError(const HttpFailure& failure) {
 }
 
 QCoro::Task<HttpResponse> ApiClient::send(QByteArray method, QString path, QMap<QString, QString> query,
-                                          std::optional<QJsonObject> body) {
+                                          std::optional<QByteArray> body) {
     if (baseUrl_.isEmpty()) throw NetworkException(kUnavailable);
     HttpRequest request;
     request.method = method;
@@ -133,7 +137,7 @@ QCoro::Task<HttpResponse> ApiClient::send(QByteArray method, QString path, QMap<
         url.setQuery(q);
     }
     request.url = url;
-    if (body) request.body = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+    if (body) request.body = *body;
     std::exception_ptr error;
     try {
         co_return co_await client_->fetch(request);
@@ -149,6 +153,13 @@ QCoro::Task<QJsonObject> ApiClient::_get(QString path, QMap<QString, QString> qu
 }
 
 QCoro::Task<QJsonObject> ApiClient::_post(QString path, std::optional<QJsonObject> body) {
+    std::optional<QByteArray> written;
+    if (body) written = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+    const auto response = co_await send(QByteArrayLiteral("POST"), path, {}, written);
+    co_return _parseResponse(response.body);
+}
+
+QCoro::Task<QJsonObject> ApiClient::_postWritten(QString path, QByteArray body) {
     const auto response = co_await send(QByteArrayLiteral("POST"), path, {}, body);
     co_return _parseResponse(response.body);
 }
@@ -193,6 +204,7 @@ QCoro::Task<> ApiClient::logout() {
         // Signing out never depends on the network.
     }
     co_await tokens_->removeAll();
+    emit sessionEvents_->ended();
 }
 
 QCoro::Task<QJsonObject> ApiClient::getProfile() { co_return co_await _get(QStringLiteral("/users/me")); }
@@ -223,12 +235,12 @@ std::optional<QString> ApiClient::friendIdOf(const QJsonObject& answer) {
     return std::nullopt;
 }
 
-QCoro::Task<QJsonObject> ApiClient::syncProgress(QJsonArray items) {
-    co_return co_await _post(QStringLiteral("/sync/progress"), single(QStringLiteral("items"), items));
+QCoro::Task<QJsonObject> ApiClient::syncProgress(QByteArray writtenBody) {
+    co_return co_await _postWritten(QStringLiteral("/sync/progress"), writtenBody);
 }
 
-QCoro::Task<QJsonObject> ApiClient::syncFavorites(QJsonArray favorites) {
-    co_return co_await _post(QStringLiteral("/sync/favorites"), single(QStringLiteral("favorites"), favorites));
+QCoro::Task<QJsonObject> ApiClient::syncFavorites(QByteArray writtenBody) {
+    co_return co_await _postWritten(QStringLiteral("/sync/favorites"), writtenBody);
 }
 
 QCoro::Task<QJsonObject> ApiClient::getFavorites(std::optional<QDateTime> since) {
@@ -246,8 +258,16 @@ QCoro::Task<QJsonObject> ApiClient::getProgress(std::optional<QDateTime> since) 
 QCoro::Task<QJsonObject> ApiClient::checkUpdate() {
     QMap<QString, QString> query;
     query.insert(QStringLiteral("version"), QStringLiteral(KRV_APP_VERSION));
-    query.insert(QStringLiteral("platform"), QStringLiteral("windows"));
+    query.insert(QStringLiteral("platform"), platformName());
     co_return co_await _get(QStringLiteral("/updates/check"), query);
+}
+
+QString ApiClient::platformName() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("windows");
+#else
+    return QStringLiteral("linux");
+#endif
 }
 
 QCoro::Task<bool> ApiClient::isAuthenticated() {

@@ -170,4 +170,7 @@ void ApiInterceptor::_rejectPendingRequests(const HttpFailure& failure) {
     }
 }
 
-void ApiInterceptor::_forceLogout() { removeQuietly(tokens_); }
+void ApiInterceptor::_forceLogout() {
+    removeQuietly(tokens_);
+    if (onForcedLogout_) onForcedLogout_();
+}

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     void _replayPendingRequests(const QString& token);
     void _rejectPendingRequests(const HttpFailure& failure);
     void _forceLogout();
+    // Told when _forceLogout drops the session.
+    void setOnForcedLogout(std::function<void()> callback) { onForcedLogout_ = std::move(callback); }
 
     bool isRefreshing() const { return refreshing_; }
     // Requests waiting for the refresh under way.
@@ -56,4 +59,5 @@ private:
     bool refreshing_ = false;
     std::vector<std::shared_ptr<PendingRefreshRequest>> queue_;
     std::optional<HttpFailure> unreachableFailure_;
+    std::function<void()> onForcedLogout_;
 };

@@ -154,7 +154,7 @@ TEST_F(ApiClientTest, QueriesOfTheSyncAndUpdateEndpoints) {
     EXPECT_EQ(server.lastRequest()->query.queryItemValue("since"), "2026-03-05T21:07:09.000Z");
     runTask(client->checkUpdate());
     EXPECT_EQ(server.lastRequest()->query.queryItemValue("version"), "2.7.0");
-    EXPECT_EQ(server.lastRequest()->query.queryItemValue("platform"), "windows");
+    EXPECT_EQ(server.lastRequest()->query.queryItemValue("platform"), ApiClient::platformName());
     runTask(client->getLeaderboard(true));
     EXPECT_EQ(server.lastRequest()->query.toString(), "friendsOnly=true&limit=50");
     runTask(client->removeFriend("9"));

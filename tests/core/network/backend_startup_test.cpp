@@ -20,9 +20,9 @@ struct CountingSync final : PeriodicSync {
 
 struct CountingUpdates final : UpdateCheck {
     int checks = 0;
-    QCoro::Task<> checkForUpdate() override {
+    QCoro::Task<std::optional<UpdateInfo>> checkForUpdate() override {
         ++checks;
-        co_return;
+        co_return std::nullopt;
     }
 };
 
@@ -37,7 +37,8 @@ TEST(BackendStartup, TheSyncStartsOnlyWithAStoredTokenAndTheUpdateCheckAlways) {
         auto sync = std::make_shared<CountingSync>();
         auto updates = std::make_shared<CountingUpdates>();
         StartupHooks hooks;
-        bindBackendServices(hooks, [client] { return client; }, sync, updates);
+        bindBackendServices(
+            hooks, [client] { return client; }, [sync] { return sync; }, [updates] { return updates; });
 
         LogCapture log;
         runTask(initBackendServices(hooks));
