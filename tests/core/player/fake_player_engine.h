@@ -17,7 +17,7 @@ public:
     void pause() override { setPlaying(false); }
     void seek(double seconds) override {
         seeks << seconds;
-        position_ = seconds;
+        if (seekMoves) position_ = seconds;
     }
     void setRate(double rate) override { rates << rate; }
     void setVolume(double volume) override {
@@ -68,4 +68,5 @@ public:
     double duration_ = 0;
     double volume_ = 100;
     bool buffering_ = false;
+    bool seekMoves = true; // off: the position stays where the test put it
 };

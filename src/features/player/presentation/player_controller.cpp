@@ -65,6 +65,8 @@ PlayerController::PlayerController(PlayerManager* player, std::shared_ptr<Prefer
 
 PlayerController::~PlayerController() { dispose(); }
 
+void PlayerController::setWindow(QWindow* window) { window_ = window; }
+
 std::unique_ptr<ClockTimer> PlayerController::makeTimer(std::function<void()> onTimeout) {
     auto timer = clock_->createTimer();
     connect(timer.get(), &ClockTimer::timeout, this, std::move(onTimeout));

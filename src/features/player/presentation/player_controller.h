@@ -55,7 +55,7 @@ public:
     void setEpisodes(std::vector<PlayerArgs> episodes, std::optional<int> episodeIndex);
     void setOnNextEpisode(std::function<void(int)> callback) { onNextEpisode_ = std::move(callback); }
     // The window whose full screen F and F11 toggle; none leaves only the flag.
-    void setWindow(QWindow* window) { window_ = window; }
+    void setWindow(QWindow* window);
 
     bool controlsVisible() const { return controlsVisible_; }
     int fitModeIndex() const { return fitModeIndex_; }
