@@ -40,7 +40,7 @@ private:
     TestMedia() {
         // libmpv refuses to start under another numeric locale (the app sets it in main).
         std::setlocale(LC_NUMERIC, "C");
-        const QStringList source{"-v",  "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=10",
+        const QStringList source{"-v",  "error", "-y", "-f", "lavfi", "-i", "smptebars=size=640x360:rate=25:duration=10",
                                  "-f", "lavfi", "-i", "sine=frequency=440:duration=10"};
         const QStringList video{"-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt", "yuv420p",
                                 "-c:a", "aac", "-shortest"};
