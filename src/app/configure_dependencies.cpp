@@ -20,6 +20,8 @@
 #include "core/network/network_module.h"
 #include "core/omdb/omdb_datasource.h"
 #include "core/parental/parental_control.h"
+#include "core/player/mpv_player.h"
+#include "core/player/player_manager.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/player_level_source.h"
 #include "core/profile/profile_manager.h"
@@ -176,6 +178,14 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
 
     // 15
     locator.registerLazySingleton<SubProfileService>([] { return std::make_shared<SubProfileService>(); });
+
+    // 16: made on first use and kept for the run; it draws through the video item
+    locator.registerLazySingleton<PlayerManager>([&locator] {
+        return std::make_shared<PlayerManager>(
+            locator.get<PreferencesStore>(), Clock::system(),
+            [](const EngineConfig& config) { return std::make_unique<MpvPlayer>(config); },
+            [&locator] { return locator.get<DohResolver>(); });
+    });
 
     // 17; the root view's reminder overlay sees the same service as its reminder source
     locator.registerLazySingleton<EpgReminderService>(

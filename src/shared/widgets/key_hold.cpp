@@ -13,6 +13,14 @@ KeyHold::Outcome KeyHold::classify(int key, bool isRelease, bool isAutoRepeat, b
     return Outcome::Activate;
 }
 
+bool KeyHold::isSeekArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right; }
+
+KeyHold::ArrowStep KeyHold::classifyArrow(int key, bool isRelease, bool isAutoRepeat) {
+    if (!isSeekArrow(key)) return ArrowStep::None;
+    if (isRelease) return isAutoRepeat ? ArrowStep::None : ArrowStep::Release;
+    return isAutoRepeat ? ArrowStep::Repeat : ArrowStep::Press;
+}
+
 KeyActivation::KeyActivation(QObject* parent) : QObject(parent) {
     if (auto* item = qobject_cast<QQuickItem*>(parent)) attachTo(item);
 }

@@ -20,6 +20,12 @@ public:
     // A release activates only when this item saw the key go down, so a key pressed on one screen
     // and released after focus moved does not activate the next screen's item.
     static Outcome classify(int key, bool isRelease, bool isAutoRepeat, bool pressSeen);
+
+    // Held seek arrows (Left, Right): a press, each auto-repeat, and the real release that ends the hold.
+    // The release half of an X11 repeat pair is no release at all.
+    enum class ArrowStep { None, Press, Repeat, Release };
+    static bool isSeekArrow(int key);
+    static ArrowStep classifyArrow(int key, bool isRelease, bool isAutoRepeat);
 };
 
 // Put inside an item: turns select-key releases on that item into `activated()`. Tiles, cards and

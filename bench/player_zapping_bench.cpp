@@ -1,0 +1,190 @@
+// Zapping between two live channels: from the selection (a PlayerArgs, its address resolved, `play`) to
+// the first frame, 20 zaps each way of showing it:
+//   decoded: headless (no video output), up to the first frame's position report;
+//   drawn:   through the video item in a window (run under Xvfb), up to the first frame swapped after it.
+// The channels are two HLS streams (1 s segments) that ffmpeg makes at start and a local server serves.
+//
+//   player_zapping_bench [--zaps N]   (default 20; "drawn" needs a display, e.g. xvfb-run)
+
+#include "bench_playlists.h"
+
+#include "core/player/mpv_player.h"
+#include "core/player/player_manager.h"
+#include "core/services/stream_resolver.h"
+#include "core/state/player_args.h"
+#include "features/player/presentation/mpv_video_item.h"
+#include "platform/clock.h"
+#include "platform/preferences_store.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <QCoro/QCoroTask>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Serves the files of one folder by name on 127.0.0.1.
+class FolderServer {
+public:
+    explicit FolderServer(QString folder) : folder_(std::move(folder)) {
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        server_.listen(QHostAddress::LocalHost, 0);
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+private:
+    void answer(QTcpSocket* socket) {
+        const QByteArray head = socket->peek(8192);
+        if (!head.contains("\r\n\r\n") || socket->property("answered").toBool()) return;
+        socket->readAll();
+        socket->setProperty("answered", true);
+        const QByteArray name = head.split(' ').value(1).mid(1);
+        QFile file(QDir(folder_).filePath(QString::fromLatin1(name)));
+        if (name.contains("..") || !file.open(QIODevice::ReadOnly)) {
+            socket->write("HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+        } else {
+            const QByteArray body = file.readAll();
+            const QByteArray type = name.endsWith(".m3u8") ? "application/vnd.apple.mpegurl" : "video/mp2t";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nConnection: close\r\nContent-Length: " +
+                          QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        }
+        socket->disconnectFromHost();
+    }
+
+    QString folder_;
+    QTcpServer server_;
+};
+
+bool makeChannel(const QString& folder, const QString& name, const char* pattern) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i", QString::fromLatin1(pattern), "-f", "lavfi", "-i",
+                  "sine=frequency=440:duration=60", "-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt",
+                  "yuv420p", "-c:a", "aac", "-shortest", "-f", "hls", "-hls_time", "1", "-hls_list_size", "0",
+                  "-hls_segment_filename", QDir(folder).filePath(name + "_%d.ts"), QDir(folder).filePath(name + ".m3u8")});
+    return ffmpeg.waitForFinished(300000) && ffmpeg.exitCode() == 0;
+}
+
+bool spin(const std::function<bool()>& done, int limitMs = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > limitMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
+    return values[std::min(index, values.size() - 1)];
+}
+
+// One zap: from the selection to the first frame; milliseconds, or -1 when no frame came.
+double zap(PlayerManager& manager, StreamResolver& resolver, const PlayerArgs& args, QQuickWindow* window) {
+    QElapsedTimer timer;
+    timer.start();
+    bool loaded = false;
+    bool frame = false;
+    bool swapped = false;
+    QObject guard;
+    QObject::connect(&manager, &PlayerManager::fileLoaded, &guard, [&] { loaded = true; });
+    QObject::connect(&manager, &PlayerManager::positionChanged, &guard, [&](double) { frame = frame || loaded; });
+    if (window) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &guard, [&] { swapped = swapped || frame; });
+    }
+    const auto selected = PlayerArgs::fromVariant(args.toVariant());
+    const QString address = QCoro::waitFor(resolver.resolve(selected->streamUrl));
+    QCoro::waitFor(manager.play(address));
+    if (!spin([&] { return window ? swapped : frame; })) return -1;
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void run(const char* label, PlayerManager& manager, const std::vector<PlayerArgs>& channels, int zaps,
+         QQuickWindow* window) {
+    StreamResolver resolver(nullptr);
+    zap(manager, resolver, channels[1], window); // warm-up: the first open also starts the decoders
+    std::vector<double> times;
+    for (int i = 0; i < zaps; ++i) {
+        const double ms = zap(manager, resolver, channels[i % 2], window);
+        if (ms < 0) {
+            std::printf("%s: zap %d gave no frame\n", label, i + 1);
+            return;
+        }
+        times.push_back(ms);
+    }
+    std::printf("%-8s %d zaps: median %.1f ms, p95 %.1f ms, min %.1f ms, max %.1f ms\n", label, zaps,
+                percentile(times, 0.5), percentile(times, 0.95), *std::min_element(times.begin(), times.end()),
+                *std::max_element(times.begin(), times.end()));
+    QCoro::waitFor(manager.stop());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    int zaps = 20;
+    const QStringList args = app.arguments();
+    if (const auto i = args.indexOf("--zaps"); i > 0 && i + 1 < args.size()) zaps = args[i + 1].toInt();
+
+    QTemporaryDir folder;
+    if (!makeChannel(folder.path(), "one", "smptebars=size=1280x720:rate=25:duration=60") ||
+        !makeChannel(folder.path(), "two", "testsrc2=size=1280x720:rate=25:duration=60")) {
+        std::printf("ffmpeg could not make the channels\n");
+        return 1;
+    }
+    FolderServer server(folder.path());
+    std::vector<PlayerArgs> channels(2);
+    channels[0].streamUrl = server.base() + "/one.m3u8";
+    channels[0].isLive = true;
+    channels[1].streamUrl = server.base() + "/two.m3u8";
+    channels[1].isLive = true;
+    std::printf("load %s\n", bench::loadAverage().constData());
+
+    auto preferences = std::make_shared<PreferencesStore>();
+    {
+        PlayerManager headless(preferences, Clock::system(), [](const EngineConfig& config) {
+            EngineConfig c = config;
+            c.videoOutput = "null";
+            c.audioOutput = "null";
+            return std::make_unique<MpvPlayer>(c);
+        });
+        run("decoded", headless, channels, zaps, nullptr);
+    }
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return 0;
+    {
+        PlayerManager drawn(preferences, Clock::system(), [](const EngineConfig& config) {
+            EngineConfig c = config;
+            c.audioOutput = "null";
+            return std::make_unique<MpvPlayer>(c);
+        });
+        QQuickWindow window;
+        window.resize(1280, 720);
+        auto* item = new MpvVideoItem(window.contentItem());
+        item->setSize(QSizeF(1280, 720));
+        item->setPlayer(drawn.player());
+        window.show();
+        run("drawn", drawn, channels, zaps, &window);
+    }
+    return 0;
+}

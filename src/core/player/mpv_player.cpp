@@ -1,0 +1,312 @@
+#include "core/player/mpv_player.h"
+
+#include "core/network/http_client.h"
+#include "platform/log.h"
+
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <mpv/client.h>
+
+#include <cmath>
+#include <vector>
+
+MpvHandle::~MpvHandle() {
+    if (handle_) mpv_terminate_destroy(handle_);
+}
+
+namespace {
+
+enum Observed : uint64_t { kTimePos = 1, kDuration, kPause, kPausedForCache, kSpeed, kVolume, kIdle };
+
+void setOption(mpv_handle* h, const char* name, const QString& value) {
+    mpv_set_option_string(h, name, value.toUtf8().constData());
+}
+
+// The log lines worth passing on: opening, decoding and network failures.
+bool isReportedLogLine(const QByteArray& prefix, const QByteArray& text) {
+    if (prefix == "ffmpeg") return text.startsWith("tcp:");
+    return prefix == "file" || prefix == "vd" || prefix == "ad" || prefix == "cplayer" || prefix == "stream";
+}
+
+} // namespace
+
+MpvPlayer::MpvPlayer(const EngineConfig& config, QObject* parent) : PlayerEngine(parent) {
+    mpv_handle* h = mpv_create();
+    if (!h) {
+        klog::line(QStringLiteral("[Player] libmpv could not be created"));
+        return;
+    }
+    handle_ = std::make_shared<MpvHandle>(h);
+    awaitsRenderer_ = config.videoOutput == QLatin1String("libmpv");
+
+    setOption(h, "config", QStringLiteral("no"));
+    setOption(h, "terminal", QStringLiteral("no"));
+    setOption(h, "input-default-bindings", QStringLiteral("no"));
+    setOption(h, "input-vo-keyboard", QStringLiteral("no"));
+    setOption(h, "osc", QStringLiteral("no"));
+    setOption(h, "osd-level", QStringLiteral("0"));
+    setOption(h, "load-scripts", QStringLiteral("no"));
+    setOption(h, "idle", QStringLiteral("yes"));
+    setOption(h, "keep-open", QStringLiteral("no"));
+    setOption(h, "vo", config.videoOutput);
+    if (!config.audioOutput.isEmpty()) setOption(h, "ao", config.audioOutput);
+    if (config.untimed) setOption(h, "untimed", QStringLiteral("yes"));
+    // A playlist from a provider never makes the player open local files or other handlers.
+    setOption(h, "load-unsafe-playlists", QStringLiteral("no"));
+    // yt-dlp runs only when one is installed and a YouTube host is configured; it is never downloaded.
+    const bool ytdl = !config.ytdlPath.isEmpty() && !config.youtubeHost.isEmpty();
+    setOption(h, "ytdl", ytdl ? QStringLiteral("yes") : QStringLiteral("no"));
+    if (ytdl) {
+        setOption(h, "script-opts", QStringLiteral("ytdl_hook-ytdl_path=") + config.ytdlPath);
+    }
+    const QString bytes = QString::number(config.demuxerBytes);
+    setOption(h, "demuxer-max-bytes", bytes);
+    setOption(h, "demuxer-max-back-bytes", bytes);
+
+    // The protocols libavformat may open, also for what a stream names itself (playlist entries, segments,
+    // keys). It sits on the demuxer, where the network options set later on the stream layer cannot
+    // replace it.
+    if (!config.protocolWhitelist.isEmpty()) {
+        QByteArray key("protocol_whitelist");
+        QByteArray value = config.protocolWhitelist.join(',').toUtf8();
+        mpv_node entry{};
+        entry.format = MPV_FORMAT_STRING;
+        entry.u.string = value.data();
+        char* keys[] = {key.data()};
+        mpv_node_list list{1, &entry, keys};
+        mpv_node map{};
+        map.format = MPV_FORMAT_NODE_MAP;
+        map.u.list = &list;
+        mpv_set_option(h, "demuxer-lavf-o", MPV_FORMAT_NODE, &map);
+    }
+
+    if (mpv_initialize(h) < 0) {
+        klog::line(QStringLiteral("[Player] libmpv could not be initialised"));
+        handle_.reset();
+        return;
+    }
+    mpv_request_log_messages(h, config.logLevel.toUtf8().constData());
+    mpv_observe_property(h, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, kDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, kPause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, kSpeed, "speed", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, kVolume, "volume", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, kIdle, "idle-active", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(
+        h, [](void* self) { QMetaObject::invokeMethod(static_cast<MpvPlayer*>(self), "drain", Qt::QueuedConnection); },
+        this);
+}
+
+MpvPlayer::~MpvPlayer() {
+    // After this returns libmpv calls nothing of ours; drains already queued die with this object.
+    if (handle_) mpv_set_wakeup_callback(handle_->get(), nullptr, nullptr);
+}
+
+void MpvPlayer::renderContextReady() {
+    rendererReady_ = true;
+    if (heldAddress_) {
+        const QString address = *heldAddress_;
+        heldAddress_.reset();
+        issueLoad(address);
+    }
+}
+
+void MpvPlayer::open(const QString& address) {
+    if (!handle_) {
+        Q_EMIT loadFailed(QStringLiteral("libmpv unavailable"));
+        return;
+    }
+    if (awaitsRenderer_ && !rendererReady_) {
+        heldAddress_ = address;
+        updateBuffering(true, pausedForCache_);
+        return;
+    }
+    issueLoad(address);
+}
+
+void MpvPlayer::issueLoad(const QString& address) {
+    const QByteArray url = address.toUtf8();
+    const char* args[] = {"loadfile", url.constData(), "replace", nullptr};
+    ++loadsIssued_;
+    lastError_.clear();
+    updateBuffering(true, pausedForCache_);
+    if (mpv_command(handle_->get(), args) < 0) {
+        --loadsIssued_;
+        updateBuffering(false, pausedForCache_);
+        Q_EMIT loadFailed(QStringLiteral("loadfile refused"));
+    }
+}
+
+void MpvPlayer::stop() {
+    heldAddress_.reset();
+    if (!handle_) return;
+    const char* args[] = {"stop", nullptr};
+    mpv_command(handle_->get(), args);
+}
+
+void MpvPlayer::play() {
+    if (!handle_) return;
+    int flag = 0;
+    mpv_set_property(handle_->get(), "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayer::pause() {
+    if (!handle_) return;
+    int flag = 1;
+    mpv_set_property(handle_->get(), "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayer::seek(double seconds) {
+    if (!handle_) return;
+    const QByteArray target = QByteArray::number(seconds, 'f', 3);
+    const char* args[] = {"seek", target.constData(), "absolute+exact", nullptr};
+    mpv_command(handle_->get(), args);
+}
+
+void MpvPlayer::setRate(double rate) {
+    if (!handle_) return;
+    mpv_set_property(handle_->get(), "speed", MPV_FORMAT_DOUBLE, &rate);
+}
+
+void MpvPlayer::setVolume(double volume) {
+    if (!handle_) return;
+    mpv_set_property(handle_->get(), "volume", MPV_FORMAT_DOUBLE, &volume);
+}
+
+bool MpvPlayer::setProperty(const QString& name, const QString& value) {
+    if (!handle_) return false;
+    return mpv_set_property_string(handle_->get(), name.toUtf8().constData(), value.toUtf8().constData()) >= 0;
+}
+
+std::optional<QString> MpvPlayer::property(const QString& name) const {
+    if (!handle_) return std::nullopt;
+    char* value = mpv_get_property_string(handle_->get(), name.toUtf8().constData());
+    if (!value) return std::nullopt;
+    QString text = QString::fromUtf8(value);
+    mpv_free(value);
+    return text;
+}
+
+QString MpvPlayer::scrubbed(const QString& text) {
+    static const QRegularExpression address(QStringLiteral(R"([A-Za-z][A-Za-z0-9+.\-]*://[^\s'"<>]+)"));
+    QString out;
+    qsizetype from = 0;
+    auto matches = address.globalMatch(text);
+    while (matches.hasNext()) {
+        const auto m = matches.next();
+        out += text.mid(from, m.capturedStart() - from);
+        QString found = m.captured();
+        // A sentence's full stop is not part of the address.
+        QString tail;
+        while (!found.isEmpty() && (found.endsWith('.') || found.endsWith(',') || found.endsWith(')'))) {
+            tail.prepend(found.back());
+            found.chop(1);
+        }
+        out += scrubUrl(QUrl(found)).toString() + tail;
+        from = m.capturedEnd();
+    }
+    out += text.mid(from);
+    return out;
+}
+
+void MpvPlayer::drain() {
+    if (!handle_) return;
+    while (true) {
+        mpv_event* event = mpv_wait_event(handle_->get(), 0);
+        if (!event || event->event_id == MPV_EVENT_NONE) break;
+        handleEvent(*event);
+    }
+}
+
+void MpvPlayer::updateBuffering(bool loading, bool pausedForCache) {
+    const bool before = buffering();
+    loading_ = loading;
+    pausedForCache_ = pausedForCache;
+    if (buffering() != before) Q_EMIT bufferingChanged(buffering());
+}
+
+void MpvPlayer::handleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* msg = static_cast<const mpv_event_log_message*>(event.data);
+        if (msg->log_level > MPV_LOG_LEVEL_ERROR) break;
+        const QByteArray prefix(msg->prefix);
+        const QByteArray text(msg->text);
+        if (!isReportedLogLine(prefix, text)) break;
+        lastError_ = scrubbed(QString::fromUtf8(text).trimmed());
+        Q_EMIT errorMessage(lastError_);
+        break;
+    }
+    case MPV_EVENT_START_FILE: {
+        const auto* start = static_cast<const mpv_event_start_file*>(event.data);
+        ++loadsStarted_;
+        currentEntry_ = start->playlist_entry_id;
+        updateBuffering(true, pausedForCache_);
+        break;
+    }
+    case MPV_EVENT_FILE_LOADED:
+        updateBuffering(false, pausedForCache_);
+        Q_EMIT fileLoaded();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        const bool current = end->playlist_entry_id == currentEntry_ && loadsStarted_ >= loadsIssued_;
+        if (!current) break;
+        updateBuffering(false, false);
+        if (end->reason == MPV_END_FILE_REASON_ERROR) {
+            const QString text = lastError_.isEmpty() ? QString::fromUtf8(mpv_error_string(end->error)) : lastError_;
+            Q_EMIT loadFailed(text);
+        } else if (end->reason == MPV_END_FILE_REASON_EOF) {
+            Q_EMIT endReached();
+        }
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE:
+        handleProperty(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvPlayer::handleProperty(const mpv_event& event) {
+    const auto* prop = static_cast<const mpv_event_property*>(event.data);
+    const bool hasValue = prop->format != MPV_FORMAT_NONE && prop->data;
+    const double number = hasValue && prop->format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(prop->data) : 0.0;
+    const bool flag = hasValue && prop->format == MPV_FORMAT_FLAG && *static_cast<int*>(prop->data) != 0;
+    const bool wasPlaying = playing();
+    switch (event.reply_userdata) {
+    case kTimePos:
+        position_ = number;
+        Q_EMIT positionChanged(position_);
+        break;
+    case kDuration:
+        duration_ = number;
+        Q_EMIT durationChanged(duration_);
+        break;
+    case kPause:
+        paused_ = flag;
+        break;
+    case kIdle:
+        idle_ = flag;
+        break;
+    case kPausedForCache:
+        updateBuffering(loading_, flag);
+        break;
+    case kSpeed:
+        if (hasValue) Q_EMIT rateChanged(number);
+        break;
+    case kVolume:
+        if (hasValue) {
+            volume_ = number;
+            Q_EMIT volumeChanged(volume_);
+        }
+        break;
+    default:
+        break;
+    }
+    if (playing() != wasPlaying) Q_EMIT playingChanged(playing());
+}
