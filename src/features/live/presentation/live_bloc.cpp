@@ -60,8 +60,8 @@ LiveBloc::~LiveBloc() { close(); }
 void LiveBloc::close() {
     if (!*alive_) return;
     *alive_ = false;
+    // The lock signal's connection goes with this object; until then its handler sees the controller closed.
     search_.cancel();
-    disconnect(&ParentalControl::lockSignal(), nullptr, this, nullptr);
 }
 
 void LiveBloc::add(LiveEvent event) {
