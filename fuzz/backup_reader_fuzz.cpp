@@ -8,15 +8,27 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QVariantMap>
+
 namespace {
 
 // The entries of a JSON object come in the reader's order, which for a key that starts with a raw byte-order mark
-// (dropped when the key becomes a QString) is not the order of the keys as texts: compare them sorted.
-BackupData sorted(BackupData data) {
-    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
-    std::sort(data.userRatings.begin(), data.userRatings.end(), byKey);
-    std::sort(data.preferences.begin(), data.preferences.end(), byKey);
-    return data;
+// (dropped when the key becomes a QString) is not the order of the keys as texts, at any depth: compare the ratings
+// sorted and the settings as maps, where members are matched by key.
+bool sameDocument(const BackupData& a, const BackupData& b) {
+    const auto byKey = [](const auto& x, const auto& y) { return x.first < y.first; };
+    auto ratingsA = a.userRatings, ratingsB = b.userRatings;
+    std::sort(ratingsA.begin(), ratingsA.end(), byKey);
+    std::sort(ratingsB.begin(), ratingsB.end(), byKey);
+    const auto settings = [](const BackupData& d) {
+        QVariantMap map;
+        for (const auto& [key, value] : d.preferences) map.insert(key, value.toVariant());
+        return map;
+    };
+    return a.version == b.version && a.createdAt == b.createdAt && a.favoriteChannelIds == b.favoriteChannelIds &&
+           a.favoriteVodIds == b.favoriteVodIds && a.favoriteSeriesIds == b.favoriteSeriesIds && ratingsA == ratingsB &&
+           a.hiddenCategoryIds == b.hiddenCategoryIds && a.preferences.size() == b.preferences.size() &&
+           settings(a) == settings(b);
 }
 
 } // namespace
@@ -30,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     try {
-        if (!(sorted(BackupData::fromJson(read.toJson())) == sorted(read))) std::abort();
+        if (!sameDocument(BackupData::fromJson(read.toJson()), read)) std::abort();
     } catch (const BackupException&) {
         std::abort();
     }

@@ -84,7 +84,7 @@ TEST(FocusGallery, FocusedControlsInEachTheme) {
     ASSERT_TRUE(spinUntil([&] { return page() && page()->objectName() == "onboardingScreen"; }));
     // The splash left behind goes now, as the app's event loop would have it (it would navigate later).
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    pump(500); // the page fades in
+    ASSERT_TRUE(spinUntil([&] { return page()->opacity() >= 1; })); // the page fades in, a frame at a time
     auto* next = findVisual(page(), "onboardingNext");
     ASSERT_TRUE(next);
     focusByKeyboard(next);

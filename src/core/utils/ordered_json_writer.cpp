@@ -158,8 +158,9 @@ void OrderedJsonWriter::writeString(const QString& text) {
         } else if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
             out_ += text.at(i);
             out_ += text.at(++i);
-        } else if (QChar::isSurrogate(unit)) {
-            // A lone half of a pair has no UTF-8 form: the escape keeps it as it was read.
+        } else if (QChar::isSurrogate(unit) || unit == 0xFEFF) {
+            // A lone half of a pair has no UTF-8 form, and a byte-order mark at the start of a text is dropped by
+            // readers as a file mark: the escape keeps either as it was read.
             escaped(unit);
         } else {
             out_ += text.at(i);

@@ -25,7 +25,7 @@ QJsonValue json(const QByteArray& text) { return QJsonDocument::fromJson("[" + t
 } // namespace
 
 TEST(OrderedJsonWriterTest, WritesMembersInTheGivenOrderAndEveryValueKind) {
-    const QString awkward = QStringLiteral("q\"b\\s/\n\t") + QChar(0x01) + QStringLiteral("é😀") + QChar(0xD800);
+    const QString awkward = QChar(0xFEFF) + QStringLiteral("q\"b\\s/\n\t") + QChar(0x01) + QStringLiteral("é😀") + QChar(0xD800);
     const struct {
         const char* name;
         int indent;
@@ -47,7 +47,7 @@ TEST(OrderedJsonWriterTest, WritesMembersInTheGivenOrderAndEveryValueKind) {
          },
          "[2.0,0.1,1e+300,null,-3,9007199254740993,true]"},
         {"escapes", 0, [&](OrderedJsonWriter& w) { w.value(awkward); },
-         "\"q\\\"b\\\\s/\\n\\t\\u0001\xC3\xA9\xF0\x9F\x98\x80\\ud800\""},
+         "\"\\ufeffq\\\"b\\\\s/\\n\\t\\u0001\xC3\xA9\xF0\x9F\x98\x80\\ud800\""},
         {"nested QJsonObject keeps its sorted order", 0,
          [](OrderedJsonWriter& w) { w.value(QJsonValue(QJsonObject{{"z", 1}, {"a", QJsonArray{"t"}}})); },
          R"({"a":["t"],"z":1})"},
@@ -58,7 +58,7 @@ TEST(OrderedJsonWriterTest, WritesMembersInTheGivenOrderAndEveryValueKind) {
         row.write(writer);
         EXPECT_EQ(writer.toUtf8(), row.expected);
     }
-    // What it escapes reads back as the same text, lone surrogate included.
+    // What it escapes reads back as the same text, lone surrogate and leading byte-order mark included.
     OrderedJsonWriter writer;
     writer.value(awkward);
     EXPECT_EQ(json(writer.toUtf8()).toString(), awkward);
