@@ -12,11 +12,13 @@
 #include "core/di/startup_sequence.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/guarded_application.h"
+#include "core/services/pip_service.h"
 #include "core/state/inactivity_service.h"
 #include "core/state/tv_detector.h"
 #include "platform/log.h"
 #include "platform/bundled_fonts.h"
 #include "platform/main_window.h"
+#include "platform/window_layer.h"
 
 #include <clocale>
 
@@ -37,6 +39,7 @@ void prepareMainWindow(QQmlApplicationEngine& engine) {
         auto* window = qobject_cast<QQuickWindow*>(object);
         if (!window) return;
         applyMainWindowOptions(*window);
+        PipService::attach(std::make_shared<QWindowLayer>(window));
         showAndFocus(*window);
     });
 }

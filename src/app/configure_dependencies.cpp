@@ -36,6 +36,7 @@
 #include "core/services/stream_health_checker.h"
 #include "core/services/stream_resolver.h"
 #include "core/services/update_service.h"
+#include "core/services/zapping_service.h"
 #include "core/state/friend_activity_state.h"
 #include "core/state/inactivity_service.h"
 #include "core/state/playback_state.h"
@@ -226,6 +227,11 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 24
     locator.registerLazySingleton<OwnedCosmeticsService>(
         [&locator] { return std::make_shared<OwnedCosmeticsService>(locator.get<AppDatabase>()); });
+
+    // 25: its own short-lived client per warm-up; addresses get their credentials back from the active profile
+    locator.registerLazySingleton<ZappingService>([&locator] {
+        return std::make_shared<ZappingService>(locator.get<AppDatabase>(), locator.get<StreamResolver>());
+    });
 
     // 26
     locator.registerLazySingleton<EpgLocalDatasource>(

@@ -3,6 +3,8 @@
 #include "core/di/service_locator.h"
 #include "core/router/auth_state_source.h"
 #include "core/providers/provider_service.h"
+#include "core/services/stream_health_checker.h"
+#include "core/services/zapping_service.h"
 #include "core/state/friend_activity_state.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/auth/domain/add_profile_use_case.h"
@@ -13,12 +15,20 @@
 #include "features/auth/presentation/provider_service_session.h"
 #include "features/friends/domain/friend_repository.h"
 #include "features/friends/presentation/friends_bloc.h"
+#include "features/live/domain/get_live_categories_use_case.h"
+#include "features/live/domain/get_live_channels_use_case.h"
+#include "features/live/domain/search_channels_use_case.h"
+#include "features/live/domain/toggle_favorite_use_case.h"
+#include "features/live/presentation/live_bloc.h"
+#include "features/live/presentation/live_screen.h"
 #include "features/series/domain/get_series_detail_use_case.h"
 #include "features/series/presentation/series_detail_bloc.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
 #include "features/sub_profiles/presentation/sub_profile_bloc.h"
 #include "features/vod/domain/get_vod_detail_use_case.h"
 #include "features/vod/presentation/vod_detail_bloc.h"
+#include "platform/clock.h"
+#include "platform/preferences_store.h"
 
 void registerUiControllers(ServiceLocator& locator) {
     // 40
@@ -45,4 +55,13 @@ void registerUiControllers(ServiceLocator& locator) {
         [&locator] { return std::make_shared<VodDetailBloc>(locator.get<GetVodDetailUseCase>()); });
     // The router follows the sign-in controller itself.
     locator.registerLazySingleton<AuthStateSource>([&locator] { return locator.get<AuthBloc>(); });
+    // Sign-out and every change of active profile drop the live screen's kept controller.
+    AuthBloc::setLiveControllerReset(&LiveScreen::resetBloc);
+    // 89: the live screen keeps one (LiveScreen::takeBloc); the mosaic makes its own
+    locator.registerFactory<LiveBloc>([&locator] {
+        return std::make_shared<LiveBloc>(LiveBloc::Dependencies{
+            locator.get<GetLiveCategoriesUseCase>(), locator.get<GetLiveChannelsUseCase>(),
+            locator.get<StreamHealthChecker>(), locator.get<SearchChannelsUseCase>(), locator.get<ToggleFavoriteUseCase>(),
+            locator.get<PreferencesStore>(), locator.get<ZappingService>(), Clock::system()});
+    });
 }

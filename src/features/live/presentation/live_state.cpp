@@ -1,0 +1,58 @@
+#include "features/live/presentation/live_state.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+QString boolText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+
+template <class T>
+QString listText(const QList<T>& items) {
+    QStringList parts;
+    for (const auto& item : items) parts << item.toString();
+    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+// Keys in order, so that equal maps read the same.
+QString mapText(const HealthMap& map) {
+    QStringList keys = map.keys();
+    std::sort(keys.begin(), keys.end());
+    QStringList parts;
+    for (const auto& key : keys) parts << key + QStringLiteral(": ") + toString(map.value(key));
+    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+} // namespace
+
+QString LiveState::toString() const {
+    switch (kind_) {
+    case Kind::initial: return QStringLiteral("LiveState.initial()");
+    case Kind::loading: return QStringLiteral("LiveState.loading()");
+    case Kind::error: return QStringLiteral("LiveState.error(message: ") + message_ + QLatin1Char(')');
+    case Kind::success: {
+        const LiveSuccess& s = success_;
+        return QStringLiteral("LiveState.success(channels: ") + listText(s.channels) +
+               QStringLiteral(", categories: ") + listText(s.categories) + QStringLiteral(", selectedCategoryId: ") +
+               s.selectedCategoryId.value_or(QStringLiteral("null")) + QStringLiteral(", searchQuery: ") +
+               s.searchQuery + QStringLiteral(", isRefreshing: ") + boolText(s.isRefreshing) +
+               QStringLiteral(", isScanning: ") + boolText(s.isScanning) + QStringLiteral(", scanProgress: ") +
+               QString::number(s.scanProgress) + QStringLiteral(", scanTotal: ") + QString::number(s.scanTotal) +
+               QStringLiteral(", healthMap: ") + mapText(s.healthMap) + QStringLiteral(", sortByHealth: ") +
+               boolText(s.sortByHealth) + QLatin1Char(')');
+    }
+    }
+    return {};
+}
+
+int healthRank(StreamHealthStatus status) {
+    switch (status) {
+    case StreamHealthStatus::online: return 0;
+    case StreamHealthStatus::slow: return 1;
+    case StreamHealthStatus::checking: return 2;
+    case StreamHealthStatus::unknown: return 3;
+    case StreamHealthStatus::offline: return 4;
+    }
+    return 3;
+}

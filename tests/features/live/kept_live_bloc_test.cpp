@@ -1,0 +1,103 @@
+#include "app/configure_dependencies.h"
+#include "app/ui_registrations.h"
+#include "core/database/app_database.h"
+#include "core/di/service_locator.h"
+#include "core/di/startup_hooks.h"
+#include "core/services/stream_health_checker.h"
+#include "core/services/zapping_service.h"
+#include "features/auth/presentation/auth_bloc.h"
+#include "features/live/domain/get_live_categories_use_case.h"
+#include "features/live/domain/get_live_channels_use_case.h"
+#include "features/live/domain/search_channels_use_case.h"
+#include "features/live/domain/toggle_favorite_use_case.h"
+#include "features/live/presentation/live_bloc.h"
+#include "features/live/presentation/live_screen.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+
+#include "fake_live_repository.h"
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KeptLiveBlocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        repo->categories = {{"a", "FR Sport"}};
+        locator.registerFactory<LiveBloc>([this] {
+            return std::make_shared<LiveBloc>(LiveBloc::Dependencies{
+                std::make_shared<GetLiveCategoriesUseCase>(repo), std::make_shared<GetLiveChannelsUseCase>(repo),
+                std::make_shared<StreamHealthChecker>(prefs, clock), std::make_shared<SearchChannelsUseCase>(repo),
+                std::make_shared<ToggleFavoriteUseCase>(repo), prefs, nullptr, clock});
+        });
+    }
+    void TearDown() override {
+        LiveScreen::resetBloc();
+        drainEvents();
+    }
+
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
+    std::shared_ptr<FakeLiveRepository> repo = std::make_shared<FakeLiveRepository>(clock);
+    ServiceLocator locator;
+};
+
+TEST_F(KeptLiveBlocTest, VisitsShareOneControllerUntilItIsReset) {
+    LiveScreen::resetBloc(); // an empty slot: nothing to do
+    EXPECT_FALSE(LiveScreen::hasBloc());
+
+    const auto first = LiveScreen::takeBloc(locator);
+    drainEvents();
+    ASSERT_TRUE(first->state().isSuccess());
+    EXPECT_EQ(LiveScreen::takeBloc(locator), first);
+    EXPECT_EQ(repo->count("categories"), 1);
+
+    LiveScreen::resetBloc();
+    EXPECT_FALSE(LiveScreen::hasBloc());
+    EXPECT_TRUE(first->isClosed());
+    const auto second = LiveScreen::takeBloc(locator);
+    EXPECT_NE(second, first);
+    drainEvents();
+    EXPECT_EQ(repo->count("categories"), 2);
+}
+
+// The container's rows: a new controller per request over the real catalogue, and the sign-in controller
+// dropping the kept one at sign-out and at a switch of profile.
+TEST(KeptLiveBlocWiring, SignOutAndAProfileSwitchDropTheKeptController) {
+    QTemporaryDir root;
+    Folders::setRoot(root.path());
+    {
+        ServiceLocator locator;
+        StartupHooks hooks;
+        runTask(configureDependencies(locator, hooks));
+        registerUiControllers(locator);
+        auto database = locator.get<AppDatabase>();
+        const qint64 id = runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+        locator.get<PreferencesStore>()->setInt("active_profile_id", int(id));
+        EXPECT_NE(locator.get<LiveBloc>(), locator.get<LiveBloc>());
+        EXPECT_EQ(locator.get<ZappingService>(), locator.get<ZappingService>());
+
+        auto auth = locator.get<AuthBloc>();
+        const AuthEvent events[] = {AuthLoggedOut{}, AuthProfileSwitched{id}};
+        for (const AuthEvent& event : events) {
+            SCOPED_TRACE(event.index());
+            const auto kept = LiveScreen::takeBloc(locator);
+            ASSERT_TRUE(spinUntil([&] { return kept->state().isSuccess(); }));
+            EXPECT_FALSE(kept->state().fields().channels.isEmpty());
+            auth->add(event);
+            ASSERT_TRUE(spinUntil([&] { return auth->isIdle(); }));
+            EXPECT_FALSE(LiveScreen::hasBloc());
+            EXPECT_TRUE(kept->isClosed());
+        }
+        drainEvents();
+        AuthBloc::setLiveControllerReset({});
+    }
+    Folders::setRoot({});
+}
+
+} // namespace

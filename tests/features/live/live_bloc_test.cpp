@@ -1,0 +1,435 @@
+#include "core/errors/exceptions.h"
+#include "core/errors/failures.h"
+#include "core/parental/parental_control.h"
+#include "core/services/stream_health_checker.h"
+#include "features/live/domain/get_live_categories_use_case.h"
+#include "features/live/domain/get_live_channels_use_case.h"
+#include "features/live/domain/search_channels_use_case.h"
+#include "features/live/domain/toggle_favorite_use_case.h"
+#include "features/live/presentation/live_bloc.h"
+#include "platform/preferences_store.h"
+
+#include "fake_live_repository.h"
+#include "support/fake_clock.h"
+#include "support/keeping_secure_store.h"
+#include "support/log_capture.h"
+#include "support/run_task.h"
+#include "support/test_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace std::chrono_literals;
+using K = LiveState::Kind;
+
+Channel channel(const QString& id, const QString& name, const QString& category, const QString& url = {}) {
+    Channel c;
+    c.id = id;
+    c.name = name;
+    c.categoryId = category;
+    c.streamUrl = url.isEmpty() ? QStringLiteral("http://127.0.0.1:9/live/{cred}/{cred}/") + id + ".ts" : url;
+    return c;
+}
+
+QList<Channel> many(const QString& prefix, const QString& category, int n) {
+    QList<Channel> out;
+    for (int i = 0; i < n; ++i) out << channel(prefix + QString::number(i), prefix + QString::number(1000 + i), category);
+    return out;
+}
+
+QStringList ids(const QList<Channel>& channels) {
+    QStringList out;
+    for (const auto& c : channels) out << c.id;
+    return out;
+}
+
+class LiveBlocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ParentalControl::resetForTests();
+        ParentalControl::setIterationsForNewPins(1000);
+        ParentalControl::attach(secure, prefs, clock);
+        repo->categories = {{"a", "FR Sport"}, {"b", "FR Info"}, {"c", "FR Kids"}};
+        repo->channels = {channel("s1", "Sport 1", "a"), channel("i1", "Info 1", "b"), channel("k1", "Kids 1", "c")};
+    }
+    void TearDown() override {
+        bloc.reset();
+        // Whatever still waits on the clock ends now, so no handler outlives the test.
+        clock->advance(60s);
+        drainEvents();
+        ParentalControl::resetForTests();
+    }
+
+    // A new fixture state for the next row of a table.
+    void fresh() {
+        TearDown();
+        prefs = std::make_shared<PreferencesStore>();
+        repo = std::make_shared<FakeLiveRepository>(clock);
+        checker = std::make_shared<StreamHealthChecker>(prefs, clock);
+        states.clear();
+        SetUp();
+    }
+    void seedHealth(const QList<QPair<QString, int>>& entries) {
+        QStringList parts;
+        for (const auto& [id, status] : entries)
+            parts << QStringLiteral(R"("%1":{"s":%2,"t":"%3"})").arg(id).arg(status).arg(clock->now().toString(Qt::ISODateWithMs));
+        prefs->setString(StreamHealthChecker::preferenceKey, "{" + parts.join(",") + "}");
+    }
+
+    LiveBloc& make() {
+        bloc = std::make_unique<LiveBloc>(LiveBloc::Dependencies{
+            std::make_shared<GetLiveCategoriesUseCase>(repo), std::make_shared<GetLiveChannelsUseCase>(repo), checker,
+            std::make_shared<SearchChannelsUseCase>(repo), std::make_shared<ToggleFavoriteUseCase>(repo), prefs, nullptr,
+            clock});
+        QObject::connect(bloc.get(), &LiveBloc::stateChanged, [this](const LiveState& s) { states.push_back(s); });
+        return *bloc;
+    }
+    // Started and settled on the database page (the provider refresh included unless it is held).
+    LiveBloc& started() {
+        make().add(LiveStarted{});
+        drainEvents();
+        return *bloc;
+    }
+    void lock(const QStringList& categories) {
+        runTask(ParentalControl::setLockedCategories(categories));
+        runTask(ParentalControl::setPIN("1234"));
+        ASSERT_TRUE(ParentalControl::isLocked());
+    }
+    const LiveSuccess& shown() const { return bloc->state().fields(); }
+    void search(const QString& query) {
+        bloc->add(LiveSearched{query});
+        clock->advance(LiveBloc::kSearchDebounce);
+        drainEvents();
+    }
+
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
+    std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
+    std::shared_ptr<FakeLiveRepository> repo = std::make_shared<FakeLiveRepository>(clock);
+    std::shared_ptr<StreamHealthChecker> checker = std::make_shared<StreamHealthChecker>(prefs, clock);
+    std::unique_ptr<LiveBloc> bloc;
+    std::vector<LiveState> states;
+};
+
+TEST_F(LiveBlocTest, StartShowsTheDatabasePageBeforeTheRefreshThenReadsItAgain) {
+    seedHealth({{"i1", 2}});
+    repo->refreshDelay = 1s;
+    repo->afterRefresh = repo->channels + QList<Channel>{channel("i2", "Info 2", "b")};
+    started();
+
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0], LiveState::loading());
+    ASSERT_TRUE(states[1].isSuccess());
+    const HealthMap cached{{"i1", StreamHealthStatus::online}};
+    EXPECT_EQ(states[1].fields().healthMap, cached);
+    // Ordered by name within the preferred region: "FR Info" comes first.
+    EXPECT_EQ(states[1].fields().selectedCategoryId, std::optional<QString>("b"));
+    EXPECT_EQ(ids(states[1].fields().channels), QStringList({"i1"}));
+    EXPECT_EQ(repo->calls, QStringList({"categories", "page:b@0", "refresh:all"}));
+
+    clock->advance(1s);
+    drainEvents();
+    EXPECT_EQ(repo->calls.last(), "page:b@0");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(ids(shown().channels), QStringList({"i1", "i2"}));
+    EXPECT_EQ(shown().healthMap, cached);
+    EXPECT_TRUE(states[2].toString().startsWith("LiveState.success(channels: [Channel(id: i1"));
+    EXPECT_TRUE(states[2].toString().endsWith(", healthMap: {i1: StreamHealthStatus.online}, sortByHealth: false)"));
+}
+
+TEST_F(LiveBlocTest, FirstCategoryIsNeitherHiddenNorLocked) {
+    struct Case {
+        const char* what;
+        QList<Category> categories;
+        QStringList locked;
+        std::optional<QString> selected;
+        QStringList channels;
+    };
+    const Case cases[] = {
+        {"no categories", {}, {}, std::nullopt, {"s1", "i1", "k1"}},
+        // Names outside the default regions are hidden once at the first start.
+        {"all hidden", {{"a", "Sport"}, {"b", "Info"}, {"c", "Kids"}}, {}, std::nullopt, {"s1", "i1", "k1"}},
+        {"all locked", {{"a", "FR Sport"}, {"b", "FR Info"}}, {"a", "b"}, std::nullopt, {"k1"}},
+        {"first locked", {{"a", "FR Sport"}, {"b", "FR Info"}, {"c", "FR Kids"}}, {"b"}, QString("c"), {"k1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        repo->categories = c.categories;
+        if (!c.locked.isEmpty()) lock(c.locked);
+        states.clear();
+        started();
+        ASSERT_TRUE(bloc->state().isSuccess()) << bloc->state().toString().toStdString();
+        EXPECT_EQ(shown().selectedCategoryId, c.selected);
+        EXPECT_EQ(ids(shown().channels), c.channels);
+    }
+}
+
+TEST_F(LiveBlocTest, StoredPreferredRegionsDoNotChangeTheOrder) {
+    prefs->setStringList("preferred_regions", {"DE"});
+    repo->categories = {{"d", "DE Sport"}, {"e", "EN News"}, {"f", "FR Info"}};
+    started();
+    QStringList order;
+    for (const auto& c : shown().categories) order << c.id;
+    EXPECT_EQ(order, QStringList({"f", "d", "e"}));
+    EXPECT_EQ(shown().selectedCategoryId, std::optional<QString>("f"));
+}
+
+TEST_F(LiveBlocTest, CategoryOfExactlyFiftyEndsWithAnEmptyPageThatOnlyFlipsHasMore) {
+    repo->categories = {{"a", "FR Sport"}};
+    repo->channels = many("s", "a", 50);
+    started();
+    EXPECT_TRUE(bloc->hasMore());
+    const size_t before = states.size();
+    bloc->add(LiveLoadMore{});
+    drainEvents();
+    EXPECT_EQ(repo->calls.last(), "page:a@50");
+    EXPECT_FALSE(bloc->hasMore());
+    EXPECT_FALSE(bloc->isLoadingMore());
+    EXPECT_EQ(states.size(), before);
+    bloc->add(LiveLoadMore{});
+    drainEvents();
+    EXPECT_EQ(repo->count("page:a@50"), 1);
+}
+
+TEST_F(LiveBlocTest, SelectingClearingTheSearchAndLeavingTheHealthSortResetTheViewButKeepTheHealthMap) {
+    TestHttpServer server;
+    server.route("", "/ok", TestResponse::text("ok"));
+    ASSERT_TRUE(server.listen());
+    repo->channels = {channel("s1", "Sport 1", "b", server.url("/ok").toString()), channel("i1", "Info 1", "b")};
+    struct Case {
+        const char* what;
+        LiveEvent leave;
+        bool sortFirst;
+    };
+    const Case cases[] = {
+        {"select", LiveCategorySelected{QString("b")}, false},
+        {"clear search", LiveSearched{""}, false},
+        {"leave health sort", LiveSortByHealthToggled{}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        states.clear();
+        started();
+        bloc->add(LiveHealthScanStarted{});
+        ASSERT_TRUE(spinUntil([&] { return !shown().isScanning && shown().scanProgress == 2; }));
+        const HealthMap health = shown().healthMap;
+        EXPECT_EQ(health.value("s1"), StreamHealthStatus::online);
+        search("sport");
+        EXPECT_EQ(shown().searchQuery, "sport");
+        if (c.sortFirst) bloc->add(LiveSortByHealthToggled{});
+        if (std::holds_alternative<LiveSearched>(c.leave)) search("");
+        else bloc->add(c.leave);
+        drainEvents();
+        EXPECT_EQ(shown().searchQuery, "");
+        EXPECT_FALSE(shown().sortByHealth);
+        EXPECT_EQ(shown().scanProgress, 0);
+        EXPECT_EQ(shown().scanTotal, 0);
+        EXPECT_EQ(shown().healthMap, health);
+        EXPECT_EQ(ids(shown().channels), QStringList({"s1", "i1"}));
+    }
+}
+
+TEST_F(LiveBlocTest, SearchRunsOnceAfterTheQuietTimeAndAStaleSearchNeverEmits) {
+    repo->channels << channel("ab1", "ABC 1", "b") << channel("ab2", "AB 2", "b");
+    started();
+    for (const char* q : {"a", "ab", "abc"}) {
+        bloc->add(LiveSearched{q});
+        clock->advance(100ms);
+    }
+    clock->advance(200ms);
+    drainEvents();
+    EXPECT_EQ(repo->count("search:"), 1);
+    EXPECT_EQ(repo->calls.last(), "search:abc");
+    EXPECT_EQ(ids(shown().channels), QStringList({"ab1"}));
+
+    repo->searchDelay = 500ms;
+    states.clear();
+    search("ab");    // running
+    search("info");  // makes the running one stale
+    clock->advance(500ms);
+    drainEvents();
+    EXPECT_EQ(repo->count("search:ab"), 2);
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0].fields().searchQuery, "info");
+    EXPECT_EQ(ids(states[0].fields().channels), QStringList({"i1"}));
+}
+
+TEST_F(LiveBlocTest, ScanReportsProgressAndRunsOnce) {
+    TestHttpServer server;
+    server.route("", "/ok", TestResponse::text("ok"));
+    server.route("", "/down", TestResponse::withStatus(404));
+    ASSERT_TRUE(server.listen());
+    repo->categories = {};
+    repo->channels = {channel("x", "X", "a", server.url("/down").toString()), channel("y", "Y", "a", "unplayable"),
+                      channel("z", "Z", "a", server.url("/ok").toString())};
+    started();
+    states.clear();
+    bloc->add(LiveHealthScanStarted{});
+    bloc->add(LiveHealthScanStarted{});
+    ASSERT_TRUE(spinUntil([&] { return !shown().isScanning; }));
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_TRUE(states[0].fields().isScanning);
+    EXPECT_EQ(states[0].fields().scanTotal, 3);
+    for (size_t i = 1; i < states.size(); ++i) {
+        EXPECT_EQ(states[i].fields().scanProgress, int(i));
+        EXPECT_EQ(states[i].fields().isScanning, i < 3);
+    }
+    EXPECT_EQ(server.requestCount("/ok"), 1);
+    EXPECT_EQ(shown().healthMap.value("z"), StreamHealthStatus::online);
+    EXPECT_EQ(shown().healthMap.value("x"), StreamHealthStatus::offline);
+
+    // Nothing to scan: nothing happens.
+    repo->channels.clear();
+    bloc->add(LiveCategorySelected{});
+    drainEvents();
+    states.clear();
+    bloc->add(LiveHealthScanStarted{});
+    drainEvents();
+    EXPECT_TRUE(states.empty());
+}
+
+TEST_F(LiveBlocTest, HealthSortRanksOnceAndLaterResultsDoNotReorder) {
+    repo->categories = {};
+    repo->channels = {channel("u", "U", "a"), channel("o", "O", "a"), channel("n", "N", "a"), channel("w", "W", "a")};
+    seedHealth({{"o", 4}, {"n", 2}, {"w", 3}}); // offline, online, slow; "u" has no result
+    started();
+    bloc->add(LiveSortByHealthToggled{});
+    EXPECT_TRUE(shown().sortByHealth);
+    const QStringList sorted{"n", "w", "u", "o"};
+    EXPECT_EQ(ids(shown().channels), sorted);
+    // "u" answers nothing (offline now): the map changes, the order stays.
+    bloc->add(LiveHealthScanStarted{});
+    ASSERT_TRUE(spinUntil([&] { return shown().healthMap.contains("u") && !shown().isScanning; }));
+    EXPECT_EQ(shown().healthMap.value("u"), StreamHealthStatus::offline);
+    EXPECT_EQ(ids(shown().channels), sorted);
+}
+
+TEST_F(LiveBlocTest, FavouriteIsWrittenInAnyStateAndFlippedInTheList) {
+    make().add(LiveFavoriteToggled{"i1"});
+    drainEvents();
+    EXPECT_EQ(repo->calls, QStringList({"favorite:i1"}));
+    EXPECT_TRUE(states.empty());
+
+    bloc->add(LiveStarted{});
+    drainEvents();
+    ASSERT_TRUE(shown().channels.first().isFavorite);
+    bloc->add(LiveFavoriteToggled{"i1"});
+    drainEvents();
+    EXPECT_FALSE(shown().channels.first().isFavorite);
+}
+
+TEST_F(LiveBlocTest, RefusedRefreshEndsInTheErrorWithTheServerExceptionText) {
+    started();
+    const ServerException refusal(QStringLiteral("Compte refusé"), 0);
+    repo->refreshError = std::make_exception_ptr(refusal);
+    bloc->add(LiveRefreshed{});
+    drainEvents();
+    EXPECT_EQ(bloc->state(), LiveState::error(refusal.toString()));
+    EXPECT_TRUE(refusal.toString().startsWith("ServerException["));
+    EXPECT_EQ(repo->calls.mid(4), QStringList({"categories", "refresh:b"}));
+}
+
+// ---- mended behaviour ----------------------------------------------------------------------------------
+
+TEST_F(LiveBlocTest, WhileLockedEveryPageAndSearchLeaveOutTheLockedCategories) {
+    lock({"a"});
+    started();
+    bloc->add(LiveCategorySelected{});
+    drainEvents();
+    EXPECT_EQ(ids(shown().channels), QStringList({"i1", "k1"}));
+    search("1");
+    EXPECT_EQ(ids(shown().channels), QStringList({"i1", "k1"}));
+    for (const auto& excluded : repo->pageExclusions + repo->searchExclusions) EXPECT_EQ(excluded, QSet<QString>({"a"}));
+
+    // A locked choice changes nothing at all.
+    const LiveState before = bloc->state();
+    const auto reads = repo->calls.size();
+    bloc->add(LiveCategorySelected{QString("a")});
+    drainEvents();
+    EXPECT_EQ(bloc->state(), before);
+    EXPECT_EQ(repo->calls.size(), reads);
+}
+
+TEST_F(LiveBlocTest, ALockChangeLoadsTheFirstPageAgainWithoutTheLockedCategory) {
+    runTask(ParentalControl::setLockedCategories({"b"}));
+    started();
+    ASSERT_EQ(shown().selectedCategoryId, std::optional<QString>("b"));
+    runTask(ParentalControl::setPIN("1234")); // locks
+    drainEvents();
+    EXPECT_EQ(shown().selectedCategoryId, std::optional<QString>("c"));
+    EXPECT_EQ(ids(shown().channels), QStringList({"k1"}));
+}
+
+TEST_F(LiveBlocTest, ALoadMoreForAnEarlierListIsDropped) {
+    repo->categories = {};
+    repo->channels = many("s", "a", 60) + many("i", "b", 3);
+    started();
+    repo->morePageDelay = 500ms;
+    bloc->add(LiveLoadMore{});
+    EXPECT_TRUE(bloc->isLoadingMore());
+    bloc->add(LiveCategorySelected{QString("b")});
+    drainEvents();
+    clock->advance(500ms);
+    drainEvents();
+    EXPECT_EQ(ids(shown().channels), QStringList({"i0", "i1", "i2"}));
+    EXPECT_FALSE(bloc->hasMore());
+    EXPECT_FALSE(bloc->isLoadingMore());
+}
+
+TEST_F(LiveBlocTest, AFailingFirstPageGivesTheErrorAndRetryStartsAgain) {
+    LogCapture log;
+    repo->categoriesError = std::make_exception_ptr(std::runtime_error("refus http://h/live/korva/s3cret/1.ts"));
+    repo->pageError = std::make_exception_ptr(NetworkFailure(QStringLiteral("Pas de connexion")));
+    started();
+    EXPECT_EQ(bloc->state(), LiveState::error("Pas de connexion"));
+    EXPECT_EQ(log.count(QStringLiteral("[LiveBloc] ❌ Erreur chargement catégories: refus http://h/live/")), 1);
+    for (const QString& line : log.lines()) EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();
+
+    repo->pageError = nullptr;
+    repo->categoriesError = nullptr;
+    bloc->add(LiveStarted{});
+    drainEvents();
+    EXPECT_TRUE(bloc->state().isSuccess());
+}
+
+TEST_F(LiveBlocTest, ClosingWhileAHandlerWaitsEmitsNothing) {
+    TestHttpServer server;
+    server.setClock(clock);
+    server.route("", "/slow", TestResponse::text("ok").after(2s));
+    ASSERT_TRUE(server.listen());
+    struct Case {
+        const char* what;
+        std::function<void()> before; // the start
+        std::function<void()> after;
+    };
+    const Case cases[] = {
+        {"provider refresh", [&] { repo->refreshDelay = 1s; }, [] {}},
+        {"scan", [] {},
+         [&] {
+             bloc->add(LiveHealthScanStarted{});
+             ASSERT_TRUE(spinUntil([&] { return server.requestCount("/slow") == 1; }));
+         }},
+        {"search", [&] { repo->searchDelay = 1s; }, [&] { search("info"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        server.clearRequests();
+        repo->channels = {channel("s1", "Sport 1", "b", server.url("/slow").toString()), channel("i1", "Info 1", "b")};
+        c.before();
+        started();
+        c.after();
+        const size_t before = states.size();
+        bloc->close();
+        clock->advance(3s);
+        ASSERT_TRUE(spinUntil([&] { return server.openConnections() == 0; }));
+        drainEvents();
+        EXPECT_EQ(states.size(), before);
+    }
+}
+
+} // namespace
