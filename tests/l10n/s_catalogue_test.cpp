@@ -60,7 +60,7 @@ TEST(SCatalogue, EveryKeyOfTheCatalogueHasAnAccessor) {
         }
     }
     EXPECT_EQ(texts, 549 + 2); // with the shell's navSeries and navFriends
-    EXPECT_EQ(messages, 42);
+    EXPECT_EQ(messages, 43);
 }
 
 TEST(SCatalogue, MessagesReadAsICUReadsTheCatalogue) {

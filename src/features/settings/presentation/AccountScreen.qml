@@ -332,9 +332,10 @@ Rectangle {
     Dialog {
         id: logoutDialog
         objectName: "accountLogoutDialog"
+        parent: Overlay.overlay
         modal: true
-        anchors.centerIn: Overlay.overlay
-        width: Math.min(360, screen.width - 48)
+        anchors.centerIn: parent
+        width: Math.min(360, (parent ? parent.width : 360) - 48)
         title: S.logoutQuestion
         background: Rectangle { color: AppColors.surface; radius: 16 }
         onOpened: logoutCancel.forceActiveFocus()
