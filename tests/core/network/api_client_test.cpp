@@ -247,8 +247,12 @@ TEST_F(ApiClientTest, ARefreshWithoutAnswerKeepsTheSession) {
     auto client = makeClient();
     auto profile = startTask(client->getProfile());
     ASSERT_TRUE(spinUntil([&] { return server.requestCount("/api/auth/refresh") == 1; }));
-    clock->advance(15s);
-    ASSERT_TRUE(spinUntil([&] { return profile->done; }));
+    // The server may see the request before the client has started waiting for the answer: time goes on until
+    // the wait, whenever it starts, has run out.
+    ASSERT_TRUE(spinUntil([&] {
+        if (!profile->done) clock->advance(15s);
+        return profile->done;
+    }));
     const auto error = errorOf<NetworkException>(*profile);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message(), "Le serveur Nexalo ne répond pas. Vérifiez votre connexion.");
