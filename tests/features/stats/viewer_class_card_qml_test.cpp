@@ -194,7 +194,7 @@ TEST(ViewerClassTexts, KnownKeysGiveTheirTextsAndOthersTheKeyItself) {
     EXPECT_EQ(resolveRpgClassName(*lookupS("en"), "rpgClassWarrior"), "Warrior");
 }
 
-// The card of each rank in each theme at three widths, under build/gallery/, for a look by eye.
+// The card of each rank and the streak banner in each theme, under build/gallery/, for a look by eye.
 TEST_F(ViewerClassCard, PicturesOfEachRankInEveryTheme) {
     const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
     BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
@@ -228,7 +228,22 @@ TEST_F(ViewerClassCard, PicturesOfEachRankInEveryTheme) {
             }
         }
     }
-    EXPECT_EQ(saved, 3 * 3 * 4);
+    // The streak banner beside them, as the home page will draw it.
+    serviceLocator().get<PreferencesStore>()->setInt(AchievementTracker::kStreakDays, 12);
+    for (const auto mode : {AppThemeMode::dark, AppThemeMode::light, AppThemeMode::grey}) {
+        ASSERT_TRUE(scene.load(R"(
+            import QtQuick
+            import Korvalune
+            Rectangle { color: AppColors.background; StreakBanner { x: 16; y: 16; width: parent.width - 32 } })",
+                               420, 100));
+        runTask(serviceLocator().get<ThemeManager>()->setThemeMode(mode));
+        drainEvents();
+        if (scene.window->grabWindow().save(
+                QStringLiteral("%1/%2/viewer-class/streak-banner.png").arg(outDir, appThemeModeName(mode))))
+            ++saved;
+        EXPECT_TRUE(qmlWarnings.isEmpty()) << qmlWarnings.join("\n").toStdString();
+    }
+    EXPECT_EQ(saved, 3 * 3 * 4 + 3);
 }
 
 // The banner over the streak the achievement recording keeps.
