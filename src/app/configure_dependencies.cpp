@@ -13,6 +13,7 @@
 #include "core/gamification/achievement_notifier.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/gamification/challenge_service.h"
+#include "core/gamification/rpg_class_calculator.h"
 #include "core/gamification/season_service.h"
 #include "core/network/api_client.h"
 #include "core/network/doh_resolver.h"
@@ -377,6 +378,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<EpgRepository>([&locator] {
         return std::make_shared<EpgRepositoryImpl>(locator.get<EpgRemoteDatasource>(), locator.get<EpgLocalDatasource>());
     });
+
+    // 62
+    locator.registerLazySingleton<RpgClassCalculator>(
+        [&locator] { return std::make_shared<RpgClassCalculator>(locator.get<StatsTracker>()); });
 
     // 63 to 66
     locator.registerLazySingleton<AddProfileUseCase>(
