@@ -47,6 +47,7 @@ import QtQuick
 import QtQuick.Controls
 import Korvalune
 Rectangle {
+    anchors.fill: parent
     color: AppColors.background
     Flickable {
         anchors.fill: parent
@@ -92,7 +93,7 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
     ParentalControl::setIterationsForNewPins(1);
     runTask(ParentalControl::setPIN("2580"));
     ASSERT_TRUE(runTask(ParentalControl::verifyPIN("2580")));
-    runTask(ParentalControl::setLockedCategories({"3", "101"}));
+    runTask(ParentalControl::setLockedCategories({"5", "201"}));
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);
@@ -116,7 +117,6 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
     GalleryShots shots{view, {}, QStringLiteral("settings-"), 350};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         view.window->resize(size);
-        host->setSize(view.window->contentItem()->size());
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         capturedWarnings.clear();

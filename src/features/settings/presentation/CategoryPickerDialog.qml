@@ -43,6 +43,11 @@ Popup {
     height: parent ? parent.height : 600
     modal: true
     closePolicy: Popup.CloseOnEscape
+    margins: 0
+    topInset: 0
+    bottomInset: 0
+    leftInset: 0
+    rightInset: 0
     padding: 0
     background: Rectangle { color: AppColors.background }
     onOpened: search.forceActiveFocus()

@@ -47,8 +47,15 @@ RowLayout {
     Button {
         objectName: "manageCategories"
         flat: true
-        text: S.manage
-        palette.buttonText: "#4A9EFF"
         onClicked: root.openDialog()
+        contentItem: Text {
+            text: S.manage
+            color: "#4A9EFF"
+            font.family: AppTextStyles.bodyMedium.family
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Korvalune
 
@@ -57,7 +58,7 @@ ColumnLayout {
             objectName: "parentalSwitch"
             checked: root.section.enabled
             enabled: !root.section.busy
-            palette.highlight: root.purple
+            Material.accent: root.purple
             // The switch shows the flag; only a completed flow changes it.
             onToggled: {
                 const wanted = checked
@@ -132,25 +133,26 @@ ColumnLayout {
             model: root.section
             reuseItems: true
             ScrollBar.vertical: ScrollBar {}
-            delegate: CheckDelegate {
+            delegate: CheckBox {
+                id: row
                 required property string categoryId
                 required property string name
                 required property bool locked
                 objectName: "parentalCategory_" + categoryId
-                width: ListView.view.width
+                width: categories.width
                 height: 36
                 focusPolicy: Qt.StrongFocus
                 checked: locked
-                palette.highlight: root.purple
+                Material.accent: root.purple
                 contentItem: Text {
-                    text: name
+                    leftPadding: row.indicator.width + row.spacing
+                    text: row.name
                     textFormat: Text.PlainText
                     color: AppColors.textPrimary
                     font.family: AppTextStyles.bodySmall.family
                     font.pixelSize: 13
                     elide: Text.ElideRight
                     verticalAlignment: Text.AlignVCenter
-                    rightPadding: 40
                 }
                 // The row shows the locked list; the section decides (unlocking may ask the PIN).
                 onToggled: {
