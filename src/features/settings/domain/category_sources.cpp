@@ -1,6 +1,7 @@
 #include "features/settings/domain/category_sources.h"
 
 #include "core/di/service_locator.h"
+#include "platform/log.h"
 #include "features/live/domain/get_live_categories_use_case.h"
 #include "features/series/domain/get_series_categories_use_case.h"
 #include "features/vod/domain/get_vod_categories_use_case.h"
@@ -31,4 +32,16 @@ QCoro::Task<std::array<QList<Category>, 3>> CategorySources::loadAll(CategorySou
     lists[1] = co_await sources.movies();
     lists[2] = co_await sources.series();
     co_return lists;
+}
+
+QCoro::Task<std::optional<std::array<QList<Category>, 3>>> CategorySources::tryLoadAll(CategorySources sources,
+                                                                                      QString what) {
+    try {
+        co_return co_await loadAll(std::move(sources));
+    } catch (const std::exception& e) {
+        klog::line(QStringLiteral("[SETTINGS] ") + what + QStringLiteral(" not loaded: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        klog::line(QStringLiteral("[SETTINGS] ") + what + QStringLiteral(" not loaded"));
+    }
+    co_return std::nullopt;
 }

@@ -1,31 +1,22 @@
 #include "features/settings/presentation/category_picker_model.h"
 
 #include "l10n/s.h"
-#include "platform/log.h"
 
 #include <QPointer>
 
 class CategoryPickerLoad {
 public:
     static QCoro::Task<> run(QPointer<CategoryPickerModel> model, CategorySources sources, int generation) {
-        std::array<QList<Category>, 3> lists;
-        bool ok = true;
-        try {
-            lists = co_await CategorySources::loadAll(std::move(sources));
-        } catch (const std::exception& e) {
-            klog::line(QStringLiteral("[SETTINGS] Categories not loaded: ") + QString::fromUtf8(e.what()));
-            ok = false;
-        } catch (...) {
-            ok = false;
-        }
+        const QString what = QStringLiteral("Categories");
+        const auto lists = co_await CategorySources::tryLoadAll(std::move(sources), what);
         if (!model || model->closed_ || model->generation_ != generation) co_return;
         model->loading_ = false;
-        model->failed_ = !ok;
-        if (ok) {
+        model->failed_ = !lists;
+        if (lists) {
             const auto texts = S::of();
-            model->state_.setSections({{texts->navLive(), lists[0]},
-                                       {texts->navMovies(), lists[1]},
-                                       {texts->filterSeries(), lists[2]}});
+            model->state_.setSections({{texts->navLive(), (*lists)[0]},
+                                       {texts->navMovies(), (*lists)[1]},
+                                       {texts->filterSeries(), (*lists)[2]}});
         }
         model->rebuildRows();
         emit model->statusChanged();

@@ -35,22 +35,14 @@ public:
     }
 
     static QCoro::Task<> load(Section section, CategorySources sources, int generation) {
-        std::array<QList<Category>, 3> lists;
-        bool ok = true;
-        try {
-            lists = co_await CategorySources::loadAll(std::move(sources));
-        } catch (const std::exception& e) {
-            klog::line(QStringLiteral("[SETTINGS] Categories to lock not loaded: ") + QString::fromUtf8(e.what()));
-            ok = false;
-        } catch (...) {
-            ok = false;
-        }
+        const QString what = QStringLiteral("Categories to lock");
+        const auto lists = co_await CategorySources::tryLoadAll(std::move(sources), what);
         if (!section || section->generation_ != generation) co_return;
         section->loading_ = false;
-        section->failed_ = !ok;
-        if (ok) {
+        section->failed_ = !lists;
+        if (lists) {
             section->beginResetModel();
-            section->categories_ = ParentalControlSettings::mergeCategories(lists);
+            section->categories_ = ParentalControlSettings::mergeCategories(*lists);
             section->endResetModel();
         }
         emit section->changed();
