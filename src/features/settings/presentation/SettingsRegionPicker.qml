@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Korvalune
+
+// The regions whose categories come first: one chip per region, selected ones in the primary colour.
+Column {
+    id: root
+    objectName: "settingsRegionPicker"
+    spacing: 8
+
+    property RegionPicker picker: RegionPicker {}
+
+    Row {
+        spacing: 8
+        width: parent.width
+        MaterialIcon { name: "public"; size: 20; color: AppColors.primary; anchors.verticalCenter: parent.verticalCenter }
+        Text {
+            width: parent.width - 28
+            anchors.verticalCenter: parent.verticalCenter
+            text: S.priorityCategories
+            color: AppColors.textPrimary
+            font.family: AppTextStyles.titleMedium.family
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+        }
+    }
+    Text {
+        width: parent.width
+        text: S.priorityDesc
+        color: AppColors.textSecondary
+        font.family: AppTextStyles.bodySmall.family
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+    }
+    Flow {
+        width: parent.width
+        spacing: 8
+        Repeater {
+            model: root.picker.regions
+            delegate: T.AbstractButton {
+                id: chip
+                required property var modelData
+                objectName: "regionChip_" + modelData.code
+                focusPolicy: Qt.StrongFocus
+                checkable: false
+                implicitWidth: label.implicitWidth + 24
+                implicitHeight: 34
+                onClicked: root.picker.toggle(modelData.code)
+                background: Rectangle {
+                    radius: 17
+                    color: chip.down ? AppColors.withAlpha(AppColors.primary, 0.3)
+                         : chip.modelData.selected ? AppColors.withAlpha(AppColors.primary, 0.16) : AppColors.surfaceVariant
+                    border.width: 1
+                    border.color: chip.modelData.selected ? AppColors.primary : AppColors.withAlpha(AppColors.textSecondary, 0.3)
+                }
+                contentItem: Text {
+                    id: label
+                    text: chip.modelData.label
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: chip.modelData.selected ? AppColors.primary : AppColors.textSecondary
+                    font.family: AppTextStyles.bodyMedium.family
+                    font.pixelSize: 13
+                    font.weight: chip.modelData.selected ? Font.DemiBold : Font.Normal
+                }
+            }
+        }
+    }
+}

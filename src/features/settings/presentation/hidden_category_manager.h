@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class PreferencesStore;
+
+// The count of hidden categories and the keeper of "hidden_category_ids" for the category dialog:
+// read once at creation, replaced by what the dialog hands back.
+class HiddenCategoryManager : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QStringList hiddenIds READ hiddenIds NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+public:
+    static constexpr auto kKey = "hidden_category_ids";
+
+    explicit HiddenCategoryManager(QObject* parent = nullptr);
+    HiddenCategoryManager(std::shared_ptr<PreferencesStore> preferences, QObject* parent = nullptr);
+
+    // In set order, each id once.
+    QStringList hiddenIds() const { return hidden_; }
+    QString subtitle() const;
+
+    // The dialog's final set.
+    Q_INVOKABLE void save(const QStringList& hiddenIds);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    std::shared_ptr<PreferencesStore> preferences_;
+    QStringList hidden_;
+};

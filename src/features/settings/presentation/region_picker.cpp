@@ -1,0 +1,44 @@
+#include "features/settings/presentation/region_picker.h"
+
+#include "core/di/service_locator.h"
+#include "core/utils/category_sorter.h"
+#include "platform/preferences_store.h"
+
+#include <QHash>
+
+RegionPicker::RegionPicker(QObject* parent) : RegionPicker(serviceLocator().get<PreferencesStore>(), parent) {}
+
+RegionPicker::RegionPicker(std::shared_ptr<PreferencesStore> preferences, QObject* parent)
+    : QObject(parent), preferences_(std::move(preferences)) {
+    selected_ = preferences_->getStringList(QString::fromLatin1(kKey)).value_or(QStringList{QStringLiteral("FR")});
+    selected_.removeDuplicates();
+}
+
+QString RegionPicker::chipLabel(const QString& code) {
+    static const QHash<QString, QString> names{
+        {"FR", QString::fromUtf8("Français")},   {"VOSTFR", "VOSTFR"},
+        {"EN", "English"},                       {"ES", QString::fromUtf8("Español")},
+        {"DE", "Deutsch"},                       {"AR", QString::fromUtf8("العربية")},
+        {"IT", "Italiano"},                      {"PT", QString::fromUtf8("Português")},
+        {"TR", QString::fromUtf8("Türkçe")},     {"NL", "Nederlands"},
+        {"RU", QString::fromUtf8("Русский")},    {"PL", "Polski"},
+        {"RO", QString::fromUtf8("Română")},     {"IN", "India"},
+        {"AF", "Afrique"}};
+    return code + QString::fromUtf8(" · ") + names.value(code, code);
+}
+
+QVariantList RegionPicker::regions() const {
+    QVariantList list;
+    for (const auto& region : CategorySorter::regionKeywords()) {
+        list.append(QVariantMap{{QStringLiteral("code"), region.code},
+                                {QStringLiteral("label"), chipLabel(region.code)},
+                                {QStringLiteral("selected"), selected_.contains(region.code)}});
+    }
+    return list;
+}
+
+void RegionPicker::toggle(const QString& code) {
+    if (!selected_.removeOne(code)) selected_.append(code);
+    emit changed();
+    preferences_->setStringList(QString::fromLatin1(kKey), selected_);
+}
