@@ -18,7 +18,8 @@ QString ExternalPlayers::mxPlayerIntent(const QString& address) {
 // and never reach back to `this` after the first suspension.
 QCoro::Task<ExternalPlayers::Outcome> ExternalPlayers::launchVlc(QString address) const {
     auto processes = processes_;
-    const QString resolved = resolve_ ? co_await resolve_(std::move(address)) : address;
+    QString resolved = address;
+    if (resolve_) resolved = co_await resolve_(std::move(address));
     if (!PlayableSchemes::isAllowed(QStringView(resolved))) {
         klog::line(QStringLiteral("[Player] External player refused an address of another scheme"));
         co_return Outcome::cannotOpenStream;
@@ -37,7 +38,8 @@ QCoro::Task<ExternalPlayers::Outcome> ExternalPlayers::launchMxPlayer(QString) c
 
 QCoro::Task<ExternalPlayers::Outcome> ExternalPlayers::launchDefault(QString address) const {
     auto opener = opener_;
-    const QString resolved = resolve_ ? co_await resolve_(std::move(address)) : address;
+    QString resolved = address;
+    if (resolve_) resolved = co_await resolve_(std::move(address));
     const QUrl url(resolved, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
