@@ -35,11 +35,11 @@ PlayerBottomSheet {
         PlayerSnackBar {}
     }
 
-    // One row of the sheet: icon, label and a trailing chevron; pressing it runs `action`.
+    // One row of the sheet: icon, label and a trailing chevron; pressing it runs `launch`.
     component ExternalPlayerTile: ItemDelegate {
         id: tile
         property string iconName
-        property var action
+        property var launch
         width: parent ? parent.width : 0
         focusPolicy: Qt.StrongFocus
         contentItem: Row {
@@ -49,7 +49,7 @@ PlayerBottomSheet {
                 width: tile.width - 24 - 24 - 28 - tile.leftPadding - tile.rightPadding
                 text: tile.text
                 textFormat: Text.PlainText
-                color: AppColors.onSurface
+                color: AppColors.textPrimary
                 font.pixelSize: 15
                 anchors.verticalCenter: parent.verticalCenter
             }
@@ -58,17 +58,17 @@ PlayerBottomSheet {
         onClicked: {
             sheet.launching = true
             sheet.close()
-            action(sheet.address)
+            launch(sheet.address)
         }
     }
 
     Text {
         text: S.openIn
-        color: AppColors.onSurface
+        color: AppColors.textPrimary
         font.pixelSize: 18
         font.weight: Font.DemiBold
     }
-    ExternalPlayerTile { objectName: "vlcTile"; iconName: "play_circle_outline"; text: "VLC"; action: (a) => launcher.launchVlc(a) }
-    ExternalPlayerTile { objectName: "mxPlayerTile"; iconName: "videocam"; text: "MX Player"; action: (a) => launcher.launchMxPlayer(a) }
-    ExternalPlayerTile { objectName: "defaultPlayerTile"; iconName: "open_in_browser"; text: S.defaultPlayer; action: (a) => launcher.launchDefault(a) }
+    ExternalPlayerTile { objectName: "vlcTile"; iconName: "play_circle_outline"; text: "VLC"; launch: (a) => launcher.launchVlc(a) }
+    ExternalPlayerTile { objectName: "mxPlayerTile"; iconName: "videocam"; text: "MX Player"; launch: (a) => launcher.launchMxPlayer(a) }
+    ExternalPlayerTile { objectName: "defaultPlayerTile"; iconName: "open_in_browser"; text: S.defaultPlayer; launch: (a) => launcher.launchDefault(a) }
 }

@@ -17,9 +17,9 @@ T.AbstractButton {
     background: Rectangle {
         radius: 18
         color: chip.selected ? AppColors.withAlpha(AppColors.primary, 0.25)
-                             : (chip.down ? AppColors.hoverColor : "transparent")
+                             : (chip.down ? AppColors.withAlpha(AppColors.textPrimary, 0.08) : "transparent")
         border.width: 1
-        border.color: chip.selected ? AppColors.primary : AppColors.chipBorderColor
+        border.color: chip.selected ? AppColors.primary : AppColors.withAlpha(AppColors.textSecondary, 0.4)
     }
 
     contentItem: Item {
@@ -43,13 +43,13 @@ T.AbstractButton {
                 radius: 7
                 color: chip.swatch
                 border.width: 1
-                border.color: AppColors.chipBorderColor
+                border.color: AppColors.withAlpha(AppColors.textSecondary, 0.4)
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
                 text: chip.text
                 textFormat: Text.PlainText
-                color: AppColors.onSurface
+                color: AppColors.textPrimary
                 font.pixelSize: 14
                 anchors.verticalCenter: parent.verticalCenter
             }

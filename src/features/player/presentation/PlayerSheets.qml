@@ -1,8 +1,8 @@
-pragma Singleton
 import QtQuick
 import Korvalune
 
-// Opens the player's sheets over the screen `context`; each returns the sheet at once.
+// Opens the player's sheets over the screen `context`; each returns the sheet at once. A screen or
+// button keeps one of these.
 QtObject {
     readonly property Component subtitleStyle: Component { SubtitleStyleSheet {} }
     readonly property Component trackSelector: Component { TrackSelectorSheet {} }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Korvalune
 
 // The sleep timer's button of the player's bottom bar: a violet filled bedtime icon and a counting-down
@@ -17,6 +18,8 @@ TvFocusIconButton {
 
     onClicked: {
         if (showControls) showControls()
-        PlayerSheets.showSleepTimerSheet(button, showControls)
+        sheets.showSleepTimerSheet(button.Window.contentItem ? button.Window.contentItem : button, showControls)
     }
+
+    PlayerSheets { id: sheets }
 }

@@ -22,7 +22,7 @@ PlayerBottomSheet {
         MaterialIcon { name: "bedtime"; size: 22; color: "#FF8B5CF6"; anchors.verticalCenter: parent.verticalCenter }
         Text {
             text: S.sleepTimer
-            color: AppColors.onSurface
+            color: AppColors.textPrimary
             font.pixelSize: 18
             font.weight: Font.DemiBold
             anchors.verticalCenter: parent.verticalCenter
@@ -44,7 +44,7 @@ PlayerBottomSheet {
             MaterialIcon { name: "timer"; size: 20; color: "#FF8B5CF6"; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 text: S.stopIn(sheet.remainingAtOpening)
-                color: AppColors.onSurface
+                color: AppColors.textPrimary
                 font.pixelSize: 15
                 anchors.verticalCenter: parent.verticalCenter
             }

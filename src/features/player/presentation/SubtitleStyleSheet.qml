@@ -20,7 +20,7 @@ PlayerBottomSheet {
         MaterialIcon { name: "text_fields"; size: 22; color: AppColors.primary; anchors.verticalCenter: parent.verticalCenter }
         Text {
             text: S.subtitleSettings
-            color: AppColors.onSurface
+            color: AppColors.textPrimary
             font.pixelSize: 18
             font.weight: Font.DemiBold
             anchors.verticalCenter: parent.verticalCenter

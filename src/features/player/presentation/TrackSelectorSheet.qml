@@ -18,7 +18,7 @@ PlayerBottomSheet {
     }
 
     component Title: Text {
-        color: AppColors.onSurface
+        color: AppColors.textPrimary
         font.pixelSize: 16
         font.weight: Font.DemiBold
     }
