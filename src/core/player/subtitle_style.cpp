@@ -41,7 +41,8 @@ QList<QPair<QString, QString>> SubtitleConfiguration::mpvOptions() const {
         {QStringLiteral("sub-bold"), fontWeight >= 600 ? QStringLiteral("yes") : QStringLiteral("no")},
         {QStringLiteral("sub-color"), mpvColor(color)},
         {QStringLiteral("sub-back-color"), mpvColor(backgroundColor)},
-        {QStringLiteral("sub-border-color"), QStringLiteral("#FF000000")},
+        // In a box the outline would darken the glyphs' edges once more, so it is not drawn there.
+        {QStringLiteral("sub-border-color"), boxed ? QStringLiteral("#00000000") : QStringLiteral("#FF000000")},
         {QStringLiteral("sub-border-size"), boxed ? QStringLiteral("6") : QStringLiteral("2")},
         {QStringLiteral("sub-shadow-offset"), QStringLiteral("0")},
         {QStringLiteral("sub-align-x"), QStringLiteral("center")},

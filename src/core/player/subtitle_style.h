@@ -48,8 +48,9 @@ struct SubtitleConfiguration {
     // The libmpv options that give this look to text subtitles (image subtitles keep their own).
     // libmpv scales "sub-font-size" and "sub-margin-y" to a 720-px-high window, the height the sizes
     // above are given for, so they pass unchanged. A background colour with any opacity makes libmpv
-    // draw an opaque box behind the text, its padding being the border size; without one, the text gets
-    // a thin dark outline so it stays readable on bright pictures.
+    // draw a box of that colour behind the text, its padding being the border size (the outline itself
+    // is then left transparent); without one, the text gets a thin black outline so it stays readable on
+    // bright pictures.
     QList<QPair<QString, QString>> mpvOptions() const;
 };
 
