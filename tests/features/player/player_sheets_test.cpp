@@ -9,6 +9,7 @@
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QQmlEngineExtensionPlugin>
 
@@ -89,8 +90,13 @@ protected:
         return scene.window->contentItem()->findChild<QObject*>(name);
     }
     QStringList calls() { return root->property("calls").toStringList(); }
+    // Once open, the sheet's picture goes to the gallery folder when one is given.
     bool opened(const char* name) {
-        return spinUntil([&] { return sheet(name) && sheet(name)->property("opened").toBool(); });
+        if (!spinUntil([&] { return sheet(name) && sheet(name)->property("opened").toBool(); })) return false;
+        const QString out = qEnvironmentVariable("KRV_GALLERY_DIR");
+        if (!out.isEmpty() && QDir().mkpath(out + "/player"))
+            scene.window->grabWindow().save(out + "/player/" + name + ".png");
+        return true;
     }
 
     std::shared_ptr<PreferencesStore> preferences = std::make_shared<PreferencesStore>();

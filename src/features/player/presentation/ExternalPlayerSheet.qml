@@ -42,6 +42,10 @@ PlayerBottomSheet {
         property var launch
         width: parent ? parent.width : 0
         focusPolicy: Qt.StrongFocus
+        background: Rectangle {
+            radius: 8
+            color: tile.down || tile.hovered ? AppColors.withAlpha(AppColors.primary, 0.18) : "transparent"
+        }
         contentItem: Row {
             spacing: 14
             MaterialIcon { name: tile.iconName; size: 24; color: AppColors.primary; anchors.verticalCenter: parent.verticalCenter }

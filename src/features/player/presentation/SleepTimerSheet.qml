@@ -54,8 +54,11 @@ PlayerBottomSheet {
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            flat: true
             text: S.cancel
+            background: Rectangle {
+                radius: 6
+                color: parent.down || parent.hovered ? Qt.rgba(1, 0.36, 0.36, 0.15) : "transparent"
+            }
             contentItem: Text {
                 text: S.cancel
                 color: "#FFFF5C5C"

@@ -42,28 +42,26 @@ QVariantList SubtitleStyleModel::colorSwatches() const {
     return swatches;
 }
 
-void SubtitleStyleModel::chooseFontSize(int index) {
-    if (index < 0 || index >= int(kSubtitleFontSizes.size())) return;
-    fontSize_ = index;
+// Shows the choice at once, then stores it and says so.
+template <typename Values, typename Save>
+void SubtitleStyleModel::choose(int index, int& field, const Values& values, Save save) {
+    if (index < 0 || index >= int(values.size())) return;
+    field = index;
     Q_EMIT changed();
-    SubtitleStylePreference::saveFontSize(*preferences_, kSubtitleFontSizes[index]);
+    save(*preferences_, values[index]);
     Q_EMIT saved();
+}
+
+void SubtitleStyleModel::chooseFontSize(int index) {
+    choose(index, fontSize_, kSubtitleFontSizes, &SubtitleStylePreference::saveFontSize);
 }
 
 void SubtitleStyleModel::chooseColor(int index) {
-    if (index < 0 || index >= int(kSubtitleColors.size())) return;
-    color_ = index;
-    Q_EMIT changed();
-    SubtitleStylePreference::saveColor(*preferences_, kSubtitleColors[index]);
-    Q_EMIT saved();
+    choose(index, color_, kSubtitleColors, &SubtitleStylePreference::saveColor);
 }
 
 void SubtitleStyleModel::chooseBackground(int index) {
-    if (index < 0 || index >= int(kSubtitleBackgrounds.size())) return;
-    background_ = index;
-    Q_EMIT changed();
-    SubtitleStylePreference::saveBackground(*preferences_, kSubtitleBackgrounds[index]);
-    Q_EMIT saved();
+    choose(index, background_, kSubtitleBackgrounds, &SubtitleStylePreference::saveBackground);
 }
 
 void SubtitleStyleModel::applyToPlayer() {

@@ -46,6 +46,9 @@ Q_SIGNALS:
     void saved();
 
 private:
+    template <typename Values, typename Save>
+    void choose(int index, int& field, const Values& values, Save save);
+
     std::shared_ptr<PreferencesStore> preferences_;
     int fontSize_ = 1;
     int color_ = 0;
