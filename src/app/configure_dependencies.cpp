@@ -21,6 +21,7 @@
 #include "core/network/network_module.h"
 #include "core/omdb/omdb_datasource.h"
 #include "core/parental/parental_control.h"
+#include "core/player/external_players.h"
 #include "core/player/mpv_player.h"
 #include "core/player/player_manager.h"
 #include "core/profile/owned_cosmetics_service.h"
@@ -33,10 +34,13 @@
 #include "core/security/secure_storage.h"
 #include "core/services/background_services.h"
 #include "core/services/geo_service.h"
+#include "core/services/sleep_timer_service.h"
 #include "core/services/speed_test_service.h"
+#include "core/services/stealth_service.h"
 #include "core/services/stream_health_checker.h"
 #include "core/services/stream_resolver.h"
 #include "core/services/update_service.h"
+#include "core/services/visual_filter_service.h"
 #include "core/services/zapping_service.h"
 #include "core/state/friend_activity_state.h"
 #include "core/state/inactivity_service.h"
@@ -81,8 +85,10 @@
 #include "features/vod/domain/get_vod_items_use_case.h"
 #include "platform/clock.h"
 #include "platform/deployment_config.h"
+#include "platform/external_programs.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/preferences_store.h"
+#include "platform/stealth_layer.h"
 
 QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLocator(), startupHooks()); }
 
@@ -172,6 +178,15 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return service;
     });
 
+    // 12: acts on the shared player, looked up at each use so it never makes one for nothing
+    locator.registerLazySingleton<SleepTimerService>([&locator] {
+        return std::make_shared<SleepTimerService>(
+            [&locator]() -> PlayerManager* {
+                return locator.isBuilt<PlayerManager>() ? locator.get<PlayerManager>().get() : nullptr;
+            },
+            Clock::system());
+    });
+
     // 13
     locator.registerLazySingleton<FriendActivityState>([] { return std::make_shared<FriendActivityState>(); });
 
@@ -202,6 +217,18 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 19
     locator.registerLazySingleton<ProfileManager>(
         [&locator] { return std::make_shared<ProfileManager>(locator.get<PreferencesStore>()); });
+
+    // 20
+    locator.registerLazySingleton<StealthService>([&locator] {
+        return std::make_shared<StealthService>(locator.get<PreferencesStore>(), StealthLayer::system());
+    });
+    hooks.initStealth = [&locator]() -> QCoro::Task<> { co_await locator.get<StealthService>()->init(); };
+    // The visual filters keep class-level state; the root view reads it through one filter source.
+    hooks.initVisualFilters = [&locator] {
+        VisualFilterService::attach(locator.get<PreferencesStore>());
+        VisualFilterService::init();
+    };
+    locator.registerLazySingleton<ColorFilterSource>([] { return std::make_shared<VisualFilterColorSource>(); });
 
     // 21: a change of theme mode is an achievement event
     locator.registerLazySingleton<ThemeManager>([&locator] {
@@ -331,6 +358,13 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<FriendRepository>([&locator] {
         return std::make_shared<FriendRepositoryImpl>(locator.get<FriendLocalDatasource>(), locator.get<ApiClient>());
     });
+    // Beside 49: the external players hand out resolved addresses
+    locator.registerLazySingleton<ExternalPlayers>([&locator] {
+        return std::make_shared<ExternalPlayers>(
+            [resolver = locator.get<StreamResolver>()](QString address) { return resolver->resolve(std::move(address)); },
+            ProcessRunner::system(), UrlOpener::system());
+    });
+
     // 49
     locator.registerLazySingleton<StreamResolver>(
         [&locator] { return std::make_shared<StreamResolver>(locator.get<ActiveProfileProvider>()); });

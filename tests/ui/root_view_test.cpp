@@ -8,6 +8,7 @@
 #include "core/frame/color_filter_source.h"
 #include "core/frame/epg_reminder_source.h"
 #include "core/router/app_router.h"
+#include "core/services/visual_filter_service.h"
 #include "core/theme/theme_manager.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
@@ -154,6 +155,42 @@ TEST_F(RootView, ColourFiltersOverTheWholeWindow) {
 
     filters->set(std::nullopt, false);
     ASSERT_TRUE(spinUntil([&] { return QColor::fromRgb(pixel(5, 5)).green() > 200; }));
+}
+
+// The colour-vision matrices over the real window: pure red under deuteranopia, white under every mode.
+TEST_F(RootView, DaltonianModesRecolourTheWindow) {
+    router->go("/nowhere");
+    window->resize(400, 300);
+    window->show();
+    QQmlComponent component(engine.get());
+    component.setData("import QtQuick\nRectangle { color: '#ff0000'; x: 100; y: 100; width: 60; height: 60; z: 1000 }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> red(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(red) << component.errorString().toStdString();
+    red->setParentItem(qobject_cast<QQuickItem*>(routed()));
+    const QPoint inside = red->mapToScene(QPointF(30, 30)).toPoint();
+    ASSERT_TRUE(spinUntil([&] { return QColor::fromRgb(pixel(inside.x(), inside.y())) == QColor(255, 0, 0); }));
+
+    VisualFilterService::reset();
+    for (auto mode : {DaltonianMode::protanopia, DaltonianMode::tritanopia, DaltonianMode::deuteranopia}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        runTask(VisualFilterService::setDaltonianMode(mode));
+        filters->set(VisualFilterService::daltonianFilter(), false);
+        const auto expected = ColorMatrices::apply(*VisualFilterService::daltonianFilter(), {255, 0, 0, 255});
+        ASSERT_TRUE(spinUntil([&] { return std::abs(QColor::fromRgb(pixel(inside.x(), inside.y())).green() - expected[1]) < 3; }));
+        const QColor seen = QColor::fromRgb(pixel(inside.x(), inside.y()));
+        EXPECT_NEAR(seen.red(), expected[0], 2);
+        EXPECT_NEAR(seen.blue(), expected[2], 2);
+        const QColor page = QColor::fromRgb(pixel(5, 5));
+        EXPECT_NEAR(page.red(), 0xF5, 2);
+        EXPECT_NEAR(page.green(), 0xF5, 2);
+        EXPECT_NEAR(page.blue(), 0xF5, 2);
+    }
+    const QColor red2 = QColor::fromRgb(pixel(inside.x(), inside.y()));
+    EXPECT_NEAR(red2.red(), 0.625 * 255, 2);
+    EXPECT_NEAR(red2.green(), 0.7 * 255, 2);
+    EXPECT_NEAR(red2.blue(), 0, 2);
+    VisualFilterService::reset();
 }
 
 TEST_F(RootView, ReminderNoticeAndAchievementToasts) {

@@ -1,6 +1,7 @@
 #include "core/player/player_manager.h"
 
 #include "core/network/doh_resolver.h"
+#include "core/player/subtitle_style.h"
 #include "core/utils/playable_schemes.h"
 #include "platform/clock.h"
 #include "platform/deployment_config.h"
@@ -234,6 +235,12 @@ void PlayerManager::togglePlayPause() {
 }
 
 void PlayerManager::setVolume(double volume) { engine_->setVolume(std::clamp(volume, 0.0, 100.0)); }
+bool PlayerManager::applySubtitleStyle(const SubtitleConfiguration& configuration) {
+    bool all = true;
+    for (const auto& [name, value] : configuration.mpvOptions()) all = engine_->setProperty(name, value) && all;
+    return all;
+}
+
 void PlayerManager::volumeUp() { setVolume(engine_->volume() + kVolumeStep); }
 void PlayerManager::volumeDown() { setVolume(engine_->volume() - kVolumeStep); }
 void PlayerManager::toggleMute() { setVolume(engine_->volume() > 0 ? 0.0 : 100.0); }

@@ -17,6 +17,7 @@ class Clock;
 class ClockTimer;
 class DohResolver;
 class PreferencesStore;
+struct SubtitleConfiguration;
 
 // The one shared player of the single-player screen, kept for the whole run. Opens resolved stream
 // addresses with their other forms as fallbacks, reopens a stream that buffered for 15 s, and holds
@@ -63,6 +64,8 @@ public:
     void resetSpeed();
     void setNormalization(bool on);
     void setNightAudioMode(bool on);
+    // Gives text subtitles the chosen look; false when the engine refused one of the options.
+    bool applySubtitleStyle(const SubtitleConfiguration& configuration);
     StreamInfo getStreamInfo() const;
     std::optional<QString> getMpvProperty(const QString& name) const;
 

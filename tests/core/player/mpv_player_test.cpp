@@ -1,5 +1,7 @@
 #include "core/player/mpv_player.h"
 #include "core/player/player_manager.h"
+#include "core/player/subtitle_style.h"
+#include "core/player/track_selection.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
@@ -196,6 +198,48 @@ TEST_F(MpvPlayerTest, CreationSettingsReadBack) {
         EXPECT_EQ(manager->getMpvProperty("load-unsafe-playlists"), "no");
         EXPECT_EQ(manager->getMpvProperty("no-such-property"), std::nullopt);
     }
+}
+
+// Every option the look maps to exists in this libmpv and reads back as stored.
+TEST_F(MpvPlayerTest, TheStoredSubtitleLookReachesTheEngine) {
+    auto manager = make();
+    ASSERT_TRUE(manager->applySubtitleStyle(SubtitleStylePreference::buildConfiguration(*preferences)));
+    EXPECT_EQ(manager->getMpvProperty("sub-font-size"), "32.000000");
+    EXPECT_EQ(manager->getMpvProperty("sub-back-color"), "#AA000000");
+
+    SubtitleStylePreference::saveBackground(*preferences, SubtitleBackground::solid);
+    SubtitleStylePreference::saveColor(*preferences, SubtitleColor::yellow);
+    SubtitleStylePreference::saveFontSize(*preferences, SubtitleFontSize::extraLarge);
+    ASSERT_TRUE(manager->applySubtitleStyle(SubtitleStylePreference::buildConfiguration(*preferences)));
+    EXPECT_EQ(manager->getMpvProperty("sub-color"), "#FFFFFF00");
+    EXPECT_EQ(manager->getMpvProperty("sub-back-color"), "#FF000000");
+    EXPECT_EQ(manager->getMpvProperty("sub-font-size"), "54.000000");
+    EXPECT_EQ(manager->getMpvProperty("sub-margin-y"), "24");
+    EXPECT_EQ(manager->getMpvProperty("sub-border-size"), "6.000000");
+}
+
+TEST_F(MpvPlayerTest, OneAudioTrackGivesThreeAudioEntriesAndSubtitlesTurnOff) {
+    auto manager = make();
+    ASSERT_TRUE(load(*manager, url("/media/clip.mp4")));
+
+    TrackSelection tracks;
+    ASSERT_TRUE(spinUntil([&] {
+        tracks = TrackSelection::read(*engine);
+        return tracks.audio.size() == 3 && tracks.audio[2].selected;
+    })) << tracks.audio.size();
+    EXPECT_EQ(tracks.audio[0].label, "Audio auto");
+    EXPECT_EQ(tracks.audio[1].label, "Audio no");
+    EXPECT_EQ(tracks.audio[2].id, "1");
+    EXPECT_FALSE(tracks.audio[0].selected || tracks.audio[1].selected);
+    EXPECT_TRUE(tracks.hasAlternativeAudio());
+    EXPECT_EQ(tracks.subtitles.size(), 2);
+
+    ASSERT_TRUE(TrackSelection::chooseSubtitle(*engine, "no"));
+    ASSERT_TRUE(spinUntil([&] { return TrackSelection::read(*engine).subtitlesOff; }));
+    tracks = TrackSelection::read(*engine);
+    EXPECT_TRUE(tracks.subtitles[1].selected);
+    EXPECT_EQ(tracks.subtitles[1].id, "no");
+    runTask(manager->stop());
 }
 
 TEST(MpvErrorText, ScrubsCredentials) {

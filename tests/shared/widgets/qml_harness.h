@@ -52,6 +52,7 @@ struct QmlScene {
         // Parented before completion, so the items are in a window when they complete.
         QObject* object = component.beginCreate(engine.rootContext());
         errors = component.errorString();
+        if (!object) return nullptr;
         auto* item = qobject_cast<QQuickItem*>(object);
         if (item) {
             item->setParentItem(window->contentItem());

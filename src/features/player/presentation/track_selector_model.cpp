@@ -1,0 +1,52 @@
+#include "track_selector_model.h"
+
+#include "core/di/service_locator.h"
+#include "core/player/player_manager.h"
+#include "core/player/track_selection.h"
+
+namespace {
+
+QVariantList toList(const QList<TrackEntry>& entries) {
+    QVariantList list;
+    for (const auto& e : entries)
+        list << QVariantMap{{QStringLiteral("id"), e.id}, {QStringLiteral("label"), e.label},
+                            {QStringLiteral("selected"), e.selected}};
+    return list;
+}
+
+} // namespace
+
+QObject* TrackSelectorModel::player() const { return player_.data(); }
+
+void TrackSelectorModel::setPlayer(QObject* player) {
+    auto* manager = qobject_cast<PlayerManager*>(player);
+    if (manager == player_) return;
+    player_ = manager;
+    Q_EMIT playerChanged();
+}
+
+PlayerManager* TrackSelectorModel::target() const {
+    if (player_) return player_;
+    auto& locator = serviceLocator();
+    return locator.isBuilt<PlayerManager>() ? locator.get<PlayerManager>().get() : nullptr;
+}
+
+void TrackSelectorModel::refresh() {
+    TrackSelection selection;
+    PlayerManager* player = target();
+    if (player && player->player()) selection = TrackSelection::read(*player->player());
+    audio_ = toList(selection.audio);
+    subtitles_ = toList(selection.subtitles);
+    subtitlesOff_ = selection.subtitlesOff;
+    hasAlternativeAudio_ = selection.hasAlternativeAudio();
+    Q_EMIT changed();
+}
+
+void TrackSelectorModel::chooseAudio(const QString& id) {
+    if (PlayerManager* player = target(); player && player->player()) TrackSelection::chooseAudio(*player->player(), id);
+}
+
+void TrackSelectorModel::chooseSubtitle(const QString& id) {
+    if (PlayerManager* player = target(); player && player->player())
+        TrackSelection::chooseSubtitle(*player->player(), id);
+}
