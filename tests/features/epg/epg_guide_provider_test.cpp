@@ -31,8 +31,13 @@ protected:
         ParentalControl::setIterationsForNewPins(1000);
         ParentalControl::attach(keeping, prefs, clock);
         // 150 locked channels sort before 120 allowed ones.
-        for (int i = 0; i < 150; ++i) addChannel(QString("x%1").arg(i), QString("A %1").arg(i, 3, 10, QChar('0')), "adult");
-        for (int i = 0; i < 120; ++i) addChannel(QString("n%1").arg(i), QString("B %1").arg(i, 3, 10, QChar('0')), "news");
+        QList<ChannelsCompanion> rows;
+        const auto add = [&rows](const QString& id, const QString& name, const QString& category) {
+            rows << ChannelsCompanion::insert(id, name, "http://h/live/{cred}/{cred}/" + id + ".m3u8", category);
+        };
+        for (int i = 0; i < 150; ++i) add(QString("x%1").arg(i), QString("A %1").arg(i, 3, 10, QChar('0')), "adult");
+        for (int i = 0; i < 120; ++i) add(QString("n%1").arg(i), QString("B %1").arg(i, 3, 10, QChar('0')), "news");
+        runTask(database->upsertChannels(rows));
         guide = std::make_shared<EpgRepositoryImpl>(std::make_shared<EpgRemoteDatasource>(http, profiles),
                                                     std::make_shared<EpgLocalDatasource>(database));
     }
