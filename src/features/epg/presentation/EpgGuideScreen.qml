@@ -312,7 +312,7 @@ Rectangle {
                                     required property var modelData
                                     programme: modelData
                                     rowIndex: channelRow.index
-                                    page: page
+                                    page: screen.page
                                     onRevealed: (left, width) => screen.reveal(left, width)
                                 }
                             }
@@ -395,6 +395,6 @@ Rectangle {
 
     EpgRemindersDialog {
         id: remindersDialog
-        page: page
+        page: screen.page
     }
 }
