@@ -346,3 +346,4 @@ TEST_F(EpgGuide, AnswersAfterClosingAreDroppedAndNothingQueuedIsSent) {
     open();
     EXPECT_EQ(events, (QStringList{"epg_reader", "epg_reader"})) << "each opening counts";
 }
+
