@@ -229,6 +229,11 @@ TEST_F(EpgGuide, AHundredRowsByNameAndGuidesAskedTenAtATimeSixInFlight) {
 }
 
 TEST_F(EpgGuide, ACategoryAndBackAsksNoChannelTwice) {
+    // Eleven channels: with answers held back, six are in flight and five wait in the queue.
+    for (int i = 0; i < 8; ++i) live->channels << channel(QString("n%1").arg(i), QString("Info %1").arg(i), "news");
+    QStringList all;
+    for (const Channel& c : live->channels) all << c.id;
+    all.sort();
     for (const bool answered : {true, false}) {
         SCOPED_TRACE(answered ? "after the answers" : "while queued or in flight");
         guide->asked.clear();
@@ -241,13 +246,15 @@ TEST_F(EpgGuide, ACategoryAndBackAsksNoChannelTwice) {
         page->selectCategory("sport"); // the selected chip again: all categories
         drainEvents();
         EXPECT_EQ(page->selectedCategoryId(), "");
-        EXPECT_EQ(rowIds(), (QStringList{"c1", "c2", "c3"}));
-        guide->clock->advance(5s);
-        drainEvents();
+        EXPECT_EQ(rowIds().size(), 11);
+        for (int second = 0; second < 5; ++second) {
+            guide->clock->advance(1s);
+            drainEvents();
+        }
         QStringList sorted = guide->asked;
         sorted.sort();
-        EXPECT_EQ(sorted, (QStringList{"c1", "c2", "c3"}));
-        EXPECT_EQ(page->programmes().size(), 3);
+        EXPECT_EQ(sorted, all);
+        EXPECT_EQ(page->programmes().size(), 11);
     }
 }
 
