@@ -1,5 +1,8 @@
 #include "gallery_view.h"
 #include "app/configure_dependencies.h"
+#include "core/auth/active_profile_provider.h"
+#include "core/database/app_database.h"
+#include "core/demo/demo_data.h"
 #include "core/database/database_exception.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -80,6 +83,12 @@ TEST(Gallery, EveryRouteAtEverySize) {
     serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
     runTask(configureDependencies());
     run.applyTo(*serviceLocator().get<PreferencesStore>());
+    // The demo profile is the active one, so the catalogue screens show the demo's lists.
+    auto database = serviceLocator().get<AppDatabase>();
+    const qint64 demoId = runTask(database->insertProfile(
+        ProfilesCompanion::insert("Mode Démo", DemoData::kProfileAddress, "demo", ActiveProfileProvider::kSecuredMarker)));
+    runTask(database->setActiveProfile(demoId));
+    serviceLocator().get<PreferencesStore>()->setInt("active_profile_id", int(demoId));
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);

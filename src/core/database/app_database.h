@@ -124,6 +124,12 @@ public:
     // query as plain text (no wildcard), by name.
     QCoro::Task<QList<ChannelData>> searchChannels(QString query, QSet<QString> excluded);
     QCoro::Task<std::optional<QString>> getChannelCategoryId(QString id);
+    // The distinct category ids that hold at least one channel outside the `excluded` categories.
+    QCoro::Task<QStringList> getChannelCategoryIds(QSet<QString> excluded);
+    // The first `limit` channels by name, of one category or of all, without the rows of the `excluded`
+    // categories: the exclusion is applied before the limit, so no allowed row is lost to it.
+    QCoro::Task<QList<ChannelData>> getFirstChannels(std::optional<QString> categoryId, qint64 limit,
+                                                     QSet<QString> excluded);
     // Inverts the favourite flag of that channel in one statement; returns the rows changed (0 or 1).
     QCoro::Task<qint64> invertChannelFavorite(QString id);
 

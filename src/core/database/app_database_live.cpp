@@ -61,6 +61,27 @@ QCoro::Task<std::optional<QString>> AppDatabase::getChannelCategoryId(QString id
     });
 }
 
+QCoro::Task<QStringList> AppDatabase::getChannelCategoryIds(QSet<QString> excluded) {
+    return run([ids = idList(excluded)](C& c) {
+        QStringList out;
+        for (const auto& row : c.select(QByteArray("SELECT DISTINCT category_id FROM channels WHERE ") + kOutside, {ids}))
+            out << row.readString("category_id");
+        return out;
+    });
+}
+
+QCoro::Task<QList<ChannelData>> AppDatabase::getFirstChannels(std::optional<QString> categoryId, qint64 limit,
+                                                              QSet<QString> excluded) {
+    return run([categoryId = std::move(categoryId), limit, ids = idList(excluded)](C& c) {
+        if (categoryId)
+            return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE category_id = ? AND ") + kOutside +
+                                                 " ORDER BY name LIMIT ?",
+                                             {*categoryId, ids, limit});
+        return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE ") + kOutside + " ORDER BY name LIMIT ?",
+                                         {ids, limit});
+    });
+}
+
 QCoro::Task<qint64> AppDatabase::invertChannelFavorite(QString id) {
     return run([id = std::move(id)](C& c) {
         return c.execute("UPDATE channels SET is_favorite = NOT is_favorite WHERE id = ?", {id},

@@ -28,7 +28,8 @@ public:
     QCoro::Task<QList<Category>> getCategories() override {
         calls << QStringLiteral("categories");
         if (categoriesError) std::rethrow_exception(categoriesError);
-        co_return categories;
+        // A copy: co_return of a member lvalue would pick QCoro's forwarding overload and move it out.
+        co_return QList<Category>(categories);
     }
 
     QCoro::Task<QList<Channel>> getChannelsPaginated(std::optional<QString> categoryId, int limit, int offset,

@@ -60,6 +60,15 @@ QCoro::Task<QList<ChannelData>> LiveLocalDatasource::searchChannels(QString quer
     return database_->searchChannels(std::move(query), std::move(excluded));
 }
 
+QCoro::Task<QStringList> LiveLocalDatasource::getChannelCategoryIds(QSet<QString> excluded) {
+    return database_->getChannelCategoryIds(std::move(excluded));
+}
+
+QCoro::Task<QList<ChannelData>> LiveLocalDatasource::getFirstChannels(std::optional<QString> categoryId, qint64 limit,
+                                                                       QSet<QString> excluded) {
+    return database_->getFirstChannels(std::move(categoryId), limit, std::move(excluded));
+}
+
 QCoro::Task<> LiveLocalDatasource::toggleFavorite(QString channelId) {
     co_await database_->invertChannelFavorite(std::move(channelId));
 }

@@ -30,6 +30,10 @@ public:
                                                          QSet<QString> excluded);
     // Rows outside `excluded` whose name contains the query, ignoring case, by name.
     QCoro::Task<QList<ChannelData>> searchChannels(QString query, QSet<QString> excluded);
+    // The categories holding a channel outside `excluded`, and the first `limit` such channels by name.
+    QCoro::Task<QStringList> getChannelCategoryIds(QSet<QString> excluded);
+    QCoro::Task<QList<ChannelData>> getFirstChannels(std::optional<QString> categoryId, qint64 limit,
+                                                     QSet<QString> excluded);
     QCoro::Task<> toggleFavorite(QString channelId);
     QCoro::Task<std::optional<QString>> getChannelCategoryId(QString channelId);
 

@@ -120,3 +120,22 @@ QCoro::Task<std::optional<QString>> LiveRepositoryImpl::getChannelCategoryId(QSt
     const std::optional<QString> categoryId = co_await local_->getChannelCategoryId(std::move(channelId));
     co_return categoryId;
 }
+
+QCoro::Task<QStringList> LiveRepositoryImpl::getChannelCategoryIds(QSet<QString> excluded) {
+    if (const bool demo = co_await remote_->isDemo(); demo) {
+        QStringList ids;
+        for (const Channel& c : DemoData::liveChannelsOf(std::nullopt, excluded))
+            if (!ids.contains(c.categoryId)) ids << c.categoryId;
+        co_return ids;
+    }
+    const QStringList ids = co_await local_->getChannelCategoryIds(std::move(excluded));
+    co_return ids;
+}
+
+QCoro::Task<QList<Channel>> LiveRepositoryImpl::getFirstChannels(std::optional<QString> categoryId, int limit,
+                                                                 QSet<QString> excluded) {
+    if (const bool demo = co_await remote_->isDemo(); demo)
+        co_return DemoData::liveChannelsOf(categoryId, excluded).mid(0, std::max(limit, 0));
+    const QList<ChannelData> rows = co_await local_->getFirstChannels(std::move(categoryId), limit, std::move(excluded));
+    co_return toEntities(rows);
+}

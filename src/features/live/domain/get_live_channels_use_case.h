@@ -13,6 +13,13 @@ public:
         return repository_->getChannelsPaginated(std::move(categoryId), LiveRepository::kPageSize, offset,
                                                  std::move(excluded));
     }
+    // The guide's reads: the categories that hold an allowed channel, and the first allowed channels.
+    QCoro::Task<QStringList> categoryIdsWithChannels(QSet<QString> excluded) {
+        return repository_->getChannelCategoryIds(std::move(excluded));
+    }
+    QCoro::Task<QList<Channel>> first(std::optional<QString> categoryId, int limit, QSet<QString> excluded) {
+        return repository_->getFirstChannels(std::move(categoryId), limit, std::move(excluded));
+    }
     QCoro::Task<> refresh(std::optional<QString> categoryId = std::nullopt) {
         return repository_->refreshChannels(std::move(categoryId));
     }

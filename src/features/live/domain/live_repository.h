@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -32,4 +33,27 @@ public:
     virtual QCoro::Task<> toggleFavorite(QString channelId) = 0;
     // The category of a stored (or demo) channel, for the gates that open one by its id.
     virtual QCoro::Task<std::optional<QString>> getChannelCategoryId(QString channelId) = 0;
+
+    // The ids of the categories that hold at least one channel outside `excluded`, and the first `limit`
+    // channels by name of one category or of all outside `excluded` (the exclusion comes before the
+    // limit). These defaults walk the pages; the stored catalogue answers each in one query.
+    virtual QCoro::Task<QStringList> getChannelCategoryIds(QSet<QString> excluded) {
+        QStringList ids;
+        for (int offset = 0;; offset += kPageSize) {
+            const QList<Channel> page = co_await getChannelsPaginated(std::nullopt, kPageSize, offset, excluded);
+            for (const Channel& c : page)
+                if (!ids.contains(c.categoryId)) ids << c.categoryId;
+            if (page.size() < kPageSize) co_return ids;
+        }
+    }
+    virtual QCoro::Task<QList<Channel>> getFirstChannels(std::optional<QString> categoryId, int limit,
+                                                         QSet<QString> excluded) {
+        QList<Channel> out;
+        for (int offset = 0; out.size() < limit; offset += kPageSize) {
+            const QList<Channel> page = co_await getChannelsPaginated(categoryId, kPageSize, offset, excluded);
+            out << page.mid(0, limit - out.size());
+            if (page.size() < kPageSize) break;
+        }
+        co_return out;
+    }
 };
