@@ -1,0 +1,38 @@
+import QtQuick
+import Korvalune
+
+// A short notice at the bottom of a page: `show(text, kind, ms)`; the kind gives the colour ("error" on
+// the error red, "success" on green, anything else on the theme's notice colour). Plain text only.
+Rectangle {
+    id: snack
+    property string message
+    property string kind: "error"
+    function show(text, kind, durationMs) {
+        message = text
+        snack.kind = kind === undefined ? "error" : kind
+        hide.interval = durationMs === undefined ? 4000 : durationMs
+        visible = true
+        hide.restart()
+    }
+    visible: false
+    z: 100
+    anchors.bottom: parent ? parent.bottom : undefined
+    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+    anchors.bottomMargin: 16
+    width: Math.min(parent ? parent.width - 32 : 560, 560)
+    height: snackText.implicitHeight + 24
+    radius: 8
+    color: kind === "error" ? "#FF5C5C" : kind === "success" ? "#4CAF50" : (AppColors.isLight ? "#323232" : AppColors.surfaceVariant)
+    Text {
+        id: snackText
+        anchors.fill: parent
+        anchors.margins: 12
+        text: snack.message
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: snack.kind === "error" || snack.kind === "success" ? "white" : (AppColors.isLight ? "white" : AppColors.textPrimary)
+        font.family: AppTextStyles.bodyMedium.family
+        font.pixelSize: 14
+    }
+    Timer { id: hide; interval: 4000; onTriggered: snack.visible = false }
+}
