@@ -47,7 +47,7 @@ Item {
             label: modelData.id === null ? S.allCategories : modelData.label
             isSelected: modelData.selected
             count: modelData.count
-            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            y: (list.height - height) / 2
             onClicked: chips.selected(modelData.id)
             onActiveFocusChanged: if (activeFocus) {
                 const to = CategoryChipRow.focusTarget(x, list.width, list.contentWidth)
@@ -76,9 +76,20 @@ Item {
         property bool isSelected: false
         property int count: -1
         readonly property bool emphasised: isSelected || activeFocus
+        readonly property real countWidth: count >= 0 ? countMetrics.advanceWidth + 4 : 0
         focusPolicy: Qt.StrongFocus
         implicitHeight: 34
-        implicitWidth: Math.min(content.implicitWidth + 28, 260)
+        implicitWidth: Math.min(labelMetrics.advanceWidth + countWidth + 28, 260)
+        TextMetrics {
+            id: labelMetrics
+            text: chip.label
+            font: labelText.font
+        }
+        TextMetrics {
+            id: countMetrics
+            text: "(" + chip.count + ")"
+            font: countText.font
+        }
         background: Rectangle {
             radius: 17
             color: chip.isSelected ? AppColors.primary
@@ -88,32 +99,30 @@ Item {
             border.color: chip.activeFocus ? AppColors.primary : Qt.rgba(AppColors.textSecondary.r, AppColors.textSecondary.g, AppColors.textSecondary.b, 0.25)
         }
         contentItem: Item {
-            Row {
-                id: content
-                anchors.centerIn: parent
-                width: Math.min(implicitWidth, chip.width - 28)
-                spacing: 4
-                Text {
-                    id: labelText
-                    width: Math.min(implicitWidth, parent.width - (countText.visible ? countText.implicitWidth + 4 : 0))
-                    text: chip.label
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    color: chip.isSelected ? "white" : AppColors.textPrimary
-                    font.family: AppTextStyles.bodyMedium.family
-                    font.pixelSize: 13
-                    font.weight: chip.emphasised ? Font.DemiBold : Font.Normal
-                }
-                Text {
-                    id: countText
-                    visible: chip.count >= 0
-                    text: "(" + chip.count + ")"
-                    color: chip.isSelected ? Qt.rgba(1, 1, 1, 0.75) : AppColors.textSecondary
-                    font.family: AppTextStyles.bodyMedium.family
-                    font.pixelSize: 11
-                    anchors.verticalCenter: parent.verticalCenter
-                }
+            Text {
+                id: labelText
+                x: 14
+                width: chip.width - 28 - chip.countWidth
+                anchors.verticalCenter: parent.verticalCenter
+                text: chip.label
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: chip.isSelected ? "white" : AppColors.textPrimary
+                font.family: AppTextStyles.bodyMedium.family
+                font.pixelSize: 13
+                font.weight: chip.emphasised ? Font.DemiBold : Font.Normal
+            }
+            Text {
+                id: countText
+                visible: chip.count >= 0
+                anchors.left: labelText.right
+                anchors.leftMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                text: "(" + chip.count + ")"
+                color: chip.isSelected ? Qt.rgba(1, 1, 1, 0.75) : AppColors.textSecondary
+                font.family: AppTextStyles.bodyMedium.family
+                font.pixelSize: 11
             }
         }
     }

@@ -8,7 +8,7 @@ import Korvalune
 Item {
     id: content
     property var controller
-    readonly property Item view: listLoader.item
+    readonly property Item listView: listLoader.item
     signal openChannel(int row)
 
     Column {

@@ -21,6 +21,10 @@ Rectangle {
         const list = controller.multiScreenArgs()
         if (list !== undefined) AppRouter.push("/multi-screen", list)
     }
+    // Back from a page opened inside the screen (the organiser).
+    function closePage() {
+        if (stack.depth > 1) stack.pop()
+    }
     function openOrganiser() {
         return stack.push(pickerComponent, { channels: controller.favoriteChannels() })
     }
@@ -33,16 +37,21 @@ Rectangle {
 
     SubProfileBackHandler {
         enabled: stack.depth > 1
-        onBackRequested: stack.pop()
+        onBackRequested: screen.closePage()
     }
 
     StackView {
         id: stack
         objectName: "livePages"
         anchors.fill: parent
-        initialItem: LiveView {
+        initialItem: liveViewComponent
+    }
+
+    Component {
+        id: liveViewComponent
+        LiveView {
             objectName: "liveView"
-            controller: controller
+            controller: screen.controller
             onOpenChannel: (row) => screen.openChannel(row)
             onOpenMultiScreen: screen.openMultiScreen()
             onOpenMosaic: AppRouter.push("/mosaic")
@@ -54,7 +63,7 @@ Rectangle {
     Component {
         id: pickerComponent
         ChannelPickerScreen {
-            onBack: stack.pop()
+            onBack: screen.closePage()
         }
     }
 

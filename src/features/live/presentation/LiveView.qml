@@ -8,7 +8,7 @@ Rectangle {
     id: view
     property var controller
     readonly property alias searchField: searchField
-    readonly property Item content: body.item && body.item.view !== undefined ? body.item : null
+    readonly property Item content: body.item && body.item.listView !== undefined ? body.item : null
     signal openChannel(int row)
     signal openMultiScreen()
     signal openMosaic()
