@@ -54,6 +54,21 @@ QStringList idsOf(const QList<Channel>& list) {
     return out;
 }
 
+// ---- the rows
+
+TEST(ChannelRows, AFlagOnlyForANameThatNamesACountryAndOnlyWithFlagsOn) {
+    ChannelListModel model;
+    model.setChannels({channel("1", "TF1 HD"), channel("2", "Xyzzy"), channel("3", "<b>TF1</b> & co")});
+    const auto flag = [&](int row) { return model.data(model.index(row), ChannelListModel::FlagRole).toString(); };
+    EXPECT_FALSE(flag(0).isEmpty());
+    EXPECT_EQ(flag(1), "");
+    EXPECT_EQ(model.data(model.index(2), ChannelListModel::NameRole).toString(), "<b>TF1</b> & co");
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.setFlagsEnabled(false);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(flag(0), "");
+}
+
 // ---- the organiser
 
 TEST(ChannelPicker, TheSavedOrderComesFirstAndAnUnreadableOneKeepsTheInputOrder) {

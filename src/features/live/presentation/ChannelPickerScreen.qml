@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Korvalune
 
-// The channel organiser: the given channels in the saved order, dragged into a new one and saved with
-// "Enregistrer". Leaving it discards unsaved moves.
+// The channel organiser: the given channels in the saved order, dragged into a new one (or moved with
+// Ctrl and the up and down arrows) and saved with "Enregistrer". Leaving it discards unsaved moves.
 Rectangle {
     id: page
     objectName: "channelPicker"
@@ -90,13 +90,29 @@ Rectangle {
             height: 56
             z: handle.drag.active ? 10 : 1
 
-            Rectangle {
+            FocusableCard {
                 id: rowBody
+                objectName: "pickerRow"
                 width: rowItem.width
                 height: rowItem.height
-                color: handle.drag.active ? AppColors.surfaceVariant : "transparent"
-                radius: handle.drag.active ? 8 : 0
+                enlargeOnFocus: false
+                radius: 8
+                Keys.onPressed: (event) => {
+                    if (!(event.modifiers & Qt.ControlModifier)) return
+                    if (event.key === Qt.Key_Up && rowItem.index > 0) {
+                        picker.move(rowItem.index, rowItem.index - 1)
+                        event.accepted = true
+                    } else if (event.key === Qt.Key_Down && rowItem.index < list.count - 1) {
+                        picker.move(rowItem.index, rowItem.index + 2)
+                        event.accepted = true
+                    }
+                }
                 scale: handle.drag.active ? 1.02 : 1
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 8
+                    color: handle.drag.active ? AppColors.surfaceVariant : "transparent"
+                }
                 Drag.active: handle.drag.active
                 Drag.source: rowItem
                 Drag.hotSpot.y: height / 2

@@ -4,6 +4,7 @@
 #include "core/state/player_args.h"
 #include "core/theme/responsive.h"
 #include "features/live/presentation/channel_list_model.h"
+#include "features/live/presentation/channel_player_args.h"
 #include "features/live/presentation/live_bloc.h"
 #include "features/live/presentation/live_screen.h"
 #include "l10n/s.h"
@@ -11,16 +12,6 @@
 #include <cmath>
 
 namespace {
-
-QString kindName(LiveState::Kind kind) {
-    switch (kind) {
-    case LiveState::Kind::initial: return QStringLiteral("initial");
-    case LiveState::Kind::loading: return QStringLiteral("loading");
-    case LiveState::Kind::success: return QStringLiteral("success");
-    case LiveState::Kind::error: return QStringLiteral("error");
-    }
-    return {};
-}
 
 const LiveSuccess& noFields() {
     static const LiveSuccess none;
@@ -199,12 +190,7 @@ void LiveScreenController::holdFavorite(int row) {
 }
 
 PlayerArgs LiveScreenController::argsFor(const Channel& channel) const {
-    PlayerArgs args;
-    args.streamUrl = channel.streamUrl;
-    args.title = channel.name;
-    args.isLive = true;
-    args.channelId = channel.id;
-    args.logoUrl = channel.logoUrl.value_or(QString());
+    PlayerArgs args = channelPlayerArgs(channel);
     args.categoryId = channel.categoryId;
     for (const Category& c : fields().categories) {
         if (c.id != channel.categoryId) continue;
@@ -226,15 +212,7 @@ QVariant LiveScreenController::multiScreenArgs() {
         return {};
     }
     QList<PlayerArgs> list;
-    for (int i = 0; i < 2; ++i) {
-        PlayerArgs args;
-        args.streamUrl = listed[i].streamUrl;
-        args.title = listed[i].name;
-        args.isLive = true;
-        args.channelId = listed[i].id;
-        args.logoUrl = listed[i].logoUrl.value_or(QString());
-        list << args;
-    }
+    for (int i = 0; i < 2; ++i) list << channelPlayerArgs(listed[i]);
     return PlayerArgs::listToVariant(list);
 }
 

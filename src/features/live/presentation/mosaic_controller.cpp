@@ -6,6 +6,7 @@
 #include "core/state/player_args.h"
 #include "core/theme/responsive.h"
 #include "features/live/presentation/channel_list_model.h"
+#include "features/live/presentation/channel_player_args.h"
 #include "features/live/presentation/live_bloc.h"
 #include "features/live/presentation/live_screen.h"
 
@@ -44,26 +45,7 @@ QList<Channel> MosaicController::filtered(const QList<Channel>& channels, const 
     return out;
 }
 
-PlayerArgs MosaicController::argsFor(const Channel& channel) {
-    PlayerArgs args;
-    args.streamUrl = channel.streamUrl;
-    args.title = channel.name;
-    args.isLive = true;
-    args.channelId = channel.id;
-    args.logoUrl = channel.logoUrl.value_or(QString());
-    return args;
-}
-
-QString MosaicController::status() const {
-    if (!bloc_) return QStringLiteral("initial");
-    switch (bloc_->state().kind()) {
-    case LiveState::Kind::initial: return QStringLiteral("initial");
-    case LiveState::Kind::loading: return QStringLiteral("loading");
-    case LiveState::Kind::success: return QStringLiteral("success");
-    case LiveState::Kind::error: return QStringLiteral("error");
-    }
-    return {};
-}
+QString MosaicController::status() const { return kindName(bloc_ ? bloc_->state().kind() : LiveState::Kind::initial); }
 
 QString MosaicController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }
 
@@ -100,7 +82,7 @@ void MosaicController::retry() {
 QVariant MosaicController::open(int row) {
     const Channel* c = model_->at(row);
     if (!c) return {};
-    const PlayerArgs args = argsFor(*c);
+    const PlayerArgs args = channelPlayerArgs(*c);
     auto& locator = serviceLocator();
     if (locator.isRegistered<PlaybackState>()) locator.get<PlaybackState>()->startStream(args);
     return args.toVariant();

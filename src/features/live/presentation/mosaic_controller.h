@@ -39,7 +39,6 @@ public:
     void start();
 
     static QList<Channel> filtered(const QList<Channel>& channels, const QString& text);
-    static PlayerArgs argsFor(const Channel& channel);
 
     QString status() const;
     QString errorMessage() const;
