@@ -1,18 +1,8 @@
 #include "../../shared/widgets/qml_harness.h"
-#include "core/parental/parental_control.h"
-#include "core/services/stream_health_checker.h"
-#include "features/live/domain/get_live_categories_use_case.h"
-#include "features/live/domain/get_live_channels_use_case.h"
-#include "features/live/domain/search_channels_use_case.h"
-#include "features/live/domain/toggle_favorite_use_case.h"
-#include "features/live/presentation/live_bloc.h"
 #include "features/live/presentation/live_screen_controller.h"
 #include "shared/widgets/key_hold.h"
 
-#include "fake_live_repository.h"
-#include "support/fake_clock.h"
-#include "support/keeping_secure_store.h"
-#include "support/run_task.h"
+#include "live_screen_support.h"
 
 #include <QKeyEvent>
 #include <QQmlEngineExtensionPlugin>
@@ -27,26 +17,18 @@ namespace {
 using namespace std::chrono_literals;
 
 // One tile in a window, with or without the live screen's controller behind it, driven by the keys.
-class ChannelTileTest : public ::testing::Test {
+class ChannelTileTest : public ::testing::Test, protected LiveControllerParts {
 protected:
     void SetUp() override {
-        ParentalControl::resetForTests();
-        ParentalControl::attach(secure, prefs, clock);
-        Channel c;
-        c.id = "a0";
-        c.name = "TF1 HD";
-        c.categoryId = "a";
-        c.streamUrl = "http://127.0.0.1:9/live/{cred}/{cred}/a0.ts";
+        attachParentalControl();
         repo->categories = {{"a", "FR Général"}};
-        repo->channels = {c};
+        repo->channels = {liveChannel("a0", "TF1 HD", "a")};
     }
     void TearDown() override {
         scene.reset();
         screen.reset();
         bloc.reset();
-        clock->advance(60s);
-        drainEvents();
-        ParentalControl::resetForTests();
+        settle();
     }
     QQuickItem* tile(bool withController) {
         scene = std::make_unique<QmlScene>();
@@ -69,10 +51,7 @@ protected:
         if (!root) return nullptr;
         QQuickItem* t = scene->find("tile");
         if (withController) {
-            bloc = std::make_shared<LiveBloc>(LiveBloc::Dependencies{
-                std::make_shared<GetLiveCategoriesUseCase>(repo), std::make_shared<GetLiveChannelsUseCase>(repo), checker,
-                std::make_shared<SearchChannelsUseCase>(repo), std::make_shared<ToggleFavoriteUseCase>(repo), prefs,
-                nullptr, clock});
+            bloc = makeBloc();
             screen = std::make_unique<LiveScreenController>();
             screen->setBloc(bloc);
             bloc->add(LiveStarted{});
@@ -89,11 +68,6 @@ protected:
     }
     int opens() const { return scene->root->property("opens").toInt(); }
 
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
-    std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
-    std::shared_ptr<FakeLiveRepository> repo = std::make_shared<FakeLiveRepository>(clock);
-    std::shared_ptr<StreamHealthChecker> checker = std::make_shared<StreamHealthChecker>(prefs, clock);
     std::shared_ptr<LiveBloc> bloc;
     std::unique_ptr<LiveScreenController> screen;
     std::unique_ptr<QmlScene> scene;

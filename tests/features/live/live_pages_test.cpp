@@ -1,24 +1,13 @@
 #include "core/di/service_locator.h"
-#include "core/parental/parental_control.h"
-#include "core/services/stream_health_checker.h"
 #include "core/state/playback_state.h"
 #include "core/state/player_args.h"
-#include "features/live/domain/get_live_categories_use_case.h"
-#include "features/live/domain/get_live_channels_use_case.h"
-#include "features/live/domain/search_channels_use_case.h"
-#include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/channel_list_model.h"
 #include "features/live/presentation/channel_picker_controller.h"
-#include "features/live/presentation/live_bloc.h"
 #include "features/live/presentation/mosaic_controller.h"
-#include "platform/preferences_store.h"
 #include "shared/widgets/category_chip_row.h"
 #include "shared/widgets/key_hold.h"
 
-#include "fake_live_repository.h"
-#include "support/fake_clock.h"
-#include "support/keeping_secure_store.h"
-#include "support/run_task.h"
+#include "live_screen_support.h"
 
 #include <QAbstractItemModelTester>
 #include <QKeyEvent>
@@ -34,12 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 
 Channel channel(const QString& id, const QString& name = {}, const QString& category = QStringLiteral("a")) {
-    Channel c;
-    c.id = id;
-    c.name = name.isEmpty() ? id : name;
-    c.categoryId = category;
-    c.streamUrl = QStringLiteral("http://127.0.0.1:9/live/{cred}/{cred}/") + id + ".ts";
-    return c;
+    return liveChannel(id, name, category);
 }
 
 QList<Channel> channels(const QStringList& ids) {
@@ -127,28 +111,21 @@ TEST(ChannelPicker, MovesEnableSavingAndASaveReplacesTheStoredOrder) {
 
 // ---- the mosaic
 
-class MosaicTest : public ::testing::Test {
+class MosaicTest : public ::testing::Test, protected LiveControllerParts {
 protected:
     void SetUp() override {
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(secure, prefs, clock);
+        attachParentalControl();
         repo->categories = {{"a", "FR Divertissement"}, {"b", "FR Info"}};
         repo->channels = {channel("1", "Sport Plus", "a"), channel("2", "Motorsport TV", "a"), channel("3", "Cuisine", "a"),
                           channel("4", "Info 24", "b")};
     }
     void TearDown() override {
         mosaic.reset();
-        clock->advance(60s);
-        drainEvents();
+        settle();
         serviceLocator().reset();
-        ParentalControl::resetForTests();
     }
     MosaicController& started() {
-        auto bloc = std::make_shared<LiveBloc>(LiveBloc::Dependencies{
-            std::make_shared<GetLiveCategoriesUseCase>(repo), std::make_shared<GetLiveChannelsUseCase>(repo), checker,
-            std::make_shared<SearchChannelsUseCase>(repo), std::make_shared<ToggleFavoriteUseCase>(repo), prefs, nullptr,
-            clock});
+        auto bloc = makeBloc();
         mosaic = std::make_unique<MosaicController>();
         mosaic->setEventReporter([this](const QString& id) { events << id; });
         mosaic->setBloc(bloc);
@@ -162,11 +139,6 @@ protected:
         return out;
     }
 
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
-    std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
-    std::shared_ptr<FakeLiveRepository> repo = std::make_shared<FakeLiveRepository>(clock);
-    std::shared_ptr<StreamHealthChecker> checker = std::make_shared<StreamHealthChecker>(prefs, clock);
     std::unique_ptr<MosaicController> mosaic;
     QStringList events;
 };
@@ -230,12 +202,10 @@ TEST_F(MosaicTest, LockedCategoriesShowNoChannels) {
 
 // ---- the category chips
 
-class ChipsTest : public ::testing::Test {
+class ChipsTest : public ::testing::Test, protected LiveControllerParts {
 protected:
     void SetUp() override {
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(secure, prefs, clock);
+        attachParentalControl();
         row.setPreferences(prefs);
         row.componentComplete();
     }
@@ -257,9 +227,6 @@ protected:
         return out;
     }
 
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
-    std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
     CategoryChipRow row;
 };
 

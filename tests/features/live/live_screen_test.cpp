@@ -1,20 +1,9 @@
-#include "core/parental/parental_control.h"
-#include "core/services/stream_health_checker.h"
 #include "core/state/player_args.h"
-#include "features/live/domain/get_live_categories_use_case.h"
-#include "features/live/domain/get_live_channels_use_case.h"
-#include "features/live/domain/search_channels_use_case.h"
-#include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/channel_list_model.h"
-#include "features/live/presentation/live_bloc.h"
 #include "features/live/presentation/live_screen_controller.h"
 #include "l10n/s.h"
-#include "platform/preferences_store.h"
 
-#include "fake_live_repository.h"
-#include "support/fake_clock.h"
-#include "support/keeping_secure_store.h"
-#include "support/run_task.h"
+#include "live_screen_support.h"
 #include "support/test_http_server.h"
 
 #include <QAbstractItemModelTester>
@@ -29,12 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 Channel channel(const QString& id, const QString& name, const QString& category, const QString& url = {}) {
-    Channel c;
-    c.id = id;
-    c.name = name;
-    c.categoryId = category;
-    c.streamUrl = url.isEmpty() ? QStringLiteral("http://127.0.0.1:9/live/{cred}/{cred}/") + id + ".ts" : url;
-    return c;
+    return liveChannel(id, name, category, url);
 }
 
 QList<Channel> many(const QString& category, int n) {
@@ -44,26 +28,20 @@ QList<Channel> many(const QString& category, int n) {
 }
 
 // The live screen's controller over a live controller on an in-memory catalogue.
-class LiveScreenTest : public ::testing::Test {
+class LiveScreenTest : public ::testing::Test, protected LiveControllerParts {
 protected:
     void SetUp() override {
-        ParentalControl::resetForTests();
-        ParentalControl::attach(secure, prefs, clock);
+        attachParentalControl();
         repo->categories = {{"a", "FR Sport"}, {"b", "FR Info"}};
     }
     void TearDown() override {
         screen.reset();
         bloc.reset();
-        clock->advance(60s);
-        drainEvents();
-        ParentalControl::resetForTests();
+        settle();
     }
 
     LiveScreenController& started() {
-        bloc = std::make_shared<LiveBloc>(LiveBloc::Dependencies{
-            std::make_shared<GetLiveCategoriesUseCase>(repo), std::make_shared<GetLiveChannelsUseCase>(repo), checker,
-            std::make_shared<SearchChannelsUseCase>(repo), std::make_shared<ToggleFavoriteUseCase>(repo), prefs, nullptr,
-            clock});
+        bloc = makeBloc();
         screen = std::make_unique<LiveScreenController>();
         screen->setBloc(bloc);
         bloc->add(LiveStarted{});
@@ -76,11 +54,6 @@ protected:
         return out;
     }
 
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
-    std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
-    std::shared_ptr<FakeLiveRepository> repo = std::make_shared<FakeLiveRepository>(clock);
-    std::shared_ptr<StreamHealthChecker> checker = std::make_shared<StreamHealthChecker>(prefs, clock);
     std::shared_ptr<LiveBloc> bloc;
     std::unique_ptr<LiveScreenController> screen;
 };
