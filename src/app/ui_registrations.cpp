@@ -58,10 +58,5 @@ void registerUiControllers(ServiceLocator& locator) {
     // Sign-out and every change of active profile drop the live screen's kept controller.
     AuthBloc::setLiveControllerReset(&LiveScreen::resetBloc);
     // 89: the live screen keeps one (LiveScreen::takeBloc); the mosaic makes its own
-    locator.registerFactory<LiveBloc>([&locator] {
-        return std::make_shared<LiveBloc>(LiveBloc::Dependencies{
-            locator.get<GetLiveCategoriesUseCase>(), locator.get<GetLiveChannelsUseCase>(),
-            locator.get<StreamHealthChecker>(), locator.get<SearchChannelsUseCase>(), locator.get<ToggleFavoriteUseCase>(),
-            locator.get<PreferencesStore>(), locator.get<ZappingService>(), Clock::system()});
-    });
+    locator.registerFactory<LiveBloc>([&locator] { return LiveScreen::buildBloc(locator); });
 }

@@ -4,7 +4,8 @@ import Korvalune
 
 // Wraps a card so keyboard and remote can focus and activate it: a blue ring, tint and glow (and a
 // small zoom) while focused; it centres itself in the scroll areas around it when it gains focus.
-// A click runs the action; Enter, Select and numpad Enter run it once, on release.
+// A click runs the action; Enter, Select and numpad Enter run it once, on release. With a
+// `holdInterval`, a long press or a select key held that long gives `held()` instead.
 Item {
     id: card
 
@@ -12,11 +13,14 @@ Item {
     property real radius: 12
     property bool enlargeOnFocus: true
     property bool autofocus: false
+    // Milliseconds of a hold (0: none).
+    property int holdInterval: 0
     readonly property bool focused: activeFocus
     // The ring, tint and glow below are the card's focus look: no window focus frame around it.
     readonly property bool drawsOwnFocus: true
 
     signal activated()
+    signal held()
 
     activeFocusOnTab: true
     implicitWidth: holder.childrenRect.width
@@ -89,6 +93,14 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
     }
 
-    TapHandler { onTapped: card.activated() }
-    KeyActivation { onActivated: card.activated() }
+    TapHandler {
+        longPressThreshold: card.holdInterval > 0 ? card.holdInterval / 1000 : 0.8
+        onTapped: card.activated()
+        onLongPressed: if (card.holdInterval > 0) card.held()
+    }
+    KeyActivation {
+        holdInterval: card.holdInterval
+        onActivated: card.activated()
+        onHeld: card.held()
+    }
 }

@@ -1,5 +1,7 @@
 #include "shared/widgets/key_hold.h"
 
+#include "platform/clock.h"
+
 #include <QKeyEvent>
 #include <QQuickItem>
 
@@ -25,6 +27,25 @@ KeyActivation::KeyActivation(QObject* parent) : QObject(parent) {
     if (auto* item = qobject_cast<QQuickItem*>(parent)) attachTo(item);
 }
 
+KeyActivation::~KeyActivation() = default;
+
+void KeyActivation::setHoldInterval(int ms) {
+    if (holdInterval_ == ms) return;
+    holdInterval_ = std::max(0, ms);
+    cancelHold();
+    emit holdIntervalChanged();
+}
+
+void KeyActivation::setClock(std::shared_ptr<Clock> clock) {
+    holdTimer_.reset();
+    clock_ = std::move(clock);
+}
+
+void KeyActivation::cancelHold() {
+    if (holdTimer_) holdTimer_->stop();
+    heldFired_ = false;
+}
+
 void KeyActivation::componentComplete() {
     if (!item_) attachTo(qobject_cast<QQuickItem*>(parent()));
 }
@@ -33,6 +54,7 @@ void KeyActivation::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     down_.clear();
+    cancelHold();
     emit enabledChanged();
 }
 
@@ -45,15 +67,35 @@ void KeyActivation::attachTo(QQuickItem* item) {
 
 bool KeyActivation::eventFilter(QObject* watched, QEvent* event) {
     if (watched != item_ || !enabled_) return false;
-    if (event->type() == QEvent::FocusOut) down_.clear();
+    if (event->type() == QEvent::FocusOut) {
+        down_.clear();
+        cancelHold();
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const bool release = event->type() == QEvent::KeyRelease;
     const auto outcome = KeyHold::classify(key->key(), release, key->isAutoRepeat(), down_.contains(key->key()));
     if (outcome == KeyHold::Outcome::NotHandled) return false;
+    if (!release && !key->isAutoRepeat() && holdInterval_ > 0 && !(holdTimer_ && holdTimer_->isActive())) {
+        // Only the first press of a hold starts the timer; X11's repeat pairs never restart it.
+        if (!clock_) clock_ = Clock::system();
+        if (!holdTimer_) {
+            holdTimer_ = clock_->createTimer();
+            connect(holdTimer_.get(), &ClockTimer::timeout, this, [this] {
+                heldFired_ = true;
+                emit held();
+            });
+        }
+        heldFired_ = false;
+        holdTimer_->start(std::chrono::milliseconds(holdInterval_), false);
+    }
     if (!release) down_.insert(key->key());
     if (release && !key->isAutoRepeat()) down_.remove(key->key());
     key->accept();
-    if (outcome == KeyHold::Outcome::Activate) emit activated();
+    if (outcome == KeyHold::Outcome::Activate) {
+        const bool wasHeld = heldFired_;
+        cancelHold();
+        if (!wasHeld) emit activated();
+    }
     return true;
 }

@@ -6,6 +6,10 @@
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
+class Clock;
+class ClockTimer;
 class QKeyEvent;
 class QQuickItem;
 
@@ -29,14 +33,25 @@ public:
 };
 
 // Put inside an item: turns select-key releases on that item into `activated()`. Tiles, cards and
-// the player use it so they all treat held keys alike.
+// the player use it so they all treat held keys alike. With a `holdInterval`, a select key held that
+// long gives `held()` once instead, and its release activates nothing.
 class KeyActivation : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+    // Milliseconds a select key must stay down to count as held; 0 (the default): no hold.
+    Q_PROPERTY(int holdInterval READ holdInterval WRITE setHoldInterval NOTIFY holdIntervalChanged)
 public:
+    static constexpr int kHoldMs = 600;
+
     explicit KeyActivation(QObject* parent = nullptr);
+    ~KeyActivation() override;
+
+    int holdInterval() const { return holdInterval_; }
+    void setHoldInterval(int ms);
+    // The clock of the hold's timer (the system clock unless a test gives its own).
+    void setClock(std::shared_ptr<Clock> clock);
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool value);
@@ -50,13 +65,21 @@ public:
 
 Q_SIGNALS:
     void activated();
+    void held();
     void enabledChanged();
+    void holdIntervalChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void cancelHold();
+
     QPointer<QQuickItem> item_;
     QSet<int> down_;
     bool enabled_ = true;
+    int holdInterval_ = 0;
+    bool heldFired_ = false;
+    std::shared_ptr<Clock> clock_;
+    std::unique_ptr<ClockTimer> holdTimer_; // declared after its clock: it must not outlive it
 };

@@ -1,7 +1,15 @@
 #include "features/live/presentation/live_screen.h"
 
 #include "core/di/service_locator.h"
+#include "core/services/stream_health_checker.h"
+#include "core/services/zapping_service.h"
+#include "features/live/domain/get_live_categories_use_case.h"
+#include "features/live/domain/get_live_channels_use_case.h"
+#include "features/live/domain/search_channels_use_case.h"
+#include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/live_bloc.h"
+#include "platform/clock.h"
+#include "platform/preferences_store.h"
 
 namespace {
 std::shared_ptr<LiveBloc>& slot() {
@@ -12,7 +20,8 @@ std::shared_ptr<LiveBloc>& slot() {
 
 std::shared_ptr<LiveBloc> LiveScreen::takeBloc(ServiceLocator& locator) {
     if (!slot()) {
-        auto bloc = locator.get<LiveBloc>();
+        auto bloc = newBloc(locator);
+        if (!bloc) return nullptr;
         bloc->add(LiveStarted{});
         slot() = std::move(bloc);
     }
@@ -29,3 +38,19 @@ void LiveScreen::resetBloc() {
 }
 
 bool LiveScreen::hasBloc() { return slot() != nullptr; }
+
+std::shared_ptr<LiveBloc> LiveScreen::buildBloc(ServiceLocator& locator) {
+    return std::make_shared<LiveBloc>(LiveBloc::Dependencies{
+        locator.get<GetLiveCategoriesUseCase>(), locator.get<GetLiveChannelsUseCase>(), locator.get<StreamHealthChecker>(),
+        locator.get<SearchChannelsUseCase>(), locator.get<ToggleFavoriteUseCase>(), locator.get<PreferencesStore>(),
+        locator.isRegistered<ZappingService>() ? locator.get<ZappingService>() : nullptr, Clock::system()});
+}
+
+std::shared_ptr<LiveBloc> LiveScreen::newBloc(ServiceLocator& locator) {
+    if (locator.isRegistered<LiveBloc>()) return locator.get<LiveBloc>();
+    if (locator.isRegistered<GetLiveCategoriesUseCase>() && locator.isRegistered<GetLiveChannelsUseCase>() &&
+        locator.isRegistered<StreamHealthChecker>() && locator.isRegistered<SearchChannelsUseCase>() &&
+        locator.isRegistered<ToggleFavoriteUseCase>() && locator.isRegistered<PreferencesStore>())
+        return buildBloc(locator);
+    return nullptr;
+}

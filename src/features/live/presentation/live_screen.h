@@ -16,4 +16,10 @@ public:
     // Closes and forgets the kept controller; nothing when there is none.
     static void resetBloc();
     static bool hasBloc();
+
+    // A new controller over the container's use cases and services (the container's factory row).
+    static std::shared_ptr<LiveBloc> buildBloc(ServiceLocator& locator);
+    // A new controller for a screen: the container's factory, else one built from its rows when they are
+    // there (a container set up without the screen controllers' rows), else none.
+    static std::shared_ptr<LiveBloc> newBloc(ServiceLocator& locator);
 };

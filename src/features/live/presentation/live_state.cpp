@@ -56,3 +56,13 @@ int healthRank(StreamHealthStatus status) {
     }
     return 3;
 }
+
+QString kindName(LiveState::Kind kind) {
+    switch (kind) {
+    case LiveState::Kind::initial: return QStringLiteral("initial");
+    case LiveState::Kind::loading: return QStringLiteral("loading");
+    case LiveState::Kind::success: return QStringLiteral("success");
+    case LiveState::Kind::error: return QStringLiteral("error");
+    }
+    return {};
+}

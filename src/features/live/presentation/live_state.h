@@ -71,5 +71,8 @@ private:
     QString message_;
 };
 
+// The name a screen shows the case by: "initial", "loading", "success" or "error".
+QString kindName(LiveState::Kind kind);
+
 // Order of the health sort: online first, offline last; a channel without a result counts as unknown.
 int healthRank(StreamHealthStatus status);

@@ -18,11 +18,12 @@ ColumnLayout {
     Connections {
         target: root.section
         function onNotice(text, tone) {
-            snack.show(text, tone === "success" ? "#4CAF50" : tone === "error" ? "#FF5C5C" : root.purple)
+            snack.show(text, tone === "success" || tone === "error" ? tone : String(root.purple))
         }
     }
 
-    SnackBar { id: snack }
+    // Over the whole window: this section sits in a layout, which would place the bar like a row.
+    SnackBar { id: snack; parent: root.Window.contentItem ? root.Window.contentItem : root }
 
     RowLayout {
         Layout.fillWidth: true

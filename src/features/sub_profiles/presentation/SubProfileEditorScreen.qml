@@ -307,30 +307,8 @@ Rectangle {
     }
 
     // Save errors, on the error colour, for a few seconds.
-    Rectangle {
+    SnackBar {
         id: snack
         objectName: "editorSnack"
-        property string message
-        function show(text) { message = text; visible = true; hide.restart() }
-        visible: false
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottomMargin: 16
-        width: Math.min(parent.width - 32, 560)
-        height: snackText.implicitHeight + 24
-        radius: 8
-        color: "#FF5C5C"
-        Text {
-            id: snackText
-            anchors.fill: parent
-            anchors.margins: 12
-            text: snack.message
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: "white"
-            font.family: AppTextStyles.bodyMedium.family
-            font.pixelSize: 14
-        }
-        Timer { id: hide; interval: 4000; onTriggered: snack.visible = false }
     }
 }

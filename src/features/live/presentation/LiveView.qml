@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls
+import Korvalune
+
+// The live page: its title bar (the eight actions, or the search field in search mode), a thin
+// progress line while loading or refreshing, and the body of the controller's state.
+Rectangle {
+    id: view
+    property var controller
+    readonly property alias searchField: searchField
+    readonly property Item content: body.item && body.item.listView !== undefined ? body.item : null
+    signal openChannel(int row)
+    signal openMultiScreen()
+    signal openMosaic()
+    signal openGuide()
+    signal openOrganiser()
+
+    color: AppColors.background
+
+    Rectangle {
+        id: bar
+        objectName: "liveAppBar"
+        width: parent.width
+        height: 56
+        color: AppColors.surface
+
+        Row {
+            id: normalBar
+            visible: !view.controller.isSearching
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 8
+            spacing: 0
+            Text {
+                id: title
+                width: Math.max(0, parent.width - actions.width)
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                text: S.navLive
+                elide: Text.ElideRight
+                color: AppColors.textPrimary
+                font.family: AppTextStyles.titleLarge.family
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+            }
+            Row {
+                id: actions
+                anchors.verticalCenter: parent.verticalCenter
+                ScanButton { controller: view.controller }
+                HealthSortButton { controller: view.controller }
+                LiveIconButton {
+                    objectName: "multiScreenButton"
+                    iconName: "grid_view"
+                    tooltip: S.multiScreen
+                    onClicked: view.openMultiScreen()
+                }
+                LiveIconButton {
+                    objectName: "mosaicButton"
+                    iconName: "view_comfy"
+                    tooltip: S.mosaicTooltip
+                    onClicked: view.openMosaic()
+                }
+                LiveIconButton {
+                    objectName: "guideButton"
+                    iconName: "calendar_month"
+                    tooltip: S.epgProgramGuide
+                    onClicked: view.openGuide()
+                }
+                LiveIconButton {
+                    objectName: "organiseButton"
+                    iconName: "sort"
+                    tooltip: S.organizeTooltip
+                    onClicked: view.openOrganiser()
+                }
+                LiveIconButton {
+                    objectName: "searchButton"
+                    iconName: "search"
+                    tooltip: S.searchTooltip
+                    onClicked: {
+                        view.controller.isSearching = true
+                        searchField.forceActiveFocus()
+                    }
+                }
+                LiveIconButton {
+                    objectName: "refreshButton"
+                    iconName: "refresh"
+                    tooltip: S.refresh
+                    onClicked: view.controller.refresh()
+                }
+            }
+        }
+
+        Row {
+            visible: view.controller.isSearching
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 16
+            spacing: 4
+            LiveIconButton {
+                objectName: "searchBack"
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: "arrow_back"
+                onClicked: {
+                    searchField.text = ""
+                    view.controller.closeSearch()
+                }
+            }
+            TvTextField {
+                id: searchField
+                objectName: "liveSearchField"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 48
+                placeholderText: S.searchChannel
+                onEdited: (text) => view.controller.search(text)
+            }
+        }
+
+        ProgressBar {
+            objectName: "loadingProgress"
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 3
+            indeterminate: true
+            visible: view.controller.status === "loading"
+                     || (view.controller.status === "success" && view.controller.isRefreshing)
+        }
+    }
+
+    Loader {
+        id: body
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        sourceComponent: view.controller.status === "success" ? contentComponent
+                       : view.controller.status === "error" ? errorComponent
+                       : shimmerComponent
+    }
+
+    Component {
+        id: shimmerComponent
+        ShimmerChannelList { objectName: "liveShimmer" }
+    }
+    Component {
+        id: errorComponent
+        ErrorView {
+            objectName: "liveError"
+            message: view.controller.errorMessage
+            retry: function () { view.controller.retry() }
+        }
+    }
+    Component {
+        id: contentComponent
+        LiveContent {
+            objectName: "liveContent"
+            controller: view.controller
+            onOpenChannel: (row) => view.openChannel(row)
+        }
+    }
+}

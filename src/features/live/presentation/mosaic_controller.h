@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/catalogue/channel.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class ChannelListModel;
+class LiveBloc;
+class LiveState;
+struct PlayerArgs;
+
+// The mosaic's side of a live controller of its own (made and started with the page, ended with it):
+// the first page's channels narrowed by the name filter, their health, the grid's column count, and
+// the playback a tile starts.
+class MosaicController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(ChannelListModel* channels READ channels CONSTANT)
+    Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY layoutChanged)
+    Q_PROPERTY(int columns READ columns NOTIFY layoutChanged)
+public:
+    explicit MosaicController(QObject* parent = nullptr);
+    ~MosaicController() override;
+
+    // Tests give the controller (and what records the achievement event); a page made by QML makes its own.
+    void setBloc(std::shared_ptr<LiveBloc> bloc);
+    void setEventReporter(std::function<void(const QString&)> reporter) { reporter_ = std::move(reporter); }
+    LiveBloc* bloc() const { return bloc_.get(); }
+    void start();
+
+    static QList<Channel> filtered(const QList<Channel>& channels, const QString& text);
+
+    QString status() const;
+    QString errorMessage() const;
+    ChannelListModel* channels() const { return model_; }
+    QString filterText() const { return filter_; }
+    void setFilterText(const QString& text);
+    double windowWidth() const { return width_; }
+    void setWindowWidth(double width);
+    int columns() const;
+
+    Q_INVOKABLE void retry();
+    // Starts the channel of a row playing and gives the player's arguments (undefined for no such row).
+    Q_INVOKABLE QVariant open(int row);
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+Q_SIGNALS:
+    void stateChanged();
+    void filterTextChanged();
+    void layoutChanged();
+
+private:
+    void onState(const LiveState& state);
+    void apply();
+
+    std::shared_ptr<LiveBloc> bloc_;
+    ChannelListModel* model_;
+    std::function<void(const QString&)> reporter_;
+    QString filter_;
+    double width_ = 1280;
+    bool started_ = false;
+};

@@ -1,0 +1,132 @@
+#include "shared/widgets/category_chip_row.h"
+
+#include "core/catalogue/category.h"
+#include "core/di/service_locator.h"
+#include "core/parental/excluded_categories.h"
+#include "core/parental/parental_control.h"
+#include "core/parental/parental_lock_signal.h"
+#include "core/utils/category_sorter.h"
+#include "platform/preferences_store.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+CategoryChipRow::CategoryChipRow(QObject* parent) : QObject(parent) {
+    // Locking hides the locked categories' chips; unlocking brings them back.
+    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, &CategoryChipRow::rebuild);
+}
+
+CategoryChipRow::~CategoryChipRow() = default;
+
+void CategoryChipRow::setPreferences(std::shared_ptr<PreferencesStore> preferences) {
+    preferences_ = std::move(preferences);
+    rebuild();
+}
+
+std::shared_ptr<PreferencesStore> CategoryChipRow::preferences() const {
+    if (preferences_) return preferences_;
+    auto& locator = serviceLocator();
+    return locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr;
+}
+
+void CategoryChipRow::setCategories(const QVariantList& value) {
+    if (categories_ == value) return;
+    categories_ = value;
+    Q_EMIT inputChanged();
+    rebuild();
+}
+
+void CategoryChipRow::setSelectedId(const QVariant& value) {
+    const QVariant normal = value.isValid() && !value.isNull() ? QVariant(value.toString()) : QVariant();
+    if (selectedId_ == normal) return;
+    selectedId_ = normal;
+    Q_EMIT inputChanged();
+    rebuild();
+}
+
+void CategoryChipRow::setShowAll(bool value) {
+    if (showAll_ == value) return;
+    showAll_ = value;
+    Q_EMIT inputChanged();
+    rebuild();
+}
+
+void CategoryChipRow::setCounts(const QVariant& value) {
+    if (counts_ == value) return;
+    counts_ = value;
+    Q_EMIT inputChanged();
+    rebuild();
+}
+
+void CategoryChipRow::componentComplete() {
+    complete_ = true;
+    rebuild();
+}
+
+void CategoryChipRow::rebuild() {
+    if (!complete_) return;
+    const auto prefs = preferences();
+    QSet<QString> hidden, locked;
+    QStringList regions{QStringLiteral("FR")};
+    if (prefs) {
+        const ExcludedCategories excluded = ExcludedCategories::current(*prefs);
+        hidden = excluded.hidden();
+        locked = excluded.locked();
+        if (const auto stored = prefs->getStringList(QString::fromLatin1(kRegionsKey))) regions = *stored;
+    }
+
+    QList<Category> shown;
+    for (const QVariant& v : categories_) {
+        const QVariantMap m = v.toMap();
+        Category c{m.value(QStringLiteral("id")).toString(), m.value(QStringLiteral("name")).toString()};
+        if (!hidden.contains(c.id) && !locked.contains(c.id)) shown << c;
+    }
+    const QList<Category> ordered = CategorySorter::sort(shown, regions);
+
+    const bool hasCounts = counts_.isValid() && !counts_.isNull();
+    const QVariantMap counts = counts_.toMap();
+    QVariantList chips;
+    if (showAll_) {
+        // Every count but those of locked categories: a hidden category's items are still in "all".
+        int sum = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (!locked.contains(it.key())) sum += it.value().toInt();
+        chips << QVariantMap{{QStringLiteral("id"), QVariant::fromValue(nullptr)},
+                             {QStringLiteral("label"), QString()},
+                             {QStringLiteral("selected"), !selectedId_.isValid()},
+                             {QStringLiteral("count"), hasCounts ? sum : -1}};
+    }
+    for (const Category& c : ordered) {
+        chips << QVariantMap{{QStringLiteral("id"), c.id},
+                             {QStringLiteral("label"), c.name},
+                             {QStringLiteral("selected"), selectedId_.isValid() && selectedId_.toString() == c.id},
+                             {QStringLiteral("count"), hasCounts && counts.contains(c.id) ? counts.value(c.id).toInt() : -1}};
+    }
+    if (chips != chips_) {
+        chips_ = chips;
+        Q_EMIT chipsChanged();
+    }
+
+    if (!showAll_ && !selectedId_.isValid() && !ordered.isEmpty() && !firstAsked_) {
+        // Once, after the frame being built: the owner selects it and gives the row its new selection.
+        firstAsked_ = true;
+        const QString first = ordered.first().id;
+        QTimer::singleShot(0, this, [this, first] {
+            firstAsked_ = false;
+            if (!selectedId_.isValid()) Q_EMIT selectFirst(first);
+        });
+    }
+}
+
+double CategoryChipRow::wheelTarget(double contentX, double delta, double minX, double maxX) {
+    if (maxX <= minX || delta == 0) return contentX;
+    if (delta > 0 && contentX >= maxX) return contentX;
+    if (delta < 0 && contentX <= minX) return contentX;
+    return std::clamp(contentX + delta, minX, maxX);
+}
+
+double CategoryChipRow::focusTarget(double chipX, double rowWidth, double contentWidth) {
+    const double maxX = std::max(0.0, contentWidth - rowWidth);
+    return std::clamp(chipX - rowWidth * kFocusPlacement, 0.0, maxX);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class PreferencesStore;
+
+// The rules of a row of category chips, shared by the live, movie and series screens: which categories
+// get a chip (not hidden in the settings, not locked while parental control is locked), their order by
+// the preferred regions, the selected chip, the counts, the first choice made for an owner without an
+// all-categories chip, and where wheel and focus scroll the row. The row itself only lays the chips out.
+class CategoryChipRow : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    // One map per category: {id, name}.
+    Q_PROPERTY(QVariantList categories READ categories WRITE setCategories NOTIFY inputChanged)
+    // A category id, or null for all categories (or nothing selected yet without the all-categories chip).
+    Q_PROPERTY(QVariant selectedId READ selectedId WRITE setSelectedId NOTIFY inputChanged)
+    Q_PROPERTY(bool showAll READ showAll WRITE setShowAll NOTIFY inputChanged)
+    // Category id to number of items; undefined: no counts.
+    Q_PROPERTY(QVariant counts READ counts WRITE setCounts NOTIFY inputChanged)
+    // One map per chip, in order: {id (null for all categories), label, selected, count (-1: none)}.
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
+public:
+    static constexpr auto kRegionsKey = "preferred_regions";
+    static constexpr double kFocusPlacement = 0.3;
+
+    explicit CategoryChipRow(QObject* parent = nullptr);
+    ~CategoryChipRow() override;
+
+    void setPreferences(std::shared_ptr<PreferencesStore> preferences);
+
+    QVariantList categories() const { return categories_; }
+    void setCategories(const QVariantList& value);
+    QVariant selectedId() const { return selectedId_; }
+    void setSelectedId(const QVariant& value);
+    bool showAll() const { return showAll_; }
+    void setShowAll(bool value);
+    QVariant counts() const { return counts_; }
+    void setCounts(const QVariant& value);
+    QVariantList chips() const { return chips_; }
+
+    // The row's new scroll position for a wheel turn of `delta` pixels (positive: toward the end), or
+    // the current one when the row already touches that end or cannot scroll.
+    Q_INVOKABLE static double wheelTarget(double contentX, double delta, double minX, double maxX);
+    // Where the row scrolls to show a focused chip that starts at `chipX`: 30 % of the row's width in.
+    Q_INVOKABLE static double focusTarget(double chipX, double rowWidth, double contentWidth);
+
+    // Reads the settings and the lock again and rebuilds the chips.
+    Q_INVOKABLE void rebuild();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void inputChanged();
+    void chipsChanged();
+    // The owner without an all-categories chip and nothing selected is given the first category.
+    void selectFirst(const QVariant& id);
+
+private:
+    std::shared_ptr<PreferencesStore> preferences() const;
+
+    std::shared_ptr<PreferencesStore> preferences_;
+    QVariantList categories_;
+    QVariant selectedId_;
+    bool showAll_ = true;
+    QVariant counts_;
+    QVariantList chips_;
+    bool complete_ = false;
+    bool firstAsked_ = false;
+};

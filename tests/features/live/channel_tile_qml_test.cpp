@@ -1,0 +1,116 @@
+#include "../../shared/widgets/qml_harness.h"
+#include "features/live/presentation/live_screen_controller.h"
+#include "shared/widgets/key_hold.h"
+
+#include "live_screen_support.h"
+
+#include <QKeyEvent>
+#include <QQmlEngineExtensionPlugin>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One tile in a window, with or without the live screen's controller behind it, driven by the keys.
+class ChannelTileTest : public ::testing::Test, protected LiveControllerParts {
+protected:
+    void SetUp() override {
+        attachParentalControl();
+        repo->categories = {{"a", "FR Général"}};
+        repo->channels = {liveChannel("a0", "TF1 HD", "a")};
+    }
+    void TearDown() override {
+        scene.reset();
+        screen.reset();
+        bloc.reset();
+        settle();
+    }
+    QQuickItem* tile(bool withController) {
+        scene = std::make_unique<QmlScene>();
+        QQuickItem* root = scene->load(R"(
+            import QtQuick
+            import Korvalune
+            Item {
+                property int opens: 0
+                ChannelTile {
+                    objectName: "tile"
+                    width: 400
+                    row: 0
+                    channelId: "a0"
+                    name: "TF1 HD"
+                    health: "online"
+                    onOpen: parent.opens++
+                }
+            })");
+        EXPECT_TRUE(root) << scene->errors.toStdString();
+        if (!root) return nullptr;
+        QQuickItem* t = scene->find("tile");
+        if (withController) {
+            bloc = makeBloc();
+            screen = std::make_unique<LiveScreenController>();
+            screen->setBloc(bloc);
+            bloc->add(LiveStarted{});
+            drainEvents();
+            t->setProperty("controller", QVariant::fromValue(screen.get()));
+        }
+        t->findChild<KeyActivation*>()->setClock(clock);
+        t->forceActiveFocus();
+        return t;
+    }
+    void key(QEvent::Type type, bool repeat = false) {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
+        QCoreApplication::sendEvent(scene->window.get(), &event);
+    }
+    int opens() const { return scene->root->property("opens").toInt(); }
+
+    std::shared_ptr<LiveBloc> bloc;
+    std::unique_ptr<LiveScreenController> screen;
+    std::unique_ptr<QmlScene> scene;
+};
+
+TEST_F(ChannelTileTest, EnterOpensOnReleaseAndAHoldTogglesTheFavouriteOnce) {
+    QQuickItem* t = tile(true);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(scene->find("tileHealth")->isVisible());
+    EXPECT_TRUE(scene->find("tileStar")->isEnabled());
+    QSignalSpy notices(screen.get(), &LiveScreenController::notice);
+
+    key(QEvent::KeyPress);
+    EXPECT_EQ(opens(), 0);
+    key(QEvent::KeyRelease);
+    EXPECT_EQ(opens(), 1);
+
+    key(QEvent::KeyPress);
+    clock->advance(600ms);
+    for (int i = 0; i < 4; ++i) {
+        key(QEvent::KeyRelease, true);
+        key(QEvent::KeyPress, true);
+        clock->advance(300ms);
+    }
+    key(QEvent::KeyRelease);
+    drainEvents();
+    EXPECT_EQ(opens(), 1);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0][0].toString(), "Ajouté aux favoris");
+    EXPECT_EQ(repo->count("favorite:a0"), 1);
+}
+
+TEST_F(ChannelTileTest, WithoutAControllerNoDotAnInertStarAndAHeldKeyStillOpens) {
+    QQuickItem* t = tile(false);
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(scene->find("tileHealth")->isVisible());
+    EXPECT_FALSE(scene->find("tileStar")->isEnabled());
+    key(QEvent::KeyPress);
+    clock->advance(2s);
+    key(QEvent::KeyRelease, true);
+    key(QEvent::KeyPress, true);
+    key(QEvent::KeyRelease);
+    EXPECT_EQ(opens(), 1);
+}
+
+} // namespace

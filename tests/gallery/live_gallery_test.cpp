@@ -1,0 +1,160 @@
+#include "gallery_view.h"
+#include "../features/live/fake_live_repository.h"
+#include "app/configure_dependencies.h"
+#include "core/database/app_database.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/router/auth_state_source.h"
+#include "core/services/stream_health_checker.h"
+#include "features/live/domain/get_live_categories_use_case.h"
+#include "features/live/domain/get_live_channels_use_case.h"
+#include "features/live/domain/search_channels_use_case.h"
+#include "features/live/domain/toggle_favorite_use_case.h"
+#include "features/live/presentation/live_bloc.h"
+#include "features/live/presentation/live_screen.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+// Live TV in demo mode in the theme of this run, at the three sizes: the list (one column) or grid, a
+// search, the organiser and the mosaic; and, over a catalogue that never answers, fails or is empty,
+// the loading, error and empty views.
+TEST(LiveGallery, LiveAndMosaicAtEverySize) {
+    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
+    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    Folders::setRoot(root.path());
+    serviceLocator().reset();
+
+    auto auth = std::make_shared<ManualAuthStateSource>();
+    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
+    runTask(configureDependencies());
+    auto prefs = serviceLocator().get<PreferencesStore>();
+    prefs->setString("theme_mode", theme);
+    prefs->setBool("onboarding_seen", true);
+    auto database = serviceLocator().get<AppDatabase>();
+    const qint64 demo = runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    prefs->setInt("active_profile_id", int(demo));
+
+    // Which catalogue the next controller reads: the demo's, or one in memory that is slow, failing or empty.
+    enum class Source { demo, loading, failing, empty } source = Source::demo;
+    auto clock = std::make_shared<FakeClock>();
+    serviceLocator().registerFactory<LiveBloc>([&] {
+        if (source == Source::demo) return LiveScreen::buildBloc(serviceLocator());
+        auto repo = std::make_shared<FakeLiveRepository>(clock);
+        repo->categories = {{"1", "FR Généraliste"}};
+        if (source == Source::loading) repo->firstPageDelay = std::chrono::hours(1);
+        if (source == Source::failing) repo->pageError = std::make_exception_ptr(std::runtime_error("base illisible"));
+        return std::make_shared<LiveBloc>(LiveBloc::Dependencies{
+            std::make_shared<GetLiveCategoriesUseCase>(repo), std::make_shared<GetLiveChannelsUseCase>(repo),
+            serviceLocator().get<StreamHealthChecker>(), std::make_shared<SearchChannelsUseCase>(repo),
+            std::make_shared<ToggleFavoriteUseCase>(repo), prefs, nullptr, clock});
+    });
+
+    QQmlApplicationEngine engine;
+    const GalleryView view = openGallery(engine);
+    ASSERT_TRUE(view.window && view.routed);
+    auto* window = view.window;
+    QObject* routed = view.routed;
+    auto* router = serviceLocator().get<AppRouter>().get();
+    const auto page = [&] { return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>()); };
+    auth->setState(AuthStatus::authenticated, demo);
+
+    GalleryShots shots{view, {}, QStringLiteral("live-"), 400};
+    for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
+        window->resize(size);
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        QDir().mkpath(shots.folder);
+        capturedWarnings.clear();
+        const auto openLive = [&](Source from, const char* status) -> QObject* {
+            source = from;
+            LiveScreen::resetBloc();
+            router->go("/home");
+            pump(50);
+            router->go("/live");
+            auto* controller = page() ? page()->property("controller").value<QObject*>() : nullptr;
+            EXPECT_TRUE(controller);
+            if (!controller) return nullptr;
+            EXPECT_TRUE(spinUntil([&] { return controller->property("status").toString() == status; }));
+            return controller;
+        };
+
+        ASSERT_TRUE(openLive(Source::loading, "loading"));
+        shots.shoot("loading");
+        ASSERT_TRUE(openLive(Source::failing, "error"));
+        shots.shoot("error");
+        ASSERT_TRUE(openLive(Source::empty, "success"));
+        shots.shoot("empty");
+
+        QObject* live = openLive(Source::demo, "success");
+        ASSERT_TRUE(live);
+        ASSERT_TRUE(spinUntil([&] { return live->property("channels").value<QObject*>()->property("count").toInt() > 0; }));
+        shots.shoot(live->property("columns").toInt() > 1 ? "grid" : "list");
+
+        // A search for "sport", typed in the title bar's field.
+        live->setProperty("isSearching", true);
+        QMetaObject::invokeMethod(live, "search", Q_ARG(QString, "sport"));
+        auto* field = page()->findChild<QObject*>("liveSearchField");
+        ASSERT_TRUE(field);
+        field->setProperty("text", "sport");
+        ASSERT_TRUE(spinUntil([&] { return live->property("channels").value<QObject*>()->property("count").toInt() < 50; }));
+        shots.shoot("search");
+        QMetaObject::invokeMethod(live, "closeSearch");
+        field->setProperty("text", "");
+
+        // The organiser over the favourites of the list (none in the demo), then with two of them.
+        QVariant opened;
+        QMetaObject::invokeMethod(page(), "openOrganiser", Q_RETURN_ARG(QVariant, opened));
+        shots.shoot("organiser-empty");
+        QMetaObject::invokeMethod(page(), "closePage");
+        pump(300);
+        QMetaObject::invokeMethod(live, "toggleFavorite", Q_ARG(int, 0));
+        QMetaObject::invokeMethod(live, "toggleFavorite", Q_ARG(int, 2));
+        ASSERT_TRUE(spinUntil([&] {
+            QVariant favourites;
+            QMetaObject::invokeMethod(live, "favoriteChannels", Q_RETURN_ARG(QVariant, favourites));
+            return favourites.value<QList<Channel>>().size() == 2;
+        }));
+        QMetaObject::invokeMethod(page(), "openOrganiser", Q_RETURN_ARG(QVariant, opened));
+        shots.shoot("organiser");
+        QMetaObject::invokeMethod(page(), "closePage");
+        pump(300);
+        QMetaObject::invokeMethod(live, "toggleFavorite", Q_ARG(int, 0));
+        QMetaObject::invokeMethod(live, "toggleFavorite", Q_ARG(int, 2));
+        pump(100);
+
+        router->go("/mosaic");
+        auto* mosaic = page() ? page()->property("controller").value<QObject*>() : nullptr;
+        ASSERT_TRUE(mosaic);
+        ASSERT_TRUE(spinUntil([&] { return mosaic->property("status").toString() == "success"; }));
+        shots.shoot("mosaic");
+        mosaic->setProperty("filterText", "zzz");
+        shots.shoot("mosaic-empty");
+    }
+    EXPECT_EQ(shots.saved, shots.expected);
+    LiveScreen::resetBloc();
+    router->go("/home");
+    pump(100);
+    qInstallMessageHandler(view.previous);
+    engine.clearComponentCache();
+    Folders::setRoot({});
+}
+
+} // namespace
