@@ -10,6 +10,8 @@ Rectangle {
     color: AppColors.background
 
     property alias page: page
+    // How long the confirmation shows before the screen closes.
+    property int closeDelay: 2000
 
     AddFriendPage {
         id: page
@@ -19,7 +21,7 @@ Rectangle {
         }
     }
     // The confirmation shows over the screen before it goes.
-    Timer { id: closing; interval: 2000; onTriggered: AppRouter.pop() }
+    Timer { id: closing; interval: screen.closeDelay; onTriggered: AppRouter.pop() }
 
     Component.onCompleted: page.open()
     Component.onDestruction: page.close()

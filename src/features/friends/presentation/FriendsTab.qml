@@ -59,21 +59,22 @@ ListView {
         }
     }
 
+    // The rows' roles are read through `model`: the tile's own properties have the roles' names.
     delegate: FriendTile {
-        required property var friendId
-        required property string name
-        required property string initial
-        required property bool pending
-        required property bool hasStats
-        required property int level
-        required property string levelColor
-        required property string dotColor
-        required property string today
-        required property int streak
-        required property string title
-
-        objectName: "friendTile_" + friendId
+        required property var model
+        objectName: "friendTile_" + model.friendId
         width: list.width - list.leftMargin - list.rightMargin
+        friendId: model.friendId
+        name: model.name
+        initial: model.initial
+        pending: model.pending
+        hasStats: model.hasStats
+        level: model.level
+        levelColor: model.levelColor
+        dotColor: model.dotColor
+        today: model.today
+        streak: model.streak
+        title: model.title
         onRemoveChosen: list.controller.removeFriend(friendId)
         onBlockChosen: list.controller.blockFriend(friendId)
     }

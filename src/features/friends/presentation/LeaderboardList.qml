@@ -52,14 +52,15 @@ Item {
             model: board.model
             delegate: LeaderboardRow {
                 required property int index
-                required property int rank
-                required property string name
-                required property int level
-                required property string levelColor
-                required property string weekText
-                required property bool isCurrentUser
-                required property bool isDemo
+                required property var model
                 objectName: "boardRow_" + index
+                rank: model.rank
+                name: model.name
+                level: model.level
+                levelColor: model.levelColor
+                weekText: model.weekText
+                isCurrentUser: model.isCurrentUser
+                isDemo: model.isDemo
                 width: list.width - list.leftMargin - list.rightMargin
             }
         }

@@ -31,11 +31,12 @@ Item {
         rightMargin: 16
         model: tab.controller ? tab.controller.requests : null
         delegate: FriendRequestTile {
-            required property var friendId
-            required property string name
-            required property string initial
-            required property string code
+            required property var model
+            readonly property var friendId: model.friendId
             objectName: "requestTile_" + friendId
+            name: model.name
+            initial: model.initial
+            code: model.code
             width: list.width - list.leftMargin - list.rightMargin
             onAccepted: tab.controller.acceptRequest(friendId)
             onRejected: tab.controller.rejectRequest(friendId)
