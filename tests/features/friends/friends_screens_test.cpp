@@ -34,25 +34,6 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
-void click(QQuickItem* item) {
-    ASSERT_TRUE(item);
-    auto* window = item->window();
-    ASSERT_TRUE(window);
-    window->grabWindow();
-    const QPointF p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    static QElapsedTimer clock;
-    static quint64 last = 0;
-    if (!clock.isValid()) clock.start();
-    const quint64 timestamp = std::max<quint64>(last + 1000, clock.elapsed());
-    last = timestamp;
-    QMouseEvent press(QEvent::MouseButtonPress, p, window->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    press.setTimestamp(timestamp);
-    QCoreApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, window->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    release.setTimestamp(timestamp + 50);
-    QCoreApplication::sendEvent(window, &release);
-}
-
 QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QStringLiteral("<none>"); }
 bool shown(QQuickItem* item) { return item && item->isVisible(); }
 QQuickItem* child(QQuickItem* item, const char* name) { return item ? item->findChild<QQuickItem*>(name) : nullptr; }
@@ -166,12 +147,7 @@ protected:
         FriendsTest::SetUp();
         serviceLocator().reset();
         ASSERT_TRUE(server.listenTls(TestTls::material()));
-        DeploymentConfig config;
-        config.accountHost = "127.0.0.1:" + QString::number(server.port());
-        HttpClientOptions transport;
-        transport.clock = clock;
-        transport.extraCaCertificates = {TestTls::material().caCertificate};
-        api = std::make_shared<ApiClient>(std::make_shared<SecureStorage>(store), config, transport);
+        api = accountClientFor(server, clock, store);
         repo = std::make_shared<FlakyRepository>(std::make_shared<FriendRepositoryImpl>(local, api));
         leaderboard = std::make_shared<LeaderboardService>(db, prefs, api, clock);
         auto& l = serviceLocator();
@@ -215,7 +191,7 @@ protected:
         click(scene.find(name));
         drainEvents();
     }
-    void signIn() { runTask(store->write(AccountTokens::kAccessToken, "token")); }
+    void signIn() { signInTo(*store); }
 
     std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();

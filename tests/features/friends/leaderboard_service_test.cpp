@@ -41,15 +41,10 @@ protected:
     void SetUp() override {
         FriendsTest::SetUp();
         ASSERT_TRUE(server.listenTls(TestTls::material()));
-        DeploymentConfig config;
-        config.accountHost = "127.0.0.1:" + QString::number(server.port());
-        HttpClientOptions transport;
-        transport.clock = clock;
-        transport.extraCaCertificates = {TestTls::material().caCertificate};
-        api = std::make_shared<ApiClient>(std::make_shared<SecureStorage>(store), config, transport);
+        api = accountClientFor(server, clock, store);
         service = std::make_shared<LeaderboardService>(db, prefs, api, clock);
     }
-    void signIn() { runTask(store->write(AccountTokens::kAccessToken, "token")); }
+    void signIn() { signInTo(*store); }
     void watched(QDate day, int minutes) { prefs->setInt(StatsTracker::dailyKey(day), minutes); }
     QList<LeaderboardEntry> world() { return runTask(service->getWorldLeaderboard()); }
     QList<LeaderboardEntry> regional() { return runTask(service->getRegionalLeaderboard()); }
