@@ -62,6 +62,7 @@
 #include "features/epg/domain/get_epg_for_channel_use_case.h"
 #include "features/friends/data/friend_local_datasource.h"
 #include "features/friends/data/friend_repository_impl.h"
+#include "features/friends/data/leaderboard_service.h"
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
 #include "features/live/data/live_repository_impl.h"
@@ -431,6 +432,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<VodRepository>([&locator] {
         return std::make_shared<VodRepositoryImpl>(locator.get<VodRemoteDatasource>(), locator.get<VodLocalDatasource>(),
                                                    locator.get<AppDatabase>(), locator.get<PreferencesStore>());
+    });
+
+    // 68
+    locator.registerLazySingleton<LeaderboardService>([&locator] {
+        return std::make_shared<LeaderboardService>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                                    locator.get<ApiClient>(), Clock::system());
     });
 
     // 69

@@ -34,15 +34,10 @@ protected:
     }
 
     std::shared_ptr<FriendRepository> makeRepository(std::shared_ptr<FriendLocalDatasource> source) {
-        DeploymentConfig config;
-        config.accountHost = "127.0.0.1:" + QString::number(server.port());
-        HttpClientOptions transport;
-        transport.clock = clock;
-        transport.extraCaCertificates = {TestTls::material().caCertificate};
-        api = std::make_shared<ApiClient>(std::make_shared<SecureStorage>(store), config, transport);
+        api = accountClientFor(server, clock, store);
         return std::make_shared<FriendRepositoryImpl>(std::move(source), api);
     }
-    void signIn() { runTask(store->write(AccountTokens::kAccessToken, "token")); }
+    void signIn() { signInTo(*store); }
 
     std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
     std::shared_ptr<ApiClient> api;

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "core/database/app_database.h"
+#include "core/network/account_tokens.h"
+#include "core/network/api_client.h"
+#include "core/security/secure_storage.h"
 #include "features/friends/data/friend_local_datasource.h"
+#include "platform/deployment_config.h"
 #include "platform/folders.h"
+#include "platform/secure_store.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
+#include "support/test_http_server.h"
 
 #include <QTemporaryDir>
 
@@ -54,3 +60,17 @@ protected:
     std::shared_ptr<AppDatabase> db;
     std::shared_ptr<FriendLocalDatasource> local;
 };
+
+// The account client of these tests: it talks to `server` over HTTPS, trusting the test's own CA, and keeps
+// its tokens in `store`.
+inline std::shared_ptr<ApiClient> accountClientFor(const TestHttpServer& server, std::shared_ptr<Clock> clock,
+                                                   std::shared_ptr<SecureStore> store) {
+    DeploymentConfig config;
+    config.accountHost = "127.0.0.1:" + QString::number(server.port());
+    HttpClientOptions transport;
+    transport.clock = std::move(clock);
+    transport.extraCaCertificates = {TestTls::material().caCertificate};
+    return std::make_shared<ApiClient>(std::make_shared<SecureStorage>(std::move(store)), config, transport);
+}
+
+inline void signInTo(SecureStore& store) { runTask(store.write(AccountTokens::kAccessToken, "token")); }

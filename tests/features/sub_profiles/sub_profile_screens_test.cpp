@@ -66,27 +66,6 @@ private:
     std::shared_ptr<SubProfileRepository> inner_;
 };
 
-void click(QQuickItem* item) {
-    ASSERT_TRUE(item);
-    auto* window = item->window();
-    ASSERT_TRUE(window);
-    // Positioners lay their children out at the next frame: make one, so the item is where it will be seen.
-    window->grabWindow();
-    const QPointF p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    // Clicks a second apart, so that no two make a double click.
-    static QElapsedTimer clock;
-    static quint64 last = 0;
-    if (!clock.isValid()) clock.start();
-    const quint64 timestamp = std::max<quint64>(last + 1000, clock.elapsed());
-    last = timestamp;
-    QMouseEvent press(QEvent::MouseButtonPress, p, window->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    press.setTimestamp(timestamp);
-    QCoreApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, window->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    release.setTimestamp(timestamp + 50);
-    QCoreApplication::sendEvent(window, &release);
-}
-
 void typeDigits(QQuickWindow* window, const QString& digits) {
     for (QChar d : digits) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + d.digitValue(), Qt::NoModifier, QString(d));

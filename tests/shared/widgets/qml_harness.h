@@ -7,13 +7,41 @@
 #include "shared/widgets/keyboard_focus.h"
 #include "shared/widgets/select_keys.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
+
+#include <gtest/gtest.h>
+
+// A left click in the middle of the item, as the window would receive it.
+inline void click(QQuickItem* item) {
+    ASSERT_TRUE(item);
+    auto* window = item->window();
+    ASSERT_TRUE(window);
+    // Positioners lay their children out at the next frame: make one, so the item is where it will be seen.
+    window->grabWindow();
+    const QPointF p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // Clicks a second apart, so that no two make a double click.
+    static QElapsedTimer clock;
+    static quint64 last = 0;
+    if (!clock.isValid()) clock.start();
+    const quint64 timestamp = std::max<quint64>(last + 1000, clock.elapsed());
+    last = timestamp;
+    QMouseEvent press(QEvent::MouseButtonPress, p, window->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    press.setTimestamp(timestamp);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, window->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    release.setTimestamp(timestamp + 50);
+    QCoreApplication::sendEvent(window, &release);
+}
 
 // Loads a QML snippet that imports the app module into a shown window of the given size, with the
 // frame's singletons (theme, texts, router) over an empty data root and an in-memory preferences store

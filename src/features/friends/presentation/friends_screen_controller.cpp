@@ -1,0 +1,73 @@
+#include "features/friends/presentation/friends_screen_controller.h"
+
+#include "core/di/service_locator.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "features/friends/presentation/friends_bloc.h"
+
+FriendsScreenController::FriendsScreenController(QObject* parent) : QObject(parent) {}
+
+FriendsScreenController::~FriendsScreenController() = default;
+
+void FriendsScreenController::setDependencies(std::shared_ptr<FriendsBloc> bloc, std::shared_ptr<SubProfileService> subProfiles) {
+    if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
+    bloc_ = std::move(bloc);
+    subProfiles_ = std::move(subProfiles);
+    if (bloc_) connect(bloc_.get(), &FriendsBloc::stateChanged, this, &FriendsScreenController::onState);
+}
+
+void FriendsScreenController::componentComplete() {
+    if (!bloc_) {
+        auto& locator = serviceLocator();
+        if (locator.isRegistered<FriendsBloc>())
+            setDependencies(locator.get<FriendsBloc>(),
+                            locator.isRegistered<SubProfileService>() ? locator.get<SubProfileService>() : nullptr);
+    }
+    start();
+}
+
+QString FriendsScreenController::status() const {
+    switch (bloc_ ? bloc_->state().kind() : FriendsState::Kind::initial) {
+    case FriendsState::Kind::initial: return QStringLiteral("initial");
+    case FriendsState::Kind::loading: return QStringLiteral("loading");
+    case FriendsState::Kind::loaded: return QStringLiteral("loaded");
+    case FriendsState::Kind::error: return QStringLiteral("error");
+    }
+    return {};
+}
+
+QString FriendsScreenController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }
+
+QString FriendsScreenController::myCode() const {
+    if (!bloc_ || !bloc_->state().myCode()) return {};
+    return bloc_->state().myCode()->code;
+}
+
+void FriendsScreenController::start() {
+    if (!bloc_) return;
+    const qint64 id = subProfiles_ ? subProfiles_->activeSubProfileId().value_or(-1) : -1;
+    bloc_->add(FriendsStarted{id});
+}
+
+void FriendsScreenController::removeFriend(qint64 friendId) {
+    if (bloc_) bloc_->add(FriendsRemoveFriend{friendId});
+}
+
+void FriendsScreenController::blockFriend(qint64 friendId) {
+    if (bloc_) bloc_->add(FriendsBlockFriend{friendId});
+}
+
+void FriendsScreenController::acceptRequest(qint64 friendId) {
+    if (bloc_) bloc_->add(FriendsAcceptRequest{friendId});
+}
+
+void FriendsScreenController::rejectRequest(qint64 friendId) {
+    if (bloc_) bloc_->add(FriendsRejectRequest{friendId});
+}
+
+void FriendsScreenController::onState(const FriendsState& state) {
+    if (state.kind() == FriendsState::Kind::loaded) {
+        friends_.setFriends(state.friends(), state.friendStats(), state.sentRequests());
+        requests_.setFriends(state.pendingRequests(), {});
+    }
+    Q_EMIT stateChanged();
+}
