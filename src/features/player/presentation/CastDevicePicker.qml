@@ -116,9 +116,33 @@ Popup {
                 Layout.topMargin: 16
                 Layout.bottomMargin: 16
                 spacing: 12
-                BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: parent.visible }
-                Text {
+                // The progress ring: a faint track and a bright head that goes round it.
+                Item {
                     Layout.alignment: Qt.AlignHCenter
+                    implicitWidth: 36
+                    implicitHeight: 36
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: "transparent"
+                        border.width: 3
+                        border.color: AppColors.withAlpha(AppColors.primary, 0.25)
+                    }
+                    Item {
+                        anchors.fill: parent
+                        Rectangle { x: (parent.width - width) / 2; y: 0; width: 9; height: 9; radius: 4.5; color: AppColors.primary }
+                        RotationAnimator on rotation {
+                            from: 0
+                            to: 360
+                            duration: 1000
+                            loops: Animation.Infinite
+                            running: sheet.cast.searching && sheet.visible
+                        }
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
                     text: "Recherche d'appareils..."
                     color: AppColors.textSecondary
                     font.family: AppTextStyles.bodyMedium.font.family
@@ -211,6 +235,12 @@ Popup {
                     width: ListView.view.width
                     focusPolicy: Qt.StrongFocus
                     onClicked: sheet.cast.connectTo(index)
+                    background: Rectangle {
+                        radius: 10
+                        color: row.down ? AppColors.withAlpha(AppColors.primary, 0.2)
+                                        : (row.hovered || row.visualFocus ? AppColors.withAlpha(AppColors.textSecondary, 0.12)
+                                                                          : "transparent")
+                    }
                     contentItem: RowLayout {
                         spacing: 12
                         MaterialIcon { name: "tv"; size: 24; color: AppColors.primary }
