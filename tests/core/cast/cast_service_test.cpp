@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QSslSocket>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -251,6 +252,19 @@ TEST_F(CastServiceTest, ASecondConnectClosesTheFirstSession) {
     EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
     // One report per successful connection.
     EXPECT_EQ(specials, QStringList({"cast_first", "cast_first"}));
+}
+
+TEST_F(CastServiceTest, OnlyTheCastChannelAcceptsTheReceiversCertificate) {
+    ASSERT_TRUE(connect());
+    // Any other TLS socket of the process still checks the certificate.
+    QSslSocket other;
+    bool refused = false;
+    QObject::connect(&other, &QSslSocket::sslErrors, [&](const QList<QSslError>&) { refused = true; });
+    other.connectToHostEncrypted("127.0.0.1", receiver.device().port);
+    ASSERT_TRUE(spinUntil([&] { return refused || other.isEncrypted(); }));
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(other.isEncrypted());
+    EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
 }
 
 TEST_F(CastServiceTest, AnUnreachableReceiverFails) {

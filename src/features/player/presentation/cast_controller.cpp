@@ -29,14 +29,19 @@ CastController::CastController(QObject* parent) : QObject(parent), devices_(this
 CastController::~CastController() = default;
 
 void CastController::setService(std::shared_ptr<CastService> service) {
-    if (service_) QObject::disconnect(service_.get(), nullptr, this, nullptr);
-    service_ = std::move(service);
-    if (service_) connect(service_.get(), &CastService::changed, this, &CastController::changed);
+    attach(std::move(service));
     Q_EMIT changed();
 }
 
+void CastController::attach(std::shared_ptr<CastService> service) {
+    if (service_) QObject::disconnect(service_.get(), nullptr, this, nullptr);
+    service_ = std::move(service);
+    if (service_) connect(service_.get(), &CastService::changed, this, &CastController::changed);
+}
+
 CastService* CastController::service() {
-    if (!service_ && serviceLocator().isRegistered<CastService>()) setService(serviceLocator().get<CastService>());
+    // Reached from a property read: nothing is announced, the value read is already the service's.
+    if (!service_ && serviceLocator().isRegistered<CastService>()) attach(serviceLocator().get<CastService>());
     return service_.get();
 }
 

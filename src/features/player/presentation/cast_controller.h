@@ -49,6 +49,7 @@ Q_SIGNALS:
 
 private:
     CastService* service();
+    void attach(std::shared_ptr<CastService> service);
 
     std::shared_ptr<CastService> service_;
     CastDeviceListModel devices_;
