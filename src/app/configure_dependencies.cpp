@@ -2,6 +2,7 @@
 
 #include "core/auth/active_profile_provider.h"
 #include "core/backup/backup_service.h"
+#include "core/cast/cast_service.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_catalog.h"
 #include "core/di/service_locator.h"
@@ -128,6 +129,13 @@ QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLo
 QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks) {
     auto storage = std::make_shared<StorageModule>();
     auto network = std::make_shared<NetworkModule>();
+
+    // 1: the one cast session of the process; "cast_first" goes to the achievement tracker
+    locator.registerLazySingleton<CastService>([&locator] {
+        return std::make_shared<CastService>(Clock::system(), locator.get<StreamResolver>(), [&locator](const QString& id) {
+            reportAchievementEvent(achievementTrackerOf(locator), id);
+        });
+    });
 
     // 2
     locator.registerLazySingleton<AppDatabase>([] {

@@ -1,0 +1,227 @@
+#include "core/cast/cast_service.h"
+
+#include "core/services/stream_resolver.h"
+#include "core/utils/ordered_json_writer.h"
+#include "platform/cast/cast_session.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+
+#include <QJsonArray>
+#include <QUrl>
+
+#include <QCoro/QCoroSignal>
+
+#include <exception>
+#include <tuple>
+
+namespace {
+
+// Request ids are fixed per kind; replies are not matched to requests.
+constexpr int kLaunchRequestId = 1;
+constexpr int kLoadRequestId = 2;
+constexpr int kStopRequestId = 5;
+
+QByteArray launchMessage() {
+    OrderedJsonWriter w;
+    w.beginObject()
+        .key(QStringLiteral("type")).value(QStringLiteral("LAUNCH"))
+        .key(QStringLiteral("appId")).value(QString::fromLatin1(CastService::kMediaReceiverAppId))
+        .key(QStringLiteral("requestId")).value(kLaunchRequestId)
+        .endObject();
+    return w.toUtf8();
+}
+
+QByteArray loadMessage(const QString& contentId, bool isLive) {
+    OrderedJsonWriter w;
+    w.beginObject().key(QStringLiteral("type")).value(QStringLiteral("LOAD"));
+    w.key(QStringLiteral("media")).beginObject()
+        .key(QStringLiteral("contentId")).value(contentId)
+        .key(QStringLiteral("contentType")).value(CastService::contentTypeFor(contentId, isLive))
+        .key(QStringLiteral("streamType")).value(isLive ? QStringLiteral("LIVE") : QStringLiteral("BUFFERED"))
+        .key(QStringLiteral("metadata")).beginObject()
+        .key(QStringLiteral("type")).value(0)
+        .key(QStringLiteral("metadataType")).value(0)
+        .key(QStringLiteral("title")).value(QStringLiteral("Korvalune"))
+        .endObject()
+        .endObject();
+    w.key(QStringLiteral("autoplay")).value(true).key(QStringLiteral("requestId")).value(kLoadRequestId).endObject();
+    return w.toUtf8();
+}
+
+QByteArray stopMessage(qint64 mediaSessionId) {
+    OrderedJsonWriter w;
+    w.beginObject()
+        .key(QStringLiteral("type")).value(QStringLiteral("STOP"))
+        .key(QStringLiteral("mediaSessionId")).value(mediaSessionId)
+        .key(QStringLiteral("requestId")).value(kStopRequestId)
+        .endObject();
+    return w.toUtf8();
+}
+
+} // namespace
+
+QString toString(CastConnectionState state) {
+    switch (state) {
+    case CastConnectionState::disconnected: return QStringLiteral("CastConnectionState.disconnected");
+    case CastConnectionState::connecting: return QStringLiteral("CastConnectionState.connecting");
+    case CastConnectionState::connected: return QStringLiteral("CastConnectionState.connected");
+    }
+    return {};
+}
+
+CastService::CastService(std::shared_ptr<Clock> clock, std::shared_ptr<StreamResolver> resolver,
+                         std::function<void(const QString&)> reportSpecial, MdnsBrowser::Target discovery)
+    : clock_(std::move(clock)),
+      resolver_(std::move(resolver)),
+      reportSpecial_(std::move(reportSpecial)),
+      discovery_(std::move(discovery)),
+      launchTimer_(clock_->createTimer()) {
+    connect(launchTimer_.get(), &ClockTimer::timeout, this, [this] {
+        Q_EMIT attemptEnded(attempt_, false, QStringLiteral("no status of the media application within ") +
+                                                 QString::number(kLaunchTimeout.count() / 1000) + QStringLiteral(" s"));
+    });
+}
+
+CastService::~CastService() {
+    if (session_) session_->close();
+}
+
+QString CastService::contentTypeFor(const QString& address, bool isLive) {
+    static const std::pair<const char*, const char*> kByExtension[] = {
+        {".m3u8", "application/x-mpegURL"}, {".ts", "video/mp2t"}, {".mp4", "video/mp4"}, {".mkv", "video/x-matroska"}};
+    const QString path = QUrl(address).path().toLower();
+    for (const auto& [extension, type] : kByExtension)
+        if (path.endsWith(QLatin1String(extension))) return QString::fromLatin1(type);
+    return isLive ? QStringLiteral("application/x-mpegURL") : QStringLiteral("video/mp4");
+}
+
+void CastService::setState(CastConnectionState state) {
+    state_ = state;
+    Q_EMIT changed();
+}
+
+QCoro::Task<QList<CastReceiver>> CastService::discoverDevices() {
+    MdnsBrowser browser(clock_, discovery_);
+    try {
+        co_return co_await browser.browse(kDiscoveryWindow);
+    } catch (const std::exception& e) {
+        klog::line(QStringLiteral("Cast discovery error: ") + QString::fromUtf8(e.what()));
+    }
+    co_return QList<CastReceiver>{};
+}
+
+QCoro::Task<bool> CastService::connectToDevice(CastReceiver receiver) {
+    if (session_) {
+        session_->close();
+        resetSession();
+    }
+    const quint64 attempt = ++attempt_;
+    setState(CastConnectionState::connecting);
+
+    auto session = std::shared_ptr<CastSession>(new CastSession(clock_, kOpenTimeout),
+                                                [](CastSession* s) { s->deleteLater(); });
+    session_ = session;
+    device_ = receiver;
+    mediaSessionId_.reset();
+    const QString senderId = QStringLiteral("korvalune-") + QString::number(clock_->nowMs());
+    const bool opened = co_await session->open(receiver, senderId);
+    // A newer connect, or a disconnect, took over meanwhile and closed this session.
+    if (attempt != attempt_ || session_ != session) co_return false;
+
+    bool ok = false;
+    QString reason = QStringLiteral("the receiver could not be reached");
+    if (opened) {
+        stateSubscription_ = connect(session.get(), &CastSession::stateChanged, this, [this](CastSessionState s) {
+            if (s == CastSessionState::Connected) {
+                setState(CastConnectionState::connected);
+                Q_EMIT attemptEnded(attempt_, true, {});
+            } else if (s == CastSessionState::Closed) {
+                resetSession();
+            }
+        });
+        messageSubscription_ = connect(session.get(), &CastSession::messageReceived, this,
+                                       [this, attempt](const QString&, const QJsonObject& p) { onMessage(attempt, p); });
+        session->send(cast_ns::receiver, launchMessage());
+        waiting_ = true;
+        launchTimer_->start(kLaunchTimeout, false);
+        while (true) {
+            const auto [ended, success, why] = co_await qCoro(this, &CastService::attemptEnded);
+            if (ended != attempt) continue;
+            ok = success;
+            reason = why;
+            break;
+        }
+        if (attempt == attempt_) {
+            waiting_ = false;
+            launchTimer_->stop();
+        }
+    }
+    if (!ok) {
+        klog::line(QStringLiteral("Cast connect error: ") + reason);
+        if (session_ == session) {
+            session->close();
+            resetSession();
+        }
+        co_return false;
+    }
+    reportSpecial_(QStringLiteral("cast_first"));
+    co_return true;
+}
+
+void CastService::onMessage(quint64 attempt, const QJsonObject& payload) {
+    // The type only: a status carries the stream's address, credentials included.
+    const QString type = payload.value(QStringLiteral("type")).toString();
+    klog::line(QStringLiteral("Cast message: ") + type);
+    if (type == QStringLiteral("MEDIA_STATUS")) {
+        for (const QJsonValue& status : payload.value(QStringLiteral("status")).toArray()) {
+            const QJsonValue id = status.toObject().value(QStringLiteral("mediaSessionId"));
+            if (id.isDouble()) mediaSessionId_ = qint64(id.toDouble());
+        }
+    } else if (type == QStringLiteral("LAUNCH_ERROR") && state_ == CastConnectionState::connecting &&
+               attempt == attempt_) {
+        const QString why = payload.value(QStringLiteral("reason")).toString();
+        Q_EMIT attemptEnded(attempt, false, QStringLiteral("LAUNCH_ERROR ") + why);
+    }
+}
+
+QCoro::Task<> CastService::loadMedia(QString streamUrl, bool isLive) {
+    if (!session_ || state_ != CastConnectionState::connected) co_return;
+    auto resolver = resolver_;
+    QString resolved;
+    try {
+        resolved = co_await resolver->resolve(streamUrl);
+    } catch (const std::exception& e) {
+        klog::line(QStringLiteral("Cast load error: ") + QString::fromUtf8(e.what()));
+        co_return;
+    }
+    if (!session_ || state_ != CastConnectionState::connected) co_return;
+    session_->send(cast_ns::media, loadMessage(resolved, isLive));
+    Q_EMIT changed();
+}
+
+void CastService::stop() {
+    if (!session_) return;
+    if (mediaSessionId_) session_->send(cast_ns::media, stopMessage(*mediaSessionId_));
+    Q_EMIT changed();
+}
+
+QCoro::Task<> CastService::disconnect() {
+    stop();
+    if (session_) session_->close();
+    resetSession();
+    co_return;
+}
+
+void CastService::resetSession() {
+    QObject::disconnect(stateSubscription_);
+    QObject::disconnect(messageSubscription_);
+    session_.reset();
+    device_.reset();
+    mediaSessionId_.reset();
+    setState(CastConnectionState::disconnected);
+    if (waiting_) {
+        waiting_ = false;
+        launchTimer_->stop();
+        Q_EMIT attemptEnded(attempt_, false, QStringLiteral("the session ended"));
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/cast/cast_connection_state.h"
+#include "platform/cast/cast_receiver.h"
+#include "platform/cast/mdns_browser.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CastSession;
+class Clock;
+class ClockTimer;
+class StreamResolver;
+
+// The one cast session of the process: finds receivers, connects to one, has its default media receiver
+// play a stream, stops it. The session belongs here, not to a screen, so it outlives the player. The
+// state is `connected` only once the receiver reports the media application running and the session has
+// joined it; a failed or abandoned connect leaves nothing behind that a late answer could revive. Every
+// change emits `changed`. UI thread only.
+class CastService : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kMediaReceiverAppId = "CC1AD845";
+    static constexpr std::chrono::milliseconds kDiscoveryWindow{5000};
+    static constexpr std::chrono::milliseconds kOpenTimeout{10000};
+    // A receiver takes a few seconds to start an application, more when it wakes from standby; one that has
+    // not reported it after this long is not going to.
+    static constexpr std::chrono::milliseconds kLaunchTimeout{20000};
+
+    // `reportSpecial` reports a special achievement and must not throw.
+    CastService(std::shared_ptr<Clock> clock, std::shared_ptr<StreamResolver> resolver,
+                std::function<void(const QString&)> reportSpecial, MdnsBrowser::Target discovery = {});
+    ~CastService() override;
+
+    CastConnectionState connectionState() const { return state_; }
+    // The receiver of the current session.
+    const std::optional<CastReceiver>& device() const { return device_; }
+    bool hasSession() const { return session_ != nullptr; }
+
+    // Listens for kDiscoveryWindow; any error is logged ("Cast discovery error: ") and gives an empty list.
+    QCoro::Task<QList<CastReceiver>> discoverDevices();
+    // True once the media application runs and the session joined it. Closes an earlier session first.
+    QCoro::Task<bool> connectToDevice(CastReceiver receiver);
+    // Resolves the stored address and has the receiver play it; nothing unless connected.
+    QCoro::Task<> loadMedia(QString streamUrl, bool isLive);
+    // Stops the receiver's media (the last media session it reported; none reported: nothing is sent).
+    void stop();
+    // `stop`, then closes the session and forgets it.
+    QCoro::Task<> disconnect();
+
+    // By the extension of the address's path, else by the live flag.
+    static QString contentTypeFor(const QString& address, bool isLive);
+
+Q_SIGNALS:
+    void changed();
+    // Ends the wait of the connect attempt with that number.
+    void attemptEnded(quint64 attempt, bool ok, const QString& reason);
+
+private:
+    void setState(CastConnectionState state);
+    // Drops the subscriptions, forgets session and receiver, `disconnected`.
+    void resetSession();
+    void onMessage(quint64 attempt, const QJsonObject& payload);
+
+    std::shared_ptr<Clock> clock_;
+    std::shared_ptr<StreamResolver> resolver_;
+    std::function<void(const QString&)> reportSpecial_;
+    MdnsBrowser::Target discovery_;
+    CastConnectionState state_ = CastConnectionState::disconnected;
+    std::shared_ptr<CastSession> session_;
+    std::optional<CastReceiver> device_;
+    QMetaObject::Connection stateSubscription_;
+    QMetaObject::Connection messageSubscription_;
+    std::optional<qint64> mediaSessionId_;
+    quint64 attempt_ = 0;
+    bool waiting_ = false;
+    std::unique_ptr<ClockTimer> launchTimer_;
+};

@@ -1,0 +1,279 @@
+#include "core/cast/cast_service.h"
+#include "core/services/stream_resolver.h"
+#include "platform/cast/cast_session.h"
+
+#include "support/fake_cast_receiver.h"
+#include "support/fake_clock.h"
+#include "support/log_capture.h"
+#include "support/run_task.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QSslSocket>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class CastServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(receiver.listen());
+        QObject::connect(service.get(), &CastService::changed, [this] {
+            if (states.isEmpty() || states.last() != service->connectionState()) states << service->connectionState();
+        });
+    }
+
+    bool connect() { return runTask(service->connectToDevice(receiver.device())); }
+    void load(const QString& url, bool live) {
+        const int before = receiver.received(cast_ns::media).size();
+        runTask(service->loadMedia(url, live));
+        ASSERT_TRUE(spinUntil([&] { return receiver.received(cast_ns::media).size() == before + 1; }));
+    }
+    // Index in everything the receiver got of the first message of that type on that namespace.
+    int indexOf(const QString& nameSpace, const QString& type, const QString& destination = {}) const {
+        const auto& all = receiver.received();
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i].envelope.nameSpace == nameSpace && all[i].json.value("type").toString() == type &&
+                (destination.isEmpty() || all[i].envelope.destinationId == destination))
+                return i;
+        return -1;
+    }
+    // Moves the fake clock in 1 s steps, letting the sockets talk for a moment of real time after each (a
+    // ping's answer has ten steps to arrive before the silence limit).
+    void advance(std::chrono::milliseconds total) {
+        for (auto done = 0ms; done < total; done += 1s) {
+            clock->advance(std::min(1000ms, total - done));
+            QElapsedTimer spun;
+            spun.start();
+            while (spun.elapsed() < 20) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+
+    LogCapture log;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    FakeCastReceiver receiver;
+    QStringList specials;
+    QList<CastConnectionState> states;
+    std::shared_ptr<CastService> service = std::make_shared<CastService>(
+        clock, std::make_shared<StreamResolver>(nullptr), [this](const QString& id) { specials << id; });
+};
+
+TEST_F(CastServiceTest, ConnectedOnlyOnceTheMediaApplicationIsJoined) {
+    EXPECT_EQ(toString(service->connectionState()), "CastConnectionState.disconnected");
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
+    EXPECT_EQ(states, (QList{CastConnectionState::connecting, CastConnectionState::connected}));
+    EXPECT_EQ(service->device()->displayName, "Salon");
+    EXPECT_EQ(specials, QStringList{"cast_first"});
+
+    const auto launch = receiver.received(cast_ns::receiver);
+    ASSERT_EQ(launch.size(), 1);
+    EXPECT_EQ(launch[0].json, (QJsonObject{{"type", "LAUNCH"}, {"appId", "CC1AD845"}, {"requestId", 1}}));
+    EXPECT_EQ(launch[0].envelope.sourceId, "korvalune-" + QString::number(clock->nowMs()));
+    // The platform connection first, then the media receiver's (listed second), never the other one.
+    ASSERT_TRUE(spinUntil([&] { return receiver.received(cast_ns::connection).size() == 2; }));
+    QStringList connects;
+    for (const auto& m : receiver.received(cast_ns::connection)) connects << m.envelope.destinationId;
+    EXPECT_EQ(connects, QStringList({"receiver-0", FakeCastReceiver::kTransportId}));
+    EXPECT_EQ(log.count("Cast message: RECEIVER_STATUS"), 1);
+}
+
+TEST_F(CastServiceTest, EachPressSendsOneLoadWhoseTypeFollowsTheAddress) {
+    ASSERT_TRUE(connect());
+    struct Case {
+        const char* url;
+        bool live;
+        const char* contentType;
+    };
+    const Case cases[] = {
+        {"http://tv.example:8080/live/u/p/1.m3u8", true, "application/x-mpegURL"},
+        {"http://tv.example:8080/live/u/p/2.TS?token=a.mp4", true, "video/mp2t"},
+        {"http://tv.example:8080/movie/u/p/3.mkv", false, "video/x-matroska"},
+        {"http://tv.example:8080/movie/u/p/4.mp4", true, "video/mp4"},
+        {"http://tv.example:8080/live/u/p/5", true, "application/x-mpegURL"},
+        {"http://tv.example:8080/play?id=6.ts", false, "video/mp4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        load(c.url, c.live);
+        const auto last = receiver.received(cast_ns::media).last();
+        EXPECT_TRUE(last.delivered);
+        EXPECT_EQ(last.envelope.destinationId, FakeCastReceiver::kTransportId);
+        const QJsonObject media{{"contentId", c.url},
+                                {"contentType", c.contentType},
+                                {"streamType", c.live ? "LIVE" : "BUFFERED"},
+                                {"metadata", QJsonObject{{"type", 0}, {"metadataType", 0}, {"title", "Korvalune"}}}};
+        EXPECT_EQ(last.json, (QJsonObject{{"type", "LOAD"}, {"media", media}, {"autoplay", true}, {"requestId", 2}}));
+        // The address stays out of the log: status messages carry it back.
+        for (const QString& line : log.lines()) EXPECT_FALSE(line.contains("tv.example")) << line.toStdString();
+    }
+    EXPECT_EQ(receiver.types(cast_ns::media).count("LOAD"), int(std::size(cases)));
+    EXPECT_LT(indexOf(cast_ns::connection, "CONNECT", FakeCastReceiver::kTransportId), indexOf(cast_ns::media, "LOAD"));
+    // The media order is kept on the wire as written.
+    const QByteArray wire = receiver.received(cast_ns::media).first().envelope.payload;
+    EXPECT_LT(wire.indexOf("contentId"), wire.indexOf("contentType"));
+    EXPECT_LT(wire.indexOf("streamType"), wire.indexOf("metadata"));
+}
+
+TEST_F(CastServiceTest, NothingIsSentWithoutAConnection) {
+    runTask(service->loadMedia("http://tv.example/1.m3u8", true));
+    service->stop();
+    runTask(service->disconnect());
+    EXPECT_EQ(receiver.connectionsAccepted(), 0);
+    EXPECT_TRUE(states == QList{CastConnectionState::disconnected} || states.isEmpty());
+}
+
+TEST_F(CastServiceTest, ALaunchErrorOrNoStatusFailsAndALateStatusChangesNothing) {
+    for (auto launch : {FakeCastReceiver::Launch::LaunchError, FakeCastReceiver::Launch::NoAnswer}) {
+        SCOPED_TRACE(int(launch));
+        receiver.launch = launch;
+        const int connectionIndex = receiver.connectionsAccepted();
+        auto outcome = startTask(service->connectToDevice(receiver.device()));
+        if (launch == FakeCastReceiver::Launch::NoAnswer) {
+            ASSERT_TRUE(spinUntil([&] { return receiver.types(cast_ns::receiver).count("LAUNCH") == connectionIndex + 1; }));
+            advance(CastService::kLaunchTimeout - 1s);
+            EXPECT_FALSE(outcome->done);
+            EXPECT_EQ(service->connectionState(), CastConnectionState::connecting);
+            advance(1s);
+        }
+        ASSERT_TRUE(spinUntil([&] { return outcome->done; }));
+        EXPECT_FALSE(*outcome->value);
+        EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+        EXPECT_FALSE(service->hasSession());
+        EXPECT_FALSE(service->device());
+        EXPECT_TRUE(specials.isEmpty());
+        EXPECT_EQ(log.count("Cast connect error: "), connectionIndex + 1);
+        // The socket is closed: a status that comes now reaches nobody.
+        ASSERT_TRUE(spinUntil([&] { return !receiver.clientConnected(); }));
+        receiver.sendReceiverStatus();
+        drainEvents(20);
+        EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+    }
+}
+
+TEST_F(CastServiceTest, TheReceiverEndingTheSessionDisconnects) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeCastReceiver&)> end;
+    };
+    const Case cases[] = {
+        {"socket closed", [](FakeCastReceiver& r) { r.dropClient(); }},
+        {"application connection closed",
+         [](FakeCastReceiver& r) { r.send(cast_ns::connection, QJsonObject{{"type", "CLOSE"}}); }},
+        {"broken frame", [](FakeCastReceiver& r) { r.sendRaw(QByteArray::fromHex("00000000")); }},
+        {"length over 64 KiB", [](FakeCastReceiver& r) { r.sendRaw(QByteArray::fromHex("00010001") + "x"); }},
+        {"not a message", [](FakeCastReceiver& r) { r.sendRaw(QByteArray::fromHex("00000004ffffffff")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(connect());
+        c.end(receiver);
+        ASSERT_TRUE(spinUntil([&] { return service->connectionState() == CastConnectionState::disconnected; }));
+        EXPECT_FALSE(service->device());
+    }
+}
+
+TEST_F(CastServiceTest, OddMessagesAreIgnored) {
+    ASSERT_TRUE(connect());
+    receiver.send("urn:x-cast:com.example.other", QJsonObject{{"type", "CLOSE"}});
+    receiver.send(cast_ns::connection, QJsonObject{{"type", "CLOSE"}}, "someone-else");
+    receiver.sendRaw(cast_frame::encode(CastEnvelope{"web-7", "x", cast_ns::media, "not json {"}));
+    receiver.sendRaw(cast_frame::encode(CastEnvelope{"web-7", "x", cast_ns::media, "[1,2]"}));
+    receiver.send(cast_ns::heartbeat, QJsonObject{{"type", "PING"}}, "receiver-0");
+    ASSERT_TRUE(spinUntil([&] { return receiver.types(cast_ns::heartbeat).contains("PONG"); }));
+    EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
+    // Half a frame: the rest may still come.
+    receiver.sendRaw(cast_frame::encode(CastEnvelope{"web-7", "x", cast_ns::media, "{}"}).left(6));
+    drainEvents(20);
+    EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
+}
+
+TEST_F(CastServiceTest, PingsAreAnsweredAndSentAndSilenceDisconnects) {
+    ASSERT_TRUE(connect());
+    receiver.send(cast_ns::heartbeat, QJsonObject{{"type", "PING"}}, "receiver-0");
+    ASSERT_TRUE(spinUntil([&] { return receiver.types(cast_ns::heartbeat) == QStringList{"PONG"}; }));
+    EXPECT_EQ(receiver.received(cast_ns::heartbeat)[0].envelope.destinationId, "receiver-0");
+
+    // Answered pings keep it up well past the limit.
+    advance(30s);
+    EXPECT_EQ(receiver.types(cast_ns::heartbeat).count("PING"), 6);
+    EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
+
+    receiver.silent = true;
+    advance(CastSession::kSilenceLimit - 1s);
+    EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
+    advance(1s);
+    EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+}
+
+TEST_F(CastServiceTest, DisconnectStopsTheReportedMediaSessionThenCloses) {
+    for (bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded);
+        const int first = receiver.received().size();
+        ASSERT_TRUE(connect());
+        if (loaded) {
+            load("http://tv.example/1.m3u8", true);
+            ASSERT_TRUE(spinUntil([&] { return log.count("Cast message: MEDIA_STATUS") == 1; }));
+        }
+        runTask(service->disconnect());
+        EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+        ASSERT_TRUE(spinUntil([&] { return !receiver.clientConnected(); }));
+        QStringList sequence;
+        for (int i = first; i < receiver.received().size(); ++i) {
+            const auto& m = receiver.received()[i];
+            if (m.envelope.nameSpace == cast_ns::heartbeat) continue;
+            sequence << m.json.value("type").toString() + " " + m.envelope.destinationId;
+        }
+        QStringList expected{"CONNECT receiver-0", "LAUNCH receiver-0", "CONNECT web-7"};
+        if (loaded) expected << "LOAD web-7" << "STOP web-7";
+        expected << "CLOSE web-7" << "CLOSE receiver-0";
+        EXPECT_EQ(sequence, expected);
+        if (loaded) {
+            EXPECT_EQ(receiver.received(cast_ns::media).last().json,
+                      (QJsonObject{{"type", "STOP"}, {"mediaSessionId", 42}, {"requestId", 5}}));
+        }
+    }
+}
+
+TEST_F(CastServiceTest, ASecondConnectClosesTheFirstSession) {
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(receiver.connectionsAccepted(), 2);
+    ASSERT_TRUE(spinUntil([&] { return !receiver.clientConnected(0); }));
+    QStringList closed;
+    for (const auto& m : receiver.received(cast_ns::connection))
+        if (m.connection == 0 && m.json.value("type") == "CLOSE") closed << m.envelope.destinationId;
+    EXPECT_EQ(closed, QStringList({"web-7", "receiver-0"}));
+    EXPECT_TRUE(receiver.clientConnected(1));
+    EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
+    // One report per successful connection.
+    EXPECT_EQ(specials, QStringList({"cast_first", "cast_first"}));
+}
+
+TEST_F(CastServiceTest, OnlyTheCastChannelAcceptsTheReceiversCertificate) {
+    ASSERT_TRUE(connect());
+    // Any other TLS socket of the process still checks the certificate.
+    QSslSocket other;
+    bool refused = false;
+    QObject::connect(&other, &QSslSocket::sslErrors, [&](const QList<QSslError>&) { refused = true; });
+    other.connectToHostEncrypted("127.0.0.1", receiver.device().port);
+    ASSERT_TRUE(spinUntil([&] { return refused || other.isEncrypted(); }));
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(other.isEncrypted());
+    EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
+}
+
+TEST_F(CastServiceTest, AnUnreachableReceiverFails) {
+    CastReceiver nowhere = receiver.device();
+    nowhere.port = 1; // nothing listens there
+    EXPECT_FALSE(runTask(service->connectToDevice(nowhere)));
+    EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+    EXPECT_EQ(log.count("Cast connect error: "), 1);
+    EXPECT_TRUE(specials.isEmpty());
+}
+
+} // namespace

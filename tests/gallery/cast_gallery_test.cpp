@@ -1,0 +1,132 @@
+#include "../shared/widgets/qml_harness.h"
+
+#include "core/cast/cast_service.h"
+#include "core/services/stream_resolver.h"
+#include "features/player/presentation/cast_controller.h"
+#include "platform/bundled_fonts.h"
+#include "support/fake_cast_receiver.h"
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QQmlEngineExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+QStringList warnings;
+
+void captureMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    fprintf(stderr, "%s\n", qPrintable(message));
+    if (type != QtDebugMsg && type != QtInfoMsg) warnings << message;
+}
+
+void pump(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The device picker over the player in each of its states, in the theme of this run, at the three
+// widths: searching, nothing found, the list (a long name among them), a failed connection, the snack
+// bar of a connection and the connected header.
+TEST(CastGallery, ThePickerInItsStates) {
+    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
+    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
+    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    auto prefs = std::make_shared<PreferencesStore>();
+    prefs->setString("theme_mode", theme);
+    serviceLocator().registerSingleton<PreferencesStore>(prefs);
+
+    auto clock = std::make_shared<FakeClock>();
+    FakeCastReceiver receiver;
+    FakeMdnsResponder responder;
+    ASSERT_TRUE(receiver.listen() && responder.listen());
+    auto service = std::make_shared<CastService>(clock, std::make_shared<StreamResolver>(nullptr),
+                                                 [](const QString&) {},
+                                                 MdnsBrowser::Target{QHostAddress::LocalHost, responder.port()});
+    QmlScene scene;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    QQuickItem* root = scene.load(R"(
+        import QtQuick
+        import Korvalune
+        Rectangle {
+            color: "black"
+            CastController { id: c; objectName: "cast" }
+            PlayerCastButton {
+                objectName: "button"
+                anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.margins: 24
+                cast: c; streamUrl: "http://tv.example/live/1.m3u8"; isLive: true
+            }
+            CastDevicePicker { objectName: "picker"; cast: c }
+        })");
+    ASSERT_TRUE(root) << scene.errors.toStdString();
+    auto* cast = root->findChild<CastController*>("cast");
+    cast->setService(service);
+    auto finishSearch = [&] {
+        ASSERT_TRUE(spinUntil([&] { return !clock->pendingDelays().empty(); }));
+        pump(50);
+        clock->advance(CastService::kDiscoveryWindow);
+        ASSERT_TRUE(spinUntil([&] { return !cast->searching(); }));
+    };
+    int saved = 0, expected = 0;
+    QString folder;
+    auto shoot = [&](const QString& name) {
+        ++expected;
+        pump(350);
+        EXPECT_TRUE(warnings.isEmpty()) << name.toStdString() << ": " << warnings.join("\n").toStdString();
+        warnings.clear();
+        if (scene.window->grabWindow().save(QStringLiteral("%1/cast-%2.png").arg(folder, name))) ++saved;
+    };
+    auto click = [&](const char* name) { QMetaObject::invokeMethod(scene.find(name), "clicked"); };
+
+    for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
+        scene.window->resize(size);
+        root->setSize(size);
+        folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        QDir().mkpath(folder);
+        responder.answers.clear();
+        receiver.launch = FakeCastReceiver::Launch::LaunchError;
+
+        click("button");
+        ASSERT_TRUE(spinUntil([&] { return cast->searching() && scene.find("castSearching"); }));
+        shoot("searching");
+        finishSearch();
+        shoot("nothing-found");
+
+        responder.answers = {
+            DnsPacketBuilder::receiver("fake-salon", "Salon", "salon.local", "127.0.0.1", receiver.device().port),
+            DnsPacketBuilder::receiver("fake-ch", "Téléviseur de la chambre d'Émilie au deuxième étage", "ch.local",
+                                       "127.0.0.1", receiver.device().port)};
+        click("castSearchAgain");
+        finishSearch();
+        shoot("list");
+
+        click("castDevice0");
+        ASSERT_TRUE(spinUntil([&] { return !cast->errorText().isEmpty(); }));
+        shoot("error");
+
+        click("castRetry");
+        finishSearch();
+        receiver.launch = FakeCastReceiver::Launch::Status;
+        click("castDevice0");
+        ASSERT_TRUE(spinUntil([&] { return cast->connected(); }));
+        shoot("connected-snack");
+
+        QMetaObject::invokeMethod(root->findChild<QObject*>("picker"), "open");
+        finishSearch();
+        shoot("connected-header");
+        click("castDisconnect");
+        ASSERT_TRUE(spinUntil([&] { return !cast->connected(); }));
+        pump(300);
+    }
+    EXPECT_EQ(saved, expected);
+    qInstallMessageHandler(previous);
+}
+
+} // namespace
