@@ -1,11 +1,9 @@
 #include "features/settings/presentation/network_diagnostic_page.h"
-#include "platform/network_environment.h"
+#include "fake_network_environment.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -14,34 +12,6 @@ using Status = NetworkDiagnosticPage::TestStatus;
 const QString kServerTip =
     "Le serveur de votre fournisseur est injoignable. Vérifiez l'URL ou contactez votre fournisseur";
 const QString kWifiTip = "Vérifiez votre connexion WiFi ou données mobiles";
-
-// The connection kind and the resolver as a test sets them; a lookup without an answer stalls until the
-// wait it was given has passed on the test's clock.
-class FakeNetwork final : public NetworkEnvironment {
-public:
-    explicit FakeNetwork(std::shared_ptr<FakeClock> clock) : clock_(std::move(clock)) {}
-    QString connectionKind() override {
-        if (kindFails) throw std::runtime_error("backend gone");
-        return kind;
-    }
-    QCoro::Task<HostLookupResult> lookupHost(QString host, std::chrono::milliseconds wait) override {
-        askedHost = host;
-        askedWait = wait;
-        if (answer) co_return HostLookupResult(*answer); // a copy: QCoro moves from what co_return names
-        const auto clock = clock_;
-        co_await clock->delay(wait);
-        co_return HostLookupResult{HostLookupResult::Outcome::timedOut, {}};
-    }
-
-    QString kind = "wifi";
-    bool kindFails = false;
-    std::optional<HostLookupResult> answer = HostLookupResult{HostLookupResult::Outcome::answered, {"192.0.2.7", "::1"}};
-    QString askedHost;
-    std::chrono::milliseconds askedWait{0};
-
-private:
-    std::shared_ptr<FakeClock> clock_;
-};
 
 class NetworkDiagnosticTest : public ::testing::Test {
 protected:
