@@ -166,6 +166,7 @@ TEST_F(SpeedTestPageTest, ACancelDuringPingOrDownloadSavesNothing) {
     for (const SpeedTestPhase phase : {SpeedTestPhase::ping, SpeedTestPhase::download}) {
         SCOPED_TRACE(toString(phase).toStdString());
         startAndWaitFor(phase);
+        SignalRecorder needle(page.get(), &SpeedTestPage::needleTo);
         page->cancel();
         EXPECT_EQ(page->infoText(), S::of()->testCancelled());
         finish();
@@ -173,6 +174,9 @@ TEST_F(SpeedTestPageTest, ACancelDuringPingOrDownloadSavesNothing) {
         EXPECT_EQ(stored(), 0);
         EXPECT_TRUE(page->historyResults().isEmpty());
         EXPECT_EQ(page->infoText(), S::of()->testCancelled());
+        // Back to 0, and the rest of the run does not move it again.
+        ASSERT_EQ(needle.count(), 1);
+        EXPECT_EQ(needle.at(0), (QVariantList{0.0, true}));
     }
     // Starting again clears the notice.
     page->start();

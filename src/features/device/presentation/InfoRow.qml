@@ -20,9 +20,12 @@ RowLayout {
         font.pixelSize: 13
         elide: Text.ElideRight
     }
+    // Without a badge the value takes the rest of the row and wraps; with one (short figures) it keeps
+    // its own width so the badge follows it.
     Text {
         Layout.fillWidth: row.badge === ""
-        Layout.maximumWidth: Math.max(40, row.width - 140 - badgeBox.width - 24)
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
         text: row.value
         textFormat: Text.PlainText
         color: row.valueColor
@@ -49,5 +52,5 @@ RowLayout {
             font.weight: Font.Bold
         }
     }
-    Item { Layout.fillWidth: row.badge !== "" }
+    Item { visible: row.badge !== ""; Layout.fillWidth: true }
 }

@@ -61,6 +61,7 @@ public:
         // The profile read gave way to other events: a run may have begun meanwhile.
         if (page->running()) co_return;
         page->isRunning_ = true;
+        page->needleStopped_ = false;
         page->errorText_.clear();
         page->infoText_.clear();
         emit page->needleTo(0.0, true);
@@ -176,6 +177,8 @@ void SpeedTestPage::start() {
 void SpeedTestPage::cancel() {
     if (!opened_ || closed_ || !services_->service) return;
     services_->service->cancel();
+    // The service ends its download phase on its own; its last figures no longer move the needle.
+    needleStopped_ = true;
     emit needleTo(0.0, true);
     isRunning_ = false;
     infoText_ = S::of()->testCancelled();
@@ -189,8 +192,17 @@ void SpeedTestPage::close() {
 
 void SpeedTestPage::onServiceChanged() {
     if (closed_) return;
-    if (services_->service->phase() == SpeedTestPhase::download)
-        emit needleTo(services_->service->currentDownload(), false);
+    // The download notifies at every received piece, far more often than frames are drawn: a needle
+    // restarted at each one would never leave its place, so it moves at most every 150 ms.
+    if (services_->service->phase() == SpeedTestPhase::download && !needleStopped_) {
+        const qint64 now = services_->clock->nowMs();
+        if (!lastNeedleMs_ || now - *lastNeedleMs_ >= 150) {
+            lastNeedleMs_ = now;
+            emit needleTo(services_->service->currentDownload(), false);
+        }
+    } else {
+        lastNeedleMs_.reset();
+    }
     emit changed();
 }
 
