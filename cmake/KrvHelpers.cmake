@@ -26,9 +26,40 @@ function(krv_add_test name)
     set(display ${CMAKE_SOURCE_DIR}/tests/support/with_display.sh)
   endif()
   add_test(NAME ${name} COMMAND ${display} ${T_WRAPPER} $<TARGET_FILE:${name}>)
+  set_property(GLOBAL PROPERTY KRV_TEST_COMMAND_${name} ${display} ${T_WRAPPER} $<TARGET_FILE:${name}>)
   set(env "QT_QPA_PLATFORM=offscreen" "KRV_TESTDATA=${KRV_TESTDATA_DIR}" "KRV_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
           "KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${KRV_SANITIZER_ENV} ${T_ENV})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${KRV_TEST_TIMEOUT})
+endfunction()
+
+# krv_add_test_run(<name> <test> [LABELS <label>...] ENV <VAR=value>...) -- runs the binary of an existing test
+# again with some variables changed (a theme, a locale): the same program once, however many ways it is run.
+# Labels are the first test's unless given.
+function(krv_add_test_run name base)
+  cmake_parse_arguments(T "" "" "LABELS;ENV" ${ARGN})
+  get_property(command GLOBAL PROPERTY KRV_TEST_COMMAND_${base})
+  get_test_property(${base} ENVIRONMENT base_env)
+  get_test_property(${base} TIMEOUT timeout)
+  if(NOT T_LABELS)
+    get_test_property(${base} LABELS T_LABELS)
+  endif()
+  # A changed variable replaces the first test's value rather than coming after it.
+  set(env "")
+  foreach(entry IN LISTS base_env)
+    string(REGEX REPLACE "=.*" "" key "${entry}")
+    set(overridden FALSE)
+    foreach(change IN LISTS T_ENV)
+      if(change MATCHES "^${key}=")
+        set(overridden TRUE)
+      endif()
+    endforeach()
+    if(NOT overridden)
+      list(APPEND env "${entry}")
+    endif()
+  endforeach()
+  list(APPEND env ${T_ENV})
+  add_test(NAME ${name} COMMAND ${command})
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${timeout})
 endfunction()
 
 # krv_add_test_in_timezone(<test> <zone>) -- runs an existing test's binary a second time with TZ=<zone>
