@@ -46,6 +46,7 @@ DeploymentConfig DeploymentConfig::load(const QString& filePath) {
         c.geoFallbackUrl = o.value("geoFallbackUrl").toString();
         c.speedTestUrl = o.value("speedTestUrl").toString();
         c.youtubeHost = o.value("youtubeHost").toString();
+        if (const QString host = o.value("diagnosticLookupHost").toString(); !host.isEmpty()) c.diagnosticLookupHost = host;
         c.httpsOnlyHosts = toList(o.value("httpsOnlyHosts"));
         const auto pins = o.value("certificatePins").toObject();
         for (auto it = pins.begin(); it != pins.end(); ++it) c.certificatePins.insert(it.key(), toList(it.value()));
@@ -64,6 +65,7 @@ DeploymentConfig DeploymentConfig::load(const QString& filePath) {
     override(c.geoFallbackUrl, "KORVALUNE_GEO_FALLBACK_URL");
     override(c.speedTestUrl, "KORVALUNE_SPEED_TEST_URL");
     override(c.youtubeHost, "KORVALUNE_YOUTUBE_HOST");
+    override(c.diagnosticLookupHost, "KORVALUNE_DIAGNOSTIC_LOOKUP_HOST");
     override(c.quickConnectName, "KORVALUNE_QUICK_CONNECT_NAME");
     override(c.quickConnectServer, "KORVALUNE_QUICK_CONNECT_SERVER");
     override(c.quickConnectUsername, "KORVALUNE_QUICK_CONNECT_USERNAME");

@@ -17,6 +17,9 @@ struct DeploymentConfig {
     QString geoFallbackUrl;     // second IP geolocation service
     QString speedTestUrl;       // download endpoint of the speed test
     QString youtubeHost;        // trailers
+    // Public host name the network diagnostic looks up to test name resolution. Not a secret, so it has
+    // a value out of the box; a deployment may point it at a host of its own.
+    QString diagnosticLookupHost = QStringLiteral("example.com");
     QStringList httpsOnlyHosts; // hosts the HTTP client never reaches over plain http
     QHash<QString, QStringList> certificatePins; // host -> base64 SHA-256 SPKI pins
     QString quickConnectName;   // optional built-in quick-connect account

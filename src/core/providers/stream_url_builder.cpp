@@ -79,6 +79,16 @@ QString StreamUrlBuilder::stripCredentials(const QString& address) {
     return m.captured(1) + m.captured(2) + QStringLiteral("/{cred}/{cred}/") + m.captured(3);
 }
 
+QString StreamUrlBuilder::maskCredentials(const QString& address) {
+    static const QRegularExpression userInfo(QStringLiteral(R"(^([A-Za-z][A-Za-z0-9+.-]*://)[^/?#]*@)"));
+    static const QRegularExpression queryCredential(QStringLiteral(R"(([?&](?:username|password)=)[^&#]*)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    QString out = address;
+    out.replace(userInfo, QStringLiteral("\\1***@"));
+    out.replace(queryCredential, QStringLiteral("\\1***"));
+    return out;
+}
+
 namespace {
 
 bool isCredential(QStringView piece, const QString& credential, const QString& encoded) {

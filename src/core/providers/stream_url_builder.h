@@ -29,6 +29,10 @@ public:
     // under a sub-path and an upper-case scheme are handled; anything else comes back unchanged.
     static QString stripCredentials(const QString& address);
 
+    // The form shown on screen: user info ("user:password@") and the values of "username" and
+    // "password" query items become "***"; the rest of the address is kept as written.
+    static QString maskCredentials(const QString& address);
+
     // The stored form of an address a provider handed out itself (a playlist entry, a portal or FastOGT
     // channel): each path segment equal to the account's non-empty user name or password, as it is or
     // percent-encoded, becomes "{cred}"; an address without them comes back unchanged. None when the

@@ -49,6 +49,10 @@ double SpeedTestService::megabitsPerSecond(qint64 bytes, qint64 elapsedMs) {
     return std::round(double(bytes) * 8.0 / (double(elapsedMs) * 1000.0) * 100.0) / 100.0;
 }
 
+bool SpeedTestService::busy() const {
+    return phase_ == SpeedTestPhase::ping || phase_ == SpeedTestPhase::download || phase_ == SpeedTestPhase::jitter;
+}
+
 void SpeedTestService::cancel() {
     cancelled_ = true;
 }

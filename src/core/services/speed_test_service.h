@@ -30,8 +30,10 @@ public:
     SpeedTestService(const DeploymentConfig& config, HttpClientOptions transport);
     ~SpeedTestService() override;
 
-    QCoro::Task<SpeedTestResult> runFullTest(QString serverAddress);
-    void cancel();
+    virtual QCoro::Task<SpeedTestResult> runFullTest(QString serverAddress);
+    virtual void cancel();
+    // A run is under way (its ping, download or jitter phase); runFullTest does not refuse a second one.
+    bool busy() const;
 
     SpeedTestPhase phase() const { return phase_; }
     int phaseValue() const { return int(phase_); }
@@ -50,14 +52,19 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    // Stand-ins for tests move the observable state the way a run does.
+    void setPhase(SpeedTestPhase phase);
+    void setProgress(double progress);
+    void setCurrentDownload(double mbps) { download_ = mbps; }
+    void setLastResult(SpeedTestResult result) { lastResult_ = std::move(result); }
+
 private:
     QCoro::Task<int> _measurePing(HttpClient& client, QString address);
     QCoro::Task<double> _measureDownload(HttpClient& client, QString address);
     QCoro::Task<int> _measureJitter(HttpClient& client, QString address);
     QCoro::Task<std::optional<int>> timedHead(HttpClient& client, QString address, std::chrono::milliseconds wait);
     SpeedTestResult _abortResult();
-    void setPhase(SpeedTestPhase phase);
-    void setProgress(double progress);
 
     QString speedTestUrl_;
     HttpClientOptions transport_;

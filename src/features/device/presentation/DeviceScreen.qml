@@ -1,0 +1,211 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvalune
+
+// What this machine offers for playback: a header and one card per section. Its labels are fixed
+// French texts; pulling the list down refreshes it.
+Rectangle {
+    id: screen
+    objectName: "deviceScreen"
+    color: AppColors.background
+
+    property alias page: page
+
+    DevicePage { id: page }
+
+    function colorOf(text) { return text === "" ? AppColors.textSecondary : text }
+    function startLoad() {
+        if (width > 0 && height > 0) page.load(Screen.devicePixelRatio, screen.width, screen.height)
+    }
+    onWidthChanged: startLoad()
+    onHeightChanged: startLoad()
+    Component.onCompleted: startLoad()
+    Component.onDestruction: page.close()
+
+    ShimmerListLoader {
+        objectName: "deviceLoading"
+        anchors.fill: parent
+        anchors.margins: 16
+        visible: page.loading
+        itemCount: 6
+        itemHeight: 72
+    }
+
+    ColumnLayout {
+        objectName: "deviceError"
+        visible: !page.loading && page.hasError
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        spacing: 12
+        MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: "error_outline"; size: 48; color: "#FF5C5C" }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: S.loadingError
+            color: AppColors.textPrimary
+            font.family: AppTextStyles.titleMedium.family
+            font.pixelSize: 16
+            wrapMode: Text.Wrap
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: page.errorText
+            textFormat: Text.PlainText
+            color: AppColors.textSecondary
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+        }
+        Button {
+            id: retryButton
+            objectName: "deviceRetry"
+            Layout.alignment: Qt.AlignHCenter
+            onClicked: page.refresh()
+            background: Rectangle { radius: 10; color: retryButton.down ? Qt.darker(AppColors.primary, 1.15) : AppColors.primary }
+            contentItem: RowLayout {
+                spacing: 6
+                MaterialIcon { name: "refresh"; size: 18; color: "white" }
+                Text { text: S.retry; color: "white"; font.pixelSize: 14; font.weight: Font.DemiBold }
+            }
+            leftPadding: 16
+            rightPadding: 16
+        }
+    }
+
+    Flickable {
+        id: flick
+        objectName: "deviceList"
+        visible: !page.loading && !page.hasError
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: body.implicitHeight + 16 + 32
+        boundsBehavior: Flickable.DragOverBounds
+        // Pulled down past the top: refresh.
+        onDragEnded: if (contentY < -80) page.refresh()
+
+        ColumnLayout {
+            id: body
+            x: Math.max(16, (flick.width - width) / 2)
+            y: 16
+            width: Math.min(flick.width - 32, 720)
+            spacing: 12
+
+            RowLayout {
+                objectName: "deviceHeader"
+                Layout.fillWidth: true
+                spacing: 12
+                MaterialIcon { name: "devices"; size: 36; color: AppColors.primary }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Text {
+                        Layout.fillWidth: true
+                        text: page.hostname
+                        textFormat: Text.PlainText
+                        color: AppColors.textPrimary
+                        font.family: AppTextStyles.titleLarge.family
+                        font.pixelSize: 20
+                        font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: page.platformLine
+                        textFormat: Text.PlainText
+                        color: AppColors.textSecondary
+                        font.pixelSize: 12
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+            }
+
+            Repeater {
+                model: page.sections
+                delegate: SectionCard {
+                    id: card
+                    objectName: "deviceSection_" + modelData.key
+                    required property var modelData
+                    Layout.fillWidth: true
+                    flickable: flick
+                    title: modelData.title
+                    icon: modelData.icon
+                    accent: screen.colorOf(modelData.accent)
+
+                    StorageBar {
+                        objectName: "deviceBar_" + card.modelData.key
+                        visible: card.modelData.bar !== undefined
+                        Layout.fillWidth: true
+                        usage: card.modelData.bar || ({})
+                    }
+                    Repeater {
+                        model: card.modelData.rows
+                        delegate: InfoRow {
+                            required property var modelData
+                            Layout.fillWidth: true
+                            label: modelData.label
+                            value: modelData.value
+                            badge: modelData.badge
+                            badgeColor: screen.colorOf(modelData.badgeColor)
+                            valueColor: modelData.valueColor === "primary" ? AppColors.textPrimary : screen.colorOf(modelData.valueColor)
+                        }
+                    }
+                    Flow {
+                        visible: card.modelData.chips.length > 0
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Repeater {
+                            model: card.modelData.chips
+                            delegate: CodecChip { required property var modelData; codec: modelData }
+                        }
+                    }
+                    RowLayout {
+                        visible: card.modelData.stats.length > 0
+                        Layout.fillWidth: true
+                        Repeater {
+                            model: card.modelData.stats
+                            delegate: MiniStat {
+                                required property var modelData
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                label: modelData.label
+                                value: modelData.value
+                                tint: screen.colorOf(modelData.color)
+                            }
+                        }
+                    }
+                    Repeater {
+                        model: card.modelData.devices
+                        delegate: RowLayout {
+                            required property string modelData
+                            Layout.fillWidth: true
+                            spacing: 8
+                            MaterialIcon { name: "bluetooth_connected"; size: 18; color: "#4A9EFF" }
+                            Text {
+                                Layout.fillWidth: true
+                                text: modelData
+                                textFormat: Text.PlainText
+                                color: AppColors.textPrimary
+                                font.pixelSize: 13
+                                elide: Text.ElideRight
+                            }
+                            Text { text: "Connecte"; color: "#4CAF50"; font.pixelSize: 10; font.weight: Font.Bold }
+                        }
+                    }
+                    Text {
+                        objectName: "deviceText_" + card.modelData.key
+                        visible: card.modelData.text !== ""
+                        Layout.fillWidth: true
+                        text: card.modelData.text
+                        color: AppColors.textSecondary
+                        font.pixelSize: 13
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/services/speed_test_result.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AchievementTracker;
+class Clock;
+class PreferencesStore;
+class S;
+class SpeedTestService;
+
+// The speed-test screen's state and its rules: it starts and cancels runs of the shared service, keeps
+// the last five results in the preferences and tells the screen where the needle goes. The service
+// outlives the screen; a reopened screen shows a run still under way and cannot start a second one.
+class SpeedTestPage : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int phase READ phase NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(bool running READ running NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(QString infoText READ infoText NOTIFY changed)
+    Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed)
+    Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
+    Q_PROPERTY(QVariantMap result READ result NOTIFY changed)
+    Q_PROPERTY(QVariantList history READ history NOTIFY changed)
+public:
+    // How a ping or jitter figure reads; the screen picks the colour.
+    enum class Rating { unmeasured, good, middle, bad };
+
+    struct Services {
+        std::shared_ptr<SpeedTestService> service;
+        std::shared_ptr<PreferencesStore> preferences;
+        // The active provider profile's address, none without an active profile.
+        std::function<QCoro::Task<std::optional<QString>>()> activeAddress;
+        std::shared_ptr<Clock> clock;
+        std::shared_ptr<AchievementTracker> achievements;
+    };
+
+    static constexpr const char* kHistoryKey = "speedtest_history";
+    static constexpr int kHistorySize = 5;
+
+    explicit SpeedTestPage(QObject* parent = nullptr);
+    ~SpeedTestPage() override;
+
+    // Tests hand in their own services; the screen's page takes the container's when it opens.
+    void attach(Services services);
+
+    int phase() const;
+    double progress() const;
+    bool running() const;
+    QString errorText() const { return errorText_; }
+    QString infoText() const { return infoText_; }
+    QString serverAddress() const { return serverAddress_; }
+    bool hasResult() const;
+    QVariantMap result() const;
+    QVariantList history() const;
+    const QList<SpeedTestResult>& historyResults() const { return history_; }
+
+    // Opening: listens to the service, reads the history and the server address.
+    Q_INVOKABLE void open();
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void cancel();
+    // Closing: stops listening; whatever a run still delivers changes nothing here.
+    Q_INVOKABLE void close();
+
+    Q_INVOKABLE static double gaugeScale(double value);
+    static Rating pingRating(int ms);
+    static Rating jitterRating(int ms);
+    static QString ageText(const QDateTime& timestamp, const QDateTime& now, const S& texts);
+    // The stored results that read back, newest first.
+    static QList<SpeedTestResult> readHistory(const PreferencesStore& preferences);
+    static void saveResult(PreferencesStore& preferences, const SpeedTestResult& result);
+    // The address a run measures: one trailing "/" dropped.
+    static QString testAddress(QString profileAddress);
+
+Q_SIGNALS:
+    void changed();
+    // The needle moves from where it is to `value`; `fromZero` puts it at 0 first.
+    void needleTo(double value, bool fromZero);
+
+private:
+    friend class SpeedTestPageTasks;
+    void onServiceChanged();
+    void reloadHistory();
+
+    std::shared_ptr<Services> services_;
+    bool opened_ = false;
+    bool closed_ = false;
+    bool isRunning_ = false;
+    std::optional<qint64> lastNeedleMs_; // when the needle last moved during this download
+    bool needleStopped_ = false; // cancelled: the rest of the run leaves the needle at 0
+    bool starting_ = false; // the profile is being read for a start
+    QString errorText_;
+    QString infoText_;
+    QString serverAddress_;
+    QList<SpeedTestResult> history_;
+};

@@ -1,0 +1,137 @@
+#include "features/device/presentation/device_page.h"
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DeviceCapabilities sample() {
+    DeviceCapabilities c;
+    c.display = DeviceInfoService::display(1.0, 1280, 800);
+    c.videoCodecs = DeviceInfoService::videoCodecs();
+    c.audioCodecs = DeviceInfoService::audioCodecs();
+    c.storage = {1000, 250, 750};
+    c.cpu = {"Core i5", 4, "x86_64", 3600};
+    c.hostname = "salon";
+    c.platform = "Linux";
+    c.osVersion = "Debian GNU/Linux 12";
+    c.app = {"1.0.0", "7", 0, 0, 0};
+    return c;
+}
+
+QVariantMap sectionOf(const DeviceCapabilities& c, const QString& key) {
+    for (const QVariant& s : DevicePage::sectionsOf(c))
+        if (s.toMap()["key"] == key) return s.toMap();
+    return {};
+}
+
+QVariantMap rowOf(const QVariantMap& section, const QString& label) {
+    for (const QVariant& r : section["rows"].toList())
+        if (r.toMap()["label"] == label) return r.toMap();
+    return {};
+}
+
+} // namespace
+
+TEST(DeviceSections, BatteryStorageCoresAndApplicationRules) {
+    DeviceCapabilities c = sample();
+    EXPECT_TRUE(sectionOf(c, "battery").isEmpty());
+    EXPECT_TRUE(sectionOf(c, "bluetooth").isEmpty());
+
+    c.battery = {15, true, true, {}, {}, 0};
+    QVariantMap battery = sectionOf(c, "battery");
+    EXPECT_EQ(battery["icon"], "battery_charging_full");
+    EXPECT_EQ(battery["accent"], "#FFFF5C5C");
+    EXPECT_EQ(battery["bar"].toMap()["color"], "#FF4A9EFF");
+    EXPECT_EQ(battery["bar"].toMap()["label"], "15% utilises");
+    EXPECT_EQ(rowOf(battery, "Niveau")["badge"], "En charge");
+    c.battery = {95, false, true, {}, {}, 0};
+    battery = sectionOf(c, "battery");
+    EXPECT_EQ(battery["bar"].toMap()["color"], "#FFFF5C5C");
+    EXPECT_EQ(battery["accent"], "#FF4CAF50");
+    EXPECT_EQ(battery["icon"], "battery_full");
+    EXPECT_EQ(rowOf(battery, "Niveau")["badge"], "Sur batterie");
+
+    QVariantMap storage = sectionOf(c, "storage");
+    EXPECT_EQ(storage["bar"].toMap()["color"], "#FFFF9800"); // 75 % full
+    EXPECT_EQ(storage["bar"].toMap()["percentText"], "75.0%");
+    EXPECT_EQ(storage["stats"].toList().size(), 3);
+    c.storage = {};
+    storage = sectionOf(c, "storage");
+    EXPECT_EQ(storage["text"], "Information non disponible sur cette plateforme");
+    EXPECT_FALSE(storage.contains("bar"));
+    EXPECT_TRUE(storage["stats"].toList().isEmpty());
+
+    for (const auto& [cores, badge] : {std::pair{3, "Dual-core"}, {4, "Quad-core"}, {7, "Quad-core"}, {8, "Multi-core"}}) {
+        SCOPED_TRACE(cores);
+        c.cpu.cores = cores;
+        EXPECT_EQ(rowOf(sectionOf(c, "cpu"), "Coeurs")["badge"], badge);
+    }
+
+    const struct {
+        qint64 cache;
+        bool row;
+        QString badge;
+    } caches[] = {{0, false, ""}, {104'857'600, true, ""}, {104'857'601, true, "Volumineux"}};
+    for (const auto& k : caches) {
+        SCOPED_TRACE(k.cache);
+        c.app.cacheBytes = k.cache;
+        const QVariantMap cacheRow = rowOf(sectionOf(c, "app"), "Cache");
+        EXPECT_EQ(!cacheRow.isEmpty(), k.row);
+        if (k.row) EXPECT_EQ(cacheRow["badge"], k.badge);
+    }
+    EXPECT_EQ(rowOf(sectionOf(c, "app"), "Profils configures")["badge"], "Aucun");
+    c.app.profileCount = 2;
+    EXPECT_EQ(rowOf(sectionOf(c, "app"), "Profils configures")["value"], "2");
+    EXPECT_EQ(rowOf(sectionOf(c, "app"), "Profils configures")["badge"], "");
+    EXPECT_EQ(rowOf(sectionOf(c, "app"), "Version")["value"], "1.0.0 (+7)");
+
+    EXPECT_EQ(DevicePage::resolutionColor("4K UHD"), "#FFFF9800");
+    EXPECT_EQ(DevicePage::resolutionColor("900x650"), "");
+    c.bluetoothDevices = {"Casque"};
+    EXPECT_EQ(sectionOf(c, "bluetooth")["devices"].toStringList(), QStringList{"Casque"});
+}
+
+TEST(DevicePageLoad, RefreshShowsThePlaceholderAndAnErrorTheRetry) {
+    int calls = 0;
+    bool fail = false;
+    auto clock = std::make_shared<FakeClock>();
+    DevicePage page;
+    // Each answer waits for the test's clock, so the placeholder shows meanwhile.
+    page.attach([&calls, &fail, clock](double, double width, double) -> QCoro::Task<DeviceCapabilities> {
+        ++calls;
+        co_await clock->delay(std::chrono::seconds(1));
+        if (fail) throw std::runtime_error("sonde en panne");
+        DeviceCapabilities c = sample();
+        c.display = DeviceInfoService::display(1.0, width, 600);
+        co_return c;
+    });
+    EXPECT_TRUE(page.loading());
+    page.load(1.0, 1280, 800);
+    page.load(1.0, 1300, 800); // the layout moved before the answer: another load
+    EXPECT_EQ(calls, 2);
+    clock->advance(std::chrono::seconds(1));
+    ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
+    EXPECT_EQ(page.hostname(), "salon");
+    EXPECT_EQ(page.platformLine(), "Linux Debian GNU/Linux 12");
+    page.load(1.0, 640, 480); // a resize after the snapshot does not reload
+    drainEvents();
+    EXPECT_EQ(calls, 2);
+
+    fail = true;
+    page.refresh();
+    EXPECT_TRUE(page.loading());
+    clock->advance(std::chrono::seconds(1));
+    ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
+    EXPECT_TRUE(page.hasError());
+    EXPECT_EQ(page.errorText(), "sonde en panne");
+    fail = false;
+    page.refresh();
+    clock->advance(std::chrono::seconds(1));
+    ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
+    EXPECT_FALSE(page.hasError());
+    EXPECT_EQ(calls, 4);
+}

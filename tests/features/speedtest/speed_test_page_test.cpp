@@ -1,0 +1,272 @@
+#include "fake_speed_test_service.h"
+
+#include "core/providers/stream_url_builder.h"
+#include "features/speedtest/presentation/speed_test_page.h"
+#include "l10n/s.h"
+#include "platform/deployment_config.h"
+#include "platform/preferences_store.h"
+#include "support/fake_clock.h"
+#include "support/log_capture.h"
+#include "support/run_task.h"
+#include "support/signal_recorder.h"
+#include "support/test_http_server.h"
+
+namespace {
+
+using Rating = SpeedTestPage::Rating;
+
+const QString kKey = QString::fromLatin1(SpeedTestPage::kHistoryKey);
+
+QString entry(int ping, double download, int jitter, const QDateTime& at) {
+    return SpeedTestResult{ping, download, jitter, at}.serialize();
+}
+
+} // namespace
+
+TEST(SpeedTestRules, ScaleRatingsAndAddress) {
+    for (const auto& [value, scale] : std::initializer_list<std::pair<double, double>>{
+             {9.9, 10}, {10.0, 10}, {10.1, 100}, {0, 10}, {-3, 10}, {0.2, 10}, {100, 100}, {100.5, 1000}}) {
+        SCOPED_TRACE(value);
+        EXPECT_DOUBLE_EQ(SpeedTestPage::gaugeScale(value), scale);
+    }
+    const struct {
+        int ms;
+        Rating ping;
+        Rating jitter;
+    } ratings[] = {{-1, Rating::unmeasured, Rating::unmeasured}, {9, Rating::good, Rating::good},
+                   {10, Rating::good, Rating::middle},           {30, Rating::good, Rating::middle},
+                   {31, Rating::good, Rating::bad},              {49, Rating::good, Rating::bad},
+                   {50, Rating::middle, Rating::bad},            {150, Rating::middle, Rating::bad},
+                   {151, Rating::bad, Rating::bad}};
+    for (const auto& r : ratings) {
+        SCOPED_TRACE(r.ms);
+        EXPECT_EQ(SpeedTestPage::pingRating(r.ms), r.ping);
+        EXPECT_EQ(SpeedTestPage::jitterRating(r.ms), r.jitter);
+    }
+    EXPECT_EQ(SpeedTestPage::testAddress("http://h/"), "http://h");
+    EXPECT_EQ(SpeedTestPage::testAddress("http://h//"), "http://h/");
+    EXPECT_EQ(SpeedTestPage::testAddress("http://h:8080"), "http://h:8080");
+}
+
+TEST(SpeedTestRules, AgesCountWholeUnits) {
+    const auto texts = S::of();
+    const QDateTime now(QDate(2026, 3, 5), QTime(12, 0));
+    const struct {
+        qint64 secondsAgo;
+        QString text;
+    } ages[] = {{59, texts->timeAgoJustNow()},        {61, texts->timeAgoMinutes(1)},
+                {3599, texts->timeAgoMinutes(59)},    {3600, texts->timeAgoHours(1)},
+                {23 * 3600 + 59 * 60, texts->timeAgoHours(23)}, {24 * 3600, texts->timeAgoDays(1)},
+                {-30, texts->timeAgoJustNow()}};
+    for (const auto& a : ages) {
+        SCOPED_TRACE(a.secondsAgo);
+        EXPECT_EQ(SpeedTestPage::ageText(now.addSecs(-a.secondsAgo), now, *texts), a.text);
+    }
+}
+
+TEST(SpeedTestRules, HistoryKeepsTheFiveNewestAndSkipsWhatDoesNotRead) {
+    PreferencesStore preferences;
+    const QDateTime start(QDate(2026, 3, 5), QTime(12, 0));
+    for (int i = 0; i < 6; ++i) SpeedTestPage::saveResult(preferences, {i, 10.0 + i, i, start.addSecs(i)});
+    const auto history = SpeedTestPage::readHistory(preferences);
+    ASSERT_EQ(history.size(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(history[i].ping, 5 - i); // newest first, the oldest gone
+
+    preferences.setStringList(kKey, {entry(12, 50.0, 3, start), "12|50.0|3", "x1|50.0|3|2026-03-05T12:00:00.000",
+                                     entry(-1, 0.0, -1, start)});
+    const auto read = SpeedTestPage::readHistory(preferences);
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0].ping, 12);
+    EXPECT_EQ(read[1].ping, -1);
+    // An unreadable entry stays stored until it is pushed past the fifth place.
+    SpeedTestPage::saveResult(preferences, {1, 1.0, 1, start});
+    EXPECT_EQ(preferences.getStringList(kKey)->size(), 5);
+    EXPECT_EQ(preferences.getStringList(kKey)->at(2), "12|50.0|3");
+}
+
+TEST(SpeedTestRules, ShownAddressesMaskCredentials) {
+    const std::pair<QString, QString> cases[] = {
+        {"http://user:s3cret@h:8080/x", "http://***@h:8080/x"},
+        {"http://h/get.php?username=u&password=p&type=m3u", "http://h/get.php?username=***&password=***&type=m3u"},
+        {"http://h:8080", "http://h:8080"},
+        {"demo://localhost", "demo://localhost"},
+        {"not an address", "not an address"},
+    };
+    for (const auto& [address, shown] : cases) {
+        SCOPED_TRACE(address.toStdString());
+        EXPECT_EQ(StreamUrlBuilder::maskCredentials(address), shown);
+    }
+}
+
+namespace {
+
+class SpeedTestPageTest : public ::testing::Test {
+protected:
+    void SetUp() override { page = makePage(); }
+
+    std::unique_ptr<SpeedTestPage> makePage() {
+        auto made = std::make_unique<SpeedTestPage>();
+        made->attach({service, preferences,
+                      [this]() -> QCoro::Task<std::optional<QString>> {
+                          // A copy: QCoro moves from what co_return names.
+                          co_return std::optional<QString>(address);
+                      }, clock, nullptr});
+        made->open();
+        drainEvents();
+        return made;
+    }
+    // Moves the fake service on by one phase.
+    void step() {
+        clock->advance(std::chrono::seconds(1));
+        drainEvents();
+    }
+    void startAndWaitFor(SpeedTestPhase phase) {
+        page->start();
+        ASSERT_TRUE(spinUntil([&] { return page->running(); }, std::chrono::seconds(5)));
+        while (service->phase() < phase) step();
+        ASSERT_EQ(service->phase(), phase);
+    }
+    void finish() {
+        for (int i = 0; i < 3 && page->running(); ++i) step();
+        ASSERT_TRUE(spinUntil([&] { return !page->running(); }, std::chrono::seconds(5)));
+    }
+    int stored() const { return preferences->getStringList(kKey).value_or(QStringList{}).size(); }
+
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<FakeSpeedTestService> service = std::make_shared<FakeSpeedTestService>(clock);
+    std::shared_ptr<PreferencesStore> preferences = std::make_shared<PreferencesStore>();
+    std::optional<QString> address = QStringLiteral("http://user:pw@provider.example:8080/");
+    std::unique_ptr<SpeedTestPage> page;
+};
+
+} // namespace
+
+TEST_F(SpeedTestPageTest, ACompleteRunSavesOneEntryAndMovesTheNeedle) {
+    SignalRecorder needle(page.get(), &SpeedTestPage::needleTo);
+    EXPECT_EQ(page->serverAddress(), "http://***@provider.example:8080/");
+    EXPECT_FALSE(page->hasResult());
+    page->start();
+    ASSERT_TRUE(spinUntil([&] { return page->running(); }, std::chrono::seconds(5)));
+    finish();
+    EXPECT_EQ(service->addresses, QStringList{"http://user:pw@provider.example:8080"});
+    EXPECT_EQ(stored(), 1);
+    ASSERT_EQ(page->historyResults().size(), 1);
+    EXPECT_DOUBLE_EQ(page->historyResults()[0].downloadMbps, 87.5);
+    EXPECT_TRUE(page->hasResult());
+    EXPECT_EQ(page->result()["download"], "87.5");
+    EXPECT_EQ(page->history()[0].toMap()["age"], S::of()->timeAgoJustNow());
+    // Reset to 0, then the live figure during the download, then the result.
+    ASSERT_GE(needle.count(), 3);
+    EXPECT_EQ(needle.at(0), (QVariantList{0.0, true}));
+    EXPECT_EQ(needle.at(needle.count() - 1), (QVariantList{87.5, false}));
+    EXPECT_TRUE(page->errorText().isEmpty());
+}
+
+TEST_F(SpeedTestPageTest, ACancelDuringPingOrDownloadSavesNothing) {
+    for (const SpeedTestPhase phase : {SpeedTestPhase::ping, SpeedTestPhase::download}) {
+        SCOPED_TRACE(toString(phase).toStdString());
+        startAndWaitFor(phase);
+        SignalRecorder needle(page.get(), &SpeedTestPage::needleTo);
+        page->cancel();
+        EXPECT_EQ(page->infoText(), S::of()->testCancelled());
+        finish();
+        EXPECT_EQ(service->phase(), SpeedTestPhase::idle);
+        EXPECT_EQ(stored(), 0);
+        EXPECT_TRUE(page->historyResults().isEmpty());
+        EXPECT_EQ(page->infoText(), S::of()->testCancelled());
+        // Back to 0, and the rest of the run does not move it again.
+        ASSERT_EQ(needle.count(), 1);
+        EXPECT_EQ(needle.at(0), (QVariantList{0.0, true}));
+    }
+    // Starting again clears the notice.
+    page->start();
+    ASSERT_TRUE(spinUntil([&] { return page->running(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(page->infoText().isEmpty());
+    finish();
+    EXPECT_EQ(stored(), 1);
+}
+
+TEST_F(SpeedTestPageTest, ACancelDuringJitterStillCompletesAndSaves) {
+    startAndWaitFor(SpeedTestPhase::jitter);
+    page->cancel();
+    finish();
+    EXPECT_EQ(service->phase(), SpeedTestPhase::done);
+    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(page->infoText(), S::of()->testCancelled());
+}
+
+TEST_F(SpeedTestPageTest, AReopenedScreenShowsTheRunAndCannotStartAnother) {
+    startAndWaitFor(SpeedTestPhase::download);
+    page->close();
+    page.reset();
+    page = makePage();
+    EXPECT_TRUE(page->running());
+    EXPECT_EQ(page->phase(), int(SpeedTestPhase::download));
+    page->start();
+    drainEvents();
+    EXPECT_EQ(service->addresses.size(), 1);
+    // The run the first screen started still saves its result.
+    finish();
+    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(service->addresses.size(), 1);
+    EXPECT_EQ(page->historyResults().size(), 0); // read when this screen opened; the next opening shows it
+}
+
+TEST_F(SpeedTestPageTest, NoActiveProfileStartsNothing) {
+    address.reset();
+    page = makePage();
+    EXPECT_TRUE(page->serverAddress().isEmpty());
+    page->start();
+    drainEvents();
+    EXPECT_EQ(page->errorText(), S::of()->noActiveProfile());
+    EXPECT_FALSE(page->running());
+    EXPECT_TRUE(service->addresses.isEmpty());
+}
+
+TEST_F(SpeedTestPageTest, UnmeasuredFiguresReadAsMinusOne) {
+    service->ping = -1;
+    service->jitter = -1;
+    page->start();
+    ASSERT_TRUE(spinUntil([&] { return page->running(); }, std::chrono::seconds(5)));
+    finish();
+    const QVariantMap result = page->result();
+    EXPECT_EQ(result["ping"], -1);
+    EXPECT_EQ(result["pingRating"], int(Rating::unmeasured));
+    EXPECT_EQ(result["jitterRating"], int(Rating::unmeasured));
+    EXPECT_EQ(SpeedTestResult::deserialize(preferences->getStringList(kKey)->first())->jitter, -1);
+}
+
+// The real service against local servers: the provider answers the pings, the endpoint the download.
+TEST(SpeedTestPageRun, AFullRunAgainstTheLocalServersSavesOneEntry) {
+    auto clock = std::make_shared<FakeClock>();
+    TestHttpServer provider;
+    TestHttpServer endpoint;
+    ASSERT_TRUE(provider.listen());
+    ASSERT_TRUE(endpoint.listen());
+    provider.route("HEAD", "/", TestResponse::withStatus(200));
+    endpoint.route("GET", "/__down", [clock](const RecordedRequest&) {
+        clock->setNow(clock->now().addSecs(1));
+        return TestResponse::text(QByteArray(250'000, 'x'));
+    });
+    DeploymentConfig config;
+    config.speedTestUrl = endpoint.baseUrl();
+    HttpClientOptions transport;
+    transport.clock = clock;
+    auto service = std::make_shared<SpeedTestService>(config, transport);
+    auto preferences = std::make_shared<PreferencesStore>();
+    const QString address = "http://user:Pa55-word@" + provider.baseUrl().mid(7) + "/";
+
+    LogCapture logs;
+    SpeedTestPage page;
+    page.attach({service, preferences, [address]() -> QCoro::Task<std::optional<QString>> { co_return address; },
+                 clock, nullptr});
+    page.open();
+    page.start();
+    ASSERT_TRUE(spinUntil([&] { return page.running(); }));
+    ASSERT_TRUE(spinUntil([&] { return !page.running(); }));
+    EXPECT_TRUE(page.errorText().isEmpty()) << page.errorText().toStdString();
+    ASSERT_EQ(preferences->getStringList(kKey)->size(), 1);
+    EXPECT_DOUBLE_EQ(page.historyResults()[0].downloadMbps, 2.0);
+    EXPECT_EQ(provider.requestCount("/"), 15);
+    for (const QString& line : logs.lines()) EXPECT_FALSE(line.contains("Pa55-word")) << line.toStdString();
+}
