@@ -27,7 +27,9 @@ function(krv_add_test name)
   endif()
   add_test(NAME ${name} COMMAND ${display} ${T_WRAPPER} $<TARGET_FILE:${name}>)
   set_property(GLOBAL PROPERTY KRV_TEST_COMMAND_${name} ${display} ${T_WRAPPER} $<TARGET_FILE:${name}>)
-  set(env "QT_QPA_PLATFORM=offscreen" "KRV_TESTDATA=${KRV_TESTDATA_DIR}" "KRV_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
+  # Tests run in parallel and would share the OpenGL program cache in the home folder: one run reading a
+  # file another is writing sees it corrupt and warns, which fails a gallery.
+  set(env "QT_QPA_PLATFORM=offscreen" "QT_DISABLE_SHADER_DISK_CACHE=1" "KRV_TESTDATA=${KRV_TESTDATA_DIR}" "KRV_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
           "KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${KRV_SANITIZER_ENV} ${T_ENV})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${KRV_TEST_TIMEOUT})
 endfunction()
