@@ -50,7 +50,7 @@ Item {
             y: (list.height - height) / 2
             onClicked: chips.selected(modelData.id)
             onActiveFocusChanged: if (activeFocus) {
-                const to = CategoryChipRow.focusTarget(x, list.width, list.contentWidth)
+                const to = chips.row.focusTarget(x, list.width, list.contentWidth)
                 scroll.to = to
                 scroll.restart()
             }
@@ -65,7 +65,7 @@ Item {
                 const delta = event.pixelDelta.y !== 0 ? -event.pixelDelta.y : -event.angleDelta.y / 120 * 50
                 const minX = list.originX
                 const maxX = list.originX + Math.max(0, list.contentWidth - list.width)
-                list.contentX = CategoryChipRow.wheelTarget(list.contentX, delta, minX, maxX)
+                list.contentX = chips.row.wheelTarget(list.contentX, delta, minX, maxX)
             }
         }
     }

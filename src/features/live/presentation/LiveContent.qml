@@ -6,7 +6,7 @@ import Korvalune
 // allows. Every scroll and layout tells the controller where the view stands, so it reads the next
 // page near the end (and while the list does not fill the view).
 Item {
-    id: content
+    id: liveContent
     property var controller
     readonly property Item listView: listLoader.item
     signal openChannel(int row)
@@ -17,7 +17,7 @@ Item {
         ProgressBar {
             objectName: "refreshProgress"
             width: parent.width
-            visible: content.controller.isRefreshing
+            visible: liveContent.controller.isRefreshing
             indeterminate: true
             height: visible ? implicitHeight : 0
         }
@@ -25,10 +25,10 @@ Item {
             id: chips
             objectName: "liveChips"
             width: parent.width
-            categories: content.controller.categories
-            selectedId: content.controller.selectedCategoryId
+            categories: liveContent.controller.categories
+            selectedId: liveContent.controller.selectedCategoryId
             showAll: true
-            onSelected: (id) => content.controller.selectCategory(id)
+            onSelected: (id) => liveContent.controller.selectCategory(id)
         }
         Rectangle {
             width: parent.width
@@ -43,7 +43,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: content.controller.channels.count === 0
+        visible: liveContent.controller.channels.count === 0
         message: S.noChannels
         icon: "live_tv"
     }
@@ -54,12 +54,12 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: content.controller.channels.count > 0
-        sourceComponent: content.controller.columns > 1 ? gridComponent : listComponent
+        visible: liveContent.controller.channels.count > 0
+        sourceComponent: liveContent.controller.columns > 1 ? gridComponent : listComponent
     }
 
     function reportViewport(view) {
-        if (view) content.controller.viewport(view.height, view.contentY - view.originY)
+        if (view) liveContent.controller.viewport(view.height, view.contentY - view.originY)
     }
 
     Component {
@@ -69,9 +69,9 @@ Item {
             objectName: "channelGrid"
             clip: true
             boundsBehavior: Flickable.DragOverBounds
-            cellWidth: Math.floor(width / content.controller.columns)
-            cellHeight: content.controller.cellHeight
-            model: content.controller.channels
+            cellWidth: Math.floor(width / liveContent.controller.columns)
+            cellHeight: liveContent.controller.cellHeight
+            model: liveContent.controller.channels
             cacheBuffer: 400
             delegate: Item {
                 id: cell
@@ -89,15 +89,15 @@ Item {
                     flag: cell.model.flag
                     isFavorite: cell.model.isFavorite
                     health: cell.model.health
-                    controller: content.controller
-                    onOpen: content.openChannel(cell.index)
+                    controller: liveContent.controller
+                    onOpen: liveContent.openChannel(cell.index)
                 }
             }
-            onContentYChanged: content.reportViewport(grid)
-            onHeightChanged: content.reportViewport(grid)
-            onCountChanged: Qt.callLater(content.reportViewport, grid)
-            Component.onCompleted: content.reportViewport(grid)
-            onDragEnded: if (contentY < originY - 80) content.controller.refresh()
+            onContentYChanged: liveContent.reportViewport(grid)
+            onHeightChanged: liveContent.reportViewport(grid)
+            onCountChanged: Qt.callLater(liveContent.reportViewport, grid)
+            Component.onCompleted: liveContent.reportViewport(grid)
+            onDragEnded: if (contentY < originY - 80) liveContent.controller.refresh()
             ScrollBar.vertical: ScrollBar {}
         }
     }
@@ -109,7 +109,7 @@ Item {
             objectName: "channelList"
             clip: true
             boundsBehavior: Flickable.DragOverBounds
-            model: content.controller.channels
+            model: liveContent.controller.channels
             cacheBuffer: 400
             spacing: 1
             delegate: Item {
@@ -117,7 +117,7 @@ Item {
                 required property int index
                 required property var model
                 width: list.width
-                height: content.controller.cellHeight
+                height: liveContent.controller.cellHeight
                 ChannelTile {
                     anchors.fill: parent
                     row: cell.index
@@ -127,8 +127,8 @@ Item {
                     flag: cell.model.flag
                     isFavorite: cell.model.isFavorite
                     health: cell.model.health
-                    controller: content.controller
-                    onOpen: content.openChannel(cell.index)
+                    controller: liveContent.controller
+                    onOpen: liveContent.openChannel(cell.index)
                 }
                 Rectangle {
                     anchors.top: parent.bottom
@@ -140,8 +140,8 @@ Item {
             footer: Item {
                 objectName: "endPlaceholder"
                 width: list.width
-                height: content.controller.showEndPlaceholder ? content.controller.cellHeight + 1 : 0
-                visible: content.controller.showEndPlaceholder
+                height: liveContent.controller.showEndPlaceholder ? liveContent.controller.cellHeight + 1 : 0
+                visible: liveContent.controller.showEndPlaceholder
                 BusyIndicator {
                     anchors.centerIn: parent
                     height: Math.min(parent.height - 16, 32)
@@ -149,11 +149,11 @@ Item {
                     running: parent.visible
                 }
             }
-            onContentYChanged: content.reportViewport(list)
-            onHeightChanged: content.reportViewport(list)
-            onCountChanged: Qt.callLater(content.reportViewport, list)
-            Component.onCompleted: content.reportViewport(list)
-            onDragEnded: if (contentY < originY - 80) content.controller.refresh()
+            onContentYChanged: liveContent.reportViewport(list)
+            onHeightChanged: liveContent.reportViewport(list)
+            onCountChanged: Qt.callLater(liveContent.reportViewport, list)
+            Component.onCompleted: liveContent.reportViewport(list)
+            onDragEnded: if (contentY < originY - 80) liveContent.controller.refresh()
             ScrollBar.vertical: ScrollBar {}
         }
     }
