@@ -29,21 +29,10 @@ namespace {
 // form with an error box (the account service is not configured here, so the request fails), and the
 // signed-in card with its sign-out question; cancelling that question changes nothing.
 TEST(AccountGallery, AccountPageAtEverySize) {
-    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
-    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    Folders::setRoot(root.path());
-    serviceLocator().reset();
-
-    auto auth = std::make_shared<ManualAuthStateSource>();
-    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
-    runTask(configureDependencies());
+    GalleryApp app;
     // The desktop keyring may ask for a password under a bare display: tokens stay in memory here.
     serviceLocator().replaceLazySingleton<SecureStorage>(
         [] { return std::make_shared<SecureStorage>(std::make_shared<KeepingSecureStore>()); });
-    serviceLocator().get<PreferencesStore>()->setString("theme_mode", theme);
-    serviceLocator().get<PreferencesStore>()->setBool("onboarding_seen", true);
     auto secure = serviceLocator().get<SecureStorage>()->store();
     // A viewer is chosen, so the router lets the page through.
     SubProfile viewer;
@@ -54,7 +43,7 @@ TEST(AccountGallery, AccountPageAtEverySize) {
     viewer.isActive = true;
     serviceLocator().get<SubProfileService>()->setActive(viewer);
 
-    auth->setState(AuthStatus::authenticated, 1);
+    app.auth->setState(AuthStatus::authenticated, 1);
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);
@@ -68,7 +57,7 @@ TEST(AccountGallery, AccountPageAtEverySize) {
     GalleryShots shots{view, {}, QStringLiteral("account-"), 350};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         window->resize(size);
-        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         runTask(secure->remove(AccountTokens::kAccessToken));
         runTask(secure->remove(AccountTokens::kUserId));
@@ -111,7 +100,6 @@ TEST(AccountGallery, AccountPageAtEverySize) {
     EXPECT_EQ(shots.saved, shots.expected);
     qInstallMessageHandler(view.previous);
     engine.clearComponentCache();
-    Folders::setRoot({});
 }
 
 } // namespace

@@ -27,23 +27,11 @@ namespace {
 // widths: a plain colour with a brand glyph, a six-colour gradient (a hidden entry, shown with its real
 // title) and a three-colour one. The shell's header shows the level the stored unlocks give.
 TEST(AchievementGallery, NoticesOverTheShell) {
-    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
-    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    Folders::setRoot(root.path());
-    serviceLocator().reset();
+    GalleryApp app;
     // The glyphs are drawn with the prepared fonts, as the app loads them.
     BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
-
-    auto auth = std::make_shared<ManualAuthStateSource>();
-    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
-    runTask(configureDependencies());
-    auto prefs = serviceLocator().get<PreferencesStore>();
-    prefs->setString("theme_mode", theme);
-    prefs->setBool("onboarding_seen", true);
-    prefs->setString("achievements_progress", R"({"cast_first":1,"easter_404":1,"mosaic_mode":1})");
-    auth->setState(AuthStatus::authenticated, 1);
+    app.prefs->setString("achievements_progress", R"({"cast_first":1,"easter_404":1,"mosaic_mode":1})");
+    app.auth->setState(AuthStatus::authenticated, 1);
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);
@@ -57,7 +45,7 @@ TEST(AchievementGallery, NoticesOverTheShell) {
     const QStringList ids{"cast_first", "easter_rainbow", "watch_500h"};
     for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
         view.window->resize(size);
-        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         router->go("/home");
         pump(400);

@@ -32,19 +32,7 @@ namespace {
 // The speed test (no history yet, a run under way, the result with its history) and the network
 // diagnostic (before and after a run over stand-ins) in the theme of this run, at the three sizes.
 TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
-    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
-    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    Folders::setRoot(root.path());
-    serviceLocator().reset();
-
-    auto auth = std::make_shared<ManualAuthStateSource>();
-    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
-    runTask(configureDependencies());
-    auto preferences = serviceLocator().get<PreferencesStore>();
-    preferences->setString("theme_mode", theme);
-    preferences->setBool("onboarding_seen", true);
+    GalleryApp app;
     auto clock = std::make_shared<FakeClock>(QDateTime::currentDateTime());
     auto service = std::make_shared<FakeSpeedTestService>(clock);
     serviceLocator().replaceLazySingleton<SpeedTestService>([service] { return service; });
@@ -57,7 +45,7 @@ TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
         id, "Zoé", "animal_fox", false, std::nullopt, {}));
     viewer.isActive = true;
     serviceLocator().get<SubProfileService>()->setActive(viewer);
-    auth->setState(AuthStatus::authenticated, int(id));
+    app.auth->setState(AuthStatus::authenticated, int(id));
 
     TestHttpServer closed; // a refused port for the diagnostic's provider checks
     ASSERT_TRUE(closed.listen());
@@ -85,7 +73,7 @@ TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
     bool first = true;
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         view.window->resize(size);
-        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         capturedWarnings.clear();
 
@@ -106,11 +94,11 @@ TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
         ASSERT_TRUE(speed) << "the screen was rebuilt during the run: " << router->location().toStdString();
         while (service->busy()) stepService();
         const QDateTime now = QDateTime::currentDateTime();
-        QStringList stored = preferences->getStringList("speedtest_history").value_or(QStringList{}).mid(0, 1);
+        QStringList stored = app.prefs->getStringList("speedtest_history").value_or(QStringList{}).mid(0, 1);
         stored << SpeedTestResult{180, 4.2, 45, now.addSecs(-3 * 3600)}.serialize()
                << SpeedTestResult{-1, 0.0, -1, now.addDays(-2)}.serialize()
                << SpeedTestResult{62, 512.3, 12, now.addSecs(-300)}.serialize();
-        preferences->setStringList("speedtest_history", stored);
+        app.prefs->setStringList("speedtest_history", stored);
         router->go("/home");
         pump(50);
         router->go("/speedtest");
@@ -137,7 +125,6 @@ TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
     pump(50);
     qInstallMessageHandler(view.previous);
     engine.clearComponentCache();
-    Folders::setRoot({});
 }
 
 } // namespace

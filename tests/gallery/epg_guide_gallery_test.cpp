@@ -54,19 +54,7 @@ public:
 // The guide with rows, a reminder and its notice, the reminders dialog with one entry and empty, and
 // one category chosen, in this run's theme at the three widths.
 TEST(EpgGuideGallery, GuideStates) {
-    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
-    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    Folders::setRoot(root.path());
-    serviceLocator().reset();
-
-    auto auth = std::make_shared<ManualAuthStateSource>();
-    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
-    runTask(configureDependencies());
-    auto prefs = serviceLocator().get<PreferencesStore>();
-    prefs->setString("theme_mode", theme);
-    prefs->setBool("onboarding_seen", true);
+    GalleryApp app;
     auto live = std::make_shared<FakeLiveRepository>(Clock::system());
     live->categories = {{"fr", "FR | Généralistes"}, {"news", "FR | Information"}, {"sport", "FR | Sport"},
                         {"kids", "FR | Jeunesse"}, {"empty", "FR | Bientôt"}};
@@ -85,7 +73,7 @@ TEST(EpgGuideGallery, GuideStates) {
     locator.replaceLazySingleton<EpgRepository>([] { return std::make_shared<SampleGuide>(); });
     locator.replaceLazySingleton<GetLiveCategoriesUseCase>([live] { return std::make_shared<GetLiveCategoriesUseCase>(live); });
     locator.replaceLazySingleton<GetLiveChannelsUseCase>([live] { return std::make_shared<GetLiveChannelsUseCase>(live); });
-    auth->setState(AuthStatus::authenticated, 1);
+    app.auth->setState(AuthStatus::authenticated, 1);
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);
@@ -116,7 +104,7 @@ TEST(EpgGuideGallery, GuideStates) {
     GalleryShots shots{view, {}, QStringLiteral("epg-guide-"), 400};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         view.window->resize(size);
-        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         router->go("/home");
         pump(200);

@@ -40,16 +40,9 @@ int distance(QRgb a, QRgb b) {
 // button and the chip (in the colour that stands out on this theme) and the card's own focus look
 // are drawn where they belong.
 TEST(FocusGallery, FocusedControlsInEachTheme) {
-    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
-    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    Folders::setRoot(root.path());
-    serviceLocator().reset();
-    auto auth = std::make_shared<ManualAuthStateSource>();
-    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
-    runTask(configureDependencies());
-    serviceLocator().get<PreferencesStore>()->setString("theme_mode", theme);
+    GalleryApp app;
+    // The run walks the onboarding from its first page.
+    app.prefs->setBool("onboarding_seen", false);
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);
@@ -58,7 +51,7 @@ TEST(FocusGallery, FocusedControlsInEachTheme) {
     window->resize(1280, 800);
     auto* router = serviceLocator().get<AppRouter>().get();
     const auto page = [&] { return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>()); };
-    const QString folder = QStringLiteral("%1/%2/focus").arg(outDir, theme);
+    const QString folder = QStringLiteral("%1/%2/focus").arg(app.outDir, app.theme);
     QDir().mkpath(folder);
     GalleryShots shots{view, folder, QStringLiteral("focus-"), 500};
 
@@ -91,7 +84,7 @@ TEST(FocusGallery, FocusedControlsInEachTheme) {
     shots.shoot("button");
     frameShows(next);
 
-    auth->setState(AuthStatus::unauthenticated);
+    app.auth->setState(AuthStatus::unauthenticated);
     router->go("/login");
     ASSERT_TRUE(spinUntil([&] { return page() && page()->objectName() == "loginScreen"; }));
     // A new user's page: the guide's cards come once the page knows the guide is due.

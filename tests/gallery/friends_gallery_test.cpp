@@ -47,33 +47,21 @@ void chooseTab(QQuickItem* bar, int index) {
 // without an error, in this run's theme at the gallery's three sizes. The viewer has the demo friends, a
 // request sent, and two requests received (one with a very long name).
 TEST(FriendsGallery, FriendsAndAddFriend) {
-    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
-    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    Folders::setRoot(root.path());
-    serviceLocator().reset();
+    GalleryApp app;
     BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
-
-    auto auth = std::make_shared<ManualAuthStateSource>();
-    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
-    runTask(configureDependencies());
     // The friends screen's controller as the interface library registers it (the gallery keeps its own
     // sign-in state, so not the whole set).
     serviceLocator().registerFactory<FriendsBloc>([] {
         return std::make_shared<FriendsBloc>(serviceLocator().get<FriendRepository>(),
                                              serviceLocator().get<FriendActivityState>());
     });
-    auto prefs = serviceLocator().get<PreferencesStore>();
-    prefs->setString("theme_mode", theme);
-    prefs->setBool("onboarding_seen", true);
-    prefs->setInt("stats_daily_" + QDate::currentDate().toString("yyyy-MM-dd"), 95);
+    app.prefs->setInt("stats_daily_" + QDate::currentDate().toString("yyyy-MM-dd"), 95);
     auto db = serviceLocator().get<AppDatabase>();
     runTask(db->insertRow(FriendsCompanion::insert(-1, "KRV-ZZZZ-2345", "Zoé", {}, "pending_sent", {}, false)));
     runTask(db->insertRow(FriendsCompanion::insert(-1, "KRV-RRRR-2345", "Lina", {}, "pending_received", {}, false)));
     runTask(db->insertRow(
         FriendsCompanion::insert(-1, "KRV-WWWW-2345", QString(200, QChar('W')), {}, "pending_received", {}, false)));
-    auth->setState(AuthStatus::authenticated, 1);
+    app.auth->setState(AuthStatus::authenticated, 1);
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);
@@ -86,7 +74,7 @@ TEST(FriendsGallery, FriendsAndAddFriend) {
     const QList<QSize> sizes{{1280, 800}, {800, 700}, {420, 800}};
     for (const QSize size : sizes) {
         view.window->resize(size);
-        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         router->go("/friends");
         QQuickItem* screen = nullptr;

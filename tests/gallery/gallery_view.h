@@ -1,13 +1,24 @@
 #pragma once
 
+#include "app/configure_dependencies.h"
 #include "app/error_reporter.h"
 #include "app/root_view.h"
+#include "core/di/service_locator.h"
+#include "core/router/auth_state_source.h"
+#include "platform/folders.h"
+#include "platform/preferences_store.h"
+#include "support/run_task.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +38,32 @@ inline void pump(int ms) {
     timer.start();
     while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
+
+// One run's app: its files under a fresh temporary root, the services wired with a sign-in state the
+// run sets by hand, this run's theme, and the onboarding already seen. `beforeConfigure` registers what
+// a run puts in place of the app's own before the services are wired.
+struct GalleryApp {
+    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
+    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
+    QTemporaryDir root;
+    std::shared_ptr<ManualAuthStateSource> auth = std::make_shared<ManualAuthStateSource>();
+    std::shared_ptr<PreferencesStore> prefs;
+
+    explicit GalleryApp(const std::function<void()>& beforeConfigure = {}) {
+        EXPECT_TRUE(root.isValid());
+        Folders::setRoot(root.path());
+        serviceLocator().reset();
+        serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
+        if (beforeConfigure) beforeConfigure();
+        runTask(configureDependencies());
+        prefs = serviceLocator().get<PreferencesStore>();
+        prefs->setString("theme_mode", theme);
+        prefs->setBool("onboarding_seen", true);
+    }
+    ~GalleryApp() { Folders::setRoot({}); }
+    GalleryApp(const GalleryApp&) = delete;
+    GalleryApp& operator=(const GalleryApp&) = delete;
+};
 
 struct GalleryView {
     QQuickWindow* window = nullptr;

@@ -36,22 +36,10 @@ namespace {
 // search, the organiser and the mosaic; and, over a catalogue that never answers, fails or is empty,
 // the loading, error and empty views.
 TEST(LiveGallery, LiveAndMosaicAtEverySize) {
-    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
-    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    Folders::setRoot(root.path());
-    serviceLocator().reset();
-
-    auto auth = std::make_shared<ManualAuthStateSource>();
-    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
-    runTask(configureDependencies());
-    auto prefs = serviceLocator().get<PreferencesStore>();
-    prefs->setString("theme_mode", theme);
-    prefs->setBool("onboarding_seen", true);
+    GalleryApp app;
     auto database = serviceLocator().get<AppDatabase>();
     const qint64 demo = runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
-    prefs->setInt("active_profile_id", int(demo));
+    app.prefs->setInt("active_profile_id", int(demo));
 
     // Which catalogue the next controller reads: the demo's, or one in memory that is slow, failing or empty.
     enum class Source { demo, loading, failing, empty } source = Source::demo;
@@ -75,12 +63,12 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
     QObject* routed = view.routed;
     auto* router = serviceLocator().get<AppRouter>().get();
     const auto page = [&] { return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>()); };
-    auth->setState(AuthStatus::authenticated, demo);
+    app.auth->setState(AuthStatus::authenticated, demo);
 
     GalleryShots shots{view, {}, QStringLiteral("live-"), 400};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         window->resize(size);
-        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         capturedWarnings.clear();
         const auto openLive = [&](Source from, const char* status) -> QObject* {
@@ -154,7 +142,6 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
     pump(100);
     qInstallMessageHandler(view.previous);
     engine.clearComponentCache();
-    Folders::setRoot({});
 }
 
 } // namespace

@@ -72,21 +72,10 @@ Rectangle {
 // categories locked), then the category dialog loaded, searching and after the France filter, in
 // the theme of this run at the three sizes.
 TEST(SettingsGallery, CategorySettingsAtEverySize) {
-    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
-    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    Folders::setRoot(root.path());
-    serviceLocator().reset();
-    auto auth = std::make_shared<ManualAuthStateSource>();
-    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
-    runTask(configureDependencies());
-    auto prefs = serviceLocator().get<PreferencesStore>();
-    prefs->setString("theme_mode", theme);
-    prefs->setBool("onboarding_seen", true);
-    prefs->setStringList("preferred_regions", {"FR", "VOSTFR", "EN"});
-    prefs->setStringList("hidden_category_ids", {"3", "4", "101"});
-    prefs->setStringList("device_auto_hidden_ids", {"4"});
+    GalleryApp app;
+    app.prefs->setStringList("preferred_regions", {"FR", "VOSTFR", "EN"});
+    app.prefs->setStringList("hidden_category_ids", {"3", "4", "101"});
+    app.prefs->setStringList("device_auto_hidden_ids", {"4"});
 
     ParentalControl::resetForTests();
     ParentalControl::attach(std::make_shared<KeepingSecureStore>(), prefs);
@@ -117,12 +106,12 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
     GalleryShots shots{view, {}, QStringLiteral("settings-"), 350};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         view.window->resize(size);
-        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         capturedWarnings.clear();
         shots.shoot("sections");
 
-        QMetaObject::invokeMethod(dialog, "openWith", Q_ARG(QVariant, QVariant(prefs->getStringList("hidden_category_ids").value())));
+        QMetaObject::invokeMethod(dialog, "openWith", Q_ARG(QVariant, QVariant(app.prefs->getStringList("hidden_category_ids").value())));
         ASSERT_TRUE(spinUntil([&] { return !picker->loading(); }));
         picker->toggleExpanded(0);
         shots.shoot("dialog-loaded");
@@ -140,7 +129,6 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
     qInstallMessageHandler(view.previous);
     ParentalControl::resetForTests();
     engine.clearComponentCache();
-    Folders::setRoot({});
 }
 
 } // namespace

@@ -27,18 +27,7 @@ namespace {
 // five and six viewers (a child among them), its tile menu and delete dialog, the editor of a new and
 // of an existing viewer, the genre picker over the editor, and the family dashboard.
 TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
-    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
-    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    Folders::setRoot(root.path());
-    serviceLocator().reset();
-
-    auto auth = std::make_shared<ManualAuthStateSource>();
-    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
-    runTask(configureDependencies());
-    serviceLocator().get<PreferencesStore>()->setString("theme_mode", theme);
-    serviceLocator().get<PreferencesStore>()->setBool("onboarding_seen", true);
+    GalleryApp app;
 
     // Provider profile 1 has no viewer yet (the page makes "Principal"); 2 has five, 3 has six.
     auto repo = serviceLocator().get<SubProfileRepository>();
@@ -88,11 +77,11 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
     GalleryShots shots{view, {}, QStringLiteral("viewers-"), 350};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         window->resize(size);
-        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         const auto shoot = [&](const QString& name) { shots.shoot(name); };
         const auto openPicker = [&](int profileId) -> QObject* {
-            auth->setState(AuthStatus::authenticated, profileId);
+            app.auth->setState(AuthStatus::authenticated, profileId);
             router->go("/home");
             pump(50);
             router->go("/sub-profiles");
@@ -147,7 +136,7 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
         // The family dashboard, for everybody and for one viewer; then the genre picker's own route.
         // Choosing a viewer on the pages above changed who is watching: back to "Maman" of profile 2.
         serviceLocator().get<SubProfileService>()->setActive(active);
-        auth->setState(AuthStatus::authenticated, 2);
+        app.auth->setState(AuthStatus::authenticated, 2);
         router->go("/family-dashboard");
         auto* dashboard = page() ? page()->property("controller").value<QObject*>() : nullptr;
         ASSERT_TRUE(dashboard);
@@ -161,7 +150,6 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
     EXPECT_EQ(shots.saved, shots.expected);
     qInstallMessageHandler(view.previous);
     engine.clearComponentCache();
-    Folders::setRoot({});
 }
 
 } // namespace
