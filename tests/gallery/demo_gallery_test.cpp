@@ -6,6 +6,9 @@
 #include "support/test_http_server.h"
 
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
