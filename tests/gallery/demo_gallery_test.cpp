@@ -107,24 +107,29 @@ TEST(DemoGallery, DemoScreenAtEverySize) {
         ASSERT_TRUE(screen() && screen()->objectName() == "demoScreen");
         QObject* page = screen()->property("page").value<QObject*>();
         ASSERT_TRUE(spinUntil([&] { return !page->property("loading").toBool(); }));
-        const auto picturesIn = [&] {
-            int ready = 0;
-            for (auto* image : screen()->findChildren<QQuickItem*>())
-                if (image->property("state_").toString() == "ready") ++ready;
-            return ready;
+        // Delegates hang in the visual tree only, so the count walks that.
+        const std::function<int(QQuickItem*, const char*)> picturesIn = [&](QQuickItem* item, const char* state) {
+            int count = item->property("state_").toString() == QLatin1String(state) ? 1 : 0;
+            for (auto* child : item->childItems()) count += picturesIn(child, state);
+            return count;
         };
-        ASSERT_TRUE(spinUntil([&] { return picturesIn() >= 3; }));
+        const auto allDrawn = [&](QQuickItem* root) {
+            return spinUntil([&] { return picturesIn(root, "ready") >= 3 && picturesIn(root, "loading") == 0; });
+        };
+        ASSERT_TRUE(allDrawn(screen()));
         shots.shoot("films");
 
         QMetaObject::invokeMethod(page, "setTab", Q_ARG(int, 1));
         QMetaObject::invokeMethod(page, "selectGenre", Q_ARG(int, 3));
         ASSERT_TRUE(spinUntil([&] { return !page->property("loading").toBool(); }));
-        ASSERT_TRUE(spinUntil([&] { return picturesIn() >= 3; }));
+        ASSERT_TRUE(allDrawn(screen()));
         shots.shoot("tv-horreur");
 
         const QVariantList shows = page->property("tvShows").toList();
         ASSERT_FALSE(shows.isEmpty());
         QMetaObject::invokeMethod(screen(), "openDetail", Q_ARG(QVariant, shows.front()));
+        pump(300);
+        spinUntil([&] { return picturesIn(window->contentItem(), "loading") == 0; });
         shots.shoot("sheet");
 
         QMetaObject::invokeMethod(screen()->findChild<QObject*>("demoWatch"), "clicked");
