@@ -13,6 +13,7 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QSslConfiguration>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,17 @@ TEST(DemoGallery, DemoScreenAtEverySize) {
         ASSERT_TRUE(spinUntil([&] { return !page->property("loading").toBool(); }));
         ASSERT_TRUE(allDrawn(screen()));
         shots.shoot("tv-horreur");
+
+        // From the keyboard: Return on the first poster opens its sheet, Escape closes it.
+        auto* grid = qobject_cast<QQuickItem*>(screen()->findChild<QObject*>("demoGrid"));
+        ASSERT_TRUE(grid && !grid->childItems().isEmpty());
+        auto* sheet = screen()->findChild<QObject*>("demoSheet");
+        grid->childItems().front()->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_TRUE(spinUntil([&] { return sheet->property("opened").toBool(); }));
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_TRUE(spinUntil([&] { return !sheet->property("visible").toBool(); }));
+        EXPECT_EQ(router->current().pattern, "/demo") << "Escape closes the sheet, not the screen";
 
         const QVariantList shows = page->property("tvShows").toList();
         ASSERT_FALSE(shows.isEmpty());
