@@ -12,8 +12,8 @@
 #include <QPainter>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
+#include <QKeyEvent>
 #include <QSslConfiguration>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -131,9 +131,14 @@ TEST(DemoGallery, DemoScreenAtEverySize) {
         ASSERT_TRUE(grid && !grid->childItems().isEmpty());
         auto* sheet = screen()->findChild<QObject*>("demoSheet");
         grid->childItems().front()->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(window, Qt::Key_Return);
+        const auto press = [&](int key) {
+            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier), up(QEvent::KeyRelease, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &down);
+            QCoreApplication::sendEvent(window, &up);
+        };
+        press(Qt::Key_Return);
         EXPECT_TRUE(spinUntil([&] { return sheet->property("opened").toBool(); }));
-        QTest::keyClick(window, Qt::Key_Escape);
+        press(Qt::Key_Escape);
         EXPECT_TRUE(spinUntil([&] { return !sheet->property("visible").toBool(); }));
         EXPECT_EQ(router->current().pattern, "/demo") << "Escape closes the sheet, not the screen";
 
