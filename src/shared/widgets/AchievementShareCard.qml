@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import QtQuick.Shapes as Shapes
 import Qt5Compat.GraphicalEffects
 import Korvalune
 
@@ -20,15 +20,15 @@ Item {
     height: 560
     clip: true
 
-    component GlowCircle: Shape {
+    component GlowCircle: Shapes.Shape {
         id: glow
         property color tone
         property real size: 200
         width: size
         height: size
-        ShapePath {
+        Shapes.ShapePath {
             strokeColor: "transparent"
-            fillGradient: RadialGradient {
+            fillGradient: Shapes.RadialGradient {
                 centerX: glow.size / 2; centerY: glow.size / 2; centerRadius: glow.size / 2
                 focalX: centerX; focalY: centerY
                 GradientStop { position: 0; color: card.withAlpha(glow.tone, 0.18) }

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Shapes
+import QtQuick.Shapes as Shapes
 import Qt5Compat.GraphicalEffects
 import Korvalune
 
@@ -32,15 +32,15 @@ Item {
     clip: true
 
     // A circle lit from its centre with the first colour, fading out at its rim.
-    component GlowCircle: Shape {
+    component GlowCircle: Shapes.Shape {
         id: glow
         property var colors: []
         property real size: 200
         width: size
         height: size
-        ShapePath {
+        Shapes.ShapePath {
             strokeColor: "transparent"
-            fillGradient: RadialGradient {
+            fillGradient: Shapes.RadialGradient {
                 centerX: glow.size / 2; centerY: glow.size / 2; centerRadius: glow.size / 2
                 focalX: centerX; focalY: centerY
                 GradientStop { position: 0; color: card.withAlpha(card.firstOf(glow.colors), 0.18) }

@@ -1,5 +1,7 @@
 #include "shared/widgets/qml_card_renderer.h"
 
+#include "platform/log.h"
+
 #include <QBuffer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,6 +16,10 @@ QImage renderQmlCard(QQmlEngine& engine, const QString& typeName, const QVariant
     QQmlComponent component(&engine);
     component.setData(QStringLiteral("import QtQuick\nimport Korvalune\n%1 {}\n").arg(typeName).toUtf8(),
                       QUrl(QStringLiteral("qrc:/cards/%1Render.qml").arg(typeName)));
+    if (!component.isReady()) {
+        klog::line(QStringLiteral("[SHARE] Card ") + typeName + QStringLiteral(" not built: ") + component.errorString());
+        return {};
+    }
     std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
     auto* card = qobject_cast<QQuickItem*>(object.get());
     if (!card) return {};

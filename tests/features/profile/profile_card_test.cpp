@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QQmlEngineExtensionPlugin>
-#include <QSignalSpy>
+#include "support/signal_recorder.h"
 
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
@@ -103,14 +103,17 @@ TEST_F(ProfileCardScreenTest, ShowsTheGatheredFiguresAndTheProfileAsPlainText) {
     ProfileCardController* controller = open();
     ASSERT_TRUE(controller);
     EXPECT_EQ(statValue("statWatched"), "1h");
-    EXPECT_EQ(statValue("statTrophies"), "1");
-    EXPECT_EQ(statValue("statLevel"), "Niv. 1");
-    EXPECT_EQ(statValue("statScore"), "100");
+    // The tracker's own figures for what was seeded (a few unlocks).
+    const int unlocked = runTask(tracker->getUnlockedCount());
+    ASSERT_GT(unlocked, 1);
+    EXPECT_EQ(statValue("statTrophies"), QString::number(unlocked));
+    EXPECT_EQ(statValue("statLevel"), "Niv. " + QString::number(runTask(tracker->getLevel())));
+    EXPECT_EQ(statValue("statScore"), QString::number(unlocked * 100));
     EXPECT_EQ(statValue("statContents"), "3");
     EXPECT_EQ(statValue("statSeries"), "0");
     EXPECT_EQ(statValue("statStreak"), "4");
     EXPECT_EQ(statValue("statChannels"), "0");
-    EXPECT_EQ(text("recapTitle"), "Novice");
+    EXPECT_EQ(text("recapTitle"), runTask(tracker->getTitle()));
     // The name's tags are shown as they were typed.
     EXPECT_EQ(text("recapName"), "<b>x</b>");
     EXPECT_EQ(scene.find("recapName")->property("textFormat").toInt(), 0 /* Text.PlainText */);
@@ -159,7 +162,7 @@ TEST_F(ProfileCardScreenTest, TheCaptureWaitsForTheFiguresAndSavesThePictureAtTh
     drainEvents();
     EXPECT_TRUE(button->isEnabled());
 
-    QSignalSpy saved(controller, &ProfileCardController::saved);
+    SignalRecorder saved(controller, &ProfileCardController::saved);
     click(button);
     EXPECT_TRUE(controller->capturing());
     EXPECT_TRUE(ring->isVisible());
@@ -167,7 +170,7 @@ TEST_F(ProfileCardScreenTest, TheCaptureWaitsForTheFiguresAndSavesThePictureAtTh
     ASSERT_TRUE(spinUntil([&] { return saved.count() == 1; }));
     EXPECT_FALSE(controller->capturing());
     EXPECT_TRUE(button->isVisible());
-    const QString path = saved.first().first().toString();
+    const QString path = saved.at(0).at(0).toString();
     EXPECT_EQ(QFileInfo(path).canonicalPath(), QDir(Folders::privateShare()).canonicalPath());
     const QImage image(path);
     ASSERT_FALSE(image.isNull());

@@ -7,7 +7,7 @@
 #include "shared/widgets/qml_harness.h"
 
 #include <QQmlEngineExtensionPlugin>
-#include <QSignalSpy>
+#include "support/signal_recorder.h"
 
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
@@ -181,7 +181,7 @@ TEST_F(AchievementsScreenTest, UnlocksFollowTheValuesAndDatedOnesComeFirst) {
     QQuickItem* share = scene.find("achievementShare");
     ASSERT_TRUE(share);
     EXPECT_TRUE(share->isVisible());
-    QSignalSpy shared(controller, &AchievementsController::shared);
+    SignalRecorder shared(controller, &AchievementsController::shared);
     click(share);
     ASSERT_TRUE(spinUntil([&] { return shared.count() == 1; }));
     EXPECT_EQ(sheet->texts, QStringList{"🏆 Bonne année ! — Regarder le 1er janvier"});
@@ -196,7 +196,14 @@ TEST_F(AchievementsScreenTest, UnlocksFollowTheValuesAndDatedOnesComeFirst) {
 
 TEST_F(AchievementsScreenTest, AFailedLoadShowsAnErrorWithRetryAndBackClosesTheScreen) {
     // Without a tracker the load fails.
-    QQuickItem* root = scene.load(kScreenScene, 900, 700);
+    QQuickItem* root = scene.load(R"(
+        import QtQuick
+        import Korvalune
+        Item {
+            property int closes: 0
+            property alias controller: screen.controller
+            AchievementsScreen { id: screen; anchors.fill: parent; onClosed: parent.closes++ }
+        })", 900, 700);
     ASSERT_TRUE(root) << scene.errors.toStdString();
     auto* controller = root->property("controller").value<AchievementsController*>();
     ASSERT_TRUE(spinUntil([&] { return !controller->loading(); }));
@@ -211,9 +218,8 @@ TEST_F(AchievementsScreenTest, AFailedLoadShowsAnErrorWithRetryAndBackClosesTheS
     EXPECT_EQ(controller->tab(0)->count(), 100);
     EXPECT_FALSE(scene.find("achievementsError")->isVisible());
 
-    QSignalSpy closed(root, SIGNAL(closed()));
     EXPECT_TRUE(BackNavigation::instance().requestBack());
-    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(root->property("closes").toInt(), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/share_sheet.h"
 #include "shared/widgets/qml_harness.h"
 #include "shared/widgets/share_card_generator.h"
+#include "support/run_task.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -15,6 +16,14 @@
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
+
+// Qt's permission bits of the owner, the group and others (its "user" bits repeat the owner's).
+constexpr int kOwnerGroupOther = 0x7077;
+
+void collect(QQuickItem* item, const QString& name, QStringList& texts) {
+    if (item->objectName() == name) texts << item->property("text").toString();
+    for (QQuickItem* child : item->childItems()) collect(child, name, texts);
+}
 
 struct RecordingOpener : UrlOpener {
     QList<QUrl> opened;
@@ -100,11 +109,11 @@ TEST_F(ShareCards, EachShareSavesItsOwnPictureInThePrivateFolderAndCopiesTheText
     EXPECT_EQ(QGuiApplication::allWindows().size(), windows);
 
     const QString folder = QDir(Folders::privateShare()).canonicalPath();
-    EXPECT_EQ(QFileInfo(folder).permissions() & 0x0777, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QFileInfo(folder).permissions() & kOwnerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     for (const QString& path : {first, second}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(QFileInfo(path).canonicalPath(), folder);
-        EXPECT_EQ(QFileInfo(path).permissions() & 0x0777, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(QFileInfo(path).permissions() & kOwnerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const QImage image(path);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), QSize(800, 1120));
@@ -132,8 +141,8 @@ TEST_F(ShareCards, AFailingShareSheetReachesTheCallerAndLeavesNoCardBehind) {
     EXPECT_EQ(QGuiApplication::allWindows().size(), windows);
     for (QWindow* window : QGuiApplication::allWindows())
         if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
-            EXPECT_FALSE(quick->contentItem()->findChild<QQuickItem*>("achievementShareCard"));
-            EXPECT_FALSE(quick->contentItem()->findChild<QQuickItem*>("shareCard"));
+            EXPECT_FALSE(QmlScene::findVisual(quick->contentItem(), "achievementShareCard"));
+            EXPECT_FALSE(QmlScene::findVisual(quick->contentItem(), "shareCard"));
         }
 }
 
@@ -157,8 +166,7 @@ TEST_F(ShareCards, TheLevelBarFillsToTheXpOfTheLevelAndWritesItAsItIs) {
         EXPECT_EQ(scene.find("shareCardXp")->property("text").toString(), c.text);
     }
     QStringList chips;
-    for (auto* item : scene.window->contentItem()->findChildren<QQuickItem*>("shareCardChipValue"))
-        chips << item->property("text").toString();
+    collect(scene.window->contentItem(), "shareCardChipValue", chips);
     EXPECT_EQ(chips, (QStringList{"1 days", "0/100"}));
 }
 

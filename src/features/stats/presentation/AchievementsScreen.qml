@@ -374,6 +374,9 @@ Rectangle {
         property var entry
         objectName: "achievementCard_" + entry.achievementId
         radius: 14
+        // Sized by its grid cell, not by its content.
+        implicitWidth: 160
+        implicitHeight: 158
         onActivated: detailSheet.openFor(entry)
         Rectangle {
             anchors.fill: parent
