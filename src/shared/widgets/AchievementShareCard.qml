@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes as Shapes
 import Qt5Compat.GraphicalEffects
 import Korvalune
 
@@ -20,24 +19,12 @@ Item {
     height: 560
     clip: true
 
-    component GlowCircle: Shapes.Shape {
-        id: glow
-        property color tone
-        property real size: 200
-        width: size
-        height: size
-        Shapes.ShapePath {
-            strokeColor: "transparent"
-            fillGradient: Shapes.RadialGradient {
-                centerX: glow.size / 2; centerY: glow.size / 2; centerRadius: glow.size / 2
-                focalX: centerX; focalY: centerY
-                GradientStop { position: 0; color: card.withAlpha(glow.tone, 0.18) }
-                GradientStop { position: 1; color: "transparent" }
-            }
-            PathAngleArc { centerX: glow.size / 2; centerY: glow.size / 2; radiusX: glow.size / 2; radiusY: glow.size / 2; startAngle: 0; sweepAngle: 360 }
-        }
+    // The card stays dark even where its gradient fades to a faint tint.
+    Rectangle {
+        anchors.fill: parent
+        radius: 24
+        color: "#0A0A0F"
     }
-
     GradientRoundedRect {
         objectName: "achievementCardBackground"
         anchors.fill: parent
@@ -46,8 +33,8 @@ Item {
         borderWidth: 1.5
         borderColor: card.withAlpha(card.first, 0.5)
     }
-    GlowCircle { tone: card.first; size: 220; x: card.width - size + 50; y: -50 }
-    GlowCircle { tone: "#8B5CF6"; size: 160; x: -40; y: card.height - size + 60 }
+    ShareCardGlowCircle { tone: card.first; size: 220; x: card.width - size + 50; y: -50 }
+    ShareCardGlowCircle { tone: "#8B5CF6"; size: 160; x: -40; y: card.height - size + 60 }
 
     Item {
         anchors.fill: parent
@@ -157,10 +144,9 @@ Item {
                     id: categoryRow
                     anchors.centerIn: parent
                     spacing: 6
-                    Text {
-                        text: card.categoryIcon
-                        font.family: "Material Icons"
-                        font.pixelSize: 13
+                    MaterialIcon {
+                        name: card.categoryIcon
+                        size: 13
                         color: card.first
                         anchors.verticalCenter: parent.verticalCenter
                     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes as Shapes
 import Qt5Compat.GraphicalEffects
 import Korvalune
 
@@ -32,24 +31,6 @@ Item {
     clip: true
 
     // A circle lit from its centre with the first colour, fading out at its rim.
-    component GlowCircle: Shapes.Shape {
-        id: glow
-        property var colors: []
-        property real size: 200
-        width: size
-        height: size
-        Shapes.ShapePath {
-            strokeColor: "transparent"
-            fillGradient: Shapes.RadialGradient {
-                centerX: glow.size / 2; centerY: glow.size / 2; centerRadius: glow.size / 2
-                focalX: centerX; focalY: centerY
-                GradientStop { position: 0; color: card.withAlpha(card.firstOf(glow.colors), 0.18) }
-                GradientStop { position: 1; color: "transparent" }
-            }
-            PathAngleArc { centerX: glow.size / 2; centerY: glow.size / 2; radiusX: glow.size / 2; radiusY: glow.size / 2; startAngle: 0; sweepAngle: 360 }
-        }
-    }
-
     component CardBackground: Item {
         property var colors: []
         Rectangle {
@@ -298,6 +279,6 @@ Item {
         anchors.margins: 28
     }
 
-    GlowCircle { colors: card.classColors; size: 200; x: card.width - size + 40; y: -40 }
-    GlowCircle { colors: ["#8B5CF6", "#4A9EFF"]; size: 160; x: -40; y: card.height - size + 60 }
+    ShareCardGlowCircle { tone: card.firstOf(card.classColors); size: 200; x: card.width - size + 40; y: -40 }
+    ShareCardGlowCircle { tone: "#8B5CF6"; size: 160; x: -40; y: card.height - size + 60 }
 }

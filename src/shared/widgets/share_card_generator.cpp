@@ -47,7 +47,7 @@ QVariantMap ShareCardGenerator::achievementCardProperties(const Achievement& ach
     return {{QStringLiteral("achievement"), QVariant::fromValue(achievement)},
             {QStringLiteral("cardColors"), variantColors(achievementCardColors(achievement))},
             {QStringLiteral("categoryLabel"), achievementCategoryLabel(achievement.category)},
-            {QStringLiteral("categoryIcon"), iconText(achievementCategoryIcon(achievement.category))},
+            {QStringLiteral("categoryIcon"), achievementCategoryIconName(achievement.category)},
             {QStringLiteral("webHost"), webHost}};
 }
 
@@ -87,3 +87,26 @@ QString ShareCardGenerator::share(const QString& typeName, const QVariantMap& pr
     if (png.isEmpty()) return {};
     return sheet_->sharePng(png, stem, subject, text);
 }
+
+QString achievementCategoryIconName(AchievementCategory category) {
+    switch (category) {
+    case AchievementCategory::watching:
+        return QStringLiteral("play_circle_outline");
+    case AchievementCategory::marathon:
+        return QStringLiteral("local_fire_department");
+    case AchievementCategory::explorer:
+        return QStringLiteral("explore");
+    case AchievementCategory::genre:
+        return QStringLiteral("movie_filter");
+    case AchievementCategory::social:
+        return QStringLiteral("people");
+    case AchievementCategory::collector:
+        return QStringLiteral("collections_bookmark");
+    case AchievementCategory::special:
+        return QStringLiteral("auto_awesome");
+    case AchievementCategory::easterEgg:
+        return QStringLiteral("egg");
+    }
+    return QStringLiteral("emoji_events");
+}
+

@@ -13,6 +13,9 @@
 class QQmlEngine;
 class ShareSheet;
 
+// The Material icon, by its ligature name, of an achievement category (the name the installed icon font knows).
+QString achievementCategoryIconName(AchievementCategory category);
+
 // The figures of the player card.
 struct PlayerShareCardValues {
     QString name;

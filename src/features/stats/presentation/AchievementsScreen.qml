@@ -476,6 +476,10 @@ Rectangle {
         modal: true
         focus: true
         parent: Overlay.overlay
+        // Kept inside the window: a tall sheet is moved up rather than cut at the bottom.
+        margins: 0
+        enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
+        exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120 } }
         width: Math.min(parent ? parent.width : 480, 480)
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? parent.height - height : 0
@@ -610,10 +614,9 @@ Rectangle {
                     id: categoryRow
                     anchors.centerIn: parent
                     spacing: 6
-                    Text {
-                        text: detailSheet.entry ? detailSheet.entry.categoryIcon : ""
-                        font.family: "Material Icons"
-                        font.pixelSize: 16
+                    MaterialIcon {
+                        name: detailSheet.entry ? detailSheet.entry.categoryIcon : ""
+                        size: 16
                         color: AppColors.textSecondary
                         anchors.verticalCenter: parent.verticalCenter
                     }

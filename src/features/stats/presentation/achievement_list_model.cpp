@@ -1,6 +1,7 @@
 #include "achievement_list_model.h"
 
 #include "l10n/s.h"
+#include "shared/widgets/share_card_generator.h"
 
 void AchievementListModel::reset(QList<Row> rows) {
     beginResetModel();
@@ -50,10 +51,8 @@ QVariant AchievementListModel::data(const QModelIndex& index, int role) const {
         return iconColors(a);
     case CategoryLabelRole:
         return achievementCategoryLabel(a.category);
-    case CategoryIconRole: {
-        const char32_t icon = achievementCategoryIcon(a.category);
-        return QString::fromUcs4(&icon, 1);
-    }
+    case CategoryIconRole:
+        return achievementCategoryIconName(a.category);
     }
     return {};
 }
