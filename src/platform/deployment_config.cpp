@@ -46,6 +46,7 @@ DeploymentConfig DeploymentConfig::load(const QString& filePath) {
         c.geoFallbackUrl = o.value("geoFallbackUrl").toString();
         c.speedTestUrl = o.value("speedTestUrl").toString();
         c.youtubeHost = o.value("youtubeHost").toString();
+        c.productWebHost = o.value("productWebHost").toString();
         if (const QString host = o.value("diagnosticLookupHost").toString(); !host.isEmpty()) c.diagnosticLookupHost = host;
         c.httpsOnlyHosts = toList(o.value("httpsOnlyHosts"));
         const auto pins = o.value("certificatePins").toObject();
@@ -65,6 +66,7 @@ DeploymentConfig DeploymentConfig::load(const QString& filePath) {
     override(c.geoFallbackUrl, "KORVALUNE_GEO_FALLBACK_URL");
     override(c.speedTestUrl, "KORVALUNE_SPEED_TEST_URL");
     override(c.youtubeHost, "KORVALUNE_YOUTUBE_HOST");
+    override(c.productWebHost, "KORVALUNE_PRODUCT_WEB_HOST");
     override(c.diagnosticLookupHost, "KORVALUNE_DIAGNOSTIC_LOOKUP_HOST");
     override(c.quickConnectName, "KORVALUNE_QUICK_CONNECT_NAME");
     override(c.quickConnectServer, "KORVALUNE_QUICK_CONNECT_SERVER");

@@ -17,6 +17,9 @@ struct DeploymentConfig {
     QString geoFallbackUrl;     // second IP geolocation service
     QString speedTestUrl;       // download endpoint of the speed test
     QString youtubeHost;        // trailers
+    // Host name of the product's web site, printed on share cards and the profile card and at the end of
+    // share texts; empty leaves those lines out.
+    QString productWebHost;
     // Public host name the network diagnostic looks up to test name resolution. Not a secret, so it has
     // a value out of the box; a deployment may point it at a host of its own.
     QString diagnosticLookupHost = QStringLiteral("example.com");

@@ -1,0 +1,195 @@
+#include "profile_card_controller.h"
+
+#include "core/database/app_database.h"
+#include "core/di/service_locator.h"
+#include "core/gamification/achievement_tracker.h"
+#include "core/gamification/avatar_catalog.h"
+#include "core/profile/profile_manager.h"
+#include "core/stats/stats_tracker.h"
+#include "l10n/s.h"
+#include "platform/deployment_config.h"
+#include "platform/log.h"
+#include "platform/preferences_store.h"
+#include "platform/share_sheet.h"
+#include "shared/widgets/qml_card_renderer.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <unicode/dtptngen.h>
+#include <unicode/smpdtfmt.h>
+
+#include <exception>
+
+namespace {
+
+QVariantList colorsOf(const QList<quint32>& argb) {
+    QVariantList list;
+    for (quint32 c : argb) list << QColor::fromRgba(c);
+    // A single colour fills the whole gradient.
+    if (list.size() == 1) list << list.first();
+    return list;
+}
+
+// Awaits a read and keeps its first failure instead of throwing, so every read started together is
+// awaited before the gathering gives up.
+template <class T>
+QCoro::Task<T> settle(QCoro::Task<T> pending, std::exception_ptr* failure) {
+    try {
+        T value = co_await pending;
+        co_return value;
+    } catch (...) {
+        if (!*failure) *failure = std::current_exception();
+        co_return T{};
+    }
+}
+
+template <class T>
+QCoro::Task<int> lengthOf(QCoro::Task<QList<T>> pending) {
+    const QList<T> list = co_await pending;
+    co_return int(list.size());
+}
+
+} // namespace
+
+ProfileCardController::ProfileCardController(QObject* parent) : QObject(parent) {}
+
+ProfileCardController::~ProfileCardController() = default;
+
+void ProfileCardController::setDependencies(std::shared_ptr<AchievementTracker> tracker,
+                                            std::shared_ptr<StatsTracker> stats,
+                                            std::shared_ptr<PreferencesStore> preferences,
+                                            std::shared_ptr<AppDatabase> database,
+                                            std::shared_ptr<ProfileManager> profiles) {
+    tracker_ = std::move(tracker);
+    stats_ = std::move(stats);
+    preferences_ = std::move(preferences);
+    database_ = std::move(database);
+    profiles_ = std::move(profiles);
+}
+
+void ProfileCardController::componentComplete() {
+    auto& locator = serviceLocator();
+    try {
+        if (!tracker_) tracker_ = achievementTrackerOf(locator);
+        if (!stats_ && locator.isRegistered<StatsTracker>()) stats_ = locator.get<StatsTracker>();
+        if (!preferences_ && locator.isRegistered<PreferencesStore>()) preferences_ = locator.get<PreferencesStore>();
+        if (!database_ && locator.isRegistered<AppDatabase>()) database_ = locator.get<AppDatabase>();
+        if (!profiles_ && locator.isRegistered<ProfileManager>()) profiles_ = locator.get<ProfileManager>();
+    } catch (const std::exception& e) {
+        klog::line(QStringLiteral("[PROFILE] Card services unavailable: ") + QString::fromUtf8(e.what()));
+    }
+    readProfile();
+    loadData();
+}
+
+QString ProfileCardController::webHost() const { return DeploymentConfig::current().productWebHost; }
+
+QString ProfileCardController::hoursText(qint64 minutes) { return QString::number(minutes / 60) + QStringLiteral("h"); }
+
+std::optional<QString> ProfileCardController::memberSince(const QString& stored, const QString& locale) {
+    QDateTime time = QDateTime::fromString(stored, Qt::ISODateWithMs);
+    if (!time.isValid()) time = QDateTime(QDate::fromString(stored, Qt::ISODate), QTime(12, 0));
+    if (!time.isValid()) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale icuLocale(locale.toLatin1().constData());
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+    if (U_FAILURE(status)) return std::nullopt;
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString("yMMMM"), status);
+    if (U_FAILURE(status)) return std::nullopt;
+    icu::SimpleDateFormat format(pattern, icuLocale, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    icu::UnicodeString text;
+    format.format(UDate(time.toMSecsSinceEpoch()), text);
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+void ProfileCardController::readProfile() {
+    const UserProfile profile = profiles_ ? profiles_->getProfile() : UserProfile{};
+    const AvatarPreset& avatar = AvatarCatalog::getAvatar(profile.avatarId);
+    const ProfileFrame& frame = AvatarCatalog::getFrame(profile.frameId);
+    displayName_ = profile.displayName;
+    avatarEmoji_ = avatar.emoji;
+    avatarColors_ = colorsOf(avatar.colors);
+    frameColors_ = colorsOf(frame.colors);
+    frameGlowAlpha_ = frame.glow > 0 ? frame.glow * 0.5 : 0;
+    Q_EMIT profileChanged();
+}
+
+QCoro::Task<> ProfileCardController::loadData() {
+    QPointer<ProfileCardController> self(this);
+    auto tracker = tracker_;
+    auto stats = stats_;
+    auto preferences = preferences_;
+    auto database = database_;
+    try {
+        if (!tracker || !stats || !preferences || !database) throw std::runtime_error("services unavailable");
+        std::exception_ptr failure;
+        // The seven reads run together; each is awaited before a failure of any is acted on.
+        auto minutes = settle(stats->getTotalMinutes(), &failure);
+        auto level = settle(tracker->getLevel(), &failure);
+        auto title = settle(tracker->getTitle(), &failure);
+        auto score = settle(tracker->getTotalScore(), &failure);
+        auto unlocked = settle(tracker->getUnlockedCount(), &failure);
+        auto series = settle(lengthOf(database->watchFavoriteSeriesItems().first()), &failure);
+        auto channels = settle(lengthOf(database->watchFavoriteChannels().first()), &failure);
+        const qint64 minutesValue = co_await minutes;
+        const int levelValue = co_await level;
+        const QString titleValue = co_await title;
+        const int scoreValue = co_await score;
+        const int unlockedValue = co_await unlocked;
+        const int seriesValue = co_await series;
+        const int channelsValue = co_await channels;
+        if (failure) std::rethrow_exception(failure);
+        if (!self) co_return;
+
+        const int contents = int(preferences->getStringList(AchievementTracker::kContentIds).value_or(QStringList()).size());
+        const int streak = preferences->getInt(AchievementTracker::kStreakDays).value_or(0);
+        std::optional<QString> since;
+        if (const auto stored = preferences->getString(AchievementTracker::kFirstUseDate))
+            since = memberSince(*stored, S::of()->localeName());
+
+        totalMinutes_ = minutesValue;
+        levelNumber_ = levelValue;
+        title_ = titleValue;
+        totalScore_ = scoreValue;
+        unlockedCount_ = unlockedValue;
+        favoriteSeriesCount_ = seriesValue;
+        favoriteChannelsCount_ = channelsValue;
+        contentCount_ = contents;
+        streakCount_ = streak;
+        memberSince_ = since;
+        loading_ = false;
+        Q_EMIT changed();
+    } catch (const std::exception& e) {
+        klog::line(QStringLiteral("[PROFILE] Card figures not read: ") + QString::fromUtf8(e.what()));
+        if (!self) co_return;
+        loading_ = false;
+        Q_EMIT changed();
+    }
+}
+
+void ProfileCardController::captureAndShare(double cardHeight) {
+    if (loading_ || capturing_) return;
+    capturing_ = true;
+    Q_EMIT capturingChanged();
+    // The ring is shown for one turn of the event loop before the drawing holds the thread.
+    QMetaObject::invokeMethod(this, [this, cardHeight] { capture(cardHeight); }, Qt::QueuedConnection);
+}
+
+void ProfileCardController::capture(double cardHeight) {
+    try {
+        QQmlEngine* engine = qmlEngine(this);
+        const QByteArray png = engine ? encodePng(renderQmlCard(*engine, QStringLiteral("ProfileRecapCard"),
+                                                                {{QStringLiteral("controller"), QVariant::fromValue(this)}},
+                                                                QSizeF(kCardWidth, cardHeight), kCaptureRatio))
+                                      : QByteArray();
+        if (!png.isEmpty()) Q_EMIT saved(savePrivateShareFile(png, QStringLiteral("korvalune_card"), QStringLiteral(".png")));
+    } catch (const std::exception& e) {
+        Q_EMIT captureFailed(QString::fromUtf8(e.what()));
+    }
+    capturing_ = false;
+    Q_EMIT capturingChanged();
+}
