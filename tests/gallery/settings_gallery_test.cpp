@@ -136,13 +136,25 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
     engine.clearComponentCache();
 }
 
-QQuickItem* child(QObject* root, const QString& name) { return root->findChild<QQuickItem*>(name); }
+// Items by name in the visual tree too: a repeater's items are not its owner's children.
+void collect(QQuickItem* item, const QString& prefix, QList<QQuickItem*>& found) {
+    if (item->objectName().startsWith(prefix)) found << item;
+    for (auto* c : item->childItems()) collect(c, prefix, found);
+}
 
-int countNamed(QObject* root, const QString& prefix) {
-    int n = 0;
-    for (auto* item : root->findChildren<QQuickItem*>())
-        if (item->objectName().startsWith(prefix)) ++n;
-    return n;
+QQuickItem* child(QQuickItem* root, const QString& name) {
+    if (auto* item = root->findChild<QQuickItem*>(name)) return item;
+    QList<QQuickItem*> found;
+    collect(root, name, found);
+    for (auto* item : found)
+        if (item->objectName() == name) return item;
+    return nullptr;
+}
+
+int countNamed(QQuickItem* root, const QString& prefix) {
+    QList<QQuickItem*> found;
+    collect(root, prefix, found);
+    return int(found.size());
 }
 
 // The settings screen as an adult and as a child, in the theme of this run at the three sizes: its top,
@@ -218,7 +230,7 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
             QObject* logout = page->findChild<QObject*>("logoutDialog");
             QMetaObject::invokeMethod(logout, "open");
             shots.shoot("logout");
-            QMetaObject::invokeMethod(logout->findChild<QObject*>("confirmCancel"), "clicked");
+            QMetaObject::invokeMethod(child(logout->property("contentItem").value<QQuickItem*>(), "confirmCancel"), "clicked");
             pump(300);
             EXPECT_FALSE(logout->property("visible").toBool());
             EXPECT_EQ(app.prefs->getInt("active_profile_id"), 1);
@@ -256,7 +268,11 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
         pump(100);
         auto* dialog = buffer->findChild<QObject*>("playerPickerDialog_buffer");
         ASSERT_TRUE(dialog);
-        QMetaObject::invokeMethod(dialog->findChild<QObject*>(QStringLiteral("choice_") + value), "clicked");
+        auto* choices = dialog->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(choices);
+        auto* choice = child(choices, QStringLiteral("choice_") + value);
+        ASSERT_TRUE(choice);
+        QMetaObject::invokeMethod(choice, "clicked");
         pump(100);
         EXPECT_EQ(app.prefs->getString("player_buffer_size"), value);
         EXPECT_TRUE(snack->property("visible").toBool());

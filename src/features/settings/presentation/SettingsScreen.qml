@@ -244,7 +244,7 @@ Rectangle {
                         iconName: "dns"
                         title: S.secureDns
                         subtitle: S.secureDnsDesc
-                        checked: switches.secureDns
+                        isOn: switches.secureDns
                         onToggledTo: (on) => switches.secureDns = on
                     }
                     SettingsActionTile {
@@ -266,7 +266,7 @@ Rectangle {
                         iconName: "flag"
                         title: S.channelFlags
                         subtitle: S.channelFlagsDesc
-                        checked: display.flagsEnabled
+                        isOn: display.flagsEnabled
                         onToggledTo: (on) => display.flagsEnabled = on
                     }
                     SettingsSwitchRow {
@@ -274,7 +274,7 @@ Rectangle {
                         iconName: "visibility_off"
                         title: S.antiSpoiler
                         subtitle: S.antiSpoilerDesc
-                        checked: display.antiSpoiler
+                        isOn: display.antiSpoiler
                         onToggledTo: (on) => display.antiSpoiler = on
                     }
                     SettingsSwitchRow {
@@ -284,7 +284,7 @@ Rectangle {
                         subtitle: S.nightVisionDesc
                         iconColor: display.nightVision ? screen.red : AppColors.textSecondary
                         accent: screen.red
-                        checked: display.nightVision
+                        isOn: display.nightVision
                         onToggledTo: (on) => display.nightVision = on
                     }
                     SettingsDaltonianModePicker { settings: display }
@@ -330,7 +330,7 @@ Rectangle {
                         iconName: "graphic_eq"
                         title: S.audioNormalization
                         subtitle: S.audioNormalizationDesc
-                        checked: switches.audioNormalization
+                        isOn: switches.audioNormalization
                         onToggledTo: (on) => switches.audioNormalization = on
                     }
                     SettingsSwitchRow {
@@ -338,7 +338,7 @@ Rectangle {
                         iconName: "nightlight"
                         title: S.audioNightMode
                         subtitle: S.audioNightModeDesc
-                        checked: switches.audioNightMode
+                        isOn: switches.audioNightMode
                         onToggledTo: (on) => switches.audioNightMode = on
                     }
                 }
@@ -372,7 +372,7 @@ Rectangle {
                         iconName: "skip_next"
                         title: "Autoplay épisode suivant"
                         subtitle: "Lire automatiquement l'épisode suivant"
-                        checked: player.autoplay
+                        isOn: player.autoplay
                         onToggledTo: (on) => player.autoplay = on
                     }
                 }
@@ -399,7 +399,7 @@ Rectangle {
                         subtitle: S.stealthModeDesc
                         note: switches.stealthSupported ? "" : S.stealthUnsupported
                         enabled: switches.stealthSupported
-                        checked: switches.stealth
+                        isOn: switches.stealth
                         onToggledTo: (on) => switches.stealth = on
                     }
                 }

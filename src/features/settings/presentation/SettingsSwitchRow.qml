@@ -10,12 +10,12 @@ ItemDelegate {
     property string iconName
     property string title
     property string subtitle
-    property bool checked: false
+    property bool isOn: false
     property color iconColor: AppColors.textSecondary
     property color accent: AppColors.primary
     // A further line under the subtitle (why the switch is off limits).
     property string note
-    property alias toggle: control
+    property alias switchControl: control
     signal toggledTo(bool on)
 
     Layout.fillWidth: true
@@ -67,11 +67,11 @@ ItemDelegate {
         Switch {
             id: control
             focusPolicy: Qt.StrongFocus
-            checked: row.checked
+            checked: row.isOn
             Material.accent: row.accent
             onToggled: {
                 const wanted = checked
-                checked = Qt.binding(() => row.checked)
+                checked = Qt.binding(() => row.isOn)
                 row.toggledTo(wanted)
             }
         }
