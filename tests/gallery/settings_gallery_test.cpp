@@ -221,6 +221,8 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
             auto* flick = page->property("flick").value<QQuickItem*>();
             ASSERT_TRUE(flick);
             const double end = flick->property("contentHeight").toDouble() - flick->height();
+            flick->setProperty("contentY", std::min(end, child(page, "section_customization")->y()));
+            shots.shoot("customization");
             flick->setProperty("contentY", end * 0.45);
             shots.shoot("middle");
             flick->setProperty("contentY", end);

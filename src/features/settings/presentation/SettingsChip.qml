@@ -14,7 +14,7 @@ T.AbstractButton {
 
     focusPolicy: Qt.StrongFocus
     implicitHeight: 34
-    implicitWidth: Math.min(row.implicitWidth + 24, 280)
+    implicitWidth: Math.min(labelText.implicitWidth + (swatch.a > 0 ? 20 : 0) + 24, 280)
     background: Rectangle {
         radius: 17
         color: chip.selected ? AppColors.withAlpha(AppColors.primary, 0.3)
@@ -37,6 +37,7 @@ T.AbstractButton {
                 border.color: AppColors.textSecondary
             }
             Text {
+                id: labelText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, chip.width - 24 - (chip.swatch.a > 0 ? 20 : 0))
                 text: chip.label
