@@ -77,6 +77,7 @@
 #include "features/series/domain/get_series_categories_use_case.h"
 #include "features/series/domain/get_series_detail_use_case.h"
 #include "features/series/domain/get_series_use_case.h"
+#include "features/settings/domain/settings_visits.h"
 #include "features/sub_profiles/data/sub_profile_local_datasource.h"
 #include "features/sub_profiles/data/sub_profile_repository_impl.h"
 #include "features/vod/data/vod_local_datasource.h"
@@ -163,13 +164,22 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return checker;
     });
 
-    // 8: reads the sign-in state through AuthStateSource (a stand-in until the sign-in controller is registered)
+    // 8: reads the sign-in state through AuthStateSource (a stand-in until the sign-in controller is registered);
+    // opening the last of the settings screens is an achievement event
     locator.registerLazySingleton<AppRouter>([] {
         auto& l = serviceLocator();
         std::shared_ptr<AuthStateSource> auth = l.isRegistered<AuthStateSource>()
                                                     ? l.get<AuthStateSource>()
                                                     : std::make_shared<ManualAuthStateSource>();
-        return std::make_shared<AppRouter>(auth);
+        auto router = std::make_shared<AppRouter>(auth);
+        AppRouter* raw = router.get();
+        QObject::connect(raw, &AppRouter::currentChanged, raw, [raw] {
+            auto& locator = serviceLocator();
+            if (!locator.isRegistered<PreferencesStore>()) return;
+            if (SettingsVisits::record(*locator.get<PreferencesStore>(), raw->current().pattern))
+                reportAchievementEvent(achievementTrackerOf(locator), QStringLiteral("settings_explorer"));
+        });
+        return router;
     });
 
     // 9

@@ -4,14 +4,23 @@
 #include "core/di/service_locator.h"
 #include "core/frame/color_filter_source.h"
 #include "core/router/app_router.h"
-#include "features/auth/presentation/auth_bloc.h"
+#include "features/settings/presentation/parental_gate.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "platform/preferences_store.h"
 
 #include <QFile>
 
 namespace {
 const QString kModuleRoot = QStringLiteral(":/qt/qml/Korvalune/");
+
+QCoro::Task<> runSignOut(SignOutAction action) {
+    try {
+        co_await SignOutAction::run(std::move(action));
+    } catch (const std::exception& e) {
+        klog::line(QStringLiteral("[APP] Sign-out failed: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
 
 QUrl moduleFile(const QString& relative) {
     if (!QFile::exists(kModuleRoot + relative)) return {};
@@ -63,8 +72,8 @@ QUrl FrameController::screenUrl(const RouteMatch& match) const {
 }
 
 void FrameController::signOut() {
-    auto& locator = serviceLocator();
-    if (locator.isRegistered<AuthBloc>()) locator.get<AuthBloc>()->add(AuthLoggedOut{});
+    if (!serviceLocator().isRegistered<PreferencesStore>()) return;
+    runSignOut(SignOutAction::fromContainer(nullptr));
 }
 
 QUrl FrameController::shellUrl() const { return moduleFile(QStringLiteral("shared/layouts/ShellLayout.qml")); }

@@ -40,7 +40,8 @@ public:
     QMatrix4x4 colorMatrix() const { return matrix_; }
     QVector4D colorOffset() const { return offset_; }
 
-    // The shell's sign-out: the sign-in controller forgets the active profile and the router follows.
+    // The shell's confirmed sign-out: the parental PIN when it is needed, then the sign-in controller
+    // forgets the active profile and the router follows.
     Q_INVOKABLE void signOut();
 
     // The screen's QML file when it exists in the module, else an empty URL (the placeholder page).

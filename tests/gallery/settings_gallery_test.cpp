@@ -2,13 +2,18 @@
 #include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/parental/parental_control.h"
+#include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "core/theme/theme_manager.h"
+#include "l10n/s.h"
 #include "features/settings/presentation/category_picker_model.h"
 #include "features/settings/presentation/parental_control_settings.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
+#include "support/signal_recorder.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -128,6 +133,155 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
     host.reset();
     qInstallMessageHandler(view.previous);
     ParentalControl::resetForTests();
+    engine.clearComponentCache();
+}
+
+// Items by name in the visual tree too: a repeater's items are not its owner's children.
+void collect(QQuickItem* item, const QString& prefix, QList<QQuickItem*>& found) {
+    if (item->objectName().startsWith(prefix)) found << item;
+    for (auto* c : item->childItems()) collect(c, prefix, found);
+}
+
+QQuickItem* child(QQuickItem* root, const QString& name) {
+    if (auto* item = root->findChild<QQuickItem*>(name)) return item;
+    QList<QQuickItem*> found;
+    collect(root, name, found);
+    for (auto* item : found)
+        if (item->objectName() == name) return item;
+    return nullptr;
+}
+
+int countNamed(QQuickItem* root, const QString& prefix) {
+    QList<QQuickItem*> found;
+    collect(root, prefix, found);
+    return int(found.size());
+}
+
+// The settings screen as an adult and as a child, in the theme of this run at the three sizes: its top,
+// middle and end, and the sign-out question; what each control shows is checked on the way.
+TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
+    GalleryApp app;
+    app.prefs->setInt("active_profile_id", 1);
+    SubProfile viewer;
+    viewer.id = 1;
+    viewer.profileId = 1;
+    viewer.name = "Zoé";
+    viewer.avatarId = "animal_fox";
+    viewer.isActive = true;
+    auto viewers = serviceLocator().get<SubProfileService>();
+    viewers->setActive(viewer);
+    app.auth->setState(AuthStatus::authenticated, 1, "http://demo:secret@iptv.example:8080/get.php?username=demo&password=secret",
+                       "Salon");
+
+    QQmlApplicationEngine engine;
+    const GalleryView view = openGallery(engine);
+    ASSERT_TRUE(view.window && view.routed);
+    auto* router = serviceLocator().get<AppRouter>().get();
+    const auto screen = [&] { return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>()); };
+    ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
+    const auto texts = S::of();
+
+    GalleryShots shots{view, {}, {}, 350};
+    for (const bool kid : {false, true}) {
+        viewer.isChild = kid;
+        viewers->setActive(viewer);
+        shots.prefix = kid ? QStringLiteral("settings-child-") : QStringLiteral("settings-adult-");
+        for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
+            SCOPED_TRACE(testing::Message() << (kid ? "child " : "adult ") << size.width());
+            view.window->resize(size);
+            shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
+            QDir().mkpath(shots.folder);
+            router->go("/home");
+            pump(50);
+            router->go("/settings");
+            QQuickItem* page = screen();
+            ASSERT_TRUE(page && page->objectName() == "settingsScreen");
+
+            EXPECT_TRUE(child(page, "section_activeProfile")->isVisible());
+            EXPECT_EQ(child(page, "section_parentalControl")->isVisible(), !kid);
+            EXPECT_EQ(child(page, "tile_manageSubProfiles")->isVisible(), !kid);
+            EXPECT_EQ(child(page, "tile_familyDashboard")->isVisible(), !kid);
+            EXPECT_EQ(child(page, "section_subProfiles")->property("dividerCount").toInt(), kid ? 1 : 3);
+            EXPECT_EQ(child(page, "section_stats")->property("dividerCount").toInt(), 0);
+            EXPECT_EQ(child(page, "section_gamification")->property("dividerCount").toInt(), 2);
+            const QString address = child(page, "activeProfileTile")->property("subtitle").toString();
+            EXPECT_FALSE(address.contains("secret")) << address.toStdString();
+            EXPECT_EQ(countNamed(page, "languageChip_"), 12);
+            EXPECT_TRUE(child(page, "languageChip_fr")->property("selected").toBool());
+            auto* stealth = child(page, "settingsStealthModeToggle");
+            EXPECT_FALSE(stealth->isEnabled());
+            EXPECT_EQ(stealth->findChild<QQuickItem*>("switchNote")->property("text").toString(), texts->stealthUnsupported());
+            QStringList labels;
+            for (const char* picker : {"settingsPlayerDecoderPicker", "settingsStreamFormatPicker", "settingsBufferSizePicker"})
+                labels << child(page, picker)->findChild<QQuickItem*>("pickerValue")->property("text").toString();
+            EXPECT_EQ(labels, QStringList({"Auto", "Auto", "32 MB"}));
+            EXPECT_EQ(child(page, "videoEngineTile")->property("subtitle").toString(), "libmpv (MpvPlayer)");
+
+            shots.shoot("top");
+            auto* flick = page->property("flick").value<QQuickItem*>();
+            ASSERT_TRUE(flick);
+            const double end = flick->property("contentHeight").toDouble() - flick->height();
+            flick->setProperty("contentY", std::min(end, child(page, "section_customization")->y()));
+            shots.shoot("customization");
+            flick->setProperty("contentY", end * 0.45);
+            shots.shoot("middle");
+            flick->setProperty("contentY", end);
+            shots.shoot("end");
+
+            // Cancelling the sign-out question changes nothing.
+            QObject* logout = page->findChild<QObject*>("logoutDialog");
+            QMetaObject::invokeMethod(logout, "open");
+            shots.shoot("logout");
+            QMetaObject::invokeMethod(child(logout->property("contentItem").value<QQuickItem*>(), "confirmCancel"), "clicked");
+            pump(300);
+            EXPECT_FALSE(logout->property("visible").toBool());
+            EXPECT_EQ(app.prefs->getInt("active_profile_id"), 1);
+            EXPECT_EQ(router->current().pattern, "/settings");
+        }
+    }
+    EXPECT_EQ(shots.saved, shots.expected);
+
+    // The controls, once: the selected swatch widens to a white border when the keyboard focuses it; choosing
+    // the current theme again notifies no one; every buffer choice tells that a restart is needed.
+    router->go("/home");
+    pump(50);
+    router->go("/settings");
+    QQuickItem* page = screen();
+    ASSERT_TRUE(page);
+    auto* swatch = child(page, "accentSwatch_0");
+    EXPECT_TRUE(swatch->property("selected").toBool());
+    EXPECT_DOUBLE_EQ(swatch->property("borderWidth").toDouble(), 2.5);
+    swatch->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_DOUBLE_EQ(swatch->property("borderWidth").toDouble(), 3);
+    EXPECT_EQ(swatch->property("borderColor").value<QColor>(), QColor(Qt::white));
+
+    auto theme = serviceLocator().get<ThemeManager>();
+    SignalRecorder themeChanges(theme.get(), &ThemeManager::changed);
+    const int mode = theme->themeMode() == AppThemeMode::dark ? 0 : theme->themeMode() == AppThemeMode::light ? 1 : 2;
+    QMetaObject::invokeMethod(child(page, QStringLiteral("themeChip_%1").arg(mode)), "clicked");
+    pump(50);
+    EXPECT_EQ(themeChanges.count(), 0);
+
+    auto* buffer = child(page, "settingsBufferSizePicker");
+    auto* snack = page->findChild<QObject*>("settingsSnack");
+    for (const char* value : {"large", "small"}) {
+        snack->setProperty("visible", false);
+        QMetaObject::invokeMethod(buffer, "clicked");
+        pump(100);
+        auto* dialog = buffer->findChild<QObject*>("playerPickerDialog_buffer");
+        ASSERT_TRUE(dialog);
+        auto* choices = dialog->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(choices);
+        auto* choice = child(choices, QStringLiteral("choice_") + value);
+        ASSERT_TRUE(choice);
+        QMetaObject::invokeMethod(choice, "clicked");
+        pump(100);
+        EXPECT_EQ(app.prefs->getString("player_buffer_size"), value);
+        EXPECT_TRUE(snack->property("visible").toBool());
+        EXPECT_EQ(snack->property("message").toString(), texts->restartRequired());
+    }
+
+    qInstallMessageHandler(view.previous);
     engine.clearComponentCache();
 }
 

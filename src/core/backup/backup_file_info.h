@@ -11,4 +11,9 @@ struct BackupFileInfo {
     qint64 ratingCount = 0; // entries of "userRatings"
 
     bool operator==(const BackupFileInfo&) const = default;
+
+    // "1023 B", "1.0 KB", "1.0 MB": binary units, one decimal above bytes.
+    QString sizeFormatted() const;
+    // "5/3/2025 9:07" when `createdAt` reads as a date and time, else `createdAt` as it is.
+    QString createdAtFormatted() const;
 };

@@ -36,6 +36,9 @@ public:
     QCoro::Task<std::optional<QString>> resolve(QString host);
     QCoro::Task<> warmup(QStringList hosts);
     QCoro::Task<QString> transformUrl(QString address);
+    // Forgets every resolved address, so the next look-ups ask the resolver again.
+    void clearCache() { cache_.clear(); }
+    int cachedHostCount() const { return int(cache_.size()); }
 
     static bool isDottedQuad(const QString& text);
 

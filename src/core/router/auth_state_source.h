@@ -19,6 +19,8 @@ public:
     virtual int authenticatedProfileId() const = 0;
     // The active profile's server address in the authenticated state ("" otherwise).
     virtual QString authenticatedAddress() const { return {}; }
+    // The active profile's name in the authenticated state ("" otherwise).
+    virtual QString authenticatedName() const { return {}; }
     // Sends the start event (AuthStarted) to the controller.
     virtual void startAuth() = 0;
 
@@ -35,15 +37,17 @@ public:
     AuthStatus authStatus() const override { return status_; }
     int authenticatedProfileId() const override { return profileId_; }
     QString authenticatedAddress() const override { return address_; }
+    QString authenticatedName() const override { return name_; }
     void startAuth() override {
         ++starts_;
         if (status_ == AuthStatus::checking) setState(AuthStatus::unauthenticated);
     }
 
-    void setState(AuthStatus status, int profileId = 0, const QString& address = {}) {
+    void setState(AuthStatus status, int profileId = 0, const QString& address = {}, const QString& name = {}) {
         status_ = status;
         profileId_ = profileId;
         address_ = address;
+        name_ = name;
         Q_EMIT authStateChanged();
     }
     int starts() const { return starts_; }
@@ -52,5 +56,6 @@ private:
     AuthStatus status_ = AuthStatus::checking;
     int profileId_ = 0;
     QString address_;
+    QString name_;
     int starts_ = 0;
 };

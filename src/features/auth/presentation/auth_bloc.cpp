@@ -108,6 +108,10 @@ QString AuthBloc::authenticatedAddress() const {
     return state_.kind() == AuthState::Kind::authenticated ? state_.profile()->url : QString();
 }
 
+QString AuthBloc::authenticatedName() const {
+    return state_.kind() == AuthState::Kind::authenticated ? state_.profile()->name : QString();
+}
+
 QCoro::Task<QList<Profile>> AuthBloc::storedProfiles() {
     auto stream = getProfiles_->call();
     co_return co_await stream.first();

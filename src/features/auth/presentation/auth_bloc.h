@@ -38,6 +38,7 @@ public:
     AuthStatus authStatus() const override;
     int authenticatedProfileId() const override;
     QString authenticatedAddress() const override;
+    QString authenticatedName() const override;
     void startAuth() override { add(AuthStarted{}); }
 
     // Drops the live screen's kept controller; filled in by the live screen.

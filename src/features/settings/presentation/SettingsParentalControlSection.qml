@@ -23,7 +23,7 @@ ColumnLayout {
     }
 
     // Over the whole window: this section sits in a layout, which would place the bar like a row.
-    SnackBar { id: snack; parent: root.Window.contentItem ? root.Window.contentItem : root }
+    SnackBar { id: snack; parent: root.Window.contentItem ? root.Window.contentItem : null }
 
     RowLayout {
         Layout.fillWidth: true

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvalune
+
+// A settings row that only tells: icon, title and a one-line subtitle. It takes the focus and shows a
+// press, but activating it does nothing.
+ItemDelegate {
+    id: tile
+    property string iconName
+    property string title
+    property string subtitle
+
+    Layout.fillWidth: true
+    focusPolicy: Qt.StrongFocus
+    implicitHeight: 60
+    leftPadding: 16
+    rightPadding: 16
+    background: Rectangle {
+        radius: 12
+        color: tile.down ? AppColors.withAlpha(AppColors.textSecondary, 0.16)
+             : tile.hovered ? AppColors.withAlpha(AppColors.textSecondary, 0.08) : "transparent"
+    }
+    contentItem: RowLayout {
+        spacing: 18
+        MaterialIcon { name: tile.iconName; size: 22; color: AppColors.textSecondary }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                Layout.fillWidth: true
+                text: tile.title
+                textFormat: Text.PlainText
+                color: AppColors.textPrimary
+                font.family: AppTextStyles.bodyMedium.family
+                font.pixelSize: 14
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "infoSubtitle"
+                Layout.fillWidth: true
+                text: tile.subtitle
+                textFormat: Text.PlainText
+                color: AppColors.textSecondary
+                font.family: AppTextStyles.bodySmall.family
+                font.pixelSize: 12
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#include "features/settings/presentation/display_settings.h"
+
+#include "core/di/service_locator.h"
+#include "core/services/visual_filter_service.h"
+#include "core/theme/grid_size_preference.h"
+#include "core/tmdb/spoiler_guard.h"
+#include "core/utils/country_detector.h"
+#include "l10n/locale_names.h"
+#include "platform/log.h"
+#include "platform/preferences_store.h"
+
+#include <QHash>
+
+namespace {
+
+QCoro::Task<> saveGrid(std::shared_ptr<PreferencesStore> preferences, GridSizePreference value) {
+    try {
+        co_await GridSizePreferences::save(*preferences, value);
+    } catch (const std::exception& e) {
+        klog::line(QStringLiteral("[SETTINGS] Grid size not stored: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+} // namespace
+
+DisplaySettings::DisplaySettings(QObject* parent) : DisplaySettings(serviceLocator().get<PreferencesStore>(), parent) {}
+
+DisplaySettings::DisplaySettings(std::shared_ptr<PreferencesStore> preferences, QObject* parent)
+    : QObject(parent), preferences_(std::move(preferences)),
+      gridSize_(int(GridSizePreferences::load(*preferences_))), flags_(CountryDetector::isEnabled(*preferences_)),
+      antiSpoiler_(SpoilerGuard::isEnabled()), nightVision_(VisualFilterService::nightVisionEnabled()),
+      daltonian_(int(VisualFilterService::daltonianMode())) {}
+
+void DisplaySettings::setGridSize(int index) {
+    if (index < int(GridSizePreference::micro) || index > int(GridSizePreference::large)) return;
+    gridSize_ = index;
+    emit changed();
+    saveGrid(preferences_, GridSizePreference(index));
+}
+
+void DisplaySettings::setFlagsEnabled(bool on) {
+    flags_ = on;
+    emit changed();
+    CountryDetector::setEnabled(*preferences_, on);
+}
+
+void DisplaySettings::setAntiSpoiler(bool on) {
+    antiSpoiler_ = on;
+    emit changed();
+    SpoilerGuard::setEnabled(on);
+}
+
+void DisplaySettings::setNightVision(bool on) {
+    nightVision_ = on;
+    emit changed();
+    VisualFilterService::setNightVision(on);
+}
+
+void DisplaySettings::setDaltonianMode(int index) {
+    if (index < 0 || index > int(DaltonianMode::tritanopia)) return;
+    daltonian_ = index;
+    emit changed();
+    VisualFilterService::setDaltonianMode(DaltonianMode(index));
+}
+
+QVariantList DisplaySettings::languages() {
+    // Each language named in itself, so a reader finds their own whatever the interface shows.
+    static const QHash<QString, std::pair<QString, QString>> names{
+        {QStringLiteral("fr"), {QStringLiteral("🇫🇷"), QStringLiteral("Français")}},
+        {QStringLiteral("en"), {QStringLiteral("🇬🇧"), QStringLiteral("English")}},
+        {QStringLiteral("es"), {QStringLiteral("🇪🇸"), QStringLiteral("Español")}},
+        {QStringLiteral("de"), {QStringLiteral("🇩🇪"), QStringLiteral("Deutsch")}},
+        {QStringLiteral("it"), {QStringLiteral("🇮🇹"), QStringLiteral("Italiano")}},
+        {QStringLiteral("pt"), {QStringLiteral("🇵🇹"), QStringLiteral("Português")}},
+        {QStringLiteral("nl"), {QStringLiteral("🇳🇱"), QStringLiteral("Nederlands")}},
+        {QStringLiteral("ru"), {QStringLiteral("🇷🇺"), QStringLiteral("Русский")}},
+        {QStringLiteral("ar"), {QStringLiteral("🇸🇦"), QStringLiteral("العربية")}},
+        {QStringLiteral("tr"), {QStringLiteral("🇹🇷"), QStringLiteral("Türkçe")}},
+        {QStringLiteral("ja"), {QStringLiteral("🇯🇵"), QStringLiteral("日本語")}},
+        {QStringLiteral("zh"), {QStringLiteral("🇨🇳"), QStringLiteral("中文")}},
+    };
+    QVariantList list;
+    for (const QString& code : supportedLanguageCodes()) {
+        const auto it = names.constFind(code);
+        const auto [flag, name] = it != names.constEnd() ? *it : std::pair<QString, QString>{QString(), code};
+        list.append(QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("flag"), flag}, {QStringLiteral("name"), name}});
+    }
+    return list;
+}
+
+bool DisplaySettings::isLanguageOf(const QString& code, const QString& locale) {
+    return !code.isEmpty() && canonicalLanguageCode(code) == canonicalLanguageCode(locale);
+}

@@ -1,0 +1,57 @@
+#include "features/settings/presentation/parental_gate.h"
+
+#include "core/di/service_locator.h"
+#include "core/parental/parental_control.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "features/auth/presentation/auth_bloc.h"
+#include "l10n/s.h"
+#include "platform/preferences_store.h"
+#include "shared/widgets/pin_dialog.h"
+
+#include <stdexcept>
+
+bool ParentalGate::required(bool childActive) { return childActive || ParentalControl::isEnabled(); }
+
+ParentalGate::Prompt ParentalGate::dialogPrompt(QPointer<QObject> context) {
+    return [context](PinDialogController::Validator validator, QString subtitle, QString title) {
+        return PinDialog::show(context.data(), std::move(validator), std::move(subtitle), std::move(title));
+    };
+}
+
+bool ParentalGate::childActiveInContainer() {
+    auto& locator = serviceLocator();
+    if (!locator.isRegistered<SubProfileService>()) return false;
+    const auto& active = locator.get<SubProfileService>()->activeSubProfile();
+    return active && active->isChild;
+}
+
+QCoro::Task<ParentalGate::Outcome> ParentalGate::pass(Prompt prompt, bool childActive) {
+    if (!required(childActive)) co_return Outcome{true, false};
+    const auto texts = S::of();
+    const QString subtitle = texts->enterPin(), title = texts->parentalPinRequired();
+    PinDialogController::Validator validator = [](QString pin) { return ParentalControl::verifyPIN(std::move(pin)); };
+    const bool accepted = co_await prompt(validator, subtitle, title);
+    co_return Outcome{accepted, accepted};
+}
+
+SignOutAction SignOutAction::fromContainer(QPointer<QObject> context) {
+    auto& locator = serviceLocator();
+    SignOutAction action;
+    action.preferences = locator.get<PreferencesStore>();
+    action.sendLoggedOut = [] {
+        auto& l = serviceLocator();
+        if (l.isRegistered<AuthBloc>()) l.get<AuthBloc>()->add(AuthLoggedOut{});
+    };
+    action.childActive = ParentalGate::childActiveInContainer();
+    action.prompt = ParentalGate::dialogPrompt(std::move(context));
+    return action;
+}
+
+QCoro::Task<bool> SignOutAction::run(SignOutAction action) {
+    const auto gate = co_await ParentalGate::pass(action.prompt, action.childActive);
+    if (!gate.passed) co_return false;
+    if (action.preferences && !action.preferences->remove(QStringLiteral("active_profile_id")))
+        throw std::runtime_error("The active profile could not be forgotten");
+    if (action.sendLoggedOut) action.sendLoggedOut();
+    co_return true;
+}

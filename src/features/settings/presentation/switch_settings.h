@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class DohResolver;
+class PreferencesStore;
+class StealthService;
+
+// The secure-DNS, stealth and two audio switches. Each shows its own value: secure DNS and stealth from
+// the first frame, the audio pair once the store has been read after the section appeared. A flip
+// shows at once and is then handed to the owner; a failure is not reported (the switch stays as chosen).
+class SwitchSettings : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool secureDns READ secureDns WRITE setSecureDns NOTIFY changed)
+    Q_PROPERTY(bool stealth READ stealth WRITE setStealth NOTIFY changed)
+    Q_PROPERTY(bool stealthSupported READ stealthSupported CONSTANT)
+    Q_PROPERTY(bool audioNormalization READ audioNormalization WRITE setAudioNormalization NOTIFY changed)
+    Q_PROPERTY(bool audioNightMode READ audioNightMode WRITE setAudioNightMode NOTIFY changed)
+public:
+    struct Services {
+        std::shared_ptr<PreferencesStore> preferences;
+        std::shared_ptr<DohResolver> doh;
+        std::shared_ptr<StealthService> stealth;
+        std::function<void(bool)> setNormalization;
+        std::function<void(bool)> setNightAudio;
+    };
+
+    explicit SwitchSettings(QObject* parent = nullptr);
+    SwitchSettings(Services services, QObject* parent = nullptr);
+
+    bool secureDns() const { return secureDns_; }
+    bool stealth() const { return stealth_; }
+    bool stealthSupported() const;
+    bool audioNormalization() const { return normalize_; }
+    bool audioNightMode() const { return nightAudio_; }
+    void setSecureDns(bool on);
+    void setStealth(bool on);
+    void setAudioNormalization(bool on);
+    void setAudioNightMode(bool on);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void loadAudio();
+
+    Services services_;
+    bool secureDns_ = false;
+    bool stealth_ = false;
+    bool normalize_ = false;
+    bool nightAudio_ = false;
+};
