@@ -20,7 +20,6 @@ Rectangle {
     Component.onCompleted: {
         page.open()
         nameField.text = page.displayName
-        nameField.acceptedName = page.displayName
     }
     Component.onDestruction: page.close()
 
@@ -262,14 +261,14 @@ Rectangle {
                         placeholderText: S.enterYourName
                         // What the field last held within the limit: a longer text is refused, not cut.
                         property string acceptedName
-                        onEdited: (typed) => {
-                            if (page.graphemeCount(typed) > 24) {
-                                const cursor = Math.max(0, field.cursorPosition - (typed.length - acceptedName.length))
-                                text = acceptedName
-                                field.cursorPosition = Math.min(cursor, acceptedName.length)
-                            } else {
-                                acceptedName = typed
+                        onTextChanged: {
+                            if (page.graphemeCount(text) <= 24) {
+                                acceptedName = text
+                                return
                             }
+                            const cursor = Math.max(0, field.cursorPosition - (text.length - acceptedName.length))
+                            text = acceptedName
+                            field.cursorPosition = Math.min(cursor, acceptedName.length)
                         }
                         onEditingComplete: page.saveName(text)
                     }

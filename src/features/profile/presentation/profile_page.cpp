@@ -109,7 +109,10 @@ void ProfilePage::open() {
     if (!profiles_) {
         auto& locator = serviceLocator();
         std::shared_ptr<ProfileFiguresSource> figures;
-        if (locator.isRegistered<AchievementTracker>() && locator.isRegistered<StatsTracker>())
+        // A registered source (the tests') stands in for the trackers.
+        if (locator.isRegistered<ProfileFiguresSource>())
+            figures = locator.get<ProfileFiguresSource>();
+        else if (locator.isRegistered<AchievementTracker>() && locator.isRegistered<StatsTracker>())
             figures = std::make_shared<TrackerProfileFigures>(locator.get<AchievementTracker>(), locator.get<StatsTracker>(),
                                                               locator.get<PreferencesStore>());
         if (locator.isRegistered<ProfileManager>()) setDependencies(locator.get<ProfileManager>(), std::move(figures));
