@@ -140,9 +140,10 @@ Rectangle {
             ColumnLayout {
                 id: content
                 visible: !page.loading && page.loadError === ""
-                anchors.fill: parent
-                anchors.leftMargin: 16
-                anchors.rightMargin: 16
+                // Three cards a row stay card-sized on a wide window.
+                width: Math.min(parent.width - 32, 760)
+                height: parent.height
+                anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 12
 
                 // What is worn.
