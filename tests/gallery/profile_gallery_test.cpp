@@ -79,7 +79,8 @@ TEST(ProfileGallery, ProfileAndCosmetics) {
             auto* cosmetics = waitForScreen(view.window, "cosmeticsScreen", "loading");
             ASSERT_TRUE(cosmetics);
             shots.shoot(state + "cosmetics");
-            cosmetics->setProperty("tabIndex", 2);
+            QMetaObject::invokeMethod(cosmetics, "showTab", Q_ARG(QVariant, 2));
+            EXPECT_EQ(cosmetics->property("tabIndex").toInt(), 2);
             shots.shoot(state + "cosmetics-frames");
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }

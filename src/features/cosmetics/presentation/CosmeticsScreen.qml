@@ -12,7 +12,7 @@ Rectangle {
     color: AppColors.background
 
     property alias page: page
-    property alias tabIndex: swipe.currentIndex
+    readonly property alias tabIndex: swipe.currentIndex
     readonly property string iconFamily: "Font Awesome 6 Free"
     readonly property var kinds: ["pet", "effect", "frame"]
 
@@ -20,6 +20,8 @@ Rectangle {
 
     Component.onCompleted: page.open()
     Component.onDestruction: page.close()
+
+    function showTab(index) { swipe.setCurrentIndex(index) }
 
     function tapCard(kind, itemId) {
         const sheet = page.tap(kind, itemId)
@@ -264,7 +266,7 @@ Rectangle {
                             Layout.preferredWidth: 1
                             implicitHeight: 42
                             focusPolicy: Qt.StrongFocus
-                            onClicked: swipe.currentIndex = index
+                            onClicked: screen.showTab(index)
                             background: Item {
                                 Rectangle {
                                     anchors.bottom: parent.bottom
