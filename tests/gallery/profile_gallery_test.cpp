@@ -18,19 +18,10 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
-// The shown item of that name: pages left behind may still be in the tree, hidden.
-QQuickItem* findShown(QQuickItem* item, const QString& name) {
-    if (!item || !item->isVisible()) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (auto* found = findShown(child, name)) return found;
-    return nullptr;
-}
-
 QQuickItem* waitForScreen(QQuickWindow* window, const char* name, const char* busy) {
     QQuickItem* screen = nullptr;
     EXPECT_TRUE(spinUntil([&] {
-        screen = findShown(window->contentItem(), QString::fromLatin1(name));
+        screen = findShown(window, name);
         auto* page = screen ? screen->property("page").value<QObject*>() : nullptr;
         // The placeholder hidden too: a page on its way out may still answer.
         return page && !page->property(busy).toBool() && !findShown(screen, QStringLiteral("cosmeticsLoading"));
