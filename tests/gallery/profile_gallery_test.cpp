@@ -91,7 +91,7 @@ TEST(ProfileGallery, ProfileAndCosmetics) {
     app.prefs->setString("user_effect_id", "effect_fire");
     app.prefs->setString("achievements_first_use_date", "2025-02-14T10:00:00");
     app.prefs->setStringList("achievements_content_ids", {"1", "2", "3"});
-    app.prefs->setInt64("stats_total_minutes", 754);
+    app.prefs->setInt("stats_total_minutes", 754);
     visit(QStringLiteral("owned-"));
 
     EXPECT_EQ(shots.saved, shots.expected);
