@@ -164,14 +164,22 @@ FocusableCard {
             visible: !card.owned
             anchors.fill: parent
             radius: card.radius
-            color: Qt.rgba(0, 0, 0, 0.45)
-            Text {
+            color: Qt.rgba(0, 0, 0, 0.35)
+            // On its own dark disc, so that it reads over the name in every theme.
+            Rectangle {
                 anchors.centerIn: parent
-                text: "\uf023"
-                font.family: "Font Awesome 6 Free"
-                font.weight: Font.Black
-                font.pixelSize: 20
-                color: Qt.rgba(1, 1, 1, 0.85)
+                width: 34
+                height: 34
+                radius: 17
+                color: Qt.rgba(0, 0, 0, 0.55)
+                Text {
+                    anchors.centerIn: parent
+                    text: "\uf023"
+                    font.family: "Font Awesome 6 Free"
+                    font.weight: Font.Black
+                    font.pixelSize: 16
+                    color: Qt.rgba(1, 1, 1, 0.9)
+                }
             }
         }
     }
