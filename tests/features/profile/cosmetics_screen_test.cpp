@@ -3,6 +3,7 @@
 #include "features/cosmetics/presentation/cosmetics_page.h"
 #include "l10n/s.h"
 
+#include <QAbstractItemModelTester>
 #include <QColor>
 
 namespace {
@@ -40,6 +41,7 @@ protected:
 TEST_F(CosmeticsScreenTest, ANewUserSeesEveryCardLockedRarestFirstAndTheLockedSheet) {
     auto* screen = load();
     ASSERT_TRUE(screen);
+    QAbstractItemModelTester tester(page->effects(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     for (CosmeticGridModel* model : {page->pets(), page->effects(), page->frames()}) {
         EXPECT_TRUE(ids(model, true).isEmpty());
         for (int i = 1; i < model->count(); ++i)
@@ -86,6 +88,8 @@ TEST_F(CosmeticsScreenTest, OwnedItemsAreWornAndTakenOffAndTheFrameSlotIsShared)
     grant("frame", "frame_cosmic");
     prefs->setString(ProfileManager::kFrameKey, "gold");
     ASSERT_TRUE(load());
+    QAbstractItemModelTester petsTester(page->pets(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester framesTester(page->frames(), QAbstractItemModelTester::FailureReportingMode::Fatal);
 
     EXPECT_EQ(ids(page->pets(), true), (QStringList{"pet_fox", "pet_cat"}));
     EXPECT_EQ(page->pets()->at(0).item.id, "pet_fox");

@@ -2,6 +2,7 @@
 
 #include "features/profile/presentation/profile_page.h"
 
+#include <QAbstractItemModelTester>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -71,6 +72,8 @@ TEST_F(ProfileScreenTest, UntilTheLevelArrivesGatedItemsAreLockedThenTheFiguresS
     figures->figures = {12, QStringLiteral("Expert"), 0.5, 3300, 33, 119, 7, QStringLiteral("2025-02-14T09:00:00")};
     auto* screen = load();
     ASSERT_TRUE(screen);
+    QAbstractItemModelTester avatarsTester(page->avatars(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester framesTester(page->frames(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     // Level 1 for now: the thirteen gated avatars and every frame but "none".
     int locked = 0;
     for (int c = 0; c < 7; ++c) {
