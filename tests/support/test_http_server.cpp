@@ -118,20 +118,20 @@ TestHttpServer::TestHttpServer(QObject* parent) : QObject(parent), clock_(Clock:
 
 TestHttpServer::~TestHttpServer() { close(); }
 
-bool TestHttpServer::listen() {
+bool TestHttpServer::listen(quint16 port) {
     close();
     tls_ = false;
     listener_ = std::make_unique<Listener>(this);
-    return listener_->listen(QHostAddress::LocalHost, 0);
+    return listener_->listen(QHostAddress::LocalHost, port);
 }
 
-bool TestHttpServer::listenTls(const TestTlsMaterial& material) {
+bool TestHttpServer::listenTls(const TestTlsMaterial& material, quint16 port) {
     close();
     if (material.leafCertificate.isNull()) return false;
     tls_ = true;
     material_ = material;
     listener_ = std::make_unique<Listener>(this);
-    return listener_->listen(QHostAddress::LocalHost, 0);
+    return listener_->listen(QHostAddress::LocalHost, port);
 }
 
 void TestHttpServer::close() {

@@ -87,9 +87,9 @@ public:
     explicit TestHttpServer(QObject* parent = nullptr);
     ~TestHttpServer() override;
 
-    // Starts listening on 127.0.0.1 with an ephemeral port.
-    bool listen();
-    bool listenTls(const TestTlsMaterial& material);
+    // Starts listening on 127.0.0.1, on an ephemeral port unless one is given (the hand-run servers).
+    bool listen(quint16 port = 0);
+    bool listenTls(const TestTlsMaterial& material, quint16 port = 0);
     void close();
 
     quint16 port() const;
