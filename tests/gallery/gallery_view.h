@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -30,6 +31,19 @@ inline void captureMessages(QtMsgType type, const QMessageLogContext& context, c
     fprintf(stderr, "%s\n", qPrintable(message));
     if (type == QtDebugMsg || type == QtInfoMsg) return;
     capturedWarnings << message + " (" + QString::fromLatin1(context.category ? context.category : "") + ")";
+}
+
+// The shown item of that name: pages left behind may still be in the tree, hidden.
+inline QQuickItem* findShown(QQuickItem* item, const QString& name) {
+    if (!item || !item->isVisible()) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+        if (auto* found = findShown(child, name)) return found;
+    return nullptr;
+}
+
+inline QQuickItem* findShown(QQuickWindow* window, const char* name) {
+    return findShown(window->contentItem(), QString::fromLatin1(name));
 }
 
 // Lets animations and loaders run for a while of real time before a picture is taken.
