@@ -120,7 +120,7 @@ Rectangle {
                 onClicked: card.claimRequested()
                 contentItem: Text {
                     text: claimButton.text
-                    font.family: AppTextStyles.labelLarge.family
+                    font.family: AppTextStyles.labelMedium.family
                     font.pixelSize: 13
                     font.bold: true
                     color: "white"
