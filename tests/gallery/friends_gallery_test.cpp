@@ -25,19 +25,6 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
-// The shown item of that name: pages left behind may still be in the tree, hidden.
-QQuickItem* findShown(QQuickItem* item, const QString& name) {
-    if (!item || !item->isVisible()) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (auto* found = findShown(child, name)) return found;
-    return nullptr;
-}
-
-QQuickItem* findShown(QQuickWindow* window, const char* name) {
-    return findShown(window->contentItem(), QString::fromLatin1(name));
-}
-
 void chooseTab(QQuickItem* bar, int index) {
     ASSERT_TRUE(bar);
     QMetaObject::invokeMethod(bar, "tabChosen", Q_ARG(int, index));

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -87,6 +88,19 @@ inline GalleryView openGallery(QQmlApplicationEngine& engine, const UnreadableDa
     view.window->setMinimumSize(QSize(1, 1));
     view.routed = view.window->findChild<QObject*>("routedPage");
     return view;
+}
+
+// The shown item of that name: pages left behind may still be in the tree, hidden.
+inline QQuickItem* findShown(QQuickItem* item, const QString& name) {
+    if (!item || !item->isVisible()) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+        if (auto* found = findShown(child, name)) return found;
+    return nullptr;
+}
+
+inline QQuickItem* findShown(QQuickWindow* window, const char* name) {
+    return findShown(window->contentItem(), QString::fromLatin1(name));
 }
 
 // Pictures of one run at one size: each lets the window settle, fails on any warning since the last

@@ -21,14 +21,6 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
-QQuickItem* findShown(QQuickItem* item, const QString& name) {
-    if (!item || !item->isVisible()) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (auto* found = findShown(child, name)) return found;
-    return nullptr;
-}
-
 // "/challenges" and "/season" fresh, then with progress: a challenge completed, one claimed, others on
 // their way; 2600 XP with tiers 1, 2 and 5 claimed. In this run's theme at the gallery's three sizes.
 TEST(GameGallery, ChallengesAndSeason) {
@@ -51,7 +43,7 @@ TEST(GameGallery, ChallengesAndSeason) {
     auto open = [&](const char* route, const char* screenName) {
         router->go(route);
         ASSERT_TRUE(spinUntil([&] {
-            auto* screen = findShown(view.window->contentItem(), screenName);
+            auto* screen = findShown(view.window, screenName);
             auto* c = screen ? screen->property("controller").value<QObject*>() : nullptr;
             return c && c->property("status").toString() == "loaded";
         })) << route;

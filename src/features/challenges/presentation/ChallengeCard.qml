@@ -65,13 +65,11 @@ Rectangle {
                     id: chip
                     anchors.centerIn: parent
                     spacing: 4
-                    MaterialIcon {
+                    RewardIcon {
                         objectName: "rewardIcon"
                         size: 16
                         color: card.accent
-                        name: card.rewardType === "pet" ? "pets"
-                            : card.rewardType === "effect" ? "auto_awesome"
-                            : card.rewardType === "frame" ? "crop_square" : "star"
+                        rewardType: card.rewardType
                     }
                     Text {
                         objectName: "rewardXp"
@@ -111,28 +109,12 @@ Rectangle {
                 font.pixelSize: 12
                 color: AppColors.textSecondary
             }
-            Button {
-                id: claimButton
+            ClaimButton {
                 objectName: "claimButton"
                 visible: card.claimable
                 enabled: !card.claiming
-                text: S.claimReward
+                fill: card.green
                 onClicked: card.claimRequested()
-                contentItem: Text {
-                    text: claimButton.text
-                    font.family: AppTextStyles.labelMedium.family
-                    font.pixelSize: 13
-                    font.bold: true
-                    color: "white"
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle {
-                    implicitHeight: 34
-                    radius: 8
-                    color: card.green
-                    opacity: claimButton.enabled ? (claimButton.down ? 0.8 : 1) : 0.5
-                }
             }
             MaterialIcon {
                 objectName: "claimedIcon"

@@ -57,13 +57,11 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 6
-                MaterialIcon {
+                RewardIcon {
                     objectName: "tierRewardIcon"
                     size: 18
                     color: card.unlocked ? card.violet : AppColors.textSecondary
-                    name: card.rewardType === "pet" ? "pets"
-                        : card.rewardType === "effect" ? "auto_awesome"
-                        : card.rewardType === "frame" ? "crop_square" : "star"
+                    rewardType: card.rewardType
                 }
                 Text {
                     objectName: "tierRewardName"
@@ -86,28 +84,12 @@ Rectangle {
             }
         }
 
-        Button {
-            id: claimButton
+        ClaimButton {
             objectName: "tierClaim"
             visible: card.claimable
             enabled: !card.claiming
-            text: S.claimReward
+            fill: card.violet
             onClicked: card.claimRequested()
-            contentItem: Text {
-                text: claimButton.text
-                font.family: AppTextStyles.labelMedium.family
-                font.pixelSize: 13
-                font.bold: true
-                color: "white"
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            background: Rectangle {
-                implicitHeight: 34
-                radius: 8
-                color: card.violet
-                opacity: claimButton.enabled ? (claimButton.down ? 0.8 : 1) : 0.5
-            }
         }
         MaterialIcon {
             objectName: "tierClaimed"
