@@ -1,6 +1,8 @@
 #include "app/ui_registrations.h"
 
 #include "core/di/service_locator.h"
+#include "core/gamification/challenge_service.h"
+#include "core/gamification/season_service.h"
 #include "core/router/auth_state_source.h"
 #include "core/providers/provider_service.h"
 #include "core/services/stream_health_checker.h"
@@ -13,6 +15,7 @@
 #include "features/auth/domain/validate_profile_use_case.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/auth/presentation/provider_service_session.h"
+#include "features/challenges/presentation/challenges_bloc.h"
 #include "features/friends/domain/friend_repository.h"
 #include "features/friends/presentation/friends_bloc.h"
 #include "features/live/domain/get_live_categories_use_case.h"
@@ -21,6 +24,7 @@
 #include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/live_bloc.h"
 #include "features/live/presentation/live_screen.h"
+#include "features/season/presentation/season_bloc.h"
 #include "features/series/domain/get_series_detail_use_case.h"
 #include "features/series/presentation/series_detail_bloc.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
@@ -34,6 +38,12 @@ void registerUiControllers(ServiceLocator& locator) {
     // 40
     locator.registerFactory<SubProfileBloc>([&locator] {
         return std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>());
+    });
+    // 44
+    locator.registerFactory<SeasonBloc>([&locator] { return std::make_shared<SeasonBloc>(locator.get<SeasonService>()); });
+    // 45
+    locator.registerFactory<ChallengesBloc>([&locator] {
+        return std::make_shared<ChallengesBloc>(locator.get<ChallengeService>(), locator.get<SeasonService>());
     });
     // 52
     locator.registerFactory<FriendsBloc>([&locator] {

@@ -6,6 +6,7 @@ import Korvalune
 Item {
     id: root
     property string message
+    property color messageColor: AppColors.textSecondary
     property var retry: function () {}
 
     implicitWidth: column.implicitWidth
@@ -29,7 +30,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font: AppTextStyles.bodyMedium.font
-            color: AppColors.textSecondary
+            color: root.messageColor
         }
         Button {
             objectName: "errorRetry"

@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvalune
+
+// Today's and this week's challenges with their progress; a completed one can be claimed.
+Rectangle {
+    id: screen
+    objectName: "challengesScreen"
+    color: AppColors.background
+
+    property alias controller: controller
+
+    ChallengesScreenController { id: controller }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Text {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 56
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            verticalAlignment: Text.AlignVCenter
+            text: S.challengesTitle
+            font.family: AppTextStyles.titleLarge.family
+            font.pixelSize: 20
+            font.weight: Font.DemiBold
+            color: AppColors.textPrimary
+            elide: Text.ElideRight
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ShimmerListLoader {
+                objectName: "challengesLoading"
+                visible: controller.status === "initial" || controller.status === "loading"
+                anchors.fill: parent
+                anchors.margins: 16
+            }
+
+            ErrorView {
+                objectName: "challengesError"
+                visible: controller.status === "error"
+                anchors.fill: parent
+                message: controller.errorMessage
+                retry: function () { controller.start() }
+            }
+
+            ChallengesBody {
+                objectName: "challengesBody"
+                visible: controller.status === "loaded"
+                anchors.fill: parent
+                dailies: controller.dailies
+                weeklies: controller.weeklies
+                onClaimed: (challengeId) => controller.claim(challengeId)
+            }
+        }
+    }
+}

@@ -1,0 +1,65 @@
+#include "features/challenges/presentation/challenges_screen_controller.h"
+
+#include "core/di/service_locator.h"
+#include "features/challenges/presentation/challenges_bloc.h"
+
+ChallengesScreenController::ChallengesScreenController(QObject* parent) : QObject(parent) {}
+
+ChallengesScreenController::~ChallengesScreenController() {
+    if (bloc_) bloc_->close();
+}
+
+void ChallengesScreenController::setDependencies(std::shared_ptr<ChallengesBloc> bloc) {
+    if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
+    bloc_ = std::move(bloc);
+    claiming_.clear();
+    if (!bloc_) return;
+    connect(bloc_.get(), &ChallengesBloc::stateChanged, this, &ChallengesScreenController::onState);
+    connect(bloc_.get(), &ChallengesBloc::claimEnded, this, &ChallengesScreenController::onClaimEnded);
+}
+
+void ChallengesScreenController::componentComplete() {
+    if (!bloc_) {
+        auto& locator = serviceLocator();
+        if (locator.isRegistered<ChallengesBloc>()) setDependencies(locator.get<ChallengesBloc>());
+    }
+    start();
+}
+
+QString ChallengesScreenController::status() const {
+    switch (bloc_ ? bloc_->state().kind() : ChallengesState::Kind::initial) {
+    case ChallengesState::Kind::initial: return QStringLiteral("initial");
+    case ChallengesState::Kind::loading: return QStringLiteral("loading");
+    case ChallengesState::Kind::loaded: return QStringLiteral("loaded");
+    case ChallengesState::Kind::error: return QStringLiteral("error");
+    }
+    return {};
+}
+
+QString ChallengesScreenController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }
+
+void ChallengesScreenController::start() {
+    if (bloc_) bloc_->add(ChallengesStarted{});
+}
+
+void ChallengesScreenController::claim(qint64 challengeId) {
+    if (!bloc_ || claiming_.contains(challengeId)) return;
+    claiming_.insert(challengeId);
+    dailies_.setClaiming(claiming_);
+    weeklies_.setClaiming(claiming_);
+    bloc_->add(ChallengesClaimReward{challengeId});
+}
+
+void ChallengesScreenController::onClaimEnded(qint64 challengeId) {
+    if (!claiming_.remove(challengeId)) return;
+    dailies_.setClaiming(claiming_);
+    weeklies_.setClaiming(claiming_);
+}
+
+void ChallengesScreenController::onState(const ChallengesState& state) {
+    if (state.kind() == ChallengesState::Kind::loaded) {
+        dailies_.setChallenges(state.dailies());
+        weeklies_.setChallenges(state.weeklies());
+    }
+    Q_EMIT stateChanged();
+}

@@ -1,0 +1,30 @@
+#include "features/challenges/presentation/challenges_state.h"
+
+#include <QStringList>
+
+namespace {
+
+QString listText(const QList<Challenge>& items) {
+    QStringList parts;
+    for (const auto& c : items) parts << c.toString();
+    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+} // namespace
+
+QString toString(const ChallengesEvent& event) {
+    if (const auto* claim = std::get_if<ChallengesClaimReward>(&event))
+        return QStringLiteral("ChallengesEvent.claimReward(challengeId: %1)").arg(claim->challengeId);
+    return QStringLiteral("ChallengesEvent.started()");
+}
+
+QString ChallengesState::toString() const {
+    switch (kind_) {
+    case Kind::initial: return QStringLiteral("ChallengesState.initial()");
+    case Kind::loading: return QStringLiteral("ChallengesState.loading()");
+    case Kind::error: return QStringLiteral("ChallengesState.error(message: ") + message_ + QLatin1Char(')');
+    case Kind::loaded: break;
+    }
+    return QStringLiteral("ChallengesState.loaded(dailies: ") + listText(dailies_) + QStringLiteral(", weeklies: ") +
+           listText(weeklies_) + QLatin1Char(')');
+}
