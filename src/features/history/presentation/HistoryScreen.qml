@@ -120,13 +120,15 @@ Rectangle {
         id: clearDialog
         objectName: "historyClearDialog"
         modal: true
-        anchors.centerIn: Overlay.overlay
-        width: Math.min(380, screen.width - 48)
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 48 : 380, 380)
         title: S.clearHistoryConfirm
         background: Rectangle { color: AppColors.surface; radius: 16 }
         onOpened: cancelButton.forceActiveFocus()
         contentItem: Text {
             text: S.clearHistoryMessage
+            textFormat: Text.PlainText
             color: AppColors.textSecondary
             font: AppTextStyles.bodyMedium.font
             wrapMode: Text.Wrap

@@ -63,9 +63,17 @@ void ActivityTimelineModel::setGroups(const QList<ActivityLogFormat::DateGroup>&
             rows.append(row);
         }
     }
+    // Every row goes, then the new ones come: a view releases its old delegates before it makes new ones.
     const int before = count();
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
+    if (before > 0) {
+        beginRemoveRows({}, 0, before - 1);
+        rows_.clear();
+        endRemoveRows();
+    }
+    if (!rows.isEmpty()) {
+        beginInsertRows({}, 0, int(rows.size()) - 1);
+        rows_ = std::move(rows);
+        endInsertRows();
+    }
     if (count() != before) Q_EMIT countChanged();
 }
