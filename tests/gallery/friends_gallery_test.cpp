@@ -25,24 +25,6 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
-// The shown item of that name: pages left behind may still be in the tree, hidden.
-QQuickItem* findShown(QQuickItem* item, const QString& name) {
-    if (!item || !item->isVisible()) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (auto* found = findShown(child, name)) return found;
-    return nullptr;
-}
-
-QQuickItem* findShown(QQuickWindow* window, const char* name) {
-    return findShown(window->contentItem(), QString::fromLatin1(name));
-}
-
-void chooseTab(QQuickItem* bar, int index) {
-    ASSERT_TRUE(bar);
-    QMetaObject::invokeMethod(bar, "tabChosen", Q_ARG(int, index));
-}
-
 // "/friends" in each tab (the rankings signed out, so generated and marked) and "/friends/add" with and
 // without an error, in this run's theme at the gallery's three sizes. The viewer has the demo friends, a
 // request sent, and two requests received (one with a very long name).

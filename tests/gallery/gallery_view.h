@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -64,6 +65,25 @@ struct GalleryApp {
     GalleryApp(const GalleryApp&) = delete;
     GalleryApp& operator=(const GalleryApp&) = delete;
 };
+
+// The shown item of that name: pages left behind may still be in the tree, hidden.
+inline QQuickItem* findShown(QQuickItem* item, const QString& name) {
+    if (!item || !item->isVisible()) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+        if (auto* found = findShown(child, name)) return found;
+    return nullptr;
+}
+
+inline QQuickItem* findShown(QQuickWindow* window, const char* name) {
+    return findShown(window->contentItem(), QString::fromLatin1(name));
+}
+
+// Picks a tab of a tab bar that announces `tabChosen(index)`.
+inline void chooseTab(QQuickItem* bar, int index) {
+    ASSERT_TRUE(bar);
+    QMetaObject::invokeMethod(bar, "tabChosen", Q_ARG(int, index));
+}
 
 struct GalleryView {
     QQuickWindow* window = nullptr;

@@ -19,19 +19,6 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
-// The shown item of that name: pages left behind may still be in the tree, hidden.
-QQuickItem* findShown(QQuickItem* item, const QString& name) {
-    if (!item || !item->isVisible()) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (auto* found = findShown(child, name)) return found;
-    return nullptr;
-}
-
-QQuickItem* findShown(QQuickWindow* window, const char* name) {
-    return findShown(window->contentItem(), QString::fromLatin1(name));
-}
-
 void seed(AppDatabase& db) {
     const QDateTime now = QDateTime::currentDateTime();
     QList<ChannelsCompanion> channels;
@@ -70,11 +57,6 @@ void seed(AppDatabase& db) {
         series << row;
     }
     runTask(db.upsertSeriesItems(series));
-}
-
-void chooseTab(QQuickItem* bar, int index) {
-    ASSERT_TRUE(bar);
-    QMetaObject::invokeMethod(bar, "tabChosen", Q_ARG(int, index));
 }
 
 // "/history" in each tab, filled and empty, and "/activity-log" filled, filtered and empty, in this
