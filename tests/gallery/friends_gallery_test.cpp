@@ -25,11 +25,6 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
-void chooseTab(QQuickItem* bar, int index) {
-    ASSERT_TRUE(bar);
-    QMetaObject::invokeMethod(bar, "tabChosen", Q_ARG(int, index));
-}
-
 // "/friends" in each tab (the rankings signed out, so generated and marked) and "/friends/add" with and
 // without an error, in this run's theme at the gallery's three sizes. The viewer has the demo friends, a
 // request sent, and two requests received (one with a very long name).

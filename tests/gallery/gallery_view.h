@@ -80,6 +80,12 @@ struct GalleryApp {
     GalleryApp& operator=(const GalleryApp&) = delete;
 };
 
+// Picks a tab of a tab bar that announces `tabChosen(index)`.
+inline void chooseTab(QQuickItem* bar, int index) {
+    ASSERT_TRUE(bar);
+    QMetaObject::invokeMethod(bar, "tabChosen", Q_ARG(int, index));
+}
+
 struct GalleryView {
     QQuickWindow* window = nullptr;
     QObject* routed = nullptr;

@@ -642,29 +642,4 @@ QueryStream<QList<FriendStatsData>> AppDatabase::watchAllFriendStats() {
 
 // ---- activity log ----
 
-QCoro::Task<QList<ActivityLogEntry>> AppDatabase::getActivityLog() {
-    auto clock = clock_;
-    return run([clock](C& c) {
-        QList<ActivityLogEntry> entries;
-        for (const auto& ch : c.selectRows<ChannelData>(
-                 "SELECT * FROM channels WHERE last_watched IS NOT NULL ORDER BY last_watched DESC")) {
-            entries.append({QStringLiteral("channel_") + ch.id, ch.name, QStringLiteral("live"), *ch.lastWatched,
-                            ch.logoUrl, std::nullopt, std::nullopt, 0});
-        }
-        for (const auto& v : c.selectRows<VodItemData>(
-                 "SELECT * FROM vod_items WHERE last_position > 0 ORDER BY last_position DESC")) {
-            // Movies keep no time of viewing: each entry carries the moment it is made.
-            entries.append({QStringLiteral("vod_") + v.id, v.name, QStringLiteral("vod"),
-                            clock->now(), v.coverUrl, v.lastPosition, v.durationSecs,
-                            v.lastPosition});
-        }
-        for (const auto& s : c.selectRows<SeriesItemData>(
-                 "SELECT * FROM series_items WHERE last_watched IS NOT NULL ORDER BY last_watched DESC")) {
-            entries.append({QStringLiteral("series_") + s.id, s.name, QStringLiteral("series"), *s.lastWatched,
-                            s.coverUrl, std::nullopt, std::nullopt, 0});
-        }
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const ActivityLogEntry& a, const ActivityLogEntry& b) { return a.watchedAt > b.watchedAt; });
-        return entries;
-    });
-}
+QCoro::Task<QList<ActivityLogEntry>> AppDatabase::getActivityLog() { return getActivityLog(QSet<QString>()); }

@@ -251,6 +251,14 @@ public:
     // ---- activity log ----
     QCoro::Task<QList<ActivityLogEntry>> getActivityLog();
 
+    // ---- watch history, read without the categories a caller leaves out (app_database_live.cpp) ----
+    // The lists of watchRecentChannels (at most `limit`), watchRecentVod, watchRecentSeries and
+    // getActivityLog without the rows of the `excluded` categories; the exclusion comes before the limit.
+    QueryStream<QList<ChannelData>> watchRecentChannels(qint64 limit, QSet<QString> excluded);
+    QueryStream<QList<VodItemData>> watchRecentVod(QSet<QString> excluded);
+    QueryStream<QList<SeriesItemData>> watchRecentSeries(QSet<QString> excluded);
+    QCoro::Task<QList<ActivityLogEntry>> getActivityLog(QSet<QString> excluded);
+
 private:
     template <class T>
     const T& tableObject(int ordinal) const;

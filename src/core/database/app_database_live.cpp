@@ -1,5 +1,7 @@
 #include "core/database/app_database.h"
 
+#include "platform/clock.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -112,5 +114,59 @@ QCoro::Task<QList<VodItemData>> AppDatabase::searchVodItems(QString text, QSet<Q
 QCoro::Task<QList<SeriesItemData>> AppDatabase::searchSeriesItems(QString text, QSet<QString> excluded) {
     return run([text = std::move(text), ids = idList(excluded)](C& c) {
         return likeOutside<SeriesItemData>(c, "series_items", text, ids);
+    });
+}
+
+// ---- watch history ----
+
+QueryStream<QList<ChannelData>> AppDatabase::watchRecentChannels(qint64 limit, QSet<QString> excluded) {
+    return watchRows<ChannelData>(tableBit(tables::channels),
+                                  QByteArray("SELECT * FROM channels WHERE last_watched IS NOT NULL AND ") + kOutside +
+                                      " ORDER BY last_watched DESC LIMIT ?",
+                                  {idList(excluded), limit});
+}
+
+QueryStream<QList<VodItemData>> AppDatabase::watchRecentVod(QSet<QString> excluded) {
+    return watchRows<VodItemData>(tableBit(tables::vodItems),
+                                  QByteArray("SELECT * FROM vod_items WHERE last_position > 0 AND ") + kOutside +
+                                      " ORDER BY last_position DESC LIMIT 50",
+                                  {idList(excluded)});
+}
+
+QueryStream<QList<SeriesItemData>> AppDatabase::watchRecentSeries(QSet<QString> excluded) {
+    return watchRows<SeriesItemData>(tableBit(tables::seriesItems),
+                                     QByteArray("SELECT * FROM series_items WHERE last_watched IS NOT NULL AND ") +
+                                         kOutside + " ORDER BY last_watched DESC LIMIT 50",
+                                     {idList(excluded)});
+}
+
+QCoro::Task<QList<ActivityLogEntry>> AppDatabase::getActivityLog(QSet<QString> excluded) {
+    auto clock = clock_;
+    return run([clock, ids = idList(excluded)](C& c) {
+        QList<ActivityLogEntry> entries;
+        for (const auto& ch : c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE last_watched IS NOT NULL AND ") +
+                                                             kOutside + " ORDER BY last_watched DESC",
+                                                         {ids})) {
+            entries.append({QStringLiteral("channel_") + ch.id, ch.name, QStringLiteral("live"), *ch.lastWatched,
+                            ch.logoUrl, std::nullopt, std::nullopt, 0});
+        }
+        // Movies keep no time of viewing: each entry carries the moment the log is read.
+        const QDateTime now = clock->now();
+        for (const auto& v : c.selectRows<VodItemData>(QByteArray("SELECT * FROM vod_items WHERE last_position > 0 AND ") +
+                                                            kOutside + " ORDER BY last_position DESC",
+                                                        {ids})) {
+            entries.append({QStringLiteral("vod_") + v.id, v.name, QStringLiteral("vod"), now, v.coverUrl,
+                            v.lastPosition, v.durationSecs, v.lastPosition});
+        }
+        for (const auto& s : c.selectRows<SeriesItemData>(
+                 QByteArray("SELECT * FROM series_items WHERE last_watched IS NOT NULL AND ") + kOutside +
+                     " ORDER BY last_watched DESC",
+                 {ids})) {
+            entries.append({QStringLiteral("series_") + s.id, s.name, QStringLiteral("series"), *s.lastWatched,
+                            s.coverUrl, std::nullopt, std::nullopt, 0});
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const ActivityLogEntry& a, const ActivityLogEntry& b) { return a.watchedAt > b.watchedAt; });
+        return entries;
     });
 }

@@ -1,0 +1,111 @@
+#include "features/history/presentation/activity_log_controller.h"
+
+#include "core/database/app_database.h"
+#include "core/di/service_locator.h"
+#include "core/errors/error_zone.h"
+#include "core/errors/exceptions.h"
+#include "core/parental/excluded_categories.h"
+#include "core/parental/parental_control.h"
+#include "core/parental/parental_lock_signal.h"
+#include "core/stats/stats_tracker.h"
+#include "l10n/s.h"
+#include "platform/clock.h"
+#include "platform/preferences_store.h"
+
+#include <QPointer>
+
+class ActivityLogTasks {
+public:
+    // Three reads one after the other; the screen may have gone (or started a newer read) after each.
+    static QCoro::Task<> load(QPointer<ActivityLogController> screen, int generation,
+                              std::shared_ptr<AppDatabase> database, std::shared_ptr<StatsTracker> tracker,
+                              QSet<QString> excluded) {
+        QList<ActivityLogEntry> entries;
+        qint64 total = 0;
+        int streak = 0;
+        std::exception_ptr error;
+        try {
+            auto log = database->getActivityLog(std::move(excluded));
+            entries = co_await std::move(log);
+            if (tracker) {
+                auto minutes = tracker->getTotalMinutes();
+                total = co_await std::move(minutes);
+                auto days = tracker->getCurrentStreak();
+                streak = co_await std::move(days);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!screen || screen->generation_ != generation) co_return;
+        if (error) {
+            screen->status_ = QStringLiteral("error");
+            screen->errorMessage_ = errorText(error);
+        } else {
+            screen->status_ = QStringLiteral("ready");
+            screen->errorMessage_.clear();
+            screen->entries_ = std::move(entries);
+            screen->totalMinutes_ = total;
+            screen->streak_ = streak;
+            screen->applyFilter();
+        }
+        Q_EMIT screen->changed();
+    }
+};
+
+ActivityLogController::ActivityLogController(QObject* parent) : QObject(parent) {
+    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] {
+        if (database_) load();
+    });
+}
+
+ActivityLogController::~ActivityLogController() = default;
+
+void ActivityLogController::setDependencies(std::shared_ptr<AppDatabase> database, std::shared_ptr<StatsTracker> tracker,
+                                            std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<Clock> clock) {
+    database_ = std::move(database);
+    tracker_ = std::move(tracker);
+    preferences_ = std::move(preferences);
+    clock_ = clock ? std::move(clock) : Clock::system();
+}
+
+void ActivityLogController::componentComplete() {
+    if (!database_) {
+        auto& locator = serviceLocator();
+        if (locator.isRegistered<AppDatabase>())
+            setDependencies(locator.get<AppDatabase>(),
+                            locator.isRegistered<StatsTracker>() ? locator.get<StatsTracker>() : nullptr,
+                            locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr,
+                            locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system());
+    }
+    load();
+}
+
+QString ActivityLogController::totalTime() const { return ActivityLogFormat::totalTime(totalMinutes_); }
+
+void ActivityLogController::load() {
+    if (!database_) return;
+    // A read after the first (a retry, a lock change) keeps what is shown until it lands, unless it failed.
+    if (status_ == QLatin1String("error")) {
+        status_ = QStringLiteral("loading");
+        Q_EMIT changed();
+    }
+    const QSet<QString> excluded =
+        preferences_ ? ExcludedCategories::current(*preferences_).locked() : QSet<QString>();
+    launchGuarded(ActivityLogTasks::load(QPointer(this), ++generation_, database_, tracker_, excluded));
+}
+
+void ActivityLogController::setFilter(const QString& filter) {
+    if (filter == filter_) return;
+    filter_ = filter;
+    applyFilter();
+    Q_EMIT changed();
+}
+
+void ActivityLogController::applyFilter() {
+    QList<ActivityLogEntry> visible;
+    for (const ActivityLogEntry& entry : std::as_const(entries_))
+        if (filter_ == QLatin1String("all") || entry.type == filter_) visible.append(entry);
+    const QDateTime now = clock_->now();
+    const auto s = S::of();
+    timeline_.setGroups(ActivityLogFormat::groupByDate(visible, now, *s), now, *s);
+}

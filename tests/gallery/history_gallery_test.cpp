@@ -1,0 +1,127 @@
+#include "gallery_view.h"
+#include "core/database/app_database.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/router/auth_state_source.h"
+#include "platform/bundled_fonts.h"
+#include "platform/preferences_store.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+void seed(AppDatabase& db) {
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<ChannelsCompanion> channels;
+    const QStringList names{"TF1 HD", QString("Chaîne au nom très long ").repeated(4), "Arte", "France 24"};
+    for (int i = 0; i < names.size(); ++i) {
+        auto row = ChannelsCompanion::insert(QString::number(i + 1), names[i], "http://127.0.0.1:9/live/{cred}/{cred}/1.ts",
+                                             "news");
+        row.lastWatched = std::optional<QDateTime>(now.addSecs(-(i * i * 5000 + 30)));
+        channels << row;
+    }
+    runTask(db.upsertChannels(channels));
+    QList<VodItemsCompanion> movies;
+    const std::tuple<const char*, qint64, std::optional<qint64>> films[] = {
+        {"Le Grand Voyage", 1800, 3600}, {"Un film sans durée connue", 125, std::nullopt}, {"Fini", 6000, 5400}};
+    int id = 100;
+    for (const auto& [name, position, duration] : films) {
+        VodItemsCompanion row;
+        row.id = QString::number(++id);
+        row.name = QString::fromUtf8(name);
+        row.streamUrl = QStringLiteral("http://127.0.0.1:9/movie/{cred}/{cred}/1.mp4");
+        row.categoryId = QStringLiteral("films");
+        row.containerExtension = QStringLiteral("mp4");
+        row.lastPosition = position;
+        row.durationSecs = duration;
+        movies << row;
+    }
+    runTask(db.upsertVodItems(movies));
+    QList<SeriesItemsCompanion> series;
+    const std::pair<const char*, int> shows[] = {{"Les Enquêtes", 1}, {"Une série d'hier", 3}, {"Ancienne", 20}};
+    for (const auto& [name, days] : shows) {
+        SeriesItemsCompanion row;
+        row.id = QString::number(++id);
+        row.name = QString::fromUtf8(name);
+        row.categoryId = QStringLiteral("shows");
+        row.lastWatched = std::optional<QDateTime>(now.addDays(-days));
+        series << row;
+    }
+    runTask(db.upsertSeriesItems(series));
+}
+
+// "/history" in each tab, filled and empty, and "/activity-log" filled, filtered and empty, in this
+// run's theme at the gallery's three sizes.
+TEST(HistoryGallery, HistoryAndActivityLog) {
+    GalleryApp app;
+    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    app.prefs->setInt("stats_total_minutes", 125);
+    auto db = serviceLocator().get<AppDatabase>();
+    app.auth->setState(AuthStatus::authenticated, 1);
+
+    QQmlApplicationEngine engine;
+    const GalleryView view = openGallery(engine);
+    ASSERT_TRUE(view.window && view.routed);
+    auto* router = serviceLocator().get<AppRouter>().get();
+    ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
+
+    GalleryShots shots{view, {}, QStringLiteral("history-"), 400};
+    const QList<QSize> sizes{{1280, 800}, {800, 700}, {420, 800}};
+    for (const bool filled : {true, false}) {
+        if (filled) seed(*db);
+        else {
+            runTask(db->clearChannelHistory());
+            runTask(db->clearVodHistory());
+            runTask(db->clearSeriesHistory());
+        }
+        const QString state = filled ? QStringLiteral("") : QStringLiteral("empty-");
+        for (const QSize size : sizes) {
+            view.window->resize(size);
+            shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
+            QDir().mkpath(shots.folder);
+            router->go("/history");
+            QQuickItem* screen = nullptr;
+            ASSERT_TRUE(spinUntil([&] { return (screen = findShown(view.window, "historyScreen")) != nullptr; }));
+            auto* tabs = screen->property("tabs").value<QQuickItem*>();
+            const char* names[] = {"channels", "movies", "series"};
+            for (int tab = 0; tab < 3; ++tab) {
+                chooseTab(tabs, tab);
+                const QString list = QString::fromLatin1(names[tab]) + (filled ? "List" : "Empty");
+                ASSERT_TRUE(spinUntil([&] { return findShown(view.window, qPrintable(list)) != nullptr; }))
+                    << list.toStdString();
+                shots.shoot(state + names[tab]);
+            }
+            router->push("/activity-log");
+            QQuickItem* log = nullptr;
+            ASSERT_TRUE(spinUntil([&] {
+                log = findShown(view.window, "activityLogScreen");
+                auto* c = log ? log->property("controller").value<QObject*>() : nullptr;
+                return c && c->property("status").toString() == "ready";
+            }));
+            shots.shoot(state + "activity-log");
+            if (filled) {
+                auto* c = log->property("controller").value<QObject*>();
+                c->setProperty("filter", "vod");
+                shots.shoot("activity-log-movies");
+                c->setProperty("filter", "series");
+                shots.shoot("activity-log-series");
+            }
+            router->pop();
+            pump(200);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_EQ(shots.saved, shots.expected);
+    qInstallMessageHandler(view.previous);
+}
+
+} // namespace
