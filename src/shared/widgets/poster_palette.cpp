@@ -15,6 +15,18 @@
 
 #include <array>
 
+namespace {
+
+// Kept out of the coroutine: GCC 12 destroys a lambda's init-captures twice when they are made inside one.
+QFuture<std::optional<QColor>> decodeAway(const QByteArray& body, const std::function<void()>& onDecodeThread) {
+    return QtConcurrent::run([body, onDecodeThread] {
+        if (onDecodeThread) onDecodeThread();
+        return PosterPalette::dominantOf(body);
+    });
+}
+
+} // namespace
+
 class PosterPaletteTasks {
 public:
     static QCoro::Task<> run(QPointer<PosterPalette> palette, std::shared_ptr<HttpClient> http, QString address,
@@ -82,10 +94,8 @@ QCoro::Task<std::optional<QColor>> PosterPalette::extract(std::shared_ptr<HttpCl
     }
     QByteArray body = std::move(*received);
     if (body.isEmpty() || cancel->isCancelled()) co_return std::nullopt;
-    co_return co_await QtConcurrent::run([body = std::move(body), onDecodeThread = std::move(onDecodeThread)] {
-        if (onDecodeThread) onDecodeThread();
-        return dominantOf(body);
-    });
+    QFuture<std::optional<QColor>> decoded = decodeAway(body, onDecodeThread);
+    co_return co_await decoded;
 }
 
 std::optional<QColor> PosterPalette::dominantOf(const QByteArray& encoded) {

@@ -161,7 +161,7 @@ TEST(PosterPalette, DominantColourOfAFetchedCoverIsFoundOffTheUiThread) {
         EXPECT_EQ(runTask(PosterPalette::extract(http, host.server.url(path).toString())), std::nullopt);
     }
     const int requests = host.server.requestCount();
-    for (const QString address : {QString(), QStringLiteral("  "), QStringLiteral("file:///tmp/poster.png"),
+    for (const QString& address : {QString(), QStringLiteral("  "), QStringLiteral("file:///tmp/poster.png"),
                                   QStringLiteral("data:image/png;base64,AAAA")}) {
         SCOPED_TRACE(address.toStdString());
         EXPECT_EQ(runTask(PosterPalette::extract(http, address)), std::nullopt);

@@ -11,7 +11,6 @@ Column {
     readonly property int rating: controller.rating
 
     spacing: 8
-    implicitWidth: 360
 
     UserRatingController {
         id: controller
