@@ -6,6 +6,8 @@ Rectangle {
     id: badge
 
     property string text
+    // Amber text is too faint on a light page: it darkens there.
+    readonly property color ink: AppColors.background.hslLightness > 0.5 ? "#8A6500" : "#FFC107"
 
     implicitWidth: row.implicitWidth + 20
     implicitHeight: 36
@@ -22,13 +24,13 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             name: "emoji_events"
             size: 18
-            color: "#FFC107"
+            color: badge.ink
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: badge.text
             textFormat: Text.PlainText
-            color: "#FFC107"
+            color: badge.ink
             font.family: AppTextStyles.bodySmall.family
             font.pixelSize: 12
             font.weight: Font.DemiBold
