@@ -6,6 +6,7 @@
 #include "core/database/app_database.h"
 #include "core/demo/demo_catalog.h"
 #include "core/di/service_locator.h"
+#include "core/collections/collections_service.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/storage_module.h"
 #include "core/epg/epg_reminder_notices.h"
@@ -50,6 +51,8 @@
 #include "core/sub_profile/sub_profile_service.h"
 #include "core/sync/sync_service.h"
 #include "core/theme/theme_manager.h"
+#include "core/tmdb/tmdb_datasource.h"
+#include "core/tmdb/tmdb_repository.h"
 #include "features/auth/data/profile_local_datasource.h"
 #include "features/auth/data/profile_remote_datasource.h"
 #include "features/auth/data/profile_repository_impl.h"
@@ -247,6 +250,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         VisualFilterService::attach(locator.get<PreferencesStore>());
         VisualFilterService::init();
     };
+    // The collections keep class-level state, read once before the first screen.
+    hooks.initCollections = [&locator] { CollectionsService::init(*locator.get<PreferencesStore>(), *Clock::system()); };
     locator.registerLazySingleton<ColorFilterSource>([] { return std::make_shared<VisualFilterColorSource>(); });
 
     // 21: a change of theme mode is an achievement event
@@ -329,6 +334,11 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 35: nothing asks OMDb yet
     locator.registerLazySingleton<OmdbDatasource>(
         [&locator] { return std::make_shared<OmdbDatasource>(locator.get<HttpClient>()); });
+
+    // 36: the shared client keeps the TMDB hosts on https, checks their pins and scrubs failures
+    locator.registerLazySingleton<TmdbDatasource>([&locator] {
+        return std::make_shared<TmdbDatasource>(locator.get<HttpClient>(), DeploymentConfig::current());
+    });
 
     // 37
     locator.registerLazySingleton<ProfileRemoteDatasource>(
@@ -420,6 +430,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return std::make_shared<VodRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>(),
                                                      locator.get<ProviderService>());
     });
+
+    // 58: answers kept for the run
+    locator.registerLazySingleton<TmdbRepository>(
+        [&locator] { return std::make_shared<TmdbRepository>(locator.get<TmdbDatasource>()); });
 
     // 59
     locator.registerLazySingleton<UpdateService>([&locator] {

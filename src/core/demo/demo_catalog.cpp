@@ -5,21 +5,13 @@
 #include "core/network/http_failure.h"
 #include "core/network/network_module.h"
 #include "core/providers/provider_request.h"
+#include "core/tmdb/tmdb_hosts.h"
 #include "platform/deployment_config.h"
 #include "platform/log.h"
 
 #include <QJsonArray>
 
 namespace {
-
-// "https://" + host, or nothing when the setting is empty or names another scheme or a path.
-QString baseFor(const QString& setting) {
-    QString host = setting.trimmed();
-    if (host.startsWith(QLatin1String("https://"))) host = host.mid(8);
-    if (host.isEmpty() || host.contains(QLatin1String("://")) || host.contains(QLatin1Char('/'))) return {};
-    const QUrl url(QStringLiteral("https://") + host);
-    return url.isValid() && !url.host().isEmpty() ? url.toString() : QString();
-}
 
 class NotAList : public std::runtime_error {
 public:
@@ -31,7 +23,7 @@ public:
 DemoCatalog::DemoCatalog(const DeploymentConfig& config) : DemoCatalog(config, HttpClientOptions{}) {}
 
 DemoCatalog::DemoCatalog(const DeploymentConfig& config, HttpClientOptions transport)
-    : http_(NetworkModule::buildHttpClient(config, std::move(transport))), base_(baseFor(config.tmdbApiHost)),
+    : http_(NetworkModule::buildHttpClient(config, std::move(transport))), base_(tmdb_hosts::httpsBase(config.tmdbApiHost)),
       token_(config.tmdbToken.trimmed()) {}
 
 DemoCatalog::~DemoCatalog() = default;

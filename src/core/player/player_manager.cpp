@@ -94,8 +94,12 @@ EngineConfig PlayerManager::engineConfig(const PreferencesStore& preferences) {
     config.logLevel = QStringLiteral("error");
     config.protocolWhitelist = protocolWhitelist();
     config.youtubeHost = DeploymentConfig::current().youtubeHost;
-    if (!config.youtubeHost.isEmpty()) config.ytdlPath = QStandardPaths::findExecutable(QStringLiteral("yt-dlp"));
+    config.ytdlPath = youtubeResolver(config.youtubeHost);
     return config;
+}
+
+QString PlayerManager::youtubeResolver(const QString& youtubeHost) {
+    return youtubeHost.isEmpty() ? QString() : QStandardPaths::findExecutable(QStringLiteral("yt-dlp"));
 }
 
 QStringList PlayerManager::fallbacksFor(const QString& address, const QString& preferredFormat) {

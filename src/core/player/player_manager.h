@@ -44,6 +44,9 @@ public:
 
     // The engine creation settings the preferences call for.
     static EngineConfig engineConfig(const PreferencesStore& preferences);
+    // The installed yt-dlp that lets the engine play pages of `youtubeHost`; empty when there is none or
+    // no host is set. It is only ever looked for, never downloaded.
+    static QString youtubeResolver(const QString& youtubeHost);
     static qint64 bufferBytes(const std::optional<QString>& size);
     // The other forms of an address, tried in order when it fails to open; empty when it does not parse.
     static QStringList fallbacksFor(const QString& address, const QString& preferredFormat);

@@ -3,12 +3,26 @@
 #include "core/di/service_locator.h"
 #include "platform/preferences_store.h"
 
+namespace {
+
+// The store, or none when it is not registered or cannot be built.
+std::shared_ptr<PreferencesStore> store() {
+    if (!serviceLocator().isRegistered<PreferencesStore>()) return nullptr;
+    try {
+        return serviceLocator().get<PreferencesStore>();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 bool SpoilerGuard::isEnabled() {
-    if (!serviceLocator().isRegistered<PreferencesStore>()) return false;
-    return serviceLocator().get<PreferencesStore>()->getBool(kEnabledKey).value_or(false);
+    const auto preferences = store();
+    return preferences && preferences->getBool(kEnabledKey).value_or(false);
 }
 
 bool SpoilerGuard::setEnabled(bool enabled) {
-    if (!serviceLocator().isRegistered<PreferencesStore>()) return false;
-    return serviceLocator().get<PreferencesStore>()->setBool(kEnabledKey, enabled);
+    const auto preferences = store();
+    return preferences && preferences->setBool(kEnabledKey, enabled);
 }

@@ -21,3 +21,13 @@ TEST(SpoilerGuard, FollowsTheStoredPreference) {
     EXPECT_FALSE(SpoilerGuard::isEnabled());
     serviceLocator().reset();
 }
+
+// A store that cannot be opened reads as off and takes no write.
+TEST(SpoilerGuard, AnUnusableStoreReadsAsOff) {
+    serviceLocator().reset();
+    serviceLocator().registerLazySingleton<PreferencesStore>(
+        []() -> std::shared_ptr<PreferencesStore> { throw std::runtime_error("store closed"); });
+    EXPECT_FALSE(SpoilerGuard::isEnabled());
+    EXPECT_FALSE(SpoilerGuard::setEnabled(true));
+    serviceLocator().reset();
+}

@@ -1,0 +1,96 @@
+#include "features/vod/presentation/trailer_lookup.h"
+
+#include "core/di/service_locator.h"
+#include "core/player/player_manager.h"
+#include "core/router/app_router.h"
+#include "core/tmdb/tmdb_datasource.h"
+#include "core/tmdb/trailer_finder.h"
+#include "l10n/s.h"
+#include "platform/deployment_config.h"
+#include "platform/external_programs.h"
+
+#include <QPointer>
+
+class TrailerLookupTasks {
+public:
+    static QCoro::Task<> lookUp(QPointer<TrailerLookup> lookup, std::shared_ptr<TrailerFinder> finder, QString query,
+                                int generation) {
+        std::optional<QString> key;
+        if (finder) key = co_await finder->findTrailerKey(query);
+        if (!lookup || generation != lookup->generation_) co_return;
+        lookup->key_ = key.value_or(QString());
+        lookup->checking_ = false;
+        Q_EMIT lookup->changed();
+    }
+};
+
+TrailerLookup::TrailerLookup(QObject* parent) : QObject(parent) {}
+
+TrailerLookup::~TrailerLookup() = default;
+
+void TrailerLookup::setDependencies(Services services) {
+    services_ = std::move(services);
+    complete_ = true;
+    start();
+}
+
+void TrailerLookup::componentComplete() {
+    if (complete_) return;
+    auto& locator = serviceLocator();
+    if (!services_.finder && locator.isRegistered<TmdbDatasource>())
+        services_.finder = std::make_shared<TrailerFinder>(locator.get<TmdbDatasource>());
+    if (!services_.opener) services_.opener = UrlOpener::system();
+    services_.youtubeHost = DeploymentConfig::current().youtubeHost;
+    if (!services_.playsYoutube) {
+        const QString host = services_.youtubeHost;
+        services_.playsYoutube = [host] { return !PlayerManager::youtubeResolver(host).isEmpty(); };
+    }
+    if (!services_.openPlayer && locator.isRegistered<AppRouter>()) {
+        services_.openPlayer = [router = locator.get<AppRouter>()](const PlayerArgs& args) {
+            router->push(QStringLiteral("/player"), args.toVariant());
+        };
+    }
+    complete_ = true;
+    start();
+}
+
+void TrailerLookup::setQuery(const QString& query) {
+    if (query == query_) return;
+    query_ = query;
+    Q_EMIT queryChanged();
+    if (complete_) start();
+}
+
+void TrailerLookup::start() {
+    checking_ = true;
+    key_.clear();
+    Q_EMIT changed();
+    TrailerLookupTasks::lookUp(this, services_.finder, query_, ++generation_);
+}
+
+QUrl TrailerLookup::watchAddress() const { return TrailerFinder::watchAddress(key_, services_.youtubeHost); }
+
+void TrailerLookup::play() {
+    const QUrl address = watchAddress();
+    if (opening_ || address.isEmpty()) return;
+    opening_ = true;
+    Q_EMIT changed();
+    // Cleared however the opening ends, a failure included.
+    struct Done {
+        QPointer<TrailerLookup> lookup;
+        ~Done() {
+            if (!lookup) return;
+            lookup->opening_ = false;
+            Q_EMIT lookup->changed();
+        }
+    } done{this};
+    if (services_.playsYoutube && services_.playsYoutube() && services_.openPlayer) {
+        PlayerArgs args;
+        args.streamUrl = address.toString(QUrl::FullyEncoded);
+        args.title = S::of()->trailerTitle(query_);
+        args.isLive = false;
+        services_.openPlayer(args);
+    } else if (services_.opener) {
+        services_.opener->open(address);
+    }
+}
