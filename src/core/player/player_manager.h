@@ -44,6 +44,12 @@ public:
 
     // The engine creation settings the preferences call for.
     static EngineConfig engineConfig(const PreferencesStore& preferences);
+    // What an engine is created with when no preference applies (a 32 MiB cache, error-level logging,
+    // the playable protocols only, no yt-dlp): the multi-screen's players.
+    static EngineConfig defaultEngineConfig();
+    // What libavformat may open: the playable schemes and the transports under them, never local files
+    // or inline data.
+    static QStringList protocolWhitelist();
     static qint64 bufferBytes(const std::optional<QString>& size);
     // The other forms of an address, tried in order when it fails to open; empty when it does not parse.
     static QStringList fallbacksFor(const QString& address, const QString& preferredFormat);
