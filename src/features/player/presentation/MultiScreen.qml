@@ -13,7 +13,7 @@ Rectangle {
     readonly property alias controller: controller
     readonly property alias cellArea: area
     // The cell whose stream the open sheet replaces.
-    property Item sheet: null
+    property QtObject sheet: null
 
     function openChannelSelector(index) {
         const cell = controller.cells.count > index ? cellRepeater.itemAt(index) : null

@@ -95,7 +95,7 @@ Item {
         visible: cell.swapSource
         anchors.centerIn: parent
         width: Math.min(parent.width - 16, swapText.implicitWidth + 24)
-        height: swapText.implicitHeight + 12
+        height: swapText.contentHeight + 12
         radius: 8
         color: cell.swapColor
         Text {
@@ -106,6 +106,8 @@ Item {
             color: "white"
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 3
             elide: Text.ElideRight
             font.family: AppTextStyles.bodySmall.family
             font.pixelSize: 12

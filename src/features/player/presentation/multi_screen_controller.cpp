@@ -4,6 +4,7 @@
 #include "core/gamification/achievement_tracker.h"
 #include "core/parental/parental_control.h"
 #include "core/player/mpv_player.h"
+#include "core/player/player_engine_factory.h"
 #include "core/player/player_manager.h"
 #include "core/services/stream_resolver.h"
 #include "core/utils/playable_schemes.h"
@@ -12,6 +13,7 @@
 #include "platform/log.h"
 #include "shared/widgets/pin_dialog.h"
 
+#include <QJSValue>
 #include <QPointer>
 
 #include <algorithm>
@@ -32,8 +34,9 @@ void MultiScreenController::setDependencies(Dependencies dependencies) {
 
 MultiScreenController::Dependencies MultiScreenController::fromContainer(QObject* context) {
     Dependencies d;
-    d.engines = [](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> { return std::make_unique<MpvPlayer>(config); };
     auto& locator = serviceLocator();
+    if (locator.isRegistered<PlayerEngineFactory>()) d.engines = locator.get<PlayerEngineFactory>()->make;
+    else d.engines = [](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> { return std::make_unique<MpvPlayer>(config); };
     if (locator.isRegistered<StreamResolver>()) {
         d.resolve = [resolver = locator.get<StreamResolver>()](QString address) { return resolver->resolve(std::move(address)); };
     }
@@ -53,7 +56,8 @@ MultiScreenController::Dependencies MultiScreenController::fromContainer(QObject
 }
 
 void MultiScreenController::setEntries(const QVariant& entries) {
-    entries_ = entries;
+    // From QML the route's list arrives as a script array.
+    entries_ = entries.metaType() == QMetaType::fromType<QJSValue>() ? entries.value<QJSValue>().toVariant() : entries;
     Q_EMIT entriesChanged();
 }
 
@@ -81,6 +85,7 @@ QCoro::Task<> MultiScreenController::start(QList<PlayerArgs> entries) {
     if (!hasDependencies_) setDependencies(fromContainer(this));
     auto alive = alive_;
     if (entries.size() < 2) {
+        klog::line(QStringLiteral("[Player] Multi-screen opened with %1 entries").arg(entries.size()));
         leave(S::of()->multiScreenMinChannels());
         co_return;
     }
