@@ -137,10 +137,15 @@ TEST(MultiScreenGallery, TheViewInItsStates) {
         QMetaObject::invokeMethod(sheet, "close");
         pump(300);
 
+        // Pages leave with deleteLater, which the test's own event processing does not run by itself.
+        const auto dropLeftPages = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
         router->pop();
         pump(100);
+        dropLeftPages();
         router->push("/multi-screen", PlayerArgs::listToVariant({three[0]}));
         ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/home"; }));
+        pump(50);
+        dropLeftPages();
         EXPECT_TRUE(window->findChild<QObject*>("frameSnack")->property("visible").toBool());
         shots.shoot("too-few");
     }

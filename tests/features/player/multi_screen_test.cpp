@@ -4,6 +4,7 @@
 #include "support/run_task.h"
 
 #include <QAbstractItemModelTester>
+#include <QJSEngine>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -33,7 +34,10 @@ QList<PlayerArgs> entries(int count) {
 // by putting "u" and "p" in place of the placeholders, and the parental lock is the test's.
 class MultiScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { controller.setDependencies(fakes()); }
+
+    // Fakes over this fixture's state, for the fixture's controller or one a case makes.
+    MultiScreenController::Dependencies fakes() {
         MultiScreenController::Dependencies d;
         d.engines = [this](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> {
             auto engine = std::make_unique<FakePlayerEngine>(config);
@@ -57,7 +61,7 @@ protected:
             co_return pinAccepted;
         };
         d.reportEvent = [this](const QString& id) { events << id; };
-        controller.setDependencies(std::move(d));
+        return d;
     }
 
     void start(const QList<PlayerArgs>& list) { runTask(controller.start(list)); }
@@ -98,21 +102,15 @@ protected:
 TEST_F(MultiScreenTest, FewerThanTwoEntriesGoBackWithTheMessageAndMakeNoPlayer) {
     for (int count : {0, 1}) {
         SCOPED_TRACE(count);
+        engines.clear();
         MultiScreenController view;
-        MultiScreenController::Dependencies d;
-        int made = 0;
-        d.engines = [&made](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> {
-            ++made;
-            return std::make_unique<FakePlayerEngine>(config);
-        };
-        d.reportEvent = [this](const QString& id) { events << id; };
-        view.setDependencies(std::move(d));
+        view.setDependencies(fakes());
         QSignalSpy left(&view, &MultiScreenController::leaveRequested);
         runTask(view.start(entries(count)));
         ASSERT_TRUE(left.wait(1000));
         EXPECT_EQ(left.first().first().toString(), S::of()->multiScreenMinChannels());
         EXPECT_EQ(view.status(), "leaving");
-        EXPECT_EQ(made, 0);
+        EXPECT_TRUE(engines.isEmpty());
         EXPECT_EQ(view.cellModel().rowCount(), 0);
         EXPECT_TRUE(events.isEmpty());
     }
@@ -213,15 +211,9 @@ TEST_F(MultiScreenTest, SwapsExchangeCellsWithoutReopeningAndTheFocusedCellIsHea
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        engines.clear();
         MultiScreenController view;
-        QList<QPointer<FakePlayerEngine>> made;
-        MultiScreenController::Dependencies d;
-        d.engines = [&made](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> {
-            auto engine = std::make_unique<FakePlayerEngine>(config);
-            made << engine.get();
-            return engine;
-        };
-        view.setDependencies(std::move(d));
+        view.setDependencies(fakes());
         QAbstractItemModelTester tester(view.cells(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         runTask(view.start(entries(4)));
 
@@ -233,8 +225,8 @@ TEST_F(MultiScreenTest, SwapsExchangeCellsWithoutReopeningAndTheFocusedCellIsHea
         for (MultiScreenCell* cell : view.cellModel().cells()) titles << cell->title();
         EXPECT_EQ(titles, c.after);
         // Nothing reopened: each player still has its one open, and no player was made or freed.
-        EXPECT_EQ(made.size(), 4);
-        for (const auto& engine : made) {
+        EXPECT_EQ(engines.size(), 4);
+        for (const auto& engine : engines) {
             ASSERT_FALSE(engine.isNull());
             EXPECT_EQ(engine->opened.size(), 1);
         }
@@ -328,21 +320,7 @@ TEST_F(MultiScreenTest, ALockedChannelAsksThePinAndARefusalOpensNothing) {
         engines.clear();
         events.clear();
         MultiScreenController view;
-        MultiScreenController::Dependencies d;
-        d.engines = [this](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> {
-            auto engine = std::make_unique<FakePlayerEngine>(config);
-            engines << engine.get();
-            return engine;
-        };
-        d.categoryOf = [this](QString id) -> QCoro::Task<std::optional<QString>> { co_return categories.value(id); };
-        d.parental.isLocked = [this] { return locked; };
-        d.parental.lockedCategoryIds = [this] { return lockedIds; };
-        d.askPin = [this]() -> QCoro::Task<bool> {
-            ++pinAsked;
-            co_return pinAccepted;
-        };
-        d.reportEvent = [this](const QString& id) { events << id; };
-        view.setDependencies(std::move(d));
+        view.setDependencies(fakes());
         QSignalSpy left(&view, &MultiScreenController::leaveRequested);
         runTask(view.start({entry("1"), entry("2")}));
         EXPECT_EQ(pinAsked, c.asks ? 1 : 0);
@@ -372,4 +350,18 @@ TEST_F(MultiScreenTest, AChannelWhoseCategoryCannotBeReadWhileLockedAsksThePin) 
     start(entries(2));
     EXPECT_EQ(pinAsked, 1);
     EXPECT_EQ(engines.size(), 2);
+}
+
+// The live screen hands the route its list through a script: the array arrives as a script value.
+TEST(MultiScreenRoute, AListHandedOverFromAScriptIsRead) {
+    QJSEngine engine;
+    QJSValue array = engine.newArray(2);
+    array.setProperty(0, engine.toScriptValue(entry("1")));
+    array.setProperty(1, engine.toScriptValue(entry("2")));
+    const auto list = PlayerArgs::listFromVariant(QVariant::fromValue(array));
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, (QList<PlayerArgs>{entry("1"), entry("2")}));
+    QJSValue strings = engine.newArray(1);
+    strings.setProperty(0, QStringLiteral("http://tv.example.test/1.ts"));
+    EXPECT_FALSE(PlayerArgs::listFromVariant(QVariant::fromValue(strings)).has_value());
 }
