@@ -89,6 +89,7 @@
 #include "features/vod/domain/get_vod_categories_use_case.h"
 #include "features/vod/domain/get_vod_detail_use_case.h"
 #include "features/vod/domain/get_vod_items_use_case.h"
+#include "core/player/player_engine_factory.h"
 #include "platform/clock.h"
 #include "platform/deployment_config.h"
 #include "platform/external_programs.h"
@@ -224,6 +225,11 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
             locator.get<PreferencesStore>(), Clock::system(),
             [](const EngineConfig& config) { return std::make_unique<MpvPlayer>(config); },
             [&locator] { return locator.get<DohResolver>(); });
+    });
+    // beside it, the engines of the players a screen owns (the multi-screen's cells)
+    locator.registerLazySingleton<PlayerEngineFactory>([] {
+        return std::make_shared<PlayerEngineFactory>(PlayerEngineFactory{
+            [](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> { return std::make_unique<MpvPlayer>(config); }});
     });
 
     // 17; the root view's reminder overlay sees the same service as its reminder source

@@ -24,14 +24,6 @@ constexpr double kVolumeStep = 10.0;
 // Refused before libmpv sees it; the screen shows it with its retry.
 const QString kRefusedText = QStringLiteral("Adresse de flux non prise en charge");
 
-// What libavformat may open: the playable schemes and the transports under them, never local files or
-// inline data.
-QStringList protocolWhitelist() {
-    QStringList list = PlayableSchemes::allowed();
-    list << QStringLiteral("tcp") << QStringLiteral("tls") << QStringLiteral("crypto") << QStringLiteral("httpproxy");
-    return list;
-}
-
 // `address` with the path's ending replaced; the query and the fragment stay where they were.
 QString withPathEnding(const QUrl& url, const QString& oldEnding, const QString& newEnding) {
     QUrl out = url;
@@ -86,6 +78,19 @@ qint64 PlayerManager::bufferBytes(const std::optional<QString>& size) {
     if (size == QLatin1String("small")) return 8LL * 1024 * 1024;
     if (size == QLatin1String("large")) return 64LL * 1024 * 1024;
     return 32LL * 1024 * 1024;
+}
+
+QStringList PlayerManager::protocolWhitelist() {
+    QStringList list = PlayableSchemes::allowed();
+    list << QStringLiteral("tcp") << QStringLiteral("tls") << QStringLiteral("crypto") << QStringLiteral("httpproxy");
+    return list;
+}
+
+EngineConfig PlayerManager::defaultEngineConfig() {
+    EngineConfig config;
+    config.logLevel = QStringLiteral("error");
+    config.protocolWhitelist = protocolWhitelist();
+    return config;
 }
 
 EngineConfig PlayerManager::engineConfig(const PreferencesStore& preferences) {

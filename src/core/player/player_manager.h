@@ -47,6 +47,12 @@ public:
     // The installed yt-dlp that lets the engine play pages of `youtubeHost`; empty when there is none or
     // no host is set. It is only ever looked for, never downloaded.
     static QString youtubeResolver(const QString& youtubeHost);
+    // What an engine is created with when no preference applies (a 32 MiB cache, error-level logging,
+    // the playable protocols only, no yt-dlp): the multi-screen's players.
+    static EngineConfig defaultEngineConfig();
+    // What libavformat may open: the playable schemes and the transports under them, never local files
+    // or inline data.
+    static QStringList protocolWhitelist();
     static qint64 bufferBytes(const std::optional<QString>& size);
     // The other forms of an address, tried in order when it fails to open; empty when it does not parse.
     static QStringList fallbacksFor(const QString& address, const QString& preferredFormat);

@@ -22,7 +22,8 @@ QVariant PlayerArgs::listToVariant(const QList<PlayerArgs>& list) {
 }
 
 std::optional<QList<PlayerArgs>> PlayerArgs::listFromVariant(const QVariant& value) {
-    if (value.typeId() != QMetaType::QVariantList) return std::nullopt;
+    // A list handed over from a script arrives as a script array, which converts to a list.
+    if (value.typeId() != QMetaType::QVariantList && !value.canConvert<QVariantList>()) return std::nullopt;
     QList<PlayerArgs> out;
     for (const QVariant& element : value.toList()) {
         auto args = fromVariant(element);

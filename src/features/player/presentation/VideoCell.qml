@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls
+import Korvalune
+
+// One stream of the multi-screen: its video (contained, on black), a ring while it buffers, its title
+// strip, and the exchange hint. Tap selects, double tap expands or returns, long press (or a held select
+// key) starts an exchange; the select key acts as the controller's keyboard activation.
+Item {
+    id: cell
+
+    property QtObject player: null
+    property string title
+    property bool focusedCell: false
+    property bool expanded: false
+    property bool swapSource: false
+    property bool buffering: false
+    readonly property color swapColor: "#8B5CF6"
+
+    signal tapped()
+    signal doubleTapped()
+    signal longPressed()
+    signal keyActivated()
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+    MpvVideoItem {
+        objectName: "cellVideo"
+        anchors.fill: parent
+        player: cell.player
+    }
+    BusyIndicator {
+        objectName: "cellRing"
+        anchors.centerIn: parent
+        width: 40
+        height: 40
+        running: cell.buffering
+        visible: cell.buffering
+    }
+    Rectangle {
+        objectName: "cellLabel"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: titleText.implicitHeight + 16
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "transparent" }
+            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.8) }
+        }
+        Row {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 8
+            spacing: 6
+            Rectangle {
+                visible: cell.focusedCell
+                anchors.verticalCenter: parent.verticalCenter
+                width: 8
+                height: 8
+                radius: 4
+                color: AppColors.primary
+            }
+            Text {
+                id: titleText
+                objectName: "cellTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, parent.width - (cell.focusedCell ? 14 : 0) - (speaker.visible ? speaker.width + 6 : 0))
+                text: cell.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: "white"
+                font.family: AppTextStyles.bodyMedium.family
+                font.pixelSize: cell.expanded ? 14 : 11
+            }
+            MaterialIcon {
+                id: speaker
+                objectName: "cellSpeaker"
+                visible: cell.focusedCell && !cell.expanded
+                anchors.verticalCenter: parent.verticalCenter
+                name: "volume_up"
+                size: 14
+                color: "white"
+            }
+        }
+    }
+    Rectangle {
+        objectName: "swapHint"
+        visible: cell.swapSource
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 16, swapText.implicitWidth + 24)
+        height: swapText.contentHeight + 12
+        radius: 8
+        color: cell.swapColor
+        Text {
+            id: swapText
+            anchors.fill: parent
+            anchors.margins: 6
+            text: S.swapCell
+            color: "white"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            font.family: AppTextStyles.bodySmall.family
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+        }
+    }
+    Rectangle {
+        objectName: "cellBorder"
+        anchors.fill: parent
+        color: "transparent"
+        border.width: cell.swapSource || cell.focusedCell ? 2 : 0
+        border.color: cell.swapSource ? cell.swapColor : AppColors.primary
+    }
+
+    TapHandler {
+        onTapped: cell.tapped()
+        onDoubleTapped: cell.doubleTapped()
+        onLongPressed: cell.longPressed()
+    }
+    KeyActivation {
+        holdInterval: 600
+        onActivated: cell.keyActivated()
+        onHeld: cell.longPressed()
+    }
+}
