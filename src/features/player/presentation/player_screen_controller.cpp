@@ -119,7 +119,8 @@ PlayerScreenDependencies PlayerScreenController::dependenciesFromContainer(QObje
     PlayerScreenDependencies d;
     d.player = locator.get<PlayerManager>().get();
     d.preferences = locator.get<PreferencesStore>();
-    d.clock = Clock::system();
+    // A clock of the container's (tests register a fake one) or the system's.
+    d.clock = locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
     auto database = optionalService<AppDatabase>(locator);
     d.recorder = std::make_shared<ServicePlaybackRecorder>(database, optionalService<StatsTracker>(locator),
                                                            achievementTrackerOf(locator));
@@ -186,6 +187,8 @@ void PlayerScreenController::start(QObject* context) {
     controller_->setOnNextEpisode([this](int index) { moveToEpisode(index); });
     controller_->startAutoplayListener();
     if (window_) controller_->setWindow(window_);
+    connect(controller_.get(), &PlayerController::changed, this, &PlayerScreenController::applyFit);
+    applyFit();
 
     resumeTimer_ = makeTimer([this] {
         resumeDelayPassed_ = true;
@@ -384,6 +387,29 @@ void PlayerScreenController::moveToEpisode(int index) {
     Q_EMIT replaceRequested(next.toVariant());
 }
 
+double PlayerScreenController::boxAspectRatio() const {
+    if (!controller_) return 0;
+    const auto& mode = PlayerController::kFitModes[controller_->fitModeIndex()];
+    if (mode.aspectRatio > 0) return mode.aspectRatio;
+    if (mode.fit == PlayerController::Fit::FitWidth && info_.width > 0 && info_.height > 0)
+        return static_cast<double>(info_.width) / info_.height;
+    return 0;
+}
+
+void PlayerScreenController::applyFit() {
+    const int index = controller_->fitModeIndex();
+    if (index == appliedFit_ || !player_ || !player_->player()) return;
+    appliedFit_ = index;
+    const auto& mode = PlayerController::kFitModes[index];
+    PlayerEngine* engine = player_->player();
+    using Fit = PlayerController::Fit;
+    engine->setProperty(QStringLiteral("keepaspect"), mode.fit == Fit::Fill ? QStringLiteral("no") : QStringLiteral("yes"));
+    engine->setProperty(QStringLiteral("panscan"), mode.fit == Fit::Cover ? QStringLiteral("1.0") : QStringLiteral("0.0"));
+    engine->setProperty(QStringLiteral("video-aspect-override"),
+                        mode.aspectRatio > 0 ? QString::fromLatin1(mode.label) : QStringLiteral("no"));
+    Q_EMIT fitChanged();
+}
+
 void PlayerScreenController::maybeResume() {
     if (resumed_ || !resumeDelayPassed_ || !fileLoaded_ || !args_.startPosition || !player_) return;
     resumed_ = true;
@@ -425,8 +451,10 @@ void PlayerScreenController::readStreamInfo() {
     if (!player_) return;
     const StreamInfo info = player_->getStreamInfo();
     if (info == info_) return;
+    const bool sizeChanged = info.width != info_.width || info.height != info_.height;
     info_ = info;
     Q_EMIT streamInfoChanged();
+    if (sizeChanged) Q_EMIT fitChanged();
 }
 
 void PlayerScreenController::setWindow(QObject* window) {

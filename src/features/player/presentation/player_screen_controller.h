@@ -85,6 +85,9 @@ class PlayerScreenController : public QObject {
     Q_PROPERTY(QString fpsLabel READ fpsLabel NOTIFY streamInfoChanged FINAL)
     // StreamInfo::Signal as a number: 0 off, 1 no bars, 2 one bar, 3 two bars, 4 full.
     Q_PROPERTY(int signalLevel READ signalLevel NOTIFY streamInfoChanged FINAL)
+    // The video's box: a forced ratio (16:9, 4:3) centres a box of that ratio, "fitWidth" one as wide as
+    // the screen at the video's own ratio; 0 fills the screen.
+    Q_PROPERTY(double boxAspectRatio READ boxAspectRatio NOTIFY fitChanged FINAL)
 public:
     static constexpr auto kResumeDelay = std::chrono::seconds(1);
     static constexpr auto kPosterDelay = std::chrono::seconds(4);
@@ -132,6 +135,7 @@ public:
     bool hasResolution() const { return info_.width > 0; }
     QString fpsLabel() const;
     int signalLevel() const { return static_cast<int>(info_.signal()); }
+    double boxAspectRatio() const;
     bool hasStartTime() const { return startedAt_.has_value(); }
 
     // The set-up; with `context` (the screen) the PIN pad opens over its window.
@@ -175,6 +179,7 @@ Q_SIGNALS:
     void pipChanged();
     void categoryNameChanged();
     void streamInfoChanged();
+    void fitChanged();
     // The screen is to be left: one pop of the route.
     void leaveRequested();
     // The route is to become "/player" with these arguments.
@@ -195,6 +200,7 @@ private:
     void hidePoster();
     void recordSession(qint64 seconds, qint64 positionSecs);
     void setHealth(int level);
+    void applyFit();
     std::unique_ptr<ClockTimer> makeTimer(std::function<void()> onTimeout);
 
     PlayerArgs args_;
@@ -229,6 +235,7 @@ private:
     bool resumed_ = false;
     QString categoryName_;
     QString resolvedAddress_;
+    int appliedFit_ = -1;
     StreamInfo info_;
 
     std::unique_ptr<ClockTimer> resumeTimer_;
