@@ -416,8 +416,10 @@ TEST_F(PlayerScreenTest, KeysThePlayerUsesStayWithIt) {
     auto screen = open(channel());
     QSignalSpy leave(screen.get(), &PlayerScreenController::leaveRequested);
     EXPECT_TRUE(screen->handleKey(Qt::Key_F11, 0, false, true));
-    EXPECT_TRUE(screen->handleKey(Qt::Key_Space, 0, false, true));
+    // Opening starts the shared player playing; Space pauses it.
     EXPECT_TRUE(engine->playing_);
+    EXPECT_TRUE(screen->handleKey(Qt::Key_Space, 0, false, true));
+    EXPECT_FALSE(engine->playing_);
     EXPECT_FALSE(screen->handleKey(Qt::Key_Tab, 0, false, true));
     EXPECT_TRUE(leave.isEmpty());
     EXPECT_TRUE(screen->handleKey(Qt::Key_Escape, 0, false, true));

@@ -170,8 +170,9 @@ TEST_F(PlayerScreenQmlTest, PlayerKeysStayWithThePlayerAndEscapeLeavesOnce) {
     ASSERT_TRUE(shell);
     QSignalSpy leave(screen, &PlayerScreenController::leaveRequested);
     player->forceActiveFocus();
+    const bool playing = engine->playing_;
     key(Qt::Key_Space);
-    EXPECT_TRUE(engine->playing_);
+    EXPECT_NE(engine->playing_, playing);
     key(Qt::Key_F11);
     key(Qt::Key_Up);
     EXPECT_EQ(shell->property("shellKeys").toInt(), 0);

@@ -421,11 +421,11 @@ Rectangle {
         visible: running
         palette.dark: AppColors.primary
     }
-    Rectangle {
+    // The card leaves the top bar and the controls reachable, so the screen can still be left by mouse.
+    Item {
         objectName: "playerError"
         visible: screen.failed
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.85)
         Rectangle {
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 520)

@@ -317,7 +317,10 @@ QCoro::Task<> PlayerScreenController::openStream(std::shared_ptr<bool> alive) {
         if (!*alive || disposed_ || leftAt_) co_return;
     }
     resolvedAddress_ = address;
-    if (player_) player_->play(address);
+    if (!player_) co_return;
+    // The shared player keeps a pause from the screen before; a screen opens its stream playing.
+    if (player_->player() && !player_->isPlaying()) player_->player()->play();
+    player_->play(address);
 }
 
 QCoro::Task<> PlayerScreenController::resolveCategoryName(std::shared_ptr<bool> alive, QString categoryId) {
