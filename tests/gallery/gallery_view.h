@@ -40,7 +40,7 @@ inline void pump(int ms) {
 }
 
 // One run's app: its files under a fresh temporary root, the services wired with a sign-in state the
-// run sets by hand, this run's theme, and the onboarding already seen. `beforeConfigure` registers what
+// run sets by hand (unless the run registers its own), this run's theme, and the onboarding already seen. `beforeConfigure` registers what
 // a run puts in place of the app's own before the services are wired.
 struct GalleryApp {
     const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
@@ -53,8 +53,9 @@ struct GalleryApp {
         EXPECT_TRUE(root.isValid());
         Folders::setRoot(root.path());
         serviceLocator().reset();
-        serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
         if (beforeConfigure) beforeConfigure();
+        if (!serviceLocator().isRegistered<AuthStateSource>())
+            serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
         runTask(configureDependencies());
         prefs = serviceLocator().get<PreferencesStore>();
         prefs->setString("theme_mode", theme);

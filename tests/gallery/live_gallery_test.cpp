@@ -53,7 +53,7 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
         return std::make_shared<LiveBloc>(LiveBloc::Dependencies{
             std::make_shared<GetLiveCategoriesUseCase>(repo), std::make_shared<GetLiveChannelsUseCase>(repo),
             serviceLocator().get<StreamHealthChecker>(), std::make_shared<SearchChannelsUseCase>(repo),
-            std::make_shared<ToggleFavoriteUseCase>(repo), prefs, nullptr, clock});
+            std::make_shared<ToggleFavoriteUseCase>(repo), app.prefs, nullptr, clock});
     });
 
     QQmlApplicationEngine engine;

@@ -38,12 +38,6 @@ public:
 // with the guide, saved profiles, each tab, an error, a validation under way, the menu of a saved
 // profile and the provider choice sheet.
 TEST(LoginGallery, SignInPageInEachState) {
-    const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
-    const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    Folders::setRoot(root.path());
-    serviceLocator().reset();
     DeploymentConfig quick;
     quick.quickConnectName = "Serveur Express";
     quick.quickConnectServer = "http://127.0.0.1:9";
@@ -52,15 +46,15 @@ TEST(LoginGallery, SignInPageInEachState) {
     DeploymentConfig::setCurrent(quick);
 
     auto repo = std::make_shared<FakeProfileRepository>();
-    auto bloc = std::make_shared<AuthBloc>(std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
-                                           std::make_shared<DeleteProfileUseCase>(repo),
-                                           std::make_shared<ValidateProfileUseCase>(repo), std::make_shared<NoProviderSession>());
-    serviceLocator().registerSingleton<AuthBloc>(bloc);
-    serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(bloc));
-    runTask(configureDependencies());
-    auto preferences = serviceLocator().get<PreferencesStore>();
-    preferences->setString("theme_mode", theme);
-    preferences->setBool("onboarding_seen", true);
+    std::shared_ptr<AuthBloc> bloc;
+    // The real sign-in controller on a fake store stands for the sign-in state.
+    GalleryApp app([&] {
+        bloc = std::make_shared<AuthBloc>(std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
+                                          std::make_shared<DeleteProfileUseCase>(repo),
+                                          std::make_shared<ValidateProfileUseCase>(repo), std::make_shared<NoProviderSession>());
+        serviceLocator().registerSingleton<AuthBloc>(bloc);
+        serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(bloc));
+    });
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);
@@ -92,7 +86,7 @@ TEST(LoginGallery, SignInPageInEachState) {
     GalleryShots shots{view, {}, QStringLiteral("login-"), 250};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         window->resize(size);
-        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(outDir, theme).arg(size.width()).arg(size.height());
+        shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         const auto shoot = [&](const QString& name) { shots.shoot(name); };
         capturedWarnings.clear();
@@ -100,7 +94,7 @@ TEST(LoginGallery, SignInPageInEachState) {
         // A new user: no saved profile, the first-run guide.
         repo->profiles.clear();
         repo->failingUrls.clear();
-        preferences->remove("provider_guide_dismissed");
+        app.prefs->remove("provider_guide_dismissed");
         QQuickItem* page = openPage();
         ASSERT_TRUE(page);
         auto* controller = qobject_cast<LoginController*>(page->property("controller").value<QObject*>());

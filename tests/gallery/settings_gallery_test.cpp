@@ -78,7 +78,7 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
     app.prefs->setStringList("device_auto_hidden_ids", {"4"});
 
     ParentalControl::resetForTests();
-    ParentalControl::attach(std::make_shared<KeepingSecureStore>(), prefs);
+    ParentalControl::attach(std::make_shared<KeepingSecureStore>(), app.prefs);
     ParentalControl::setIterationsForNewPins(1);
     runTask(ParentalControl::setPIN("2580"));
     ASSERT_TRUE(runTask(ParentalControl::verifyPIN("2580")));
