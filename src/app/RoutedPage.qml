@@ -20,7 +20,7 @@ Item {
     property Item shell: null
 
     function sameEntry(entry, match) {
-        return entry.location === match.location && entry.pattern === match.pattern
+        return entry.location === match.location && entry.pattern === match.pattern && entry.serial === match.serial
     }
 
     function makeShell() {
@@ -44,7 +44,7 @@ Item {
     }
 
     function createEntry(match) {
-        const entry = { location: match.location, pattern: match.pattern, inShell: match.inShell && !match.isError,
+        const entry = { location: match.location, pattern: match.pattern, serial: match.serial, inShell: match.inShell && !match.isError,
                         item: null, kind: "screen", error: "" }
         const host = pageHost(entry.inShell)
         const fill = { width: Qt.binding(() => host.width), height: Qt.binding(() => host.height) }

@@ -85,6 +85,14 @@ public:
     std::optional<QString> currentAddress() const { return current_; }
     // Set once every form of the address failed; the screen offers a retry (a new `play`).
     bool hasFailed() const { return failed_; }
+    double position() const { return engine_->position(); }
+    bool isBuffering() const { return engine_->buffering(); }
+    bool isPlaying() const { return engine_->playing(); }
+
+    // The screen that claimed the player last holds it: a screen replaced by the next episode finds that
+    // the newer one has claimed it and leaves the shared player playing.
+    quint64 claimSession() { return ++session_; }
+    bool holdsSession(quint64 token) const { return token == session_; }
 
 Q_SIGNALS:
     void positionChanged(double seconds);
@@ -117,6 +125,7 @@ private:
     int fallbackIndex_ = 0;
     int speedIndex_ = 0;
     bool failed_ = false;
+    quint64 session_ = 0;
     int lookups_ = 0; // DNS lookups of `play` still running
     std::unique_ptr<ClockTimer> watchdog_;
     // Lets a `play` that waited on the DNS lookup see that the manager went away meanwhile.

@@ -179,6 +179,18 @@ void AppRouter::push(const QString& location, const QVariant& extra) {
     Q_EMIT currentChanged();
 }
 
+void AppRouter::replace(const QString& location, const QVariant& extra) {
+    RouteMatch m = resolve(location, extra);
+    m.serial = ++serials_;
+    klog::line(QStringLiteral("[ROUTER] replacing with %1").arg(m.path));
+    if (stack_.isEmpty()) {
+        stack_.append(m);
+    } else {
+        stack_.last() = m;
+    }
+    Q_EMIT currentChanged();
+}
+
 void AppRouter::pop() {
     if (stack_.size() <= 1) return;
     stack_.removeLast();

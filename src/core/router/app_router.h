@@ -52,6 +52,8 @@ public:
     // Opens the location over the current page.
     Q_INVOKABLE void push(const QString& location, const QVariant& extra = {});
     Q_INVOKABLE void pop();
+    // Puts the location in place of the current page (a new page, even for the same location).
+    Q_INVOKABLE void replace(const QString& location, const QVariant& extra = {});
 
     // The initial properties of the screen of a match, or an error text when its arguments are wrong
     // (a missing player argument, an actor id that is not a whole number).
@@ -68,5 +70,6 @@ private:
     std::shared_ptr<AuthStateSource> auth_;
     QList<RouteMatch> stack_;
     bool built_ = false;
+    int serials_ = 0;
     QString signedInAddress_;
 };

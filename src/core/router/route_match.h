@@ -28,6 +28,7 @@ struct RouteMatch {
     Q_PROPERTY(QVariant extra MEMBER extra)
     Q_PROPERTY(QString error MEMBER error)
     Q_PROPERTY(bool isError READ isError)
+    Q_PROPERTY(int serial MEMBER serial)
 
 public:
     QString location;
@@ -40,6 +41,8 @@ public:
     QVariantMap queryParameters;
     QVariant extra;
     QString error;
+    // Tells a page that replaced another at the same location from the one it replaced.
+    int serial = 0;
 
     bool isError() const { return !error.isEmpty(); }
     bool operator==(const RouteMatch& o) const {

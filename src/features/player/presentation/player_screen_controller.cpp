@@ -1,0 +1,596 @@
+#include "features/player/presentation/player_screen_controller.h"
+
+#include "core/catalogue/category.h"
+#include "core/database/app_database.h"
+#include "core/di/service_locator.h"
+#include "core/gamification/achievement_tracker.h"
+#include "core/parental/parental_control.h"
+#include "core/player/player_manager.h"
+#include "core/services/pip_service.h"
+#include "core/services/stream_resolver.h"
+#include "core/stats/stats_tracker.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "features/live/domain/get_live_categories_use_case.h"
+#include "features/player/presentation/playback_recorder.h"
+#include "features/player/presentation/player_controller.h"
+#include "features/series/domain/get_series_categories_use_case.h"
+#include "features/vod/domain/get_vod_categories_use_case.h"
+#include "l10n/s.h"
+#include "platform/clock.h"
+#include "platform/display_awake.h"
+#include "platform/preferences_store.h"
+#include "shared/widgets/key_hold.h"
+#include "shared/widgets/pin_dialog.h"
+
+#include <QKeyEvent>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+qint64 wholeSeconds(double seconds) { return seconds > 0 ? static_cast<qint64>(std::trunc(seconds)) : 0; }
+
+// Keys the player acts on: they stay with the player screen and never reach the windows' handlers.
+bool isPlayerKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Space:
+    case Qt::Key_M:
+    case Qt::Key_F:
+    case Qt::Key_F11:
+    case Qt::Key_S:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return KeyHold::isSelectKey(key);
+    }
+}
+
+// Free coroutines: each gets what it uses as parameters, so none outlives a closure it reads.
+QCoro::Task<std::optional<QString>> storedCategoryIdOf(std::shared_ptr<AppDatabase> database, PlayerArgs args) {
+    if (args.channelId) co_return co_await database->getChannelCategoryId(*args.channelId);
+    if (args.vodId) {
+        const auto row = co_await database->getVodItemById(*args.vodId);
+        if (row && !row->categoryId.isEmpty()) co_return row->categoryId;
+    }
+    co_return std::nullopt;
+}
+
+template <typename UseCase>
+QCoro::Task<std::optional<QString>> nameIn(std::shared_ptr<UseCase> useCase, QString categoryId) {
+    if (!useCase) co_return std::nullopt;
+    try {
+        const QList<Category> categories = co_await useCase->call();
+        for (const Category& category : categories)
+            if (category.id == categoryId) co_return category.name;
+    } catch (...) {
+        // A failing list is passed over: the name stays unknown.
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> categoryNameOf(std::shared_ptr<GetVodCategoriesUseCase> vod,
+                                                   std::shared_ptr<GetSeriesCategoriesUseCase> series,
+                                                   std::shared_ptr<GetLiveCategoriesUseCase> live, QString categoryId) {
+    if (auto name = co_await nameIn(vod, categoryId)) co_return name;
+    if (auto name = co_await nameIn(series, categoryId)) co_return name;
+    co_return co_await nameIn(live, categoryId);
+}
+
+QCoro::Task<bool> askPinOver(QPointer<QObject> context) {
+    if (!context) co_return false;
+    const auto texts = S::of();
+    const QString why = texts->parentalPinRequired(), title = texts->enterPin();
+    const auto validator = PinDialog::parentalValidator();
+    co_return co_await PinDialog::show(context.data(), validator, why, title);
+}
+
+template <typename T>
+std::shared_ptr<T> optionalService(ServiceLocator& locator) {
+    if (!locator.isRegistered<T>()) return nullptr;
+    try {
+        return locator.get<T>();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QString PlayerScreenController::formatTime(double seconds) {
+    const qint64 total = wholeSeconds(seconds);
+    const qint64 hours = total / 3600, minutes = total % 3600 / 60, secs = total % 60;
+    const QString tail = QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(secs, 2, 10, QLatin1Char('0'));
+    return hours > 0 ? QString::number(hours) + QLatin1Char(':') + tail : tail;
+}
+
+PlayerScreenController::PlayerScreenController(QObject* parent) : QObject(parent) {}
+
+PlayerScreenController::~PlayerScreenController() { dispose(); }
+
+void PlayerScreenController::setDependencies(PlayerScreenDependencies dependencies) { deps_ = std::move(dependencies); }
+
+PlayerScreenDependencies PlayerScreenController::dependenciesFromContainer(QObject* context) {
+    auto& locator = serviceLocator();
+    PlayerScreenDependencies d;
+    d.player = locator.get<PlayerManager>().get();
+    d.preferences = locator.get<PreferencesStore>();
+    // A clock of the container's (tests register a fake one) or the system's.
+    d.clock = locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
+    auto database = optionalService<AppDatabase>(locator);
+    d.recorder = std::make_shared<ServicePlaybackRecorder>(database, optionalService<StatsTracker>(locator),
+                                                           achievementTrackerOf(locator));
+    if (auto resolver = optionalService<StreamResolver>(locator))
+        d.resolve = [resolver](QString address) { return resolver->resolve(std::move(address)); };
+    if (database)
+        d.storedCategoryId = [database](PlayerArgs args) { return storedCategoryIdOf(database, std::move(args)); };
+    d.lockedCategories = [] { return ParentalControl::isLocked() ? ParentalControl::lockedCategoryIds() : QStringList(); };
+    d.askParentalPin = [guard = QPointer<QObject>(context)] { return askPinOver(guard); };
+    d.categoryName = [vod = optionalService<GetVodCategoriesUseCase>(locator),
+                      series = optionalService<GetSeriesCategoriesUseCase>(locator),
+                      live = optionalService<GetLiveCategoriesUseCase>(locator)](QString id) {
+        return categoryNameOf(vod, series, live, std::move(id));
+    };
+    if (auto profiles = optionalService<SubProfileService>(locator))
+        d.activeSubProfileId = [profiles] { return profiles->activeSubProfileId(); };
+    d.isInPip = [] { return PipService::isInPip(); };
+    d.togglePip = [] { PipService::togglePip(); };
+    d.exitPip = [] { PipService::exitPip(); };
+    d.displayAwake = DisplayAwake::create();
+    return d;
+}
+
+void PlayerScreenController::setArgs(const QVariant& value) {
+    if (started()) return;
+    if (auto parsed = PlayerArgs::fromVariant(value)) {
+        args_ = *parsed;
+        Q_EMIT argsChanged();
+    }
+}
+
+QObject* PlayerScreenController::manager() const { return player_.data(); }
+
+QObject* PlayerScreenController::engine() const { return player_ ? player_->player() : nullptr; }
+
+QString PlayerScreenController::nextUpTitle() const {
+    if (!args_.episodeIndex) return {};
+    const int next = *args_.episodeIndex + 1;
+    return next >= 0 && next < static_cast<int>(args_.episodes.size()) ? args_.episodes[next].title : QString();
+}
+
+bool PlayerScreenController::pipActive() const { return deps_ && deps_->isInPip && deps_->isInPip(); }
+
+bool PlayerScreenController::infoShown() const { return info_.totalBitrateKbps() > 0 || info_.width > 0; }
+
+QString PlayerScreenController::fpsLabel() const {
+    return info_.fps > 0 ? QString::number(std::llround(info_.fps)) + QStringLiteral("fps") : QString();
+}
+
+std::unique_ptr<ClockTimer> PlayerScreenController::makeTimer(std::function<void()> onTimeout) {
+    auto timer = deps_->clock->createTimer();
+    connect(timer.get(), &ClockTimer::timeout, this, std::move(onTimeout));
+    return timer;
+}
+
+void PlayerScreenController::start(QObject* context) {
+    if (started() || disposed_) return;
+    if (!deps_) deps_ = dependenciesFromContainer(context);
+    if (!deps_->player || !deps_->clock) return;
+    player_ = deps_->player;
+
+    controller_ = std::make_unique<PlayerController>(player_, deps_->preferences, deps_->clock);
+    controller_->setEpisodes(args_.episodes, args_.episodeIndex);
+    controller_->setOnNextEpisode([this](int index) { moveToEpisode(index); });
+    controller_->startAutoplayListener();
+    if (window_) controller_->setWindow(window_);
+    connect(controller_.get(), &PlayerController::changed, this, &PlayerScreenController::applyFit);
+    applyFit();
+
+    resumeTimer_ = makeTimer([this] {
+        resumeDelayPassed_ = true;
+        maybeResume();
+    });
+    posterTimer_ = makeTimer([this] { hidePoster(); });
+    nextUpTimer_ = makeTimer([this] {
+        if (!nextUpShown_) return;
+        --nextUpCountdown_;
+        Q_EMIT nextUpChanged();
+        if (nextUpCountdown_ <= 0) playNextNow();
+    });
+    infoTimer_ = makeTimer([this] { readStreamInfo(); });
+    healthTimer_ = makeTimer([this] { checkHealth(); });
+
+    connectPlayer();
+    startNextUpListener();
+    Q_EMIT startedChanged();
+
+    setUp(alive_, QPointer<QObject>(context));
+}
+
+void PlayerScreenController::connectPlayer() {
+    PlayerManager* p = player_;
+    volume_ = p->volume();
+    rate_ = PlayerManager::kSpeeds[p->speedIndex()];
+    playing_ = p->isPlaying();
+    duration_ = p->duration();
+    connect(p, &PlayerManager::positionChanged, this, [this](double seconds) {
+        position_ = seconds;
+        Q_EMIT positionChanged();
+        if (seconds != lastHealthPosition_) {
+            lastHealthPosition_ = seconds;
+            if (!buffering_) {
+                bufferingSince_.reset();
+                setHealth(0);
+            }
+        }
+    });
+    connect(p, &PlayerManager::durationChanged, this, [this](double seconds) {
+        duration_ = seconds;
+        Q_EMIT durationChanged();
+    });
+    connect(p, &PlayerManager::playingChanged, this, [this](bool playing) {
+        playing_ = playing;
+        if (deps_->displayAwake) deps_->displayAwake->hold(playing);
+        Q_EMIT playingChanged();
+    });
+    connect(p, &PlayerManager::bufferingChanged, this, [this](bool buffering) { onBuffering(buffering); });
+    connect(p, &PlayerManager::rateChanged, this, [this](double rate) {
+        rate_ = rate;
+        Q_EMIT rateChanged();
+    });
+    connect(p, &PlayerManager::volumeChanged, this, [this](double volume) {
+        volume_ = volume;
+        Q_EMIT volumeChanged();
+    });
+    connect(p, &PlayerManager::fileLoaded, this, [this] {
+        fileLoaded_ = true;
+        maybeResume();
+    });
+    connect(p, &PlayerManager::playbackFailed, this, [this](const QString& text) {
+        failed_ = true;
+        errorText_ = text;
+        Q_EMIT failedChanged();
+    });
+}
+
+QCoro::Task<> PlayerScreenController::setUp(std::shared_ptr<bool> alive, QPointer<QObject> context) {
+    Q_UNUSED(context);
+    const bool allowed = co_await passesParentalGate(alive);
+    if (!*alive) co_return;
+    if (!allowed) {
+        Q_EMIT leaveRequested();
+        co_return;
+    }
+    session_ = player_->claimSession();
+    openStream(alive);
+    startedAt_ = deps_->clock->nowMs();
+    controller_->scheduleHide();
+    if (args_.startPosition && *args_.startPosition > 0) resumeTimer_->start(kResumeDelay, false);
+    if (args_.channelId && deps_->recorder) deps_->recorder->markChannelWatched(*args_.channelId);
+
+    posterVisible_ = !args_.heroTag.isEmpty() && !args_.posterUrl.isEmpty();
+    if (posterVisible_) {
+        posterTimer_->start(kPosterDelay, false);
+        Q_EMIT posterChanged();
+    }
+    readStreamInfo();
+    infoTimer_->start(kStreamInfoPeriod, true);
+    healthTimer_->start(kHealthPeriod, true);
+
+    categoryName_ = args_.categoryName;
+    if (categoryName_.isEmpty() && !args_.categoryId.isEmpty() && deps_->categoryName)
+        resolveCategoryName(alive, args_.categoryId);
+}
+
+QCoro::Task<bool> PlayerScreenController::passesParentalGate(std::shared_ptr<bool> alive) {
+    const QStringList locked = deps_->lockedCategories ? deps_->lockedCategories() : QStringList();
+    if (locked.isEmpty()) co_return true;
+    std::optional<QString> categoryId;
+    if (!args_.categoryId.isEmpty()) {
+        categoryId = args_.categoryId;
+    } else if (deps_->storedCategoryId && (args_.channelId || args_.vodId)) {
+        try {
+            categoryId = co_await deps_->storedCategoryId(args_);
+        } catch (...) {
+            // An unreadable row leaves the item ungated, as one without a category.
+        }
+        if (!*alive) co_return false;
+    }
+    if (!categoryId || !locked.contains(*categoryId)) co_return true;
+    if (!deps_->askParentalPin) co_return false;
+    const bool accepted = co_await deps_->askParentalPin();
+    co_return *alive && accepted;
+}
+
+QCoro::Task<> PlayerScreenController::openStream(std::shared_ptr<bool> alive) {
+    QString address = args_.streamUrl;
+    if (deps_->resolve) {
+        try {
+            address = co_await deps_->resolve(address);
+        } catch (...) {
+            address = args_.streamUrl;
+        }
+        if (!*alive || disposed_ || leftAt_) co_return;
+    }
+    resolvedAddress_ = address;
+    if (!player_) co_return;
+    // The shared player keeps a pause from the screen before; a screen opens its stream playing.
+    if (player_->player() && !player_->isPlaying()) player_->player()->play();
+    player_->play(address);
+}
+
+QCoro::Task<> PlayerScreenController::resolveCategoryName(std::shared_ptr<bool> alive, QString categoryId) {
+    std::optional<QString> name;
+    try {
+        name = co_await deps_->categoryName(categoryId);
+    } catch (...) {
+        co_return;
+    }
+    if (!*alive || !name || name->isEmpty()) co_return;
+    categoryName_ = *name;
+    Q_EMIT categoryNameChanged();
+}
+
+void PlayerScreenController::startNextUpListener() {
+    if (!args_.episodeIndex || *args_.episodeIndex < 0) return;
+    if (*args_.episodeIndex + 1 >= static_cast<int>(args_.episodes.size())) return;
+    nextUpSubscription_ = connect(player_, &PlayerManager::positionChanged, this, [this](double seconds) {
+        if (nextUpShown_ || controller_->showAutoplayOverlay()) return;
+        const double total = player_->duration();
+        if (wholeSeconds(total) < 10) return;
+        const qint64 remaining = static_cast<qint64>(std::trunc(total - seconds));
+        if (remaining < 1 || remaining > 30) return;
+        nextUpShown_ = true;
+        nextUpCountdown_ = kNextUpSeconds;
+        nextUpTimer_->start(std::chrono::seconds(1), true);
+        Q_EMIT nextUpChanged();
+    });
+}
+
+void PlayerScreenController::playNextNow() {
+    if (nextUpTimer_) nextUpTimer_->stop();
+    if (args_.episodeIndex) moveToEpisode(*args_.episodeIndex + 1);
+}
+
+void PlayerScreenController::cancelNextUp() {
+    if (nextUpTimer_) nextUpTimer_->stop();
+    disconnect(nextUpSubscription_);
+    if (!nextUpShown_) return;
+    nextUpShown_ = false;
+    Q_EMIT nextUpChanged();
+}
+
+void PlayerScreenController::moveToEpisode(int index) {
+    if (disposed_ || leftAt_ || index < 0 || index >= static_cast<int>(args_.episodes.size())) return;
+    const PlayerArgs& entry = args_.episodes[index];
+    PlayerArgs next;
+    next.streamUrl = entry.streamUrl;
+    next.title = entry.title;
+    next.isLive = entry.isLive;
+    next.channelId = entry.channelId;
+    next.logoUrl = entry.logoUrl;
+    next.vodId = entry.vodId;
+    next.episodeId = entry.episodeId;
+    next.categoryId = entry.categoryId;
+    next.categoryName = entry.categoryName;
+    next.episodes = args_.episodes;
+    next.episodeIndex = index;
+
+    // The outgoing episode's figures are taken now, before the next file opens on the shared player,
+    // and this screen stops listening to it.
+    leftAt_ = deps_->clock->nowMs();
+    leftPosition_ = player_ ? player_->position() : position_;
+    for (auto* timer : {resumeTimer_.get(), posterTimer_.get(), nextUpTimer_.get()})
+        if (timer) timer->stop();
+    if (player_) disconnect(player_, nullptr, this, nullptr);
+    Q_EMIT replaceRequested(next.toVariant());
+}
+
+double PlayerScreenController::boxAspectRatio() const {
+    if (!controller_) return 0;
+    const auto& mode = PlayerController::kFitModes[controller_->fitModeIndex()];
+    if (mode.aspectRatio > 0) return mode.aspectRatio;
+    if (mode.fit == PlayerController::Fit::FitWidth && info_.width > 0 && info_.height > 0)
+        return static_cast<double>(info_.width) / info_.height;
+    return 0;
+}
+
+void PlayerScreenController::applyFit() {
+    const int index = controller_->fitModeIndex();
+    if (index == appliedFit_ || !player_ || !player_->player()) return;
+    appliedFit_ = index;
+    const auto& mode = PlayerController::kFitModes[index];
+    PlayerEngine* engine = player_->player();
+    using Fit = PlayerController::Fit;
+    engine->setProperty(QStringLiteral("keepaspect"), mode.fit == Fit::Fill ? QStringLiteral("no") : QStringLiteral("yes"));
+    engine->setProperty(QStringLiteral("panscan"), mode.fit == Fit::Cover ? QStringLiteral("1.0") : QStringLiteral("0.0"));
+    engine->setProperty(QStringLiteral("video-aspect-override"),
+                        mode.aspectRatio > 0 ? QString::fromLatin1(mode.label) : QStringLiteral("no"));
+    Q_EMIT fitChanged();
+}
+
+void PlayerScreenController::maybeResume() {
+    if (resumed_ || !resumeDelayPassed_ || !fileLoaded_ || !args_.startPosition || !player_) return;
+    resumed_ = true;
+    player_->seekTo(*args_.startPosition);
+}
+
+void PlayerScreenController::hidePoster() {
+    if (posterTimer_) posterTimer_->stop();
+    if (!posterVisible_) return;
+    posterVisible_ = false;
+    Q_EMIT posterChanged();
+}
+
+void PlayerScreenController::onBuffering(bool buffering) {
+    buffering_ = buffering;
+    if (buffering) {
+        if (!bufferingSince_) bufferingSince_ = deps_->clock->nowMs();
+    } else {
+        bufferingSince_.reset();
+        setHealth(0);
+        hidePoster();
+    }
+    Q_EMIT bufferingChanged();
+}
+
+void PlayerScreenController::checkHealth() {
+    if (!bufferingSince_) return;
+    const qint64 elapsed = deps_->clock->nowMs() - *bufferingSince_;
+    setHealth(elapsed > 5000 ? 2 : elapsed > 2000 ? 1 : 0);
+}
+
+void PlayerScreenController::setHealth(int level) {
+    if (level == healthLevel_) return;
+    healthLevel_ = level;
+    Q_EMIT healthChanged();
+}
+
+void PlayerScreenController::readStreamInfo() {
+    if (!player_) return;
+    const StreamInfo info = player_->getStreamInfo();
+    if (info == info_) return;
+    const bool sizeChanged = info.width != info_.width || info.height != info_.height;
+    info_ = info;
+    Q_EMIT streamInfoChanged();
+    if (sizeChanged) Q_EMIT fitChanged();
+}
+
+void PlayerScreenController::setWindow(QObject* window) {
+    auto* w = qobject_cast<QWindow*>(window);
+    if (!w || w == window_) return;
+    window_ = w;
+    if (controller_) controller_->setWindow(w);
+    // Minimised counts as the app being put away: playback pauses and stays paused on return.
+    connect(w, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state == Qt::WindowMinimized && playing_ && player_ && !disposed_) player_->togglePlayPause();
+    });
+}
+
+bool PlayerScreenController::handleKey(int key, int modifiers, bool autoRepeat, bool pressed) {
+    if (!controller_ || disposed_) return false;
+    const QKeyEvent event(pressed ? QEvent::KeyPress : QEvent::KeyRelease, key,
+                          Qt::KeyboardModifiers(modifiers), QString(), autoRepeat);
+    if (controller_->handleKeyEvent(event)) {
+        Q_EMIT leaveRequested();
+        return true;
+    }
+    return isPlayerKey(key);
+}
+
+void PlayerScreenController::retry() {
+    if (!player_ || disposed_) return;
+    failed_ = false;
+    errorText_.clear();
+    Q_EMIT failedChanged();
+    if (resolvedAddress_.isEmpty()) {
+        openStream(alive_);
+    } else {
+        player_->play(resolvedAddress_);
+    }
+}
+
+void PlayerScreenController::togglePlayPause() {
+    if (!player_) return;
+    controller_->showControls();
+    player_->togglePlayPause();
+}
+
+void PlayerScreenController::seekForward(double step) {
+    if (!player_) return;
+    controller_->showControls();
+    player_->seekForward(step);
+}
+
+void PlayerScreenController::seekBackward(double step) {
+    if (!player_) return;
+    controller_->showControls();
+    player_->seekBackward(step);
+}
+
+void PlayerScreenController::seekTo(double seconds) {
+    if (player_) player_->seekTo(seconds);
+}
+
+void PlayerScreenController::setVolume(double volume) {
+    if (!player_) return;
+    controller_->showControls();
+    player_->setVolume(std::clamp(volume, 0.0, 100.0));
+}
+
+void PlayerScreenController::toggleMute() {
+    if (!player_) return;
+    controller_->showControls();
+    player_->toggleMute();
+}
+
+void PlayerScreenController::cycleSpeed() {
+    if (!player_) return;
+    controller_->showControls();
+    rate_ = player_->cycleSpeed();
+    Q_EMIT rateChanged();
+}
+
+void PlayerScreenController::resetSpeed() {
+    if (!player_) return;
+    controller_->showControls();
+    player_->resetSpeed();
+    rate_ = PlayerManager::kSpeeds[player_->speedIndex()];
+    Q_EMIT rateChanged();
+}
+
+void PlayerScreenController::togglePip() {
+    if (!deps_ || !deps_->togglePip) return;
+    deps_->togglePip();
+    if (pipActive() && deps_->recorder) deps_->recorder->triggerSpecial(QStringLiteral("pip_mode"));
+    Q_EMIT pipChanged();
+    if (controller_) controller_->showControls();
+}
+
+void PlayerScreenController::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    *alive_ = false;
+    if (!controller_) return;
+    disconnect(nextUpSubscription_);
+    for (auto* timer : {resumeTimer_.get(), posterTimer_.get(), nextUpTimer_.get(), infoTimer_.get(), healthTimer_.get()})
+        if (timer) timer->stop();
+    controller_->dispose();
+
+    // The position is read before the player is stopped.
+    const double position = leftPosition_ ? *leftPosition_ : player_ ? player_->position() : position_;
+    if (args_.vodId && wholeSeconds(position) > 10 && deps_->recorder)
+        deps_->recorder->saveVodPosition(*args_.vodId, wholeSeconds(position));
+    if (startedAt_) {
+        const qint64 end = leftAt_ ? *leftAt_ : deps_->clock->nowMs();
+        recordSession((end - *startedAt_) / 1000, wholeSeconds(position));
+    }
+    if (player_) {
+        disconnect(player_, nullptr, this, nullptr);
+        if (session_ != 0 && player_->holdsSession(session_)) player_->stop();
+    }
+    if (deps_->isInPip && deps_->isInPip() && deps_->exitPip) deps_->exitPip();
+    if (deps_->displayAwake) deps_->displayAwake->hold(false);
+}
+
+void PlayerScreenController::recordSession(qint64 seconds, qint64 positionSecs) {
+    if (seconds < kMinimumSessionSecs || !deps_->recorder) return;
+    PlaybackRecorder& recorder = *deps_->recorder;
+    const QString contentId = args_.contentId();
+    const qint64 minutes = (seconds + 59) / 60;
+    const QString type = args_.isLive ? QStringLiteral("live") : !args_.vodId ? QStringLiteral("series") : QStringLiteral("vod");
+    recorder.recordSession(contentId, args_.title, seconds, type);
+    if (!categoryName_.isEmpty()) recorder.recordCategoryMinutes(categoryName_, minutes);
+    recorder.recordAchievements(contentId, args_.categoryId.isEmpty() ? QStringLiteral("unknown") : args_.categoryId,
+                                categoryName_.isEmpty() ? std::nullopt : std::optional<QString>(categoryName_), minutes,
+                                args_.isLive);
+    const qint64 subProfileId = deps_->activeSubProfileId ? deps_->activeSubProfileId().value_or(-1) : -1;
+    if (subProfileId <= 0) return;
+    recorder.upsertHistory(subProfileId, contentId, type, seconds,
+                           args_.logoUrl.isEmpty() ? std::nullopt : std::optional<QString>(args_.logoUrl), args_.title,
+                           positionSecs);
+}

@@ -1,0 +1,217 @@
+#include "../../core/player/fake_player_engine.h"
+#include "../../shared/widgets/qml_harness.h"
+#include "core/player/player_manager.h"
+#include "features/player/presentation/player_controller.h"
+#include "features/player/presentation/player_screen_controller.h"
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+
+#include <QKeyEvent>
+#include <QQmlEngineExtensionPlugin>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The player screen as the router shows it, inside an item that stands for the shell: it counts every
+// key that gets past the player.
+class PlayerScreenQmlTest : public ::testing::Test {
+protected:
+    PlayerScreenQmlTest() {
+        serviceLocator().reset();
+        serviceLocator().registerSingleton<PreferencesStore>(preferences);
+        serviceLocator().registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
+        manager = std::make_shared<PlayerManager>(preferences, clock, [this](const EngineConfig& config) {
+            auto e = std::make_unique<FakePlayerEngine>(config);
+            engine = e.get();
+            return e;
+        });
+        serviceLocator().registerSingleton<PlayerManager>(manager);
+    }
+    ~PlayerScreenQmlTest() override { serviceLocator().reset(); }
+
+    QQuickItem* open(const PlayerArgs& args, int width = 1280) {
+        QQuickItem* root = scene.load(R"(
+            import QtQuick
+            import Korvalune
+            Item {
+                id: shell
+                property int shellKeys: 0
+                property var playerArgs
+                Keys.onPressed: (event) => { shell.shellKeys++ }
+                Loader {
+                    objectName: "loader"
+                    anchors.fill: parent
+                    active: shell.playerArgs !== undefined
+                    sourceComponent: PlayerScreen { args: shell.playerArgs }
+                }
+            })", width, 720);
+        EXPECT_TRUE(root) << scene.errors.toStdString();
+        if (!root) return nullptr;
+        root->setProperty("playerArgs", args.toVariant());
+        player = scene.find("playerScreen");
+        EXPECT_TRUE(player);
+        screen = player ? player->findChild<PlayerScreenController*>() : nullptr;
+        scene.window->grabWindow();
+        return root;
+    }
+    bool shown(const char* name) {
+        QQuickItem* item = scene.find(name);
+        return item && item->isVisible();
+    }
+    QString text(const char* name) { return scene.find(name)->property("text").toString(); }
+    void key(int k) {
+        QTest::keyClick(scene.window.get(), static_cast<Qt::Key>(k));
+    }
+
+    std::shared_ptr<PreferencesStore> preferences = std::make_shared<PreferencesStore>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<PlayerManager> manager;
+    FakePlayerEngine* engine = nullptr;
+    QmlScene scene;
+    QQuickItem* player = nullptr;
+    PlayerScreenController* screen = nullptr;
+};
+
+PlayerArgs live() {
+    PlayerArgs a;
+    a.streamUrl = "http://127.0.0.1:1/live/1.ts";
+    a.title = "<i>Chaîne</i>";
+    a.isLive = true;
+    a.channelId = "1";
+    return a;
+}
+
+PlayerArgs film() {
+    PlayerArgs a;
+    a.streamUrl = "http://127.0.0.1:1/movie/1.mp4";
+    a.title = "Film";
+    a.vodId = "1";
+    return a;
+}
+
+} // namespace
+
+TEST_F(PlayerScreenQmlTest, LiveAndMovieLayouts) {
+    struct Case {
+        PlayerArgs args;
+        double position, duration;
+        bool seekable;
+        const char* time;
+    };
+    for (const Case& c : {Case{live(), 65, 0, false, "01:05"}, Case{film(), 3725, 4000, true, "1:02:05 / 1:06:40"}}) {
+        SCOPED_TRACE(c.time);
+        ASSERT_TRUE(open(c.args));
+        engine->report(c.position, c.duration);
+        Q_EMIT engine->durationChanged(c.duration);
+        for (const char* name : {"playerSeekBar", "transportRow", "playerSpeedButton"}) EXPECT_EQ(shown(name), c.seekable) << name;
+        EXPECT_EQ(shown("livePlayPauseButton"), !c.seekable);
+        EXPECT_EQ(shown("liveBadge"), !c.seekable);
+        EXPECT_EQ(text("timeText"), c.time);
+        // Markup in a title is shown as it is.
+        EXPECT_EQ(scene.find("playerTitle")->property("textFormat").toInt(), Qt::PlainText);
+    }
+}
+
+TEST_F(PlayerScreenQmlTest, SeekBarDragSeeksOnceOnRelease) {
+    ASSERT_TRUE(open(film()));
+    engine->seekMoves = false;
+    auto* bar = scene.find("playerSeekBar");
+    EXPECT_EQ(bar->property("value").toDouble(), 0.0); // duration 0
+    engine->report(100, 1000);
+    Q_EMIT engine->durationChanged(1000);
+    EXPECT_NEAR(bar->property("value").toDouble(), 0.1, 1e-9);
+
+    scene.window->grabWindow();
+    const double left = bar->property("leftPadding").toDouble();
+    const double span = bar->property("availableWidth").toDouble();
+    const QPointF y(0, bar->height() / 2);
+    auto at = [&](double fraction) { return bar->mapToScene(QPointF(left + fraction * span, 0) + y).toPoint(); };
+    QTest::mousePress(scene.window.get(), Qt::LeftButton, {}, at(0.1));
+    QTest::mouseMove(scene.window.get(), at(0.3));
+    QTest::mouseMove(scene.window.get(), at(0.5));
+    for (double p : {101.0, 102.0, 103.0}) engine->report(p, 1000);
+    EXPECT_NEAR(bar->property("value").toDouble(), 0.5, 0.01);
+    EXPECT_TRUE(engine->seeks.isEmpty());
+    QTest::mouseRelease(scene.window.get(), Qt::LeftButton, {}, at(0.5));
+    ASSERT_EQ(engine->seeks.size(), 1);
+    EXPECT_NEAR(engine->seeks.first(), 500, 10);
+}
+
+TEST_F(PlayerScreenQmlTest, VolumeIconAndSpeedButton) {
+    ASSERT_TRUE(open(film()));
+    auto* volume = scene.find("volumeButton");
+    for (double level : {0.0, 1.0, 100.0}) {
+        SCOPED_TRACE(level);
+        engine->setVolume(level);
+        EXPECT_EQ(volume->property("iconName").toString(), level == 0 ? "volume_off" : "volume_up");
+    }
+    auto* speed = scene.find("playerSpeedButton");
+    for (int i = 0; i < 3; ++i) click(speed);
+    EXPECT_EQ(speed->property("text").toString(), "4.0x");
+    scene.window->grabWindow();
+    const QPoint centre = speed->mapToScene(QPointF(speed->width() / 2, speed->height() / 2)).toPoint();
+    QTest::mousePress(scene.window.get(), Qt::LeftButton, {}, centre);
+    spinUntil([&] { return speed->property("text").toString() == "1.0x"; }, 3s);
+    QTest::mouseRelease(scene.window.get(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(speed->property("text").toString(), "1.0x");
+    click(speed);
+    EXPECT_EQ(speed->property("text").toString(), "1.5x");
+}
+
+TEST_F(PlayerScreenQmlTest, PlayerKeysStayWithThePlayerAndEscapeLeavesOnce) {
+    QQuickItem* shell = open(live());
+    ASSERT_TRUE(shell);
+    QSignalSpy leave(screen, &PlayerScreenController::leaveRequested);
+    player->forceActiveFocus();
+    const bool playing = engine->playing_;
+    key(Qt::Key_Space);
+    EXPECT_NE(engine->playing_, playing);
+    key(Qt::Key_F11);
+    key(Qt::Key_Up);
+    EXPECT_EQ(shell->property("shellKeys").toInt(), 0);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(leave.size(), 1);
+    EXPECT_EQ(shell->property("shellKeys").toInt(), 0);
+    // A key the player does not use goes on as before.
+    key(Qt::Key_Q);
+    EXPECT_EQ(shell->property("shellKeys").toInt(), 1);
+}
+
+TEST_F(PlayerScreenQmlTest, NextUpCardPlaysNowAndFinalFailureShowsRetry) {
+    PlayerArgs a = film();
+    a.vodId.reset();
+    for (int i = 0; i < 2; ++i) {
+        PlayerArgs e;
+        e.streamUrl = QString("http://127.0.0.1:1/series/%1.mkv").arg(i);
+        e.title = QString("Épisode %1").arg(i + 1);
+        a.episodes.push_back(e);
+    }
+    a.episodeIndex = 0;
+    ASSERT_TRUE(open(a));
+    QSignalSpy replace(screen, &PlayerScreenController::replaceRequested);
+    engine->report(275, 300);
+    ASSERT_TRUE(spinUntil([&] { return scene.find("nextUpPlayNow") != nullptr; }, 5s));
+    EXPECT_EQ(text("nextUpTitle"), "Épisode 2");
+    clock->advance(3s);
+    EXPECT_EQ(text("nextUpCountdown"), "Suivant dans 7 s");
+    click(scene.find("nextUpPlayNow"));
+    EXPECT_EQ(replace.size(), 1);
+
+    ASSERT_TRUE(open(film()));
+    engine->setBuffering(true);
+    EXPECT_TRUE(shown("bufferingSpinner"));
+    for (int i = 0; i < 10 && !screen->failed(); ++i) Q_EMIT engine->loadFailed("Flux indisponible");
+    EXPECT_FALSE(shown("bufferingSpinner"));
+    EXPECT_TRUE(shown("playerError"));
+    const auto opened = engine->opened.size();
+    click(scene.find("errorRetry"));
+    EXPECT_GT(engine->opened.size(), opened);
+    EXPECT_FALSE(shown("playerError"));
+}
