@@ -234,6 +234,8 @@ TEST_F(PlayerScreenQmlTest, BottomBarButtonsOpenTheirSheetsOnARealClick) {
             QTest::mouseClick(scene.window.get(), Qt::LeftButton, {}, centre);
             QObject* opened = nullptr;
             EXPECT_TRUE(spinUntil([&] { return (opened = player->findChild<QObject*>(sheet)) != nullptr; }, 2s));
+            // The open sheet holds the controls up.
+            clock->advance(5s);
             EXPECT_TRUE(screen->controller()->controlsVisible());
             if (opened) QMetaObject::invokeMethod(opened, "close");
             spinUntil([] { return false; }, 300ms);
