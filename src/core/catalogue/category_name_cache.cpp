@@ -15,6 +15,16 @@ void store(PreferencesStore& preferences, const QString& key, const QList<Catego
     preferences.setString(key, QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)));
 }
 
+QHash<QString, QString> read(const PreferencesStore& preferences, const QString& key) {
+    QHash<QString, QString> names;
+    const QJsonDocument document = QJsonDocument::fromJson(preferences.getString(key).value_or(QString()).toUtf8());
+    if (!document.isObject()) return names;
+    const QJsonObject object = document.object();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        if (it.value().isString()) names.insert(it.key(), it.value().toString());
+    return names;
+}
+
 QCoro::Task<QList<Category>> fetch(std::shared_ptr<DemoCheck> demo, std::function<QCoro::Task<QList<CategoryModel>>()> remote,
                                    QList<Category> demoList, std::shared_ptr<PreferencesStore> preferences, QString key) {
     if (const bool isDemo = co_await demo->isDemo(); isDemo) co_return demoList;

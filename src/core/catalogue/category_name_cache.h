@@ -3,6 +3,7 @@
 #include "core/catalogue/category.h"
 #include "core/catalogue/category_model.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -22,6 +23,10 @@ inline const QString kVodKey = QStringLiteral("cached_vod_category_names");
 inline const QString kSeriesKey = QStringLiteral("cached_series_category_names");
 
 void store(PreferencesStore& preferences, const QString& key, const QList<Category>& categories);
+
+// The names kept under `key`, id -> name; nothing when the value is absent or not a JSON object, and only the
+// entries whose name is a text.
+QHash<QString, QString> read(const PreferencesStore& preferences, const QString& key);
 
 // The movie and series repositories' category fetch: `demoList` for the demo profile (no network, no
 // preference), else the provider's categories in its order, their names stored under `key`. Errors pass.

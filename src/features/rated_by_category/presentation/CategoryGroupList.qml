@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import Korvalune
+
+// The category sections of the rated titles, one under the other; a line of text when the filter leaves none.
+Item {
+    id: root
+    property alias model: list.model
+
+    ListView {
+        id: list
+        objectName: "categoryGroupList"
+        anchors.fill: parent
+        visible: count > 0
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: false
+        bottomMargin: 16
+        ScrollBar.vertical: ScrollBar {}
+        delegate: CategorySection {
+            required property int index
+            objectName: "categorySection_" + index
+            width: list.width
+        }
+    }
+
+    Text {
+        objectName: "noContentWithFilter"
+        visible: list.count === 0
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, root.width - 32)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: S.noContentWithFilter
+        textFormat: Text.PlainText
+        font: AppTextStyles.bodyMedium.font
+        color: AppColors.textSecondary
+    }
+}
