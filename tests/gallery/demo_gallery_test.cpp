@@ -1,15 +1,14 @@
 #include "gallery_view.h"
+#include "gallery_poster.h"
 #include "core/demo/demo_catalog.h"
 #include "core/network/http_client.h"
 #include "core/router/app_router.h"
 #include "platform/deployment_config.h"
 #include "support/test_http_server.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QKeyEvent>
@@ -20,26 +19,6 @@
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
-
-// A poster of its own colour with its name written on it, so each card shows a different picture.
-QByteArray poster(const QString& path) {
-    QImage image(300, 450, QImage::Format_RGB32);
-    const int hue = int(qHash(path) % 360);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 0, 450);
-    gradient.setColorAt(0, QColor::fromHsv(hue, 160, 200));
-    gradient.setColorAt(1, QColor::fromHsv((hue + 40) % 360, 200, 70));
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(Qt::white);
-    painter.setFont(QFont(QString(), 28, QFont::Bold));
-    painter.drawText(image.rect().adjusted(20, 20, -20, -20), Qt::AlignBottom | Qt::TextWordWrap, path.section('/', -1));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QByteArray results(const QString& kind) {
     static const char* titles[] = {"Le Dernier Phare", "Nuit Blanche à Lyon", "Horizon", "Les Gardiens du Nord",
@@ -70,7 +49,7 @@ TEST(DemoGallery, DemoScreenAtEverySize) {
     tmdb.route("GET", "/3/discover/movie", TestResponse::json(results("film")));
     tmdb.route("GET", "/3/discover/tv", TestResponse::json(results("serie")));
     tmdb.setFallback([](const RecordedRequest& r) {
-        return r.path.startsWith("/t/p/") ? TestResponse::text(poster(r.path), 200, "image/png")
+        return r.path.startsWith("/t/p/") ? TestResponse::text(galleryPoster(r.path), 200, "image/png")
                                           : TestResponse::withStatus(404);
     });
     // The pictures come through the app's image loader, which trusts the system's authorities only.

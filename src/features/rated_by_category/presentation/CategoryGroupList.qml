@@ -5,13 +5,16 @@ import Korvalune
 // The category sections of the rated titles, one under the other; a line of text when the filter leaves none.
 Item {
     id: root
-    property alias model: list.model
+    // A CategoryGroupListModel: its own count decides at once, the view's follows at its next layout.
+    property var model: null
+    readonly property bool hasGroups: !!model && model.count > 0
 
     ListView {
         id: list
         objectName: "categoryGroupList"
         anchors.fill: parent
-        visible: count > 0
+        visible: root.hasGroups
+        model: root.model
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         keyNavigationEnabled: false
@@ -26,7 +29,7 @@ Item {
 
     Text {
         objectName: "noContentWithFilter"
-        visible: list.count === 0
+        visible: !root.hasGroups
         anchors.centerIn: parent
         width: Math.min(implicitWidth, root.width - 32)
         horizontalAlignment: Text.AlignHCenter

@@ -101,9 +101,11 @@ FocusableCard {
         }
 
         Text {
+            id: title
             objectName: "cardTitle"
             Layout.fillWidth: true
-            Layout.preferredHeight: implicitHeight
+            // Two lines kept for every title, so the posters of a strip share one height.
+            Layout.preferredHeight: Math.ceil(titleMetrics.height * 2)
             text: card.item ? card.item.name : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -112,6 +114,8 @@ FocusableCard {
             font.family: AppTextStyles.bodySmall.family
             font.pixelSize: 12
             color: AppColors.textPrimary
+            verticalAlignment: Text.AlignTop
+            FontMetrics { id: titleMetrics; font: title.font }
         }
     }
 }

@@ -53,10 +53,18 @@ QHash<int, QByteArray> CategoryGroupListModel::roleNames() const {
 void CategoryGroupListModel::setGroups(QList<CategoryGroup> groups) {
     if (groups == groups_) return;
     const bool countChanges = groups.size() != groups_.size();
-    // A new filter or a new load: the sections are another list, not edits of the old one.
-    beginResetModel();
-    groups_ = std::move(groups);
-    endResetModel();
+    // A new filter or a new load: the old sections go and the new ones come, as removals and insertions
+    // rather than a reset, so a view still making a delegate for an old row drops it cleanly.
+    if (!groups_.isEmpty()) {
+        beginRemoveRows({}, 0, int(groups_.size()) - 1);
+        groups_.clear();
+        endRemoveRows();
+    }
+    if (!groups.isEmpty()) {
+        beginInsertRows({}, 0, int(groups.size()) - 1);
+        groups_ = std::move(groups);
+        endInsertRows();
+    }
     if (countChanges) Q_EMIT countChanged();
 }
 
