@@ -86,6 +86,15 @@ QueryStream<QList<VodItemData>> RecommendationEngine::continueWatching() const {
     return database_->watchContinueWatching();
 }
 
+QCoro::Task<RecommendationEngine::Favourites> RecommendationEngine::favourites() const {
+    Favourites out;
+    auto movies = snapshot(favoriteMovies());
+    out.movies = co_await std::move(movies);
+    auto series = snapshot(favoriteSeries());
+    out.series = co_await std::move(series);
+    co_return out;
+}
+
 QCoro::Task<QList<RecommendationSection>> RecommendationEngine::generateRecommendations(
     QSet<QString> excludedCategoryIds, QStringList preferredCategoryIds) {
     QList<RecommendationSection> sections;
@@ -149,15 +158,13 @@ QCoro::Task<RecommendationSection> RecommendationEngine::becauseYouWatched(QSet<
 }
 
 QCoro::Task<RecommendationSection> RecommendationEngine::topInFavoriteCategories(QSet<QString> excluded) {
-    auto moviesTask = snapshot(favoriteMovies());
-    const QList<VodItemData> favoriteMovieRows = co_await std::move(moviesTask);
-    auto seriesTask = snapshot(favoriteSeries());
-    const QList<SeriesItemData> favoriteSeriesRows = co_await std::move(seriesTask);
+    auto favouritesTask = favourites();
+    const Favourites favourite = co_await std::move(favouritesTask);
 
     RecommendationSection section = empty(kTopInCategories, QStringLiteral("⭐"));
     QStringList categories;
-    addCategories(categories, favoriteMovieRows);
-    addCategories(categories, favoriteSeriesRows);
+    addCategories(categories, favourite.movies);
+    addCategories(categories, favourite.series);
     if (categories.isEmpty()) {
         // Without favourites, the categories of the channels watched most stand in for them.
         auto topTask = stats_->getTopChannels(10);
@@ -172,22 +179,20 @@ QCoro::Task<RecommendationSection> RecommendationEngine::topInFavoriteCategories
     }
     if (categories.isEmpty()) co_return section;
 
-    auto movies = database_->getTopRatedVodInCategories(categories, 15, idsOf(favoriteMovieRows));
+    auto movies = database_->getTopRatedVodInCategories(categories, 15, idsOf(favourite.movies));
     section.movies = outside(co_await std::move(movies), excluded);
     co_return section;
 }
 
 QCoro::Task<RecommendationSection> RecommendationEngine::recommendedSeries(QSet<QString> excluded) {
-    auto moviesTask = snapshot(favoriteMovies());
-    const QList<VodItemData> favoriteMovieRows = co_await std::move(moviesTask);
-    auto seriesTask = snapshot(favoriteSeries());
-    const QList<SeriesItemData> favoriteSeriesRows = co_await std::move(seriesTask);
+    auto favouritesTask = favourites();
+    const Favourites favourite = co_await std::move(favouritesTask);
     auto inProgressTask = snapshot(continueWatching());
     const QList<VodItemData> inProgress = co_await std::move(inProgressTask);
 
     QStringList categories;
-    addCategories(categories, favoriteMovieRows);
-    addCategories(categories, favoriteSeriesRows);
+    addCategories(categories, favourite.movies);
+    addCategories(categories, favourite.series);
     addCategories(categories, inProgress);
     if (categories.isEmpty()) {
         RecommendationSection section = empty(kPopularSeries, QStringLiteral("📺"));
@@ -196,7 +201,7 @@ QCoro::Task<RecommendationSection> RecommendationEngine::recommendedSeries(QSet<
         co_return section;
     }
     RecommendationSection section = empty(kRecommendedSeries, QStringLiteral("📺"));
-    auto series = database_->getTopRatedSeriesInCategories(categories, 10, idsOf(favoriteSeriesRows));
+    auto series = database_->getTopRatedSeriesInCategories(categories, 10, idsOf(favourite.series));
     section.series = outside(co_await std::move(series), excluded);
     co_return section;
 }
@@ -210,12 +215,12 @@ QCoro::Task<RecommendationSection> RecommendationEngine::topRatedOverall(QSet<QS
 
 QCoro::Task<RecommendationSection> RecommendationEngine::discoveries(QSet<QString> excluded) {
     auto moviesTask = snapshot(favoriteMovies());
-    const QList<VodItemData> favoriteMovieRows = co_await std::move(moviesTask);
+    const QList<VodItemData> favouriteMovies = co_await std::move(moviesTask);
     auto inProgressTask = snapshot(continueWatching());
     const QList<VodItemData> inProgress = co_await std::move(inProgressTask);
 
     QSet<QString> known;
-    for (const auto& row : favoriteMovieRows) known.insert(row.categoryId);
+    for (const auto& row : favouriteMovies) known.insert(row.categoryId);
     for (const auto& row : inProgress) known.insert(row.categoryId);
 
     auto topTask = database_->getTopRatedVod(100);

@@ -49,6 +49,13 @@ protected:
     virtual QueryStream<QList<VodItemData>> continueWatching() const;
 
 private:
+    struct Favourites {
+        QList<VodItemData> movies;
+        QList<SeriesItemData> series;
+    };
+    // The first lists of the favourite movies and series, each empty when it cannot be read.
+    QCoro::Task<Favourites> favourites() const;
+
     QCoro::Task<RecommendationSection> forYou(QSet<QString> excluded, QStringList preferred);
     QCoro::Task<RecommendationSection> becauseYouWatched(QSet<QString> excluded);
     QCoro::Task<RecommendationSection> topRatedOverall(QSet<QString> excluded);
