@@ -117,6 +117,29 @@ QCoro::Task<QList<SeriesItemData>> AppDatabase::searchSeriesItems(QString text, 
     });
 }
 
+// ---- favourites ----
+
+QueryStream<QList<ChannelData>> AppDatabase::watchFavoriteChannels(QSet<QString> excluded) {
+    return watchRows<ChannelData>(tableBit(tables::channels),
+                                  QByteArray("SELECT * FROM channels WHERE is_favorite = 1 AND ") + kOutside +
+                                      " ORDER BY name",
+                                  {idList(excluded)});
+}
+
+QueryStream<QList<VodItemData>> AppDatabase::watchFavoriteVodItems(QSet<QString> excluded) {
+    return watchRows<VodItemData>(tableBit(tables::vodItems),
+                                  QByteArray("SELECT * FROM vod_items WHERE is_favorite = 1 AND ") + kOutside +
+                                      " ORDER BY name",
+                                  {idList(excluded)});
+}
+
+QueryStream<QList<SeriesItemData>> AppDatabase::watchFavoriteSeriesItems(QSet<QString> excluded) {
+    return watchRows<SeriesItemData>(tableBit(tables::seriesItems),
+                                     QByteArray("SELECT * FROM series_items WHERE is_favorite = 1 AND ") + kOutside +
+                                         " ORDER BY name",
+                                     {idList(excluded)});
+}
+
 // ---- watch history ----
 
 QueryStream<QList<ChannelData>> AppDatabase::watchRecentChannels(qint64 limit, QSet<QString> excluded) {
