@@ -1,11 +1,10 @@
 #pragma once
 
+#include "shared/effects/effect_state.h"
+
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
-
-class EffectState;
-Q_MOC_INCLUDE("shared/effects/effect_state.h")
 
 // Paints an effect's particles (drops, glyphs, sparkles, noise blocks) in one pass, once per tick.
 class EffectParticlesItem : public QQuickPaintedItem {

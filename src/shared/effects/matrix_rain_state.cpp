@@ -9,10 +9,18 @@
 #include <algorithm>
 #include <cmath>
 
-void MatrixRainState::begin() { every(kTick, [this] { tick(); }); }
+void MatrixRainState::begin() {
+    every(kTick, [this] { tick(); });
+    if (pendingSize_) initColumns(pendingSize_->width(), pendingSize_->height());
+}
 
 void MatrixRainState::initColumns(double width, double height) {
     if (columnsReady_ || width <= 0 || height <= 0) return;
+    // Sized before it started: the columns need its generator.
+    if (!started()) {
+        pendingSize_ = QSizeF(width, height);
+        return;
+    }
     columnsReady_ = true;
     auto& r = random();
     const int count = static_cast<int>(std::ceil(width / kColumnStep));

@@ -3,6 +3,8 @@
 #include "shared/effects/effect_state.h"
 #include "shared/effects/rain_column.h"
 
+#include <optional>
+
 // The falling glyphs: one column every 14 px, set up once for the first size the view gets; every 60 ms each
 // column falls and changes glyphs. Only a tap closes it.
 class MatrixRainState : public EffectState {
@@ -31,4 +33,5 @@ protected:
 private:
     std::vector<RainColumn> columns_;
     bool columnsReady_ = false;
+    std::optional<QSizeF> pendingSize_;
 };

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "shared/effects/tv_static_effect_state.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
-
-class TvStaticEffectState;
-Q_MOC_INCLUDE("shared/effects/tv_static_effect_state.h")
 
 // The TV snow of one frame: a picture of one pixel per 4 x 4 px cell, stretched over the item without
 // smoothing. A new picture is drawn each time the effect's frame count moves.

@@ -32,6 +32,11 @@ T.AbstractButton {
     Connections {
         target: surface.effect
         function onDone() {
+            // Entries shown over this one hand the keyboard back past it from now on.
+            const others = surface.parent ? surface.parent.children : []
+            for (let i = 0; i < others.length; ++i) {
+                if (others[i] !== surface && others[i]._returnFocus === surface) others[i]._returnFocus = surface._returnFocus
+            }
             if (surface.activeFocus && surface._returnFocus) surface._returnFocus.forceActiveFocus()
             surface.done()
         }

@@ -38,6 +38,7 @@ EffectSurface {
     ScanLines { anchors.fill: parent; lineOpacity: 0.12 }
 
     Column {
+        id: signalText
         objectName: "tvStaticText"
         visible: state.showSignalText
         anchors.centerIn: parent
@@ -58,7 +59,7 @@ EffectSurface {
             anchors.horizontalCenter: parent.horizontalCenter
             width: signal.implicitWidth
             height: signal.implicitHeight
-            transform: Translate { x: parent.jitter.x; y: parent.jitter.y }
+            transform: Translate { x: signalText.jitter.x; y: signalText.jitter.y }
             Text {
                 x: 2
                 text: signal.text
