@@ -44,7 +44,8 @@ void build(DatabaseConnection& c, const Index& index) {
                      " (rowid, name) VALUES (new.rowid, krv_fold(new.name)); END");
         c.executeRaw("CREATE TRIGGER " + name(index, "_ad") + " AFTER DELETE ON " + table + " BEGIN DELETE FROM " + fts +
                      " WHERE rowid = old.rowid; END");
-        c.executeRaw("CREATE TRIGGER " + name(index, "_au") + " AFTER UPDATE OF name ON " + table + " BEGIN DELETE FROM " +
+        c.executeRaw("CREATE TRIGGER " + name(index, "_au") + " AFTER UPDATE OF name ON " + table +
+                     " WHEN old.name IS NOT new.name BEGIN DELETE FROM " +
                      fts + " WHERE rowid = old.rowid; INSERT INTO " + fts +
                      " (rowid, name) VALUES (new.rowid, krv_fold(new.name)); END");
         c.executeRaw("INSERT INTO " + fts + " (rowid, name) SELECT rowid, krv_fold(name) FROM " + table);
@@ -56,7 +57,8 @@ void build(DatabaseConnection& c, const Index& index) {
                  " (rowid, name) VALUES (new.rowid, new.name); END");
     c.executeRaw("CREATE TRIGGER " + name(index, "_ad") + " AFTER DELETE ON " + table + " BEGIN INSERT INTO " + fts +
                  " (" + fts + ", rowid, name) VALUES ('delete', old.rowid, old.name); END");
-    c.executeRaw("CREATE TRIGGER " + name(index, "_au") + " AFTER UPDATE OF name ON " + table + " BEGIN INSERT INTO " +
+    c.executeRaw("CREATE TRIGGER " + name(index, "_au") + " AFTER UPDATE OF name ON " + table +
+                     " WHEN old.name IS NOT new.name BEGIN INSERT INTO " +
                  fts + " (" + fts + ", rowid, name) VALUES ('delete', old.rowid, old.name); INSERT INTO " + fts +
                  " (rowid, name) VALUES (new.rowid, new.name); END");
     c.executeRaw("INSERT INTO " + fts + " (" + fts + ") VALUES ('rebuild')");

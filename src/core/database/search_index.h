@@ -15,7 +15,7 @@ class DatabaseConnection;
 //
 // The movie and series indexes read the names from their tables; the channel index holds the names
 // lower-cased by krv_fold, the form the channel search compares, so no folding difference can hide a row.
-// Triggers keep the three in step with every write.
+// Triggers keep the three in step with every write; an upsert that leaves a name as it was costs nothing.
 namespace search_index {
 
 // Creates what is missing (index or trigger) and fills it from the table; a failure is logged and the
