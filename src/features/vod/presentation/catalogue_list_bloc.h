@@ -32,6 +32,7 @@ public:
     using Item = typename Traits::Item;
     using State = typename Traits::State;
     using Fields = typename State::Fields;
+    using TraitsType = Traits;
     using Event = typename Traits::Event;
     using CategoriesUseCase = typename Traits::CategoriesUseCase;
     using ItemsUseCase = typename Traits::ItemsUseCase;

@@ -223,6 +223,7 @@ QCoro::Task<> CatalogueListBloc<Traits>::onLoadMore() {
     auto items = items_;
     const quint64 generation = generation_;
     isLoadingMore_ = true;
+    Q_EMIT pagingChanged();
     QList<Item> page;
     try {
         page = co_await items->paginated(selected_, offset_, locked());
@@ -230,6 +231,7 @@ QCoro::Task<> CatalogueListBloc<Traits>::onLoadMore() {
         if (!*alive || generation != generation_) co_return;
         isLoadingMore_ = false;
         log(QStringLiteral("Erreur load more"), std::current_exception());
+        Q_EMIT pagingChanged();
         co_return;
     }
     // A first-page load since then owns the list: this page belongs to one no longer shown.
@@ -239,6 +241,7 @@ QCoro::Task<> CatalogueListBloc<Traits>::onLoadMore() {
     loaded_ += page;
     isLoadingMore_ = false;
     if (state_.isSuccess() && !searching()) emitState(state_.with([this](Fields& s) { s.items = loaded_; }));
+    Q_EMIT pagingChanged();
 }
 
 template <class Traits>

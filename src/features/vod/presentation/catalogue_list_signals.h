@@ -11,4 +11,6 @@ public:
 Q_SIGNALS:
     // Emitted after each new state; the controller's `state()` holds it.
     void stateChanged();
+    // `hasMore` or `isLoadingMore` changed without a new state (an empty last page, a failed read).
+    void pagingChanged();
 };
