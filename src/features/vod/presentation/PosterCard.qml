@@ -33,6 +33,9 @@ FocusableCard {
         if (card.controller && card.controller.hasController) card.controller.toggleFavorite(card.itemId)
     }
 
+    // Sized by its cell; its parts fill it, so they cannot size it.
+    implicitWidth: 0
+    implicitHeight: 0
     radius: 8
     holdInterval: 600
     onActivated: card.open()
@@ -41,8 +44,10 @@ FocusableCard {
     layer.enabled: true
     layer.smooth: true
 
+    // The same in every interface language.
+    readonly property string accessibleName: card.name + card.kindSuffix
     Accessible.role: Accessible.Button
-    Accessible.name: card.name + card.kindSuffix
+    Accessible.name: card.accessibleName
 
     Item {
         id: poster

@@ -47,8 +47,9 @@ public:
     QString errorMessage() const override { return bloc_ ? bloc_->state().message() : QString(); }
     bool hasController() const override { return bloc_ != nullptr; }
     QStringList sortLabels() const override {
+        const auto s = S::of();
         QStringList out;
-        for (int i = 0; i < kSortModeCount; ++i) out << label(Mode(i), *S::of());
+        for (int i = 0; i < kSortModeCount; ++i) out << label(Mode(i), *s);
         return out;
     }
     void retry() override {

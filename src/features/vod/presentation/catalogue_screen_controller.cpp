@@ -80,13 +80,13 @@ QString CatalogueScreenController::gridIcon() const {
 }
 
 QString CatalogueScreenController::gridTooltip() const {
-    const S& s = *S::of();
+    const auto s = S::of(); // held: the texts go when the language changes
     switch (gridSize_) {
-    case GridSizePreference::micro: return s.gridMicro();
-    case GridSizePreference::tiny: return s.gridTiny();
-    case GridSizePreference::compact: return s.gridCompact();
-    case GridSizePreference::normal: return s.gridNormal();
-    case GridSizePreference::large: return s.gridLarge();
+    case GridSizePreference::micro: return s->gridMicro();
+    case GridSizePreference::tiny: return s->gridTiny();
+    case GridSizePreference::compact: return s->gridCompact();
+    case GridSizePreference::normal: return s->gridNormal();
+    case GridSizePreference::large: return s->gridLarge();
     }
     return {};
 }
