@@ -30,13 +30,19 @@
 #include "features/live/presentation/live_screen.h"
 #include "features/search/presentation/search_bloc.h"
 #include "features/season/presentation/season_bloc.h"
+#include "features/series/domain/get_series_categories_use_case.h"
 #include "features/series/domain/get_series_detail_use_case.h"
+#include "features/series/domain/get_series_use_case.h"
 #include "features/series/domain/series_repository.h"
+#include "features/series/presentation/series_bloc.h"
 #include "features/series/presentation/series_detail_bloc.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
 #include "features/sub_profiles/presentation/sub_profile_bloc.h"
+#include "features/vod/domain/get_vod_categories_use_case.h"
 #include "features/vod/domain/get_vod_detail_use_case.h"
+#include "features/vod/domain/get_vod_items_use_case.h"
 #include "features/vod/domain/vod_repository.h"
+#include "features/vod/presentation/vod_bloc.h"
 #include "features/vod/presentation/vod_detail_bloc.h"
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
@@ -76,11 +82,22 @@ void registerUiControllers(ServiceLocator& locator) {
             locator.get<PreferencesStore>(), locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system(),
             achievementTrackerOf(locator)});
     });
+    // 78: one per visit of the movie catalogue
+    locator.registerFactory<VodBloc>([&locator] {
+        return std::make_shared<VodBloc>(locator.get<GetVodCategoriesUseCase>(), locator.get<GetVodItemsUseCase>(),
+                                         locator.get<VodRepository>(), locator.get<PreferencesStore>(), Clock::system());
+    });
     // 82 and 83: one per detail screen
     locator.registerFactory<SeriesDetailBloc>(
         [&locator] { return std::make_shared<SeriesDetailBloc>(locator.get<GetSeriesDetailUseCase>()); });
     locator.registerFactory<VodDetailBloc>(
         [&locator] { return std::make_shared<VodDetailBloc>(locator.get<GetVodDetailUseCase>()); });
+    // 88: one per visit of the series catalogue
+    locator.registerFactory<SeriesBloc>([&locator] {
+        return std::make_shared<SeriesBloc>(locator.get<GetSeriesCategoriesUseCase>(), locator.get<GetSeriesUseCase>(),
+                                            locator.get<SeriesRepository>(), locator.get<PreferencesStore>(),
+                                            Clock::system());
+    });
     // The router follows the sign-in controller itself.
     locator.registerLazySingleton<AuthStateSource>([&locator] { return locator.get<AuthBloc>(); });
     // Sign-out and every change of active profile drop the live screen's kept controller.
