@@ -48,6 +48,9 @@ void shootCatalogue(const QString& route) {
     auto* router = serviceLocator().get<AppRouter>().get();
     const auto page = [&] { return qobject_cast<QQuickItem*>(qvariant_cast<QObject*>(routed->property("currentPage"))); };
     app.auth->setState(AuthStatus::authenticated, demo);
+    // The pages the sign-in leads to come and go before the first picture.
+    pump(1500);
+    const QString screenName = route == QLatin1String("/vod") ? QStringLiteral("vodScreen") : QStringLiteral("seriesScreen");
 
     GalleryShots shots{view, {}, route.mid(1) + QLatin1Char('-'), 400};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
@@ -64,6 +67,8 @@ void shootCatalogue(const QString& route) {
             EXPECT_TRUE(controller);
             if (!controller) return nullptr;
             EXPECT_TRUE(spinUntil([&] { return controller->property("status").toString() == status; }));
+            pump(100);
+            EXPECT_EQ(page() ? page()->objectName() : QString(), screenName);
             return controller;
         };
 
