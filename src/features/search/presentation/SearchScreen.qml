@@ -126,11 +126,17 @@ Rectangle {
                             elide: Text.ElideRight
                         }
                         Button {
+                            id: clearButton
                             objectName: "recentClear"
                             flat: true
                             text: S.clear
-                            font: AppTextStyles.bodySmall.font
-                            palette.buttonText: "#4A9EFF"
+                            contentItem: Text {
+                                text: clearButton.text
+                                font: AppTextStyles.bodySmall.font
+                                color: "#4A9EFF"
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                            }
                             onClicked: controller.clearRecentSearches()
                         }
                     }
