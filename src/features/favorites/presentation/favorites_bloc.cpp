@@ -75,30 +75,19 @@ void FavoritesBloc::watch() {
         if (generation == watchGeneration_) onWatchError(error);
     };
     // The deliveries come on this object's thread while it lives (the subscriptions end with it).
-    channels_ = database_->watchFavoriteChannels(without).listen(
-        this,
-        [this, generation](const QList<ChannelData>& rows) {
-            if (generation != watchGeneration_) return;
-            latest_.channels = rows;
-            combine();
-        },
-        onError);
-    vodItems_ = database_->watchFavoriteVodItems(without).listen(
-        this,
-        [this, generation](const QList<VodItemData>& rows) {
-            if (generation != watchGeneration_) return;
-            latest_.vodItems = rows;
-            combine();
-        },
-        onError);
-    series_ = database_->watchFavoriteSeriesItems(without).listen(
-        this,
-        [this, generation](const QList<SeriesItemData>& rows) {
-            if (generation != watchGeneration_) return;
-            latest_.series = rows;
-            combine();
-        },
-        onError);
+    auto follow = [this, generation, onError](const auto& stream, auto slot) {
+        return stream.listen(
+            this,
+            [this, generation, slot](const auto& rows) {
+                if (generation != watchGeneration_) return;
+                latest_.*slot = rows;
+                combine();
+            },
+            onError);
+    };
+    channels_ = follow(database_->watchFavoriteChannels(without), &Latest::channels);
+    vodItems_ = follow(database_->watchFavoriteVodItems(without), &Latest::vodItems);
+    series_ = follow(database_->watchFavoriteSeriesItems(without), &Latest::series);
 }
 
 void FavoritesBloc::combine() {

@@ -1,27 +1,29 @@
 #include "features/favorites/presentation/favorites_grid_model.h"
 
-template <class Set>
-void FavoritesGridModel::reset(Kind kind, Set set) {
+// Rows removed then inserted rather than a reset: a grid still making cells ahead of the scroll in the
+// background follows removals and insertions, not a reset.
+template <class T>
+void FavoritesGridModel::replace(Kind kind, QList<T>& list, const QList<T>& items) {
     const int before = rowCount();
-    beginResetModel();
+    if (before > 0) {
+        beginRemoveRows({}, 0, before - 1);
+        list.clear();
+        kind_ = Kind::none;
+        endRemoveRows();
+    }
     kind_ = kind;
-    set();
-    endResetModel();
+    if (!items.isEmpty()) {
+        beginInsertRows({}, 0, int(items.size()) - 1);
+        list = items;
+        endInsertRows();
+    }
     if (rowCount() != before) Q_EMIT countChanged();
 }
 
-void FavoritesGridModel::setChannels(const QList<Channel>& channels) {
-    reset(Kind::channels, [&] { channels_ = channels; });
-}
-void FavoritesGridModel::setMovies(const QList<VodItem>& movies) {
-    reset(Kind::movies, [&] { movies_ = movies; });
-}
-void FavoritesGridModel::setSeries(const QList<Series>& series) {
-    reset(Kind::series, [&] { series_ = series; });
-}
-void FavoritesGridModel::setRated(const QList<RatedContent>& rated) {
-    reset(Kind::rated, [&] { rated_ = rated; });
-}
+void FavoritesGridModel::setChannels(const QList<Channel>& channels) { replace(Kind::channels, channels_, channels); }
+void FavoritesGridModel::setMovies(const QList<VodItem>& movies) { replace(Kind::movies, movies_, movies); }
+void FavoritesGridModel::setSeries(const QList<Series>& series) { replace(Kind::series, series_, series); }
+void FavoritesGridModel::setRated(const QList<RatedContent>& rated) { replace(Kind::rated, rated_, rated); }
 
 int FavoritesGridModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;

@@ -46,8 +46,8 @@ Q_SIGNALS:
 
 private:
     enum class Kind { none, channels, movies, series, rated };
-    template <class Set>
-    void reset(Kind kind, Set set);
+    template <class T>
+    void replace(Kind kind, QList<T>& list, const QList<T>& items);
 
     Kind kind_ = Kind::none;
     QList<Channel> channels_;

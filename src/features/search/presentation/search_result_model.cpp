@@ -18,11 +18,25 @@ QString kindName(SearchResultType type) {
 QString toString(SearchResultType type) { return QStringLiteral("SearchResultType.") + kindName(type); }
 
 void SearchResultModel::setResults(const SearchState& success) {
-    beginResetModel();
-    channels_ = success.channels();
-    vodItems_ = success.vodItems();
-    series_ = success.series();
-    endResetModel();
+    // Rows removed then inserted rather than a reset: a view still making rows ahead of the scroll in the
+    // background follows removals and insertions, not a reset.
+    if (const int before = rowCount(); before > 0) {
+        beginRemoveRows({}, 0, before - 1);
+        channels_.clear();
+        vodItems_.clear();
+        series_.clear();
+        endRemoveRows();
+    }
+    int after = 0;
+    for (const qsizetype n : {success.channels().size(), success.vodItems().size(), success.series().size()})
+        if (n > 0) after += int(n) + 1;
+    if (after > 0) {
+        beginInsertRows({}, 0, after - 1);
+        channels_ = success.channels();
+        vodItems_ = success.vodItems();
+        series_ = success.series();
+        endInsertRows();
+    }
     Q_EMIT countChanged();
 }
 
