@@ -1,17 +1,31 @@
-// Database throughput: one batched upsert of N channels and N movies, then the reads the list screens make.
+// Database throughput: one batched upsert of N channels, N movies and N series, then the reads the list screens
+// make, and the global search from a query to its success state.
 // Usage: database_bench [rows] [upsert-only]   (default 200000 rows; upsert-only stops after the first batch)
 
+#include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "features/live/data/live_local_datasource.h"
+#include "features/live/data/live_remote_datasource.h"
+#include "features/live/data/live_repository_impl.h"
+#include "features/search/presentation/search_bloc.h"
+#include "features/series/data/series_local_datasource.h"
+#include "features/series/data/series_repository_impl.h"
+#include "features/vod/data/vod_local_datasource.h"
+#include "features/vod/data/vod_repository_impl.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
+#include "platform/preferences_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -30,6 +44,31 @@ double meanMs(int rounds, F&& call) {
     return double(timer.nsecsElapsed()) / 1e6 / rounds;
 }
 
+// Milliseconds from the start of a query's handling (its loading state, after the debounce) to its success
+// state, median of `rounds`.
+double searchToSuccessMs(SearchBloc& bloc, const QString& query, int rounds) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        bloc.add(SearchCleared{});
+        QElapsedTimer timer;
+        QEventLoop loop;
+        const auto connection = QObject::connect(&bloc, &SearchBloc::stateChanged, &loop, [&](const SearchState& s) {
+            if (s.kind() == SearchState::Kind::loading) timer.start();
+            else if (s.kind() != SearchState::Kind::idle) loop.quit();
+        });
+        bloc.add(SearchQueryChanged{query});
+        loop.exec();
+        QObject::disconnect(connection);
+        if (bloc.state().kind() != SearchState::Kind::success) {
+            std::printf("search for %s failed: %s\n", qPrintable(query), qPrintable(bloc.state().message()));
+            return -1;
+        }
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,7 +85,7 @@ int main(int argc, char** argv) {
     channels.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         const QString id = QString::number(100000 + i);
-        channels << ChannelsCompanion::insert(id, QStringLiteral("Channel %1 HD").arg((i * 7919) % rows),
+        channels << ChannelsCompanion::insert(id, QStringLiteral("Channel %1 HD").arg((qint64(i) * 7919) % rows),
                                               QStringLiteral("http://provider.example:8080/live/{cred}/{cred}/") + id +
                                                   QStringLiteral(".m3u8"),
                                               QString::number(i % categories),
@@ -75,7 +114,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rows; ++i) {
         const QString id = QString::number(i);
         movies << VodItemsCompanion{.id = id,
-                                    .name = QStringLiteral("Movie %1 (%2)").arg((i * 104729) % rows).arg(1950 + i % 75),
+                                    .name = QStringLiteral("Movie %1 (%2)").arg((qint64(i) * 104729) % rows).arg(1950 + i % 75),
                                     .streamUrl = QStringLiteral("http://provider.example/movie/{cred}/{cred}/") + id + ".mkv",
                                     .coverUrl = std::optional<QString>(QStringLiteral("http://img.example/m") + id),
                                     .categoryId = QString::number(i % categories),
@@ -97,6 +136,43 @@ int main(int argc, char** argv) {
     const auto continueStream = db.watchContinueWatching();
     const double continueMs = meanMs(100, [&](int) { wait(continueStream.first()); });
 
+    QList<SeriesItemsCompanion> shows;
+    shows.reserve(rows);
+    for (int i = 0; i < rows; ++i)
+        shows << SeriesItemsCompanion{.id = QString::number(i),
+                                      .name = QStringLiteral("Series %1 S%2").arg((qint64(i) * 7907) % rows).arg(1 + i % 12),
+                                      .coverUrl = std::optional<QString>(QStringLiteral("http://img.example/s") + QString::number(i)),
+                                      .categoryId = QString::number(i % categories)};
+    timer.restart();
+    wait(db.upsertSeriesItems(shows));
+    const double seriesUpsertSecs = double(timer.nsecsElapsed()) / 1e9;
+
+    // The global search through the real repositories of a provider profile, as the search screen runs it.
+    auto database = std::shared_ptr<AppDatabase>(&db, [](AppDatabase*) {});
+    auto preferences = std::make_shared<PreferencesStore>();
+    const qint64 profileId = wait(db.insertProfile(ProfilesCompanion::insert(
+        QStringLiteral("Bench"), QStringLiteral("http://provider.example:8080"), QStringLiteral("u"), QString())));
+    preferences->setInt(QStringLiteral("active_profile_id"), int(profileId));
+    auto profiles = std::make_shared<ActiveProfileProvider>(database, preferences, nullptr);
+    auto live = std::make_shared<LiveRepositoryImpl>(std::make_shared<LiveRemoteDatasource>(nullptr, profiles, nullptr),
+                                                     std::make_shared<LiveLocalDatasource>(database), profiles, database);
+    auto vod = std::make_shared<VodRepositoryImpl>(nullptr, std::make_shared<VodLocalDatasource>(database), database,
+                                                   preferences);
+    auto series = std::make_shared<SeriesRepositoryImpl>(nullptr, std::make_shared<SeriesLocalDatasource>(database),
+                                                         database, preferences);
+    SearchBloc bloc(SearchBloc::Dependencies{live, series, vod, preferences, Clock::system(), nullptr});
+    // One letter every name holds: all 3 x N rows come back.
+    const double oneLetterMs = searchToSuccessMs(bloc, QStringLiteral("e"), 5);
+    // A letter only some names hold.
+    const double rareLetterMs = searchToSuccessMs(bloc, QStringLiteral("x"), 5);
+    const double threeLetterMs = searchToSuccessMs(bloc, QStringLiteral("123"), 5);
+    const QString three = QStringLiteral("123");
+    const double channels3Ms = meanMs(10, [&](int) { wait(live->searchChannels(three)); });
+    const double movies3Ms = meanMs(10, [&](int) { wait(vod->search(three)); });
+    const double series3Ms = meanMs(10, [&](int) { wait(series->search(three)); });
+    const size_t found3 = wait(live->searchChannels(three)).size() + wait(vod->search(three)).size() +
+                          wait(series->search(three)).size();
+
     std::printf("rows: %d (%d categories)\n", rows, categories);
     std::printf("upsert channels, one batch: %.0f rows/s (%.3f s)\n", rows / upsertSecs, upsertSecs);
     std::printf("upsert channels again (all conflicts): %.0f rows/s (%.3f s)\n", rows / reupsertSecs, reupsertSecs);
@@ -105,5 +181,11 @@ int main(int argc, char** argv) {
     std::printf("page of 50 channels, whole catalogue at growing offsets: %.3f ms\n", deepPageMs);
     std::printf("movie name search (LIKE, no limit): %.3f ms\n", searchMs);
     std::printf("continue-watching read: %.3f ms\n", continueMs);
+    std::printf("upsert series, one batch: %.0f rows/s (%.3f s)\n", rows / seriesUpsertSecs, seriesUpsertSecs);
+    std::printf("search \"e\" (every row of the three kinds) query to success: %.3f ms\n", oneLetterMs);
+    std::printf("search \"x\" (one letter, some rows) query to success: %.3f ms\n", rareLetterMs);
+    std::printf("search \"123\" (%zu rows) query to success: %.3f ms\n", found3, threeLetterMs);
+    std::printf("search \"123\" per kind: channels %.3f ms, movies %.3f ms, series %.3f ms\n", channels3Ms, movies3Ms,
+                series3Ms);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "app/ui_registrations.h"
 
+#include "core/database/app_database.h"
 #include "core/di/service_locator.h"
+#include "core/gamification/achievement_tracker.h"
 #include "core/gamification/challenge_service.h"
 #include "core/gamification/season_service.h"
 #include "core/router/auth_state_source.h"
@@ -16,20 +18,31 @@
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/auth/presentation/provider_service_session.h"
 #include "features/challenges/presentation/challenges_bloc.h"
+#include "features/favorites/presentation/favorites_bloc.h"
 #include "features/friends/domain/friend_repository.h"
 #include "features/friends/presentation/friends_bloc.h"
 #include "features/live/domain/get_live_categories_use_case.h"
+#include "features/live/domain/live_repository.h"
 #include "features/live/domain/get_live_channels_use_case.h"
 #include "features/live/domain/search_channels_use_case.h"
 #include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/live_bloc.h"
 #include "features/live/presentation/live_screen.h"
+#include "features/search/presentation/search_bloc.h"
 #include "features/season/presentation/season_bloc.h"
+#include "features/series/domain/get_series_categories_use_case.h"
 #include "features/series/domain/get_series_detail_use_case.h"
+#include "features/series/domain/get_series_use_case.h"
+#include "features/series/domain/series_repository.h"
+#include "features/series/presentation/series_bloc.h"
 #include "features/series/presentation/series_detail_bloc.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
 #include "features/sub_profiles/presentation/sub_profile_bloc.h"
+#include "features/vod/domain/get_vod_categories_use_case.h"
 #include "features/vod/domain/get_vod_detail_use_case.h"
+#include "features/vod/domain/get_vod_items_use_case.h"
+#include "features/vod/domain/vod_repository.h"
+#include "features/vod/presentation/vod_bloc.h"
 #include "features/vod/presentation/vod_detail_bloc.h"
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
@@ -38,6 +51,10 @@ void registerUiControllers(ServiceLocator& locator) {
     // 40
     locator.registerFactory<SubProfileBloc>([&locator] {
         return std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>());
+    });
+    // 42
+    locator.registerFactory<FavoritesBloc>([&locator] {
+        return std::make_shared<FavoritesBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>());
     });
     // 44
     locator.registerFactory<SeasonBloc>([&locator] { return std::make_shared<SeasonBloc>(locator.get<SeasonService>()); });
@@ -58,11 +75,29 @@ void registerUiControllers(ServiceLocator& locator) {
                                                                                              : nullptr;
                                           }));
     });
+    // 77
+    locator.registerFactory<SearchBloc>([&locator] {
+        return std::make_shared<SearchBloc>(SearchBloc::Dependencies{
+            locator.get<LiveRepository>(), locator.get<SeriesRepository>(), locator.get<VodRepository>(),
+            locator.get<PreferencesStore>(), locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system(),
+            achievementTrackerOf(locator)});
+    });
+    // 78: one per visit of the movie catalogue
+    locator.registerFactory<VodBloc>([&locator] {
+        return std::make_shared<VodBloc>(locator.get<GetVodCategoriesUseCase>(), locator.get<GetVodItemsUseCase>(),
+                                         locator.get<VodRepository>(), locator.get<PreferencesStore>(), Clock::system());
+    });
     // 82 and 83: one per detail screen
     locator.registerFactory<SeriesDetailBloc>(
         [&locator] { return std::make_shared<SeriesDetailBloc>(locator.get<GetSeriesDetailUseCase>()); });
     locator.registerFactory<VodDetailBloc>(
         [&locator] { return std::make_shared<VodDetailBloc>(locator.get<GetVodDetailUseCase>()); });
+    // 88: one per visit of the series catalogue
+    locator.registerFactory<SeriesBloc>([&locator] {
+        return std::make_shared<SeriesBloc>(locator.get<GetSeriesCategoriesUseCase>(), locator.get<GetSeriesUseCase>(),
+                                            locator.get<SeriesRepository>(), locator.get<PreferencesStore>(),
+                                            Clock::system());
+    });
     // The router follows the sign-in controller itself.
     locator.registerLazySingleton<AuthStateSource>([&locator] { return locator.get<AuthBloc>(); });
     // Sign-out and every change of active profile drop the live screen's kept controller.

@@ -263,6 +263,13 @@ public:
     QueryStream<QList<SeriesItemData>> watchRecentSeries(QSet<QString> excluded);
     QCoro::Task<QList<ActivityLogEntry>> getActivityLog(QSet<QString> excluded);
 
+    // ---- favourites, read without the categories a caller leaves out (app_database_live.cpp) ----
+    // The lists of watchFavoriteChannels, watchFavoriteVodItems and watchFavoriteSeriesItems without the rows
+    // of the `excluded` categories.
+    QueryStream<QList<ChannelData>> watchFavoriteChannels(QSet<QString> excluded);
+    QueryStream<QList<VodItemData>> watchFavoriteVodItems(QSet<QString> excluded);
+    QueryStream<QList<SeriesItemData>> watchFavoriteSeriesItems(QSet<QString> excluded);
+
 private:
     template <class T>
     const T& tableObject(int ordinal) const;

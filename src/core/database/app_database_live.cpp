@@ -1,5 +1,7 @@
 #include "core/database/app_database.h"
 
+#include "core/database/search_index.h"
+
 #include "platform/clock.h"
 
 #include <QJsonArray>
@@ -30,12 +32,16 @@ QList<Row> pageOutside(C& c, const char* table, const std::optional<QString>& ca
     return c.selectRows<Row>(from + kOutside + " ORDER BY name LIMIT 50 OFFSET ?", {ids, offset});
 }
 
-// The search text is bound, never spliced: only LIKE's own "%" and "_" have a meaning in it.
+// The search text is bound, never spliced: only LIKE's own "%" and "_" have a meaning in it. The trigram
+// index, when the text allows it, only narrows the rows the LIKE is tried on.
 template <class Row>
 QList<Row> likeOutside(C& c, const char* table, const QString& text, const QString& ids) {
-    return c.selectRows<Row>(QByteArray("SELECT * FROM ") + table + " WHERE " + kOutside +
-                                 " AND name LIKE ? ORDER BY name",
-                             {ids, QStringLiteral("%") + text + QStringLiteral("%")});
+    const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
+    const QByteArray select = QByteArray("SELECT * FROM ") + table + " WHERE " + kOutside + " AND name LIKE ?";
+    if (const auto phrase = search_index::phrase(text, true); phrase && search_index::available(c, table))
+        return c.selectRows<Row>(select + " AND " + search_index::candidates(table) + " ORDER BY name",
+                                 {ids, pattern, *phrase});
+    return c.selectRows<Row>(select + " ORDER BY name", {ids, pattern});
 }
 
 } // namespace
@@ -50,9 +56,12 @@ QCoro::Task<QList<ChannelData>> AppDatabase::getChannelsPaginated(std::optional<
 
 QCoro::Task<QList<ChannelData>> AppDatabase::searchChannels(QString query, QSet<QString> excluded) {
     return run([folded = query.toLower(), ids = idList(excluded)](C& c) {
-        return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE ") + kOutside +
-                                             " AND krv_contains_folded(name, ?) ORDER BY name",
-                                         {ids, folded});
+        const QByteArray select =
+            QByteArray("SELECT * FROM channels WHERE ") + kOutside + " AND krv_contains_folded(name, ?)";
+        if (const auto phrase = search_index::phrase(folded, false); phrase && search_index::available(c, "channels"))
+            return c.selectRows<ChannelData>(select + " AND " + search_index::candidates("channels") + " ORDER BY name",
+                                             {ids, folded, *phrase});
+        return c.selectRows<ChannelData>(select + " ORDER BY name", {ids, folded});
     });
 }
 
@@ -131,6 +140,29 @@ QCoro::Task<QList<SeriesItemData>> AppDatabase::searchSeriesItems(QString text, 
     return run([text = std::move(text), ids = idList(excluded)](C& c) {
         return likeOutside<SeriesItemData>(c, "series_items", text, ids);
     });
+}
+
+// ---- favourites ----
+
+QueryStream<QList<ChannelData>> AppDatabase::watchFavoriteChannels(QSet<QString> excluded) {
+    return watchRows<ChannelData>(tableBit(tables::channels),
+                                  QByteArray("SELECT * FROM channels WHERE is_favorite = 1 AND ") + kOutside +
+                                      " ORDER BY name",
+                                  {idList(excluded)});
+}
+
+QueryStream<QList<VodItemData>> AppDatabase::watchFavoriteVodItems(QSet<QString> excluded) {
+    return watchRows<VodItemData>(tableBit(tables::vodItems),
+                                  QByteArray("SELECT * FROM vod_items WHERE is_favorite = 1 AND ") + kOutside +
+                                      " ORDER BY name",
+                                  {idList(excluded)});
+}
+
+QueryStream<QList<SeriesItemData>> AppDatabase::watchFavoriteSeriesItems(QSet<QString> excluded) {
+    return watchRows<SeriesItemData>(tableBit(tables::seriesItems),
+                                     QByteArray("SELECT * FROM series_items WHERE is_favorite = 1 AND ") + kOutside +
+                                         " ORDER BY name",
+                                     {idList(excluded)});
 }
 
 // ---- watch history ----

@@ -1,5 +1,7 @@
 #include "core/database/schema.h"
 
+#include "core/database/search_index.h"
+
 #include "core/database/database_connection.h"
 #include "core/database/tables.h"
 #include "platform/log.h"
@@ -117,6 +119,7 @@ void beforeOpen(DatabaseConnection& c) {
         if (index.logLabel) guarded([&] { c.executeRaw(index.sql); }, index.logLabel);
         else c.executeRaw(index.sql);
     }
+    search_index::ensure(c);
 }
 
 } // namespace

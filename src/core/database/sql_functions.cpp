@@ -55,9 +55,29 @@ void containsFolded(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_set_auxdata(context, 1, made.release(), [](void* p) { delete static_cast<Needle*>(p); });
 }
 
+// The text as krv_contains_folded compares it: lower-cased, ASCII in place, the rest by Qt's Unicode rules.
+void folded(sqlite3_context* context, int, sqlite3_value** argv) {
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int size = sqlite3_value_bytes(argv[0]);
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    QByteArray out;
+    if (isAscii(text, size)) {
+        out.resize(size);
+        std::transform(text, text + size, out.begin(), [](unsigned char c) { return char(asciiLower(c)); });
+    } else {
+        out = QString::fromUtf8(reinterpret_cast<const char*>(text), size).toLower().toUtf8();
+    }
+    sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void registerSqlFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "krv_contains_folded", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, &containsFolded, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "krv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &folded,
+                               nullptr, nullptr, nullptr);
 }

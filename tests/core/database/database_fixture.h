@@ -56,7 +56,9 @@ public:
         return column(QStringLiteral("SELECT name FROM pragma_table_info('%1') ORDER BY cid").arg(table));
     }
     QStringList tables() {
-        return column("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid");
+        // The name search indexes (fts_*) and their shadow tables are indexes, not tables of the schema.
+        return column("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                      "AND name NOT LIKE 'fts\\_%' ESCAPE '\\' ORDER BY rowid");
     }
     QStringList indexes() {
         return column("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY rowid");

@@ -1,6 +1,7 @@
 #include "features/live/data/live_repository_impl.h"
 
 #include "core/auth/active_profile_provider.h"
+#include "core/catalogue/catalogue_rows.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
 #include "core/errors/failure_mapping.h"
@@ -10,20 +11,8 @@
 
 namespace {
 
-Channel toEntity(const ChannelData& row) {
-    return Channel{row.id,         row.name,       row.streamUrl,   row.logoUrl,     row.categoryId,
-                   row.epgChannelId, row.isFavorite, row.lastWatched, int(row.lastPosition)};
-}
-
-QList<Channel> toEntities(const QList<ChannelData>& rows) {
-    QList<Channel> out;
-    out.reserve(rows.size());
-    for (const ChannelData& row : rows) out.append(toEntity(row));
-    return out;
-}
-
 // What a watch of the stored channels delivers: the demo's channels instead, for the demo profile.
-QList<Channel> delivered(const QList<ChannelData>& rows, bool demo) { return demo ? DemoData::liveChannels() : toEntities(rows); }
+QList<Channel> delivered(const QList<ChannelData>& rows, bool demo) { return demo ? DemoData::liveChannels() : channelsFromRows(rows); }
 
 QCoro::Task<QList<Channel>> firstChannels(QueryStream<QList<ChannelData>> rows, bool demo) {
     const QList<ChannelData> list = co_await rows.first();
@@ -74,7 +63,7 @@ QCoro::Task<QList<Channel>> LiveRepositoryImpl::getChannelsPaginated(std::option
     Q_UNUSED(limit);
     if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::liveChannelsPage(categoryId, offset, excluded);
     const QList<ChannelData> page = co_await local_->getChannelsPaginated(std::move(categoryId), offset, std::move(excluded));
-    co_return toEntities(page);
+    co_return channelsFromRows(page);
 }
 
 QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categoryId) {
@@ -110,7 +99,7 @@ QCoro::Task<ChannelListStream> LiveRepositoryImpl::watchChannels(std::optional<Q
 QCoro::Task<QList<Channel>> LiveRepositoryImpl::searchChannels(QString query, QSet<QString> excluded) {
     if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::searchLiveChannels(query, excluded);
     const QList<ChannelData> found = co_await local_->searchChannels(std::move(query), std::move(excluded));
-    co_return toEntities(found);
+    co_return channelsFromRows(found);
 }
 
 QCoro::Task<> LiveRepositoryImpl::toggleFavorite(QString channelId) { co_await local_->toggleFavorite(std::move(channelId)); }
@@ -137,5 +126,5 @@ QCoro::Task<QList<Channel>> LiveRepositoryImpl::getFirstChannels(std::optional<Q
     if (const bool demo = co_await remote_->isDemo(); demo)
         co_return DemoData::liveChannelsOf(categoryId, excluded).mid(0, std::max(limit, 0));
     const QList<ChannelData> rows = co_await local_->getFirstChannels(std::move(categoryId), limit, std::move(excluded));
-    co_return toEntities(rows);
+    co_return channelsFromRows(rows);
 }

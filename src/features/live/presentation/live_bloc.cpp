@@ -2,6 +2,7 @@
 
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_mapping.h"
+#include "core/errors/scrubbed_error_text.h"
 #include "core/network/http_client.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
@@ -17,29 +18,9 @@
 #include "platform/log.h"
 #include "platform/preferences_store.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace {
-
-// Errors reach the log with every address in them scrubbed: a stream or API address may carry the
-// account's user name and password.
-QString scrubbedErrorText(std::exception_ptr error) {
-    static const QRegularExpression address(QStringLiteral(R"([A-Za-z][A-Za-z0-9+.-]*://[^\s"'<>]+)"));
-    QString text = errorText(error);
-    QString out;
-    qsizetype last = 0;
-    auto it = address.globalMatch(text);
-    while (it.hasNext()) {
-        const auto match = it.next();
-        out += text.mid(last, match.capturedStart() - last);
-        out += scrubUrl(QUrl(match.captured())).toString();
-        last = match.capturedEnd();
-    }
-    out += text.mid(last);
-    return out;
-}
 
 void logError(const QString& what, std::exception_ptr error) {
     klog::line(QStringLiteral("[LiveBloc] ❌ ") + what + QStringLiteral(": ") + scrubbedErrorText(error));

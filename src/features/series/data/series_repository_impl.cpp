@@ -3,32 +3,13 @@
 #include "core/catalogue/catalogue_values.h"
 #include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/demo_check.h"
+#include "core/catalogue/catalogue_rows.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
 #include "features/series/data/series_local_datasource.h"
 #include "features/series/data/series_remote_datasource.h"
 
 namespace {
-
-Series toEntity(const SeriesItemData& row) {
-    Series s;
-    s.id = row.id;
-    s.name = row.name;
-    s.coverUrl = row.coverUrl;
-    s.categoryId = row.categoryId;
-    s.rating = row.rating;
-    s.plot = row.plot;
-    s.releaseYear = row.releaseYear;
-    s.isFavorite = row.isFavorite;
-    return s;
-}
-
-QList<Series> toEntities(const QList<SeriesItemData>& rows) {
-    QList<Series> out;
-    out.reserve(rows.size());
-    for (const SeriesItemData& row : rows) out.append(toEntity(row));
-    return out;
-}
 
 Series fromModel(const SeriesModel& m) {
     Series s;
@@ -97,7 +78,7 @@ QCoro::Task<QList<Series>> SeriesRepositoryImpl::getSeriesPaginated(std::optiona
     auto database = database_;
     const QList<SeriesItemData> rows =
         co_await database->getSeriesItemsPaginated(std::move(categoryId), offset, std::move(excluded));
-    co_return toEntities(rows);
+    co_return seriesFromRows(rows);
 }
 
 QCoro::Task<> SeriesRepositoryImpl::refreshSeries(std::optional<QString> categoryId) {
@@ -136,7 +117,7 @@ QCoro::Task<QList<Series>> SeriesRepositoryImpl::search(QString query, QSet<QStr
     if (const bool demo = co_await demo_->isDemo(); demo) co_return DemoData::searchSeries(query, excluded);
     auto local = local_;
     const QList<SeriesItemData> rows = co_await local->search(std::move(query), std::move(excluded));
-    co_return toEntities(rows);
+    co_return seriesFromRows(rows);
 }
 
 QCoro::Task<> SeriesRepositoryImpl::toggleFavorite(QString id) {

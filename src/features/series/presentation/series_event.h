@@ -3,15 +3,23 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 
-// New search text of the series catalogue; an empty text ends the search.
-struct SeriesSearched {
-    QString query;
-    bool operator==(const SeriesSearched&) const = default;
-};
-
-// The category chosen in the series catalogue; none for all.
+// What the series catalogue screen and its cards send to the series list controller.
+struct SeriesStarted {};
+struct SeriesRefreshed {};
+// The category chosen; none for all.
 struct SeriesCategorySelected {
     std::optional<QString> categoryId;
-    bool operator==(const SeriesCategorySelected&) const = default;
 };
+struct SeriesLoadMore {};
+// New search text; an empty text ends the search.
+struct SeriesSearched {
+    QString query;
+};
+struct SeriesFavoriteToggled {
+    QString seriesId;
+};
+
+using SeriesEvent = std::variant<SeriesStarted, SeriesRefreshed, SeriesCategorySelected, SeriesLoadMore, SeriesSearched,
+                                 SeriesFavoriteToggled>;

@@ -3,6 +3,7 @@
 #include "core/catalogue/catalogue_values.h"
 #include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/demo_check.h"
+#include "core/catalogue/catalogue_rows.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
 #include "core/providers/stream_url_builder.h"
@@ -10,30 +11,6 @@
 #include "features/vod/data/vod_remote_datasource.h"
 
 namespace {
-
-VodItem toEntity(const VodItemData& row) {
-    VodItem item;
-    item.id = row.id;
-    item.name = row.name;
-    item.streamUrl = row.streamUrl;
-    item.coverUrl = row.coverUrl;
-    item.categoryId = row.categoryId;
-    item.containerExtension = row.containerExtension;
-    item.rating = row.rating;
-    item.plot = row.plot;
-    item.releaseYear = row.releaseYear;
-    item.durationSecs = row.durationSecs;
-    item.isFavorite = row.isFavorite;
-    item.lastPosition = row.lastPosition;
-    return item;
-}
-
-QList<VodItem> toEntities(const QList<VodItemData>& rows) {
-    QList<VodItem> out;
-    out.reserve(rows.size());
-    for (const VodItemData& row : rows) out.append(toEntity(row));
-    return out;
-}
 
 VodItem fromModel(const VodItemModel& model, QString address) {
     VodItem item;
@@ -81,7 +58,7 @@ QCoro::Task<QList<VodItem>> VodRepositoryImpl::getVodItemsPaginated(std::optiona
     auto database = database_;
     const QList<VodItemData> rows =
         co_await database->getVodItemsPaginated(std::move(categoryId), offset, std::move(excluded));
-    co_return toEntities(rows);
+    co_return vodItemsFromRows(rows);
 }
 
 // Rows are made one chunk at a time between the writes, so a catalogue of any size never holds the UI
@@ -136,7 +113,7 @@ QCoro::Task<QList<VodItem>> VodRepositoryImpl::search(QString query, QSet<QStrin
     if (const bool demo = co_await demo_->isDemo(); demo) co_return DemoData::searchVodItems(query, excluded);
     auto local = local_;
     const QList<VodItemData> rows = co_await local->search(std::move(query), std::move(excluded));
-    co_return toEntities(rows);
+    co_return vodItemsFromRows(rows);
 }
 
 QCoro::Task<> VodRepositoryImpl::toggleFavorite(QString id) {

@@ -2,8 +2,23 @@
 
 #include <QString>
 
-// New search text of the movie catalogue; an empty text ends the search.
+#include <optional>
+#include <variant>
+
+// What the movie catalogue screen and its cards send to the movie list controller.
+struct VodStarted {};
+struct VodRefreshed {};
+// The category chosen; none for all.
+struct VodCategorySelected {
+    std::optional<QString> categoryId;
+};
+struct VodLoadMore {};
+// New search text; an empty text ends the search.
 struct VodSearched {
     QString query;
-    bool operator==(const VodSearched&) const = default;
 };
+struct VodFavoriteToggled {
+    QString vodId;
+};
+
+using VodEvent = std::variant<VodStarted, VodRefreshed, VodCategorySelected, VodLoadMore, VodSearched, VodFavoriteToggled>;

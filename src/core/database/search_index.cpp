@@ -1,0 +1,105 @@
+#include "core/database/search_index.h"
+
+#include "core/database/database_connection.h"
+#include "platform/log.h"
+
+namespace {
+
+struct Index {
+    const char* table;
+    const char* fts;
+    // Channels: the index holds krv_fold(name) in rows of its own; the others read their table's names.
+    bool folded;
+};
+
+constexpr Index kIndexes[] = {
+    {"channels", "fts_channels", true},
+    {"vod_items", "fts_vod_items", false},
+    {"series_items", "fts_series_items", false},
+};
+
+const Index* indexOf(const char* table) {
+    for (const Index& index : kIndexes)
+        if (qstrcmp(index.table, table) == 0) return &index;
+    return nullptr;
+}
+
+QByteArray name(const Index& index, const char* suffix) { return QByteArray(index.fts) + suffix; }
+
+bool complete(DatabaseConnection& c, const Index& index) {
+    const auto rows = c.select("SELECT count(*) AS n FROM sqlite_master WHERE name IN (?, ?, ?, ?)",
+                               {QString::fromLatin1(index.fts), QString::fromLatin1(name(index, "_ai")),
+                                QString::fromLatin1(name(index, "_ad")), QString::fromLatin1(name(index, "_au"))});
+    return !rows.empty() && rows.front().readInt("n") == 4;
+}
+
+void build(DatabaseConnection& c, const Index& index) {
+    const QByteArray fts = index.fts;
+    const QByteArray table = index.table;
+    for (const char* suffix : {"_ai", "_ad", "_au"}) c.executeRaw("DROP TRIGGER IF EXISTS " + name(index, suffix));
+    c.executeRaw("DROP TABLE IF EXISTS " + fts);
+    if (index.folded) {
+        c.executeRaw("CREATE VIRTUAL TABLE " + fts + " USING fts5(name, tokenize = 'trigram case_sensitive 1')");
+        c.executeRaw("CREATE TRIGGER " + name(index, "_ai") + " AFTER INSERT ON " + table + " BEGIN INSERT INTO " + fts +
+                     " (rowid, name) VALUES (new.rowid, krv_fold(new.name)); END");
+        c.executeRaw("CREATE TRIGGER " + name(index, "_ad") + " AFTER DELETE ON " + table + " BEGIN DELETE FROM " + fts +
+                     " WHERE rowid = old.rowid; END");
+        c.executeRaw("CREATE TRIGGER " + name(index, "_au") + " AFTER UPDATE OF name ON " + table +
+                     " WHEN old.name IS NOT new.name BEGIN DELETE FROM " +
+                     fts + " WHERE rowid = old.rowid; INSERT INTO " + fts +
+                     " (rowid, name) VALUES (new.rowid, krv_fold(new.name)); END");
+        c.executeRaw("INSERT INTO " + fts + " (rowid, name) SELECT rowid, krv_fold(name) FROM " + table);
+        return;
+    }
+    c.executeRaw("CREATE VIRTUAL TABLE " + fts + " USING fts5(name, content = '" + table +
+                 "', content_rowid = 'rowid', tokenize = 'trigram')");
+    c.executeRaw("CREATE TRIGGER " + name(index, "_ai") + " AFTER INSERT ON " + table + " BEGIN INSERT INTO " + fts +
+                 " (rowid, name) VALUES (new.rowid, new.name); END");
+    c.executeRaw("CREATE TRIGGER " + name(index, "_ad") + " AFTER DELETE ON " + table + " BEGIN INSERT INTO " + fts +
+                 " (" + fts + ", rowid, name) VALUES ('delete', old.rowid, old.name); END");
+    c.executeRaw("CREATE TRIGGER " + name(index, "_au") + " AFTER UPDATE OF name ON " + table +
+                     " WHEN old.name IS NOT new.name BEGIN INSERT INTO " +
+                 fts + " (" + fts + ", rowid, name) VALUES ('delete', old.rowid, old.name); INSERT INTO " + fts +
+                 " (rowid, name) VALUES (new.rowid, new.name); END");
+    c.executeRaw("INSERT INTO " + fts + " (" + fts + ") VALUES ('rebuild')");
+}
+
+} // namespace
+
+namespace search_index {
+
+void ensure(DatabaseConnection& c) {
+    for (const Index& index : kIndexes) {
+        try {
+            if (complete(c, index)) continue;
+            c.transaction([&] { build(c, index); });
+        } catch (const std::exception& e) {
+            klog::line(QStringLiteral("[DB] search index of %1 not built, names are scanned: %2")
+                           .arg(QLatin1String(index.table), QString::fromUtf8(e.what())));
+        }
+    }
+}
+
+bool available(DatabaseConnection& c, const char* table) {
+    const Index* index = indexOf(table);
+    if (!index) return false;
+    const auto rows = c.select("SELECT count(*) AS n FROM sqlite_master WHERE type = 'table' AND name = ?",
+                               {QString::fromLatin1(index->fts)});
+    return !rows.empty() && rows.front().readInt("n") == 1;
+}
+
+std::optional<QString> phrase(const QString& query, bool like) {
+    if (like && (query.contains(QLatin1Char('%')) || query.contains(QLatin1Char('_')))) return std::nullopt;
+    if (query.toUcs4().size() < 3) return std::nullopt;
+    QString quoted = query;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QByteArray candidates(const char* table) {
+    const Index* index = indexOf(table);
+    if (!index) return "1";
+    return QByteArray("rowid IN (SELECT rowid FROM ") + index->fts + " WHERE " + index->fts + " MATCH ?)";
+}
+
+} // namespace search_index

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class DatabaseConnection;
+
+// Trigram indexes over the names of channels, movies and series, which narrow a name search to the rows
+// holding every three-character piece of the query. They only give candidates: each search keeps its own
+// match (the channels' folded containment, the movies' and series' LIKE) on the rows they give, so the
+// results are exactly those of the plain scan. Queries under three characters, and LIKE texts holding a
+// wildcard, scan as before.
+//
+// The movie and series indexes read the names from their tables; the channel index holds the names
+// lower-cased by krv_fold, the form the channel search compares, so no folding difference can hide a row.
+// Triggers keep the three in step with every write; an upsert that leaves a name as it was costs nothing.
+namespace search_index {
+
+// Creates what is missing (index or trigger) and fills it from the table; a failure is logged and the
+// searches go on scanning. Run at every opening, after the tables exist.
+void ensure(DatabaseConnection& c);
+
+// Whether the index of `table` ("channels", "vod_items", "series_items") is in place.
+bool available(DatabaseConnection& c, const char* table);
+
+// The MATCH expression for a (folded, for channels) query: the query as one quoted phrase, or none when it
+// is too short for a trigram. `like`: the text goes into a LIKE, so a "%" or "_" in it rules the index out.
+std::optional<QString> phrase(const QString& query, bool like);
+
+// The candidate filter to put in a WHERE clause of `table`; its one placeholder takes phrase()'s text.
+QByteArray candidates(const char* table);
+
+} // namespace search_index

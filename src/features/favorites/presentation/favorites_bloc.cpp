@@ -1,0 +1,146 @@
+#include "features/favorites/presentation/favorites_bloc.h"
+
+#include "core/catalogue/catalogue_rows.h"
+#include "core/database/app_database.h"
+#include "core/errors/exceptions.h"
+#include "core/errors/failure_mapping.h"
+#include "core/parental/excluded_categories.h"
+#include "core/parental/parental_control.h"
+#include "core/parental/parental_lock_signal.h"
+#include "platform/log.h"
+#include "platform/preferences_store.h"
+
+namespace {
+
+void logError(const QString& what, std::exception_ptr error) {
+    klog::line(QStringLiteral("[FavoritesBloc] ") + what + QStringLiteral(": ") + errorText(error));
+}
+
+} // namespace
+
+FavoritesBloc::FavoritesBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
+                             QObject* parent)
+    : QObject(parent), database_(std::move(database)), preferences_(std::move(preferences)) {
+    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] {
+        if (!*alive_ || state_.kind() == FavoritesState::Kind::error || watchGeneration_ == 0) return;
+        watch();
+        if (state_.isSuccess()) refreshRatings();
+        else loadStartRatings();
+    });
+}
+
+FavoritesBloc::~FavoritesBloc() { close(); }
+
+void FavoritesBloc::close() {
+    if (!*alive_) return;
+    *alive_ = false;
+    channels_.cancel();
+    vodItems_.cancel();
+    series_.cancel();
+}
+
+void FavoritesBloc::add(FavoritesEvent event) {
+    if (!*alive_) return;
+    if (std::holds_alternative<FavoritesStarted>(event)) {
+        start();
+    } else if (const auto* changed = std::get_if<FavoritesTabChanged>(&event)) {
+        if (state_.isSuccess()) emitState(state_.with([tab = changed->tab](FavoritesSuccess& s) { s.selectedTab = tab; }));
+    } else if (std::holds_alternative<FavoritesRefreshRatings>(event)) {
+        if (state_.isSuccess()) refreshRatings();
+    }
+}
+
+QSet<QString> FavoritesBloc::excluded() const { return ExcludedCategories::current(*preferences_).locked(); }
+
+void FavoritesBloc::emitState(FavoritesState state) {
+    if (!*alive_ || state == state_) return;
+    state_ = std::move(state);
+    Q_EMIT stateChanged(state_);
+}
+
+void FavoritesBloc::start() {
+    // A second start is the error view's retry; while the lists are shown it has nothing to do.
+    if (state_.isSuccess()) return;
+    emitState(FavoritesState::loading());
+    startRatings_.clear();
+    loadStartRatings();
+    watch();
+}
+
+void FavoritesBloc::watch() {
+    const quint64 generation = ++watchGeneration_;
+    latest_ = {};
+    const QSet<QString> without = excluded();
+    auto onError = [this, generation](std::exception_ptr error) {
+        if (generation == watchGeneration_) onWatchError(error);
+    };
+    // The deliveries come on this object's thread while it lives (the subscriptions end with it).
+    auto follow = [this, generation, onError](const auto& stream, auto slot) {
+        return stream.listen(
+            this,
+            [this, generation, slot](const auto& rows) {
+                if (generation != watchGeneration_) return;
+                latest_.*slot = rows;
+                combine();
+            },
+            onError);
+    };
+    channels_ = follow(database_->watchFavoriteChannels(without), &Latest::channels);
+    vodItems_ = follow(database_->watchFavoriteVodItems(without), &Latest::vodItems);
+    series_ = follow(database_->watchFavoriteSeriesItems(without), &Latest::series);
+}
+
+void FavoritesBloc::combine() {
+    if (!latest_.channels || !latest_.vodItems || !latest_.series) return;
+    FavoritesSuccess fields;
+    fields.channels = channelsFromRows(*latest_.channels);
+    fields.vodItems = vodItemsFromRows(*latest_.vodItems);
+    fields.series = seriesFromRows(*latest_.series);
+    if (state_.isSuccess()) {
+        fields.selectedTab = state_.selectedTab();
+        fields.ratedContents = state_.ratedContents();
+    } else {
+        fields.ratedContents = startRatings_;
+    }
+    emitState(FavoritesState::success(std::move(fields)));
+}
+
+void FavoritesBloc::onWatchError(std::exception_ptr error) {
+    // One failing watch ends the three: the combination could never be complete again.
+    ++watchGeneration_;
+    channels_.cancel();
+    vodItems_.cancel();
+    series_.cancel();
+    logError(QStringLiteral("Favourites watch failed"), error);
+    if (!state_.isSuccess()) emitState(FavoritesState::error(errorStateText(error)));
+}
+
+QCoro::Task<> FavoritesBloc::loadStartRatings() {
+    auto alive = alive_;
+    const quint64 generation = ++ratingsGeneration_;
+    QList<RatedContent> loaded;
+    try {
+        loaded = co_await RatedContent::load(database_, preferences_, excluded());
+    } catch (...) {
+        if (*alive) logError(QStringLiteral("Ratings not read"), std::current_exception());
+        co_return;
+    }
+    // Reaches the state only through the first success state; after it, only a refresh changes the list.
+    if (!*alive || generation != ratingsGeneration_ || state_.isSuccess()) co_return;
+    startRatings_ = loaded;
+}
+
+QCoro::Task<> FavoritesBloc::refreshRatings() {
+    auto alive = alive_;
+    const quint64 generation = ++ratingsGeneration_;
+    QList<RatedContent> loaded;
+    try {
+        loaded = co_await RatedContent::load(database_, preferences_, excluded());
+    } catch (...) {
+        if (*alive) logError(QStringLiteral("Ratings not read"), std::current_exception());
+        co_return;
+    }
+    // Applied to the state as it is now, so a favourites update that came meanwhile stays.
+    if (!*alive || generation != ratingsGeneration_ || !state_.isSuccess()) co_return;
+    emitState(state_.with([&loaded](FavoritesSuccess& s) { s.ratedContents = loaded; }));
+}

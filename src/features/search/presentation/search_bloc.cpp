@@ -1,0 +1,89 @@
+#include "features/search/presentation/search_bloc.h"
+
+#include "core/errors/failure_mapping.h"
+#include "core/gamification/achievement_tracker.h"
+#include "core/parental/excluded_categories.h"
+#include "features/live/domain/live_repository.h"
+#include "features/series/domain/series_repository.h"
+#include "features/vod/domain/vod_repository.h"
+#include "platform/clock.h"
+#include "platform/preferences_store.h"
+
+namespace {
+
+template <class T>
+QList<T> outside(QList<T> items, const QSet<QString>& excluded) {
+    if (excluded.isEmpty()) return items;
+    items.removeIf([&excluded](const T& item) { return excluded.contains(item.categoryId); });
+    return items;
+}
+
+} // namespace
+
+SearchBloc::SearchBloc(Dependencies dependencies, QObject* parent)
+    : QObject(parent), deps_(std::move(dependencies)), debounce_(deps_.clock ? deps_.clock : Clock::system(), kDebounce) {}
+
+SearchBloc::~SearchBloc() { close(); }
+
+void SearchBloc::close() {
+    if (!*alive_) return;
+    *alive_ = false;
+    debounce_.cancel();
+}
+
+void SearchBloc::add(SearchEvent event) {
+    if (!*alive_) return;
+    if (const auto* changed = std::get_if<SearchQueryChanged>(&event)) {
+        // The gate calls this only while it (and so this controller) exists.
+        debounce_.add([this, query = changed->query](DebouncedLatest::Latest latest) { return onQuery(query, latest); });
+        return;
+    }
+    // Cleared: a query still waiting is forgotten and a running search made stale, so the idle screen
+    // never shows its result.
+    debounce_.cancel();
+    emitState(SearchState::idle());
+}
+
+void SearchBloc::emitState(SearchState state) {
+    if (!*alive_ || state == state_) return;
+    state_ = std::move(state);
+    Q_EMIT stateChanged(state_);
+}
+
+QCoro::Task<> SearchBloc::onQuery(QString query, DebouncedLatest::Latest latest) {
+    if (query.trimmed().isEmpty()) {
+        emitState(SearchState::idle());
+        co_return;
+    }
+    emitState(SearchState::loading());
+    auto alive = alive_;
+    // Held by the frame: the searches run on even if the controller goes meanwhile.
+    auto live = deps_.live;
+    auto vod = deps_.vod;
+    auto series = deps_.series;
+    try {
+        const QSet<QString> excluded = ExcludedCategories::forSearch(*deps_.preferences).all();
+        QList<Channel> channels = co_await live->searchChannels(query, excluded);
+        if (!*alive || !latest.current()) co_return;
+        QList<VodItem> movies = co_await vod->search(query, excluded);
+        if (!*alive || !latest.current()) co_return;
+        QList<Series> shows = co_await series->search(query, excluded);
+        if (!*alive || !latest.current()) co_return;
+        emitState(SearchState::success(query, outside(std::move(channels), excluded), outside(std::move(movies), excluded),
+                                       outside(std::move(shows), excluded)));
+    } catch (...) {
+        if (!*alive || !latest.current()) co_return;
+        emitState(SearchState::error(errorStateText(std::current_exception())));
+        co_return;
+    }
+    countSearch();
+}
+
+void SearchBloc::countSearch() {
+    if (!deps_.preferences) return;
+    // Read and written with no wait between: two searches never count as one.
+    const QString key = AchievementTracker::kSearchCount;
+    deps_.preferences->setInt(key, deps_.preferences->getInt(key).value_or(0) + 1);
+    reportAchievementEvent(deps_.achievements, QStringLiteral("search_master"));
+    reportAchievementEvent(deps_.achievements, QStringLiteral("search_100"));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "features/series/presentation/series_event.h"
+#include "features/series/presentation/series_state.h"
+#include "features/vod/presentation/catalogue_list_bloc.h"
+
+class GetSeriesCategoriesUseCase;
+class GetSeriesUseCase;
+class SeriesRepository;
+
+// The names of the series list controller, the movie one's twin.
+struct SeriesListTraits {
+    using Item = Series;
+    using State = SeriesState;
+    using Event = SeriesEvent;
+    using CategoriesUseCase = GetSeriesCategoriesUseCase;
+    using ItemsUseCase = GetSeriesUseCase;
+    using Repository = SeriesRepository;
+    using Started = SeriesStarted;
+    using Refreshed = SeriesRefreshed;
+    using CategorySelected = SeriesCategorySelected;
+    using LoadMore = SeriesLoadMore;
+    using Searched = SeriesSearched;
+    using FavoriteToggled = SeriesFavoriteToggled;
+    static QString idOf(const SeriesFavoriteToggled& e) { return e.seriesId; }
+    static constexpr const char* kLogPrefix = "[SeriesBloc] ❌ ";
+    static constexpr const char* kStartFailure = "Impossible de charger les séries. Vérifiez votre connexion.";
+};
+
+// The series catalogue's controller: one per visit of the screen.
+class SeriesBloc final : public CatalogueListBloc<SeriesListTraits> {
+public:
+    using CatalogueListBloc::CatalogueListBloc;
+};

@@ -1,0 +1,3 @@
+#include "features/series/presentation/series_screen_controller.h"
+
+SeriesScreenController::SeriesScreenController(QObject* parent) : CatalogueScreenBinding(parent) {}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "features/series/presentation/series_bloc.h"
+#include "features/vod/presentation/catalogue_screen_binding.h"
+
+// The series catalogue screen's side of its `SeriesBloc`.
+class SeriesScreenController : public CatalogueScreenBinding<SeriesBloc, SeriesSortMode> {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit SeriesScreenController(QObject* parent = nullptr);
+    QString detailRoute(const QString& id) const override { return QStringLiteral("/series/") + id; }
+};

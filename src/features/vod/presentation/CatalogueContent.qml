@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import Korvalune
+
+// A loaded poster catalogue: the refresh line, the category chips, a divider, and the poster grid in a
+// pull-to-refresh frame (or the empty view). The grid makes cells for what is in view only; every scroll
+// and layout tells the controller where the view stands, so it reads the next page near the end.
+Item {
+    id: content
+    property var controller
+    property string emptyText
+    property string emptyIcon
+    // A PosterCell holding the catalogue's card.
+    property Component cellDelegate
+    readonly property alias grid: grid
+
+    Column {
+        id: header
+        width: parent.width
+        ProgressBar {
+            objectName: "refreshProgress"
+            width: parent.width
+            visible: content.controller.isRefreshing
+            indeterminate: true
+            height: visible ? 3 : 0
+        }
+        Item { width: 1; height: 8 }
+        CategoryChips {
+            objectName: "catalogueChips"
+            width: parent.width
+            categories: content.controller.categories
+            selectedId: content.controller.selectedCategoryId
+            showAll: false
+            onSelected: (id) => content.controller.selectCategory(id)
+        }
+        Item { width: 1; height: 8 }
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Qt.rgba(AppColors.textSecondary.r, AppColors.textSecondary.g, AppColors.textSecondary.b, 0.2)
+        }
+    }
+
+    EmptyState {
+        objectName: "catalogueEmpty"
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: content.controller.posters.posterCount === 0
+        message: content.emptyText
+        icon: content.emptyIcon
+    }
+
+    GridView {
+        id: grid
+        objectName: "posterGrid"
+        readonly property real gap: content.controller.spacing
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: content.controller.posters.posterCount > 0
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        leftMargin: content.controller.padding - gap / 2
+        rightMargin: leftMargin
+        topMargin: leftMargin
+        bottomMargin: leftMargin
+        cellWidth: Math.max(1, Math.floor((width - leftMargin - rightMargin) / content.controller.columns))
+        cellHeight: (cellWidth - gap) * 1.5 + gap
+        cacheBuffer: cellHeight
+        model: content.controller.posters
+        delegate: content.cellDelegate
+        function report() {
+            content.controller.viewport(height, contentHeight + topMargin + bottomMargin, contentY - originY + topMargin)
+        }
+        onContentYChanged: report()
+        onHeightChanged: report()
+        onContentHeightChanged: report()
+        onCountChanged: Qt.callLater(report)
+        Component.onCompleted: report()
+        // Pulling down past the top refreshes; the pull ends at once, the reload follows.
+        onDragEnded: if (contentY < originY - topMargin - 80) content.controller.refresh()
+        ScrollBar.vertical: ScrollBar {}
+
+        BusyIndicator {
+            objectName: "pullIndicator"
+            parent: content
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: header.height + 8
+            width: 32
+            height: 32
+            running: visible
+            visible: grid.dragging && grid.contentY < grid.originY - grid.topMargin - 20
+        }
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/catalogue/category.h"
+#include "core/di/service_locator.h"
+#include "features/vod/presentation/catalogue_list_signals.h"
+#include "features/vod/presentation/catalogue_screen_controller.h"
+#include "features/vod/presentation/catalogue_sort.h"
+#include "l10n/s.h"
+
+#include <optional>
+
+// Binds a catalogue screen to its kind of list controller (`Bloc`) and sort (`Mode`).
+template <class Bloc, class Mode>
+class CatalogueScreenBinding : public CatalogueScreenController {
+public:
+    using State = typename Bloc::State;
+    using Item = typename Bloc::Item;
+    using Traits = typename Bloc::TraitsType;
+
+    using CatalogueScreenController::CatalogueScreenController;
+    ~CatalogueScreenBinding() override {
+        if (bloc_) bloc_->close();
+    }
+
+    // Tests give theirs; a screen made by QML takes a new one from the container. Not started here.
+    void setBloc(std::shared_ptr<Bloc> bloc) {
+        if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
+        bloc_ = std::move(bloc);
+        applied_.reset();
+        if (!bloc_) return;
+        connect(bloc_.get(), &CatalogueListSignals::stateChanged, this, [this] { onState(); });
+        connect(bloc_.get(), &CatalogueListSignals::pagingChanged, this, [this] { resort(); });
+        onState();
+    }
+    Bloc* bloc() const { return bloc_.get(); }
+    const SortCache<Item, Mode>& sortCache() const { return cache_; }
+
+    QString status() const override {
+        switch (bloc_ ? bloc_->state().kind() : State::Kind::initial) {
+        case State::Kind::initial: return QStringLiteral("initial");
+        case State::Kind::loading: return QStringLiteral("loading");
+        case State::Kind::success: return QStringLiteral("success");
+        case State::Kind::error: return QStringLiteral("error");
+        }
+        return {};
+    }
+    QString errorMessage() const override { return bloc_ ? bloc_->state().message() : QString(); }
+    bool hasController() const override { return bloc_ != nullptr; }
+    QStringList sortLabels() const override {
+        const auto s = S::of();
+        QStringList out;
+        for (int i = 0; i < kSortModeCount; ++i) out << label(Mode(i), *s);
+        return out;
+    }
+    void retry() override {
+        if (bloc_) bloc_->add(typename Traits::Started{});
+    }
+    void refresh() override {
+        if (bloc_) bloc_->add(typename Traits::Refreshed{});
+    }
+
+protected:
+    void sendCategory(std::optional<QString> id) override {
+        if (bloc_) bloc_->add(typename Traits::CategorySelected{std::move(id)});
+    }
+    void sendSearch(const QString& text) override {
+        if (bloc_) bloc_->add(typename Traits::Searched{text});
+    }
+    void sendLoadMore() override {
+        if (bloc_) bloc_->add(typename Traits::LoadMore{});
+    }
+    void sendFavorite(const QString& id) override {
+        if (bloc_) bloc_->add(typename Traits::FavoriteToggled{id});
+    }
+    bool readyForMore() const override {
+        return bloc_ && bloc_->state().isSuccess() && bloc_->hasMore() && !bloc_->isLoadingMore();
+    }
+    void takeFromContainer() override {
+        if (bloc_) return;
+        auto& locator = serviceLocator();
+        if (!locator.isRegistered<Bloc>()) return;
+        setBloc(locator.get<Bloc>());
+        bloc_->add(typename Traits::Started{});
+    }
+    void resort() override {
+        if (!bloc_ || !bloc_->state().isSuccess()) {
+            showPosters({}, false);
+            return;
+        }
+        const QList<Item>& sorted = cache_.sorted(bloc_->state().fields().items, Mode(sortMode()));
+        QList<PosterEntry> entries;
+        entries.reserve(sorted.size());
+        for (const Item& i : sorted) entries << PosterEntry{i.id, i.name, i.coverUrl.value_or(QString()), i.rating, i.isFavorite};
+        showPosters(entries, bloc_->hasMore());
+    }
+
+private:
+    void onState() {
+        const State& state = bloc_->state();
+        // A state equal to the one shown changes nothing on screen.
+        if (applied_ && *applied_ == state) return;
+        applied_ = state;
+        QVariantList categories;
+        QVariant selected = QVariant::fromValue(nullptr);
+        if (state.isSuccess()) {
+            for (const Category& c : state.fields().categories)
+                categories << QVariantMap{{QStringLiteral("id"), c.id}, {QStringLiteral("name"), c.name}};
+            if (state.fields().selectedCategoryId) selected = *state.fields().selectedCategoryId;
+        }
+        applyFields(categories, selected, state.isSuccess() && state.fields().isRefreshing);
+        resort();
+        Q_EMIT stateChanged();
+    }
+
+    std::shared_ptr<Bloc> bloc_;
+    std::optional<State> applied_;
+    SortCache<Item, Mode> cache_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "features/vod/presentation/catalogue_list_bloc.h"
+#include "features/vod/presentation/vod_event.h"
+#include "features/vod/presentation/vod_state.h"
+
+class GetVodCategoriesUseCase;
+class GetVodItemsUseCase;
+class VodRepository;
+
+// The names of the movie list controller.
+struct VodListTraits {
+    using Item = VodItem;
+    using State = VodState;
+    using Event = VodEvent;
+    using CategoriesUseCase = GetVodCategoriesUseCase;
+    using ItemsUseCase = GetVodItemsUseCase;
+    using Repository = VodRepository;
+    using Started = VodStarted;
+    using Refreshed = VodRefreshed;
+    using CategorySelected = VodCategorySelected;
+    using LoadMore = VodLoadMore;
+    using Searched = VodSearched;
+    using FavoriteToggled = VodFavoriteToggled;
+    static QString idOf(const VodFavoriteToggled& e) { return e.vodId; }
+    static constexpr const char* kLogPrefix = "[VodBloc] ❌ ";
+    static constexpr const char* kStartFailure = "Impossible de charger les films. Vérifiez votre connexion.";
+};
+
+// The movie catalogue's controller: one per visit of the screen.
+class VodBloc final : public CatalogueListBloc<VodListTraits> {
+public:
+    using CatalogueListBloc::CatalogueListBloc;
+};

@@ -1,0 +1,3 @@
+#include "features/vod/presentation/vod_screen_controller.h"
+
+VodScreenController::VodScreenController(QObject* parent) : CatalogueScreenBinding(parent) {}

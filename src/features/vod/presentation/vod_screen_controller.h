@@ -1,0 +1,13 @@
+#pragma once
+
+#include "features/vod/presentation/catalogue_screen_binding.h"
+#include "features/vod/presentation/vod_bloc.h"
+
+// The movie catalogue screen's side of its `VodBloc`.
+class VodScreenController : public CatalogueScreenBinding<VodBloc, VodSortMode> {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit VodScreenController(QObject* parent = nullptr);
+    QString detailRoute(const QString& id) const override { return QStringLiteral("/vod/") + id; }
+};
