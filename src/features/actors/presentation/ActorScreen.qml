@@ -111,6 +111,6 @@ Rectangle {
     Loader {
         anchors.fill: parent
         active: controller.status === "success"
-        sourceComponent: ActorContent { controller: controller; accent: screen.accent; violet: screen.violet; alert: screen.alert }
+        sourceComponent: ActorContent { controller: screen.controller; accent: screen.accent; violet: screen.violet; alert: screen.alert }
     }
 }

@@ -66,8 +66,8 @@ Item {
                 }
                 TmdbScoreRow {
                     objectName: "seriesTmdbRow"
-                    score: content.controller.tmdbScore
-                    votes: content.controller.tmdbVotes
+                    score: content.controller ? content.controller.tmdbScore : ""
+                    votes: content.controller ? content.controller.tmdbVotes : ""
                 }
                 UserRatingThumbs {
                     contentId: content.item.id || ""
@@ -102,7 +102,7 @@ Item {
                 CastStrip {
                     objectName: "seriesCast"
                     width: parent.width
-                    members: content.controller.cast
+                    members: content.controller ? content.controller.cast : []
                     onOpen: (id, name) => content.controller.openActor(id, name)
                 }
                 Text {
@@ -165,7 +165,7 @@ Item {
                 height: contentHeight
                 interactive: false
                 visible: content.seasons.length > 0
-                model: content.controller.episodeRows(content.selectedSeason)
+                model: content.controller ? content.controller.episodeRows(content.selectedSeason) : []
                 keyNavigationEnabled: true
                 delegate: Column {
                     id: row

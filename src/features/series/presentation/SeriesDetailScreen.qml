@@ -30,6 +30,6 @@ Rectangle {
     Loader {
         anchors.fill: parent
         active: controller.status === "success"
-        sourceComponent: SeriesDetailContent { controller: controller }
+        sourceComponent: SeriesDetailContent { controller: screen.controller }
     }
 }

@@ -81,8 +81,8 @@ Item {
                 }
                 TmdbScoreRow {
                     objectName: "vodTmdbRow"
-                    score: content.controller.tmdbScore
-                    votes: content.controller.tmdbVotes
+                    score: content.controller ? content.controller.tmdbScore : ""
+                    votes: content.controller ? content.controller.tmdbVotes : ""
                 }
                 UserRatingThumbs {
                     contentId: content.item.id || ""
@@ -188,7 +188,7 @@ Item {
                 CastStrip {
                     objectName: "vodCast"
                     width: parent.width
-                    members: content.controller.cast
+                    members: content.controller ? content.controller.cast : []
                     onOpen: (id, name) => content.controller.openActor(id, name)
                 }
                 Text {

@@ -32,6 +32,6 @@ Rectangle {
     Loader {
         anchors.fill: parent
         active: controller.status === "success"
-        sourceComponent: VodDetailContent { controller: controller }
+        sourceComponent: VodDetailContent { controller: screen.controller }
     }
 }
