@@ -98,8 +98,10 @@ TEST(DetailGallery, MovieSeriesAndPersonPages) {
         }
         app.prefs->setBool("anti_spoiler_enabled", false);
 
+        int personId = 286;
         for (const char* state : {"person", "person-bare", "person-error"}) {
-            router->go("/actor/287?name=Jean%20Reno");
+            // A page of its own for each state, so none is reused from the previous one.
+            router->go(QStringLiteral("/actor/%1?name=Jean%20Reno").arg(++personId));
             QQuickItem* screen = nullptr;
             ASSERT_TRUE(spinUntil([&] { return (screen = findShown(view.window, "actorScreen")) != nullptr; }));
             auto* controller = qobject_cast<ActorController*>(screen->property("controller").value<QObject*>());

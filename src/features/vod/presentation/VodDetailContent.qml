@@ -218,12 +218,18 @@ Item {
         modal: true
         width: Math.min(parent.width - 48, 420)
         title: S.fromBeginning + " ?"
-        contentItem: Text {
-            text: S.alreadyWatchedMovie
-            wrapMode: Text.Wrap
-            color: AppColors.textPrimary
-            font.family: AppTextStyles.bodyMedium.family
-            font.pixelSize: 14
+        // The text's height follows the dialog's fixed width, never the other way round.
+        contentItem: Item {
+            implicitHeight: question.implicitHeight
+            Text {
+                id: question
+                width: parent.width
+                text: S.alreadyWatchedMovie
+                wrapMode: Text.Wrap
+                color: AppColors.textPrimary
+                font.family: AppTextStyles.bodyMedium.family
+                font.pixelSize: 14
+            }
         }
         footer: DialogButtonBox {
             Button {
