@@ -8,75 +8,25 @@
 #include "features/vod/presentation/vod_detail_bloc.h"
 #include "features/vod/presentation/vod_detail_controller.h"
 
+#include "detail_test_support.h"
+
 #include "support/fake_clock.h"
 #include "support/run_task.h"
-
-#include <QCoreApplication>
-#include <QFuture>
-#include <QPromise>
-
-#include <QCoro/QCoroFuture>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class OneMovie final : public VodRepository {
-public:
-    QCoro::Task<QList<Category>> getCategories() override { co_return QList<Category>(); }
-    QCoro::Task<QList<VodItem>> getVodItemsPaginated(std::optional<QString>, int, int, QSet<QString>) override {
-        co_return QList<VodItem>();
-    }
-    QCoro::Task<> refreshVodItems(std::optional<QString>) override { co_return; }
-    QCoro::Task<VodItem> getVodDetail(QString) override { co_return movie; }
-    QCoro::Task<QList<VodItem>> search(QString, QSet<QString>) override { co_return QList<VodItem>(); }
-    QCoro::Task<> toggleFavorite(QString) override { co_return; }
-    VodItem movie;
-};
-
-class OneSeries final : public SeriesRepository {
-public:
-    QCoro::Task<QList<Category>> getCategories() override { co_return QList<Category>(); }
-    QCoro::Task<QList<Series>> getSeriesPaginated(std::optional<QString>, int, int, QSet<QString>) override {
-        co_return QList<Series>();
-    }
-    QCoro::Task<> refreshSeries(std::optional<QString>) override { co_return; }
-    QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString) override { co_return std::pair{series, seasons}; }
-    QCoro::Task<QList<Series>> search(QString, QSet<QString>) override { co_return QList<Series>(); }
-    QCoro::Task<> toggleFavorite(QString) override { co_return; }
-    Series series;
-    EpisodeMap seasons;
-};
-
-// An answer the test releases when it chooses.
-template <typename T>
-struct Pending {
-    Pending() {
-        promise.start();
-        future = promise.future();
-    }
-    void answer(T value) {
-        promise.addResult(std::move(value));
-        promise.finish();
-    }
-    QPromise<T> promise;
-    QFuture<T> future;
-};
-
-void drain() {
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-}
-
-struct Pushed {
-    QString location;
-    QVariant extra;
-};
-
 TmdbContentInfo infoWithCast(int members, double average) {
     TmdbContentInfo info;
     info.voteAverage = average;
     info.voteCount = 321;
-    for (int i = 0; i < members; ++i) info.cast.append(TmdbCastMember{.id = i + 1, .name = QString("Nom %1").arg(i)});
+    for (int i = 0; i < members; ++i) {
+        TmdbCastMember member;
+        member.id = i + 1;
+        member.name = QString("Nom %1").arg(i);
+        info.cast.append(member);
+    }
     return info;
 }
 
@@ -151,19 +101,7 @@ TEST(DetailControllersTest, SeriesOpensAnEpisodeWithItsSeason) {
     auto repository = std::make_shared<OneSeries>();
     repository->series.id = "ser1";
     repository->series.name = "Serie";
-    for (qint64 season : {10, 2, 1}) {
-        SeasonEpisodes entry{season, {}};
-        for (int n = 1; n <= 4; ++n) {
-            Episode e;
-            e.id = QString("%1-%2").arg(season).arg(n);
-            e.title = QString("T%1").arg(n);
-            e.season = season;
-            e.episodeNum = n;
-            e.durationSecs = 2699;
-            entry.episodes.append(e);
-        }
-        repository->seasons.append(entry);
-    }
+    repository->fill({10, 2, 1}, 4);
     QList<Pushed> pushed;
     QStringList marked;
     SeriesDetailController controller;

@@ -43,7 +43,7 @@ void ActorController::componentComplete() {
             return repository->getPersonDetails(id);
         };
     }
-    if (!services_.clock) services_.clock = Clock::system();
+    if (!services_.clock) services_.clock = locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
     complete_ = true;
     start();
 }

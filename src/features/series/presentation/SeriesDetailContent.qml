@@ -125,12 +125,24 @@ Item {
                     anchors.fill: parent
                     visible: content.seasons.length > 0
                     background: null
+                    // Left and right change the season and keep the focus on its tab.
+                    function step(by, event) {
+                        const next = currentIndex + by
+                        if (next < 0 || next >= count) {
+                            event.accepted = false
+                            return
+                        }
+                        currentIndex = next
+                        currentItem.forceActiveFocus(Qt.TabFocusReason)
+                    }
                     Repeater {
                         model: content.seasons
                         TabButton {
                             required property var modelData
                             width: Math.max(implicitWidth, 110)
                             text: S.season(modelData)
+                            Keys.onLeftPressed: (event) => tabs.step(-1, event)
+                            Keys.onRightPressed: (event) => tabs.step(1, event)
                             contentItem: Text {
                                 text: parent.text
                                 horizontalAlignment: Text.AlignHCenter
@@ -166,17 +178,18 @@ Item {
                 interactive: false
                 visible: content.seasons.length > 0
                 model: content.controller ? content.controller.episodeRows(content.selectedSeason) : []
-                keyNavigationEnabled: true
+                keyNavigationEnabled: false // the arrows move the focus between rows; the list would only move its index
                 delegate: Column {
                     id: row
                     required property var modelData
                     required property int index
                     width: ListView.view.width
                     EpisodeTile {
+                        objectName: "episode_" + row.index
                         width: parent.width
                         episode: row.modelData
                         firstRow: row.index === 0
-                        upTarget: tabs
+                        upTarget: tabs.currentItem
                         onActivate: content.controller.openEpisode(content.selectedSeason, row.index)
                     }
                     Rectangle { width: parent.width; height: 1; color: AppColors.withAlpha(AppColors.textSecondary, 0.15) }
@@ -185,7 +198,7 @@ Item {
         }
     }
 
-    SnapToTop { flickable: flick }
+    SnapToTop { objectName: "seriesSnap"; flickable: flick }
 
     DetailTopBar {
         width: parent.width

@@ -203,7 +203,7 @@ Item {
         }
     }
 
-    SnapToTop { flickable: flick }
+    SnapToTop { objectName: "vodSnap"; flickable: flick }
 
     DetailTopBar {
         width: parent.width
