@@ -53,6 +53,13 @@ TmdbPersonDetails samplePerson(bool full) {
     return {person, credits};
 }
 
+// The person pages shown in the window: while one opens, the one before may still be on its way out.
+void shownActorScreens(QQuickItem* item, QList<QQuickItem*>& out) {
+    if (!item || !item->isVisible()) return;
+    if (item->objectName() == QLatin1String("actorScreen")) out << item;
+    for (QQuickItem* child : item->childItems()) shownActorScreens(child, out);
+}
+
 // "/vod/vod1", "/series/ser1" (with the spoiler guard off and on) and a person's page (full, bare and
 // failed) on the demo catalogue, in this run's theme at the gallery's three sizes.
 TEST(DetailGallery, MovieSeriesAndPersonPages) {
@@ -100,10 +107,18 @@ TEST(DetailGallery, MovieSeriesAndPersonPages) {
 
         int personId = 286;
         for (const char* state : {"person", "person-bare", "person-error"}) {
-            // A page of its own for each state, so none is reused from the previous one.
+            // A page of its own for each state, so none is reused from the previous one. The page it
+            // replaces goes at the next turn of an event loop, which the test's own spinning never
+            // reaches: it is let go here, so the shot shows the new page alone.
             router->go(QStringLiteral("/actor/%1?name=Jean%20Reno").arg(++personId));
             QQuickItem* screen = nullptr;
-            ASSERT_TRUE(spinUntil([&] { return (screen = findShown(view.window, "actorScreen")) != nullptr; }));
+            ASSERT_TRUE(spinUntil([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QList<QQuickItem*> shown;
+                shownActorScreens(view.window->contentItem(), shown);
+                screen = shown.size() == 1 && shown[0]->property("actorId").toInt() == personId ? shown[0] : nullptr;
+                return screen != nullptr;
+            })) << state;
             auto* controller = qobject_cast<ActorController*>(screen->property("controller").value<QObject*>());
             ASSERT_TRUE(controller);
             const QString name = QString::fromLatin1(state);

@@ -212,7 +212,8 @@ TEST_F(SeriesScreen, UpOnTheFirstEpisodeLeavesTheListForTheTabs) {
 }
 
 // Moving up a little near the top brings the page back to it; farther down, or moving down, it stays.
-TEST_F(SeriesScreen, ASmallUpwardScrollNearTheTopSnapsBack) {
+// Far down, the season tabs stay pinned under the top bar.
+TEST_F(SeriesScreen, ASmallUpwardScrollNearTheTopSnapsBackAndTheTabsStayPinned) {
     auto* content = open({1}, 300);
     ASSERT_TRUE(content) << scene.errors.toStdString();
     auto* flick = content->property("flickable").value<QQuickItem*>();
@@ -246,6 +247,16 @@ TEST_F(SeriesScreen, ASmallUpwardScrollNearTheTopSnapsBack) {
             EXPECT_EQ(flick->property("contentY").toDouble(), c.from + c.dy) << "the page follows the finger";
         }
     }
+
+    auto* tabRow = scene.find("seasonTabRow");
+    ASSERT_TRUE(tabRow);
+    const auto tabsTop = [&] {
+        scene.window->grabWindow();
+        return tabRow->mapToScene(QPointF(0, 0)).y();
+    };
+    EXPECT_GT(tabsTop(), 200) << "under the header at first";
+    flick->setProperty("contentY", 5000);
+    EXPECT_EQ(tabsTop(), 56);
 }
 
 // The person's page against the TMDB stand-in and the fake clock: a failed answer shows the error view

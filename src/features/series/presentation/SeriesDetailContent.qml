@@ -70,6 +70,7 @@ Item {
                     votes: content.controller ? content.controller.tmdbVotes : ""
                 }
                 UserRatingThumbs {
+                    width: Math.min(parent.width, 480)
                     contentId: content.item.id || ""
                     contentType: "series"
                 }
@@ -115,10 +116,15 @@ Item {
                 }
             }
 
+            // The season tabs stay pinned under the top bar once the page has scrolled them up to it.
             Rectangle {
+                id: tabRow
+                objectName: "seasonTabRow"
                 width: parent.width
                 height: tabs.visible ? 48 : 0
+                z: 1
                 color: AppColors.surface
+                transform: Translate { y: Math.max(0, flick.contentY + 56 - tabRow.y) }
                 TabBar {
                     id: tabs
                     objectName: "seasonTabs"

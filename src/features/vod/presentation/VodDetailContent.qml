@@ -85,6 +85,7 @@ Item {
                     votes: content.controller ? content.controller.tmdbVotes : ""
                 }
                 UserRatingThumbs {
+                    width: Math.min(parent.width, 480)
                     contentId: content.item.id || ""
                     contentType: "vod"
                 }
