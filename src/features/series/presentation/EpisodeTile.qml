@@ -9,6 +9,8 @@ ItemDelegate {
     property var episode: ({})
     property bool firstRow: false
     property Item upTarget
+    // The row's own fill and border are its focus look.
+    readonly property bool drawsOwnFocus: true
     signal activate()
 
     implicitHeight: 64
