@@ -33,12 +33,7 @@ TmdbContentInfo infoWithCast(int members, double average) {
 } // namespace
 
 TEST(DetailControllersTest, MovieShowsTmdbAndFollowsThePlayRule) {
-    auto repository = std::make_shared<OneMovie>();
-    repository->movie.id = "vod1";
-    repository->movie.name = "Film <b>gras</b>";
-    repository->movie.streamUrl = "http://h/movie/{cred}/vod1.mkv";
-    repository->movie.durationSecs = 6000;
-    repository->movie.lastPosition = 5100;
+    auto repository = OneMovie::stoppedAt85Percent("Film <b>gras</b>");
     auto tmdb = std::make_shared<Pending<std::optional<TmdbContentInfo>>>();
     QList<Pushed> pushed;
     VodDetailController controller;

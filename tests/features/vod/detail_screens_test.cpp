@@ -21,6 +21,7 @@
 
 #include <QKeyEvent>
 #include <QQmlEngineExtensionPlugin>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -92,12 +93,7 @@ protected:
 
 // The stored position is past 85 %: the question comes first, and each answer plays once or not at all.
 TEST_F(DetailScreens, TheResumeQuestionPlaysAtThePositionFromTheStartOrNotAtAll) {
-    auto movies = std::make_shared<OneMovie>();
-    movies->movie.id = "vod1";
-    movies->movie.name = "Film";
-    movies->movie.streamUrl = "http://127.0.0.1:9/movie/{cred}/vod1.mkv";
-    movies->movie.durationSecs = 6000;
-    movies->movie.lastPosition = 5100;
+    auto movies = OneMovie::stoppedAt85Percent("Film");
     auto* screen = scene.load("import Korvalune\nVodDetailScreen { vodId: \"vod1\" }", 900, 800);
     ASSERT_TRUE(screen) << scene.errors.toStdString();
     auto* controller = qobject_cast<VodDetailController*>(screen->property("controller").value<QObject*>());
@@ -214,7 +210,7 @@ TEST_F(SeriesScreen, UpOnTheFirstEpisodeLeavesTheListForTheTabs) {
 // Moving up a little near the top brings the page back to it; farther down, or moving down, it stays.
 // Far down, the season tabs stay pinned under the top bar.
 TEST_F(SeriesScreen, ASmallUpwardScrollNearTheTopSnapsBackAndTheTabsStayPinned) {
-    auto* content = open({1}, 300);
+    auto* content = open({1}, 40);
     ASSERT_TRUE(content) << scene.errors.toStdString();
     auto* flick = content->property("flickable").value<QQuickItem*>();
     QObject* animation = snapAnimation("seriesSnap");
@@ -236,8 +232,10 @@ TEST_F(SeriesScreen, ASmallUpwardScrollNearTheTopSnapsBackAndTheTabsStayPinned) 
         flick->setProperty("contentY", c.from); // set by the program: no snap
         drainEvents();
         ASSERT_EQ(flick->property("contentY").toDouble(), c.from);
+        // A slow machine may have run the whole animation already: whether it started is what counts.
+        QSignalSpy started(animation, SIGNAL(started()));
         dragBy(flick, c.dy);
-        EXPECT_EQ(animation->property("running").toBool(), c.snaps);
+        EXPECT_EQ(started.count() > 0, c.snaps);
         if (c.snaps) {
             // The 300 ms animation is not waited for: it is run to its end.
             QMetaObject::invokeMethod(animation, "complete");
@@ -255,7 +253,7 @@ TEST_F(SeriesScreen, ASmallUpwardScrollNearTheTopSnapsBackAndTheTabsStayPinned) 
         return tabRow->mapToScene(QPointF(0, 0)).y();
     };
     EXPECT_GT(tabsTop(), 200) << "under the header at first";
-    flick->setProperty("contentY", 5000);
+    flick->setProperty("contentY", 2000);
     EXPECT_EQ(tabsTop(), 56);
 }
 

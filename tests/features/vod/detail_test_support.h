@@ -8,6 +8,8 @@
 #include <QPromise>
 #include <QVariant>
 
+#include <memory>
+
 #include <QCoro/QCoroFuture>
 
 // The movie and series pages' stand-ins: a repository holding one title, an answer the test releases
@@ -23,6 +25,18 @@ public:
     QCoro::Task<VodItem> getVodDetail(QString) override { co_return movie; }
     QCoro::Task<QList<VodItem>> search(QString, QSet<QString>) override { co_return QList<VodItem>(); }
     QCoro::Task<> toggleFavorite(QString) override { co_return; }
+
+    // "vod1", 6000 s long, stopped at 5100 s: exactly 85 %, where the page asks before playing.
+    static std::shared_ptr<OneMovie> stoppedAt85Percent(const QString& name) {
+        auto repository = std::make_shared<OneMovie>();
+        repository->movie.id = "vod1";
+        repository->movie.name = name;
+        repository->movie.streamUrl = "http://127.0.0.1:9/movie/{cred}/vod1.mkv";
+        repository->movie.durationSecs = 6000;
+        repository->movie.lastPosition = 5100;
+        return repository;
+    }
+
     VodItem movie;
 };
 
