@@ -27,8 +27,8 @@ namespace {
 // The location the gallery opens for a route of the table (sample arguments where it needs some).
 QString sampleLocation(const RouteDefinition& route) {
     if (route.path == "/actor/:id") return QStringLiteral("/actor/287?name=Jean%20Reno");
-    if (route.path == "/vod/:id") return QStringLiteral("/vod/1001");
-    if (route.path == "/series/:id") return QStringLiteral("/series/2001");
+    if (route.path == "/vod/:id") return QStringLiteral("/vod/vod1");
+    if (route.path == "/series/:id") return QStringLiteral("/series/ser1");
     return route.path;
 }
 

@@ -82,7 +82,9 @@ TEST_F(VodDataTest, SeriesRefreshesPagesAndTheDemo) {
     runTask(series->toggleFavorite("7001"));
     runTask(database->markSeriesWatched("7001"));
     runTask(series->refreshSeries(std::nullopt));
-    const SeriesItemData row = *runTask(database->getSeriesItemById("7001"));
+    const std::optional<SeriesItemData> stored = runTask(database->getSeriesItemById("7001"));
+    ASSERT_TRUE(stored);
+    const SeriesItemData& row = *stored;
     EXPECT_TRUE(row.isFavorite);
     EXPECT_TRUE(row.lastWatched.has_value());
     EXPECT_EQ(row.releaseYear, 2020);

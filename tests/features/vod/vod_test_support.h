@@ -50,7 +50,15 @@ protected:
     void answer(const QByteArray& body) { server.http().route("GET", "/player_api.php", TestResponse::json(body)); }
 
     QList<VodItemData> vodRows() { return runTask(database->watchVodItems().first()); }
-    VodItemData vodRow(const QString& id) { return *runTask(database->getVodItemById(id)); }
+    // A missing row fails the test (and reads as an empty one) rather than being read from nothing.
+    VodItemData vodRow(const QString& id) {
+        const std::optional<VodItemData> row = runTask(database->getVodItemById(id));
+        if (!row) {
+            ADD_FAILURE() << "no stored movie " << id.toStdString();
+            return {};
+        }
+        return *row;
+    }
 
     static QByteArray json(const QJsonArray& list) { return QJsonDocument(list).toJson(QJsonDocument::Compact); }
     template <class T>

@@ -1,0 +1,101 @@
+#include "features/actors/presentation/actor_controller.h"
+
+#include "core/di/service_locator.h"
+#include "core/tmdb/tmdb_datasource.h"
+#include "features/vod/presentation/detail_rules.h"
+#include "platform/clock.h"
+
+#include <QPointer>
+
+class ActorTasks {
+public:
+    static QCoro::Task<> lookUp(QPointer<ActorController> controller,
+                                std::function<QCoro::Task<std::optional<TmdbPersonDetails>>(qint64)> personDetails,
+                                qint64 id, int generation) {
+        std::optional<TmdbPersonDetails> details;
+        try {
+            if (personDetails) details = co_await personDetails(id);
+        } catch (...) {
+            // Shown as the error view, with its retry.
+        }
+        if (!controller || generation != controller->generation_) co_return;
+        controller->details_ = std::move(details);
+        controller->status_ = controller->details_ ? QStringLiteral("success") : QStringLiteral("error");
+        Q_EMIT controller->changed();
+    }
+};
+
+ActorController::ActorController(QObject* parent) : QObject(parent) {}
+
+ActorController::~ActorController() = default;
+
+void ActorController::setDependencies(Services services) {
+    services_ = std::move(services);
+    complete_ = true;
+    start();
+}
+
+void ActorController::componentComplete() {
+    if (complete_) return;
+    auto& locator = serviceLocator();
+    if (!services_.personDetails && locator.isRegistered<TmdbRepository>()) {
+        services_.personDetails = [repository = locator.get<TmdbRepository>()](qint64 id) {
+            return repository->getPersonDetails(id);
+        };
+    }
+    if (!services_.clock) services_.clock = locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
+    complete_ = true;
+    start();
+}
+
+void ActorController::setActorId(qint64 id) {
+    if (id == actorId_) return;
+    actorId_ = id;
+    Q_EMIT actorIdChanged();
+    if (complete_) start();
+}
+
+void ActorController::retry() { start(); }
+
+void ActorController::start() {
+    status_ = QStringLiteral("loading");
+    details_.reset();
+    Q_EMIT changed();
+    ActorTasks::lookUp(this, services_.personDetails, actorId_, ++generation_);
+}
+
+QVariantMap ActorController::person() const {
+    if (!details_) return {};
+    const TmdbPerson& p = details_->first;
+    const QDate today = services_.clock ? services_.clock->today() : QDate::currentDate();
+    const QString birthday = p.birthday.value_or(QString());
+    const QString deathday = p.deathday.value_or(QString());
+    const QString biography = p.biography.value_or(QString());
+    return {
+        {QStringLiteral("name"), p.name},
+        {QStringLiteral("picture"), TmdbDatasource::imageUrl(p.profilePath, QStringLiteral("w500")).value_or(QString())},
+        {QStringLiteral("backdrop"), TmdbDatasource::imageUrl(p.profilePath, QStringLiteral("h632")).value_or(QString())},
+        {QStringLiteral("department"), p.knownForDepartment.value_or(QString())},
+        {QStringLiteral("birth"), birthday.isEmpty() ? QString() : DetailRules::birthText(birthday, deathday, today)},
+        {QStringLiteral("death"), DetailRules::formatPersonDate(deathday)},
+        {QStringLiteral("place"), p.placeOfBirth.value_or(QString())},
+        {QStringLiteral("biography"), biography},
+        {QStringLiteral("longBiography"), biography.size() > kShortBiography},
+        {QStringLiteral("otherNames"), QStringList(p.alsoKnownAs.mid(0, kOtherNames)).join(QStringLiteral(", "))},
+    };
+}
+
+QVariantList ActorController::credits() const {
+    QVariantList list;
+    if (!details_) return list;
+    for (const TmdbPersonCredit& credit : details_->second) {
+        list.append(QVariantMap{
+            {QStringLiteral("title"), DetailRules::creditTitle(credit)},
+            {QStringLiteral("character"), credit.character.value_or(QString())},
+            {QStringLiteral("poster"), TmdbDatasource::imageUrl(credit.posterPath, QStringLiteral("w500")).value_or(QString())},
+            {QStringLiteral("isMovie"), credit.mediaType == QLatin1String("movie")},
+            {QStringLiteral("year"), credit.year().value_or(QString())},
+        });
+    }
+    return list;
+}

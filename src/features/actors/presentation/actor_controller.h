@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/tmdb/tmdb_repository.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Clock;
+
+// What the person page shows: loading, the person with their credits, or an error with retry. An answer
+// that arrives after the page has gone, or after a newer lookup started, is dropped.
+class ActorController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(qint64 actorId READ actorId WRITE setActorId NOTIFY actorIdChanged FINAL)
+    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantMap person READ person NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList credits READ credits NOTIFY changed FINAL)
+public:
+    static constexpr int kShortBiography = 250;
+    static constexpr int kOtherNames = 3;
+
+    struct Services {
+        std::function<QCoro::Task<std::optional<TmdbPersonDetails>>(qint64)> personDetails;
+        std::shared_ptr<Clock> clock;
+    };
+
+    explicit ActorController(QObject* parent = nullptr);
+    ~ActorController() override;
+
+    void setDependencies(Services services);
+
+    qint64 actorId() const { return actorId_; }
+    void setActorId(qint64 id);
+    // "loading", "success" or "error".
+    QString status() const { return status_; }
+    // name, picture ("w500"), backdrop ("h632"), department, birth (with the age), death, place, biography,
+    // longBiography (a show-more link is offered), otherNames (the first three, joined).
+    QVariantMap person() const;
+    // title, character, poster ("w500"), isMovie, year.
+    QVariantList credits() const;
+
+    Q_INVOKABLE void retry();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void actorIdChanged();
+    void changed();
+
+private:
+    friend class ActorTasks;
+    void start();
+
+    Services services_;
+    qint64 actorId_ = 0;
+    QString status_ = QStringLiteral("loading");
+    std::optional<TmdbPersonDetails> details_;
+    bool complete_ = false;
+    int generation_ = 0;
+};

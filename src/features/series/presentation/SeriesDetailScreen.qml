@@ -1,0 +1,35 @@
+import QtQuick
+import Korvalune
+
+// One series: loading, its page, or the failure with a retry.
+Rectangle {
+    id: screen
+    objectName: "seriesDetailScreen"
+    color: AppColors.background
+
+    property string seriesId
+    readonly property alias controller: controller
+
+    SeriesDetailController {
+        id: controller
+        seriesId: screen.seriesId
+    }
+
+    ShimmerListLoader {
+        objectName: "seriesDetailLoading"
+        anchors.fill: parent
+        visible: controller.status === "loading"
+    }
+    DetailErrorPage {
+        objectName: "seriesDetailError"
+        anchors.fill: parent
+        visible: controller.status === "error"
+        message: controller.message
+        onRetry: controller.retry()
+    }
+    Loader {
+        anchors.fill: parent
+        active: controller.status === "success"
+        sourceComponent: SeriesDetailContent { controller: screen.controller }
+    }
+}

@@ -1,0 +1,168 @@
+#include "features/series/presentation/series_detail_controller.h"
+
+#include "core/database/app_database.h"
+#include "core/di/service_locator.h"
+#include "core/errors/error_zone.h"
+#include "core/router/app_router.h"
+#include "core/tmdb/tmdb_repository.h"
+#include "features/series/presentation/series_detail_bloc.h"
+#include "features/vod/presentation/detail_rules.h"
+
+#include <QPointer>
+
+class SeriesDetailTasks {
+public:
+    static QCoro::Task<> lookUp(QPointer<SeriesDetailController> controller,
+                                std::function<QCoro::Task<std::optional<TmdbContentInfo>>(QString)> showInfo,
+                                QString name, int generation) {
+        std::optional<TmdbContentInfo> info;
+        try {
+            info = co_await showInfo(std::move(name));
+        } catch (...) {
+            // A failed lookup only leaves the score and the cast out.
+        }
+        if (!controller || generation != controller->generation_) co_return;
+        controller->tmdb_ = std::move(info);
+        Q_EMIT controller->tmdbChanged();
+    }
+
+    static QCoro::Task<> markWatched(std::shared_ptr<AppDatabase> database, QString id) {
+        try {
+            co_await database->markSeriesWatched(std::move(id));
+        } catch (...) {
+            // The mark only orders the recently watched; opening the episode never depends on it.
+        }
+    }
+};
+
+SeriesDetailController::SeriesDetailController(QObject* parent) : QObject(parent) {}
+
+SeriesDetailController::~SeriesDetailController() = default;
+
+void SeriesDetailController::setDependencies(Services services) {
+    services_ = std::move(services);
+    complete_ = true;
+    start();
+}
+
+void SeriesDetailController::componentComplete() {
+    if (complete_) return;
+    auto& locator = serviceLocator();
+    if (!services_.bloc && locator.isRegistered<SeriesDetailBloc>()) services_.bloc = locator.get<SeriesDetailBloc>();
+    if (!services_.showInfo && locator.isRegistered<TmdbRepository>()) {
+        services_.showInfo = [repository = locator.get<TmdbRepository>()](QString name) {
+            return repository->getTvShowInfo(std::move(name));
+        };
+    }
+    if (!services_.markWatched && locator.isRegistered<AppDatabase>()) {
+        services_.markWatched = [database = locator.get<AppDatabase>()](const QString& id) {
+            launchGuarded(SeriesDetailTasks::markWatched(database, id));
+        };
+    }
+    if (!services_.push && locator.isRegistered<AppRouter>()) {
+        services_.push = [router = locator.get<AppRouter>()](const QString& location, const QVariant& extra) {
+            router->push(location, extra);
+        };
+    }
+    complete_ = true;
+    start();
+}
+
+void SeriesDetailController::setSeriesId(const QString& id) {
+    if (id == seriesId_) return;
+    seriesId_ = id;
+    Q_EMIT seriesIdChanged();
+    if (complete_) start();
+}
+
+void SeriesDetailController::start() {
+    if (!services_.bloc) return;
+    if (!connected_) {
+        connect(services_.bloc.get(), &SeriesDetailBloc::stateChanged, this, &SeriesDetailController::onState);
+        connected_ = true;
+    }
+    services_.bloc->add(SeriesDetailStarted{seriesId_});
+}
+
+void SeriesDetailController::retry() { start(); }
+
+void SeriesDetailController::onState(const SeriesDetailState& state) {
+    if (state.kind() == SeriesDetailState::Kind::success && state.series() != series_) {
+        series_ = state.series();
+        episodes_ = state.episodes();
+        tmdb_.reset();
+        ++generation_;
+        if (services_.showInfo) SeriesDetailTasks::lookUp(this, services_.showInfo, series_->name, generation_);
+        Q_EMIT tmdbChanged();
+    } else if (state.kind() == SeriesDetailState::Kind::success) {
+        episodes_ = state.episodes();
+    }
+    Q_EMIT changed();
+}
+
+QString SeriesDetailController::status() const {
+    if (!services_.bloc) return QStringLiteral("loading");
+    switch (services_.bloc->state().kind()) {
+    case SeriesDetailState::Kind::success: return QStringLiteral("success");
+    case SeriesDetailState::Kind::error: return QStringLiteral("error");
+    default: return QStringLiteral("loading");
+    }
+}
+
+QString SeriesDetailController::message() const {
+    return services_.bloc ? services_.bloc->state().message() : QString();
+}
+
+QVariantMap SeriesDetailController::item() const {
+    if (!series_) return {};
+    const Series& s = *series_;
+    return {
+        {QStringLiteral("id"), s.id},
+        {QStringLiteral("name"), s.name},
+        {QStringLiteral("coverUrl"), s.coverUrl.value_or(QString())},
+        {QStringLiteral("year"), s.releaseYear ? QString::number(*s.releaseYear) : QString()},
+        {QStringLiteral("rating"), s.rating ? QString::number(*s.rating, 'f', 1) : QString()},
+        {QStringLiteral("genre"), s.genre.value_or(QString())},
+        {QStringLiteral("plot"), s.plot.value_or(QString())},
+    };
+}
+
+QVariantList SeriesDetailController::seasons() const {
+    QVariantList list;
+    for (qint64 season : DetailRules::sortedSeasons(episodes_)) list.append(season);
+    return list;
+}
+
+int SeriesDetailController::tabCount() const { return std::max<int>(1, int(DetailRules::sortedSeasons(episodes_).size())); }
+
+QString SeriesDetailController::tmdbScore() const { return DetailRules::tmdbScore(tmdb_); }
+QString SeriesDetailController::tmdbVotes() const { return DetailRules::tmdbVotes(tmdb_); }
+QVariantList SeriesDetailController::cast() const { return DetailRules::castChips(tmdb_); }
+
+QVariantList SeriesDetailController::episodeRows(qint64 season) const {
+    QVariantList rows;
+    for (const Episode& episode : DetailRules::episodesOf(episodes_, season)) {
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), episode.id},
+            {QStringLiteral("label"), QString::number(episode.episodeNum) + QStringLiteral(". ") + episode.title},
+            {QStringLiteral("minutes"), episode.durationSecs && *episode.durationSecs > 0
+                                            ? QString::number(*episode.durationSecs / 60) + QStringLiteral("min")
+                                            : QString()},
+            {QStringLiteral("coverUrl"), episode.coverUrl.value_or(QString())},
+        });
+    }
+    return rows;
+}
+
+void SeriesDetailController::openEpisode(qint64 season, int index) {
+    if (!series_) return;
+    const QList<Episode> list = DetailRules::episodesOf(episodes_, season);
+    if (index < 0 || index >= list.size()) return;
+    if (services_.markWatched) services_.markWatched(series_->id);
+    if (services_.push)
+        services_.push(QStringLiteral("/player"), DetailRules::episodeArgs(*series_, list, list[index]).toVariant());
+}
+
+void SeriesDetailController::openActor(qint64 id, const QString& name) {
+    if (services_.push) services_.push(DetailRules::actorLocation(id, name), QVariant());
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/catalogue/episode.h"
+#include "core/catalogue/series.h"
+#include "core/tmdb/tmdb_content_info.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SeriesDetailBloc;
+class SeriesDetailState;
+
+// What the series page shows: the series, its seasons in numeric order with their episodes, its TMDB score
+// and cast, and the opening of an episode with its season as the play list. The TMDB answer is dropped
+// when the page has gone or shows another series.
+class SeriesDetailController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString seriesId READ seriesId WRITE setSeriesId NOTIFY seriesIdChanged FINAL)
+    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    Q_PROPERTY(QString message READ message NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantMap item READ item NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList seasons READ seasons NOTIFY changed FINAL)
+    // Tabs of the season bar: one per season, at least one.
+    Q_PROPERTY(int tabCount READ tabCount NOTIFY changed FINAL)
+    Q_PROPERTY(QString tmdbScore READ tmdbScore NOTIFY tmdbChanged FINAL)
+    Q_PROPERTY(QString tmdbVotes READ tmdbVotes NOTIFY tmdbChanged FINAL)
+    Q_PROPERTY(QVariantList cast READ cast NOTIFY tmdbChanged FINAL)
+public:
+    struct Services {
+        std::shared_ptr<SeriesDetailBloc> bloc;
+        std::function<QCoro::Task<std::optional<TmdbContentInfo>>(QString)> showInfo;
+        // Sets the series' last-watched time; not awaited.
+        std::function<void(const QString&)> markWatched;
+        std::function<void(const QString&, const QVariant&)> push;
+    };
+
+    explicit SeriesDetailController(QObject* parent = nullptr);
+    ~SeriesDetailController() override;
+
+    void setDependencies(Services services);
+
+    QString seriesId() const { return seriesId_; }
+    void setSeriesId(const QString& id);
+    QString status() const;
+    QString message() const;
+    QVariantMap item() const;
+    QVariantList seasons() const;
+    int tabCount() const;
+    QString tmdbScore() const;
+    QString tmdbVotes() const;
+    QVariantList cast() const;
+
+    // The rows of one season: id, label ("3. Title"), minutes ("44min", empty when unknown), cover.
+    Q_INVOKABLE QVariantList episodeRows(qint64 season) const;
+    Q_INVOKABLE void retry();
+    // Opens the row `index` of `season` with that season as the play list.
+    Q_INVOKABLE void openEpisode(qint64 season, int index);
+    Q_INVOKABLE void openActor(qint64 id, const QString& name);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void seriesIdChanged();
+    void changed();
+    void tmdbChanged();
+
+private:
+    friend class SeriesDetailTasks;
+    void start();
+    void onState(const SeriesDetailState& state);
+
+    Services services_;
+    QString seriesId_;
+    std::optional<Series> series_;
+    EpisodeMap episodes_;
+    std::optional<TmdbContentInfo> tmdb_;
+    bool complete_ = false;
+    bool connected_ = false;
+    int generation_ = 0;
+};

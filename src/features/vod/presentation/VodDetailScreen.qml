@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvalune
+
+// One movie: loading, its page, or the failure with a retry.
+Rectangle {
+    id: screen
+    objectName: "vodDetailScreen"
+    color: AppColors.background
+
+    property string vodId
+    readonly property alias controller: controller
+
+    VodDetailController {
+        id: controller
+        vodId: screen.vodId
+    }
+
+    ShimmerListLoader {
+        objectName: "vodDetailLoading"
+        anchors.fill: parent
+        visible: controller.status === "loading"
+    }
+    DetailErrorPage {
+        objectName: "vodDetailError"
+        anchors.fill: parent
+        visible: controller.status === "error"
+        message: controller.message
+        onRetry: controller.retry()
+    }
+    Loader {
+        anchors.fill: parent
+        active: controller.status === "success"
+        sourceComponent: VodDetailContent { controller: screen.controller }
+    }
+}

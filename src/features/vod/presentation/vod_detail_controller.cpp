@@ -1,0 +1,143 @@
+#include "features/vod/presentation/vod_detail_controller.h"
+
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/tmdb/tmdb_repository.h"
+#include "features/vod/presentation/detail_rules.h"
+#include "features/vod/presentation/vod_detail_bloc.h"
+
+#include <QPointer>
+
+class VodDetailTasks {
+public:
+    static QCoro::Task<> lookUp(QPointer<VodDetailController> controller,
+                                std::function<QCoro::Task<std::optional<TmdbContentInfo>>(QString)> movieInfo,
+                                QString title, int generation) {
+        std::optional<TmdbContentInfo> info;
+        try {
+            info = co_await movieInfo(std::move(title));
+        } catch (...) {
+            // A failed lookup only leaves the score and the cast out.
+        }
+        if (!controller || generation != controller->generation_) co_return;
+        controller->tmdb_ = std::move(info);
+        Q_EMIT controller->tmdbChanged();
+    }
+};
+
+VodDetailController::VodDetailController(QObject* parent) : QObject(parent) {}
+
+VodDetailController::~VodDetailController() = default;
+
+void VodDetailController::setDependencies(Services services) {
+    services_ = std::move(services);
+    complete_ = true;
+    start();
+}
+
+void VodDetailController::componentComplete() {
+    if (complete_) return;
+    auto& locator = serviceLocator();
+    if (!services_.bloc && locator.isRegistered<VodDetailBloc>()) services_.bloc = locator.get<VodDetailBloc>();
+    if (!services_.movieInfo && locator.isRegistered<TmdbRepository>()) {
+        services_.movieInfo = [repository = locator.get<TmdbRepository>()](QString title) {
+            return repository->getMovieInfo(std::move(title));
+        };
+    }
+    if (!services_.push && locator.isRegistered<AppRouter>()) {
+        services_.push = [router = locator.get<AppRouter>()](const QString& location, const QVariant& extra) {
+            router->push(location, extra);
+        };
+    }
+    complete_ = true;
+    start();
+}
+
+void VodDetailController::setVodId(const QString& id) {
+    if (id == vodId_) return;
+    vodId_ = id;
+    Q_EMIT vodIdChanged();
+    if (complete_) start();
+}
+
+void VodDetailController::start() {
+    if (!services_.bloc) return;
+    if (!connected_) {
+        connect(services_.bloc.get(), &VodDetailBloc::stateChanged, this, &VodDetailController::onState);
+        connected_ = true;
+    }
+    services_.bloc->add(VodDetailStarted{vodId_});
+}
+
+void VodDetailController::retry() { start(); }
+
+void VodDetailController::onState(const VodDetailState& state) {
+    const bool fresh = state.kind() == VodDetailState::Kind::success && state.item() != movie_;
+    if (fresh) {
+        movie_ = state.item();
+        tmdb_.reset();
+        ++generation_;
+        if (services_.movieInfo) VodDetailTasks::lookUp(this, services_.movieInfo, movie_->name, generation_);
+        Q_EMIT tmdbChanged();
+    }
+    Q_EMIT changed();
+}
+
+QString VodDetailController::status() const {
+    if (!services_.bloc) return QStringLiteral("loading");
+    switch (services_.bloc->state().kind()) {
+    case VodDetailState::Kind::success: return QStringLiteral("success");
+    case VodDetailState::Kind::error: return QStringLiteral("error");
+    default: return QStringLiteral("loading");
+    }
+}
+
+QString VodDetailController::message() const { return services_.bloc ? services_.bloc->state().message() : QString(); }
+
+QVariantMap VodDetailController::item() const {
+    if (!movie_) return {};
+    const VodItem& m = *movie_;
+    return {
+        {QStringLiteral("id"), m.id},
+        {QStringLiteral("name"), m.name},
+        {QStringLiteral("coverUrl"), m.coverUrl.value_or(QString())},
+        {QStringLiteral("year"), m.releaseYear ? QString::number(*m.releaseYear) : QString()},
+        {QStringLiteral("duration"), m.durationSecs ? DetailRules::formatDuration(*m.durationSecs) : QString()},
+        {QStringLiteral("rating"), m.rating ? QString::number(*m.rating, 'f', 1) : QString()},
+        {QStringLiteral("genre"), m.genre.value_or(QString())},
+        {QStringLiteral("plot"), m.plot.value_or(QString())},
+        {QStringLiteral("director"), m.director.value_or(QString())},
+        {QStringLiteral("cast"), m.cast.value_or(QString())},
+    };
+}
+
+QString VodDetailController::tmdbScore() const { return DetailRules::tmdbScore(tmdb_); }
+QString VodDetailController::tmdbVotes() const { return DetailRules::tmdbVotes(tmdb_); }
+QVariantList VodDetailController::cast() const { return DetailRules::castChips(tmdb_); }
+
+void VodDetailController::play() {
+    if (!movie_) return;
+    const auto decision = DetailRules::decidePlay(movie_->durationSecs, movie_->lastPosition);
+    if (decision.ask) {
+        Q_EMIT askRestart();
+        return;
+    }
+    openPlayer(decision.startPosition);
+}
+
+void VodDetailController::resume() {
+    if (movie_) openPlayer(int(movie_->lastPosition));
+}
+
+void VodDetailController::restart() {
+    if (movie_) openPlayer(std::nullopt);
+}
+
+void VodDetailController::openPlayer(std::optional<int> startPosition) {
+    if (services_.push)
+        services_.push(QStringLiteral("/player"), DetailRules::movieArgs(*movie_, startPosition).toVariant());
+}
+
+void VodDetailController::openActor(qint64 id, const QString& name) {
+    if (services_.push) services_.push(DetailRules::actorLocation(id, name), QVariant());
+}

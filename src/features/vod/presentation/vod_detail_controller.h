@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/catalogue/vod_item.h"
+#include "core/state/player_args.h"
+#include "core/tmdb/tmdb_content_info.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class VodDetailBloc;
+class VodDetailState;
+
+// What the movie page shows: its loading state, the movie, its TMDB score and cast, and the play rule.
+// The TMDB answer is dropped when the page has gone or shows another movie.
+class VodDetailController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString vodId READ vodId WRITE setVodId NOTIFY vodIdChanged FINAL)
+    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    Q_PROPERTY(QString message READ message NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantMap item READ item NOTIFY changed FINAL)
+    Q_PROPERTY(QString tmdbScore READ tmdbScore NOTIFY tmdbChanged FINAL)
+    Q_PROPERTY(QString tmdbVotes READ tmdbVotes NOTIFY tmdbChanged FINAL)
+    Q_PROPERTY(QVariantList cast READ cast NOTIFY tmdbChanged FINAL)
+public:
+    struct Services {
+        std::shared_ptr<VodDetailBloc> bloc;
+        std::function<QCoro::Task<std::optional<TmdbContentInfo>>(QString)> movieInfo;
+        // Pushes a location with its extra value.
+        std::function<void(const QString&, const QVariant&)> push;
+    };
+
+    explicit VodDetailController(QObject* parent = nullptr);
+    ~VodDetailController() override;
+
+    // Tests hand in their own; one made by QML takes the container's when complete.
+    void setDependencies(Services services);
+
+    QString vodId() const { return vodId_; }
+    void setVodId(const QString& id);
+    QString status() const;
+    QString message() const;
+    QVariantMap item() const;
+    QString tmdbScore() const;
+    QString tmdbVotes() const;
+    QVariantList cast() const;
+    const std::optional<VodItem>& movie() const { return movie_; }
+
+    Q_INVOKABLE void retry();
+    // Plays at once, or emits askRestart() and waits for resume() or restart().
+    Q_INVOKABLE void play();
+    Q_INVOKABLE void resume();
+    Q_INVOKABLE void restart();
+    Q_INVOKABLE void openActor(qint64 id, const QString& name);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void vodIdChanged();
+    void changed();
+    void tmdbChanged();
+    void askRestart();
+
+private:
+    friend class VodDetailTasks;
+    void start();
+    void onState(const VodDetailState& state);
+    void openPlayer(std::optional<int> startPosition);
+
+    Services services_;
+    QString vodId_;
+    std::optional<VodItem> movie_;
+    std::optional<TmdbContentInfo> tmdb_;
+    bool complete_ = false;
+    bool connected_ = false;
+    int generation_ = 0;
+};

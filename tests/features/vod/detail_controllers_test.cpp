@@ -1,0 +1,175 @@
+#include "features/actors/presentation/actor_controller.h"
+#include "features/series/domain/get_series_detail_use_case.h"
+#include "features/series/domain/series_repository.h"
+#include "features/series/presentation/series_detail_bloc.h"
+#include "features/series/presentation/series_detail_controller.h"
+#include "features/vod/domain/get_vod_detail_use_case.h"
+#include "features/vod/domain/vod_repository.h"
+#include "features/vod/presentation/vod_detail_bloc.h"
+#include "features/vod/presentation/vod_detail_controller.h"
+
+#include "detail_test_support.h"
+
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TmdbContentInfo infoWithCast(int members, double average) {
+    TmdbContentInfo info;
+    info.voteAverage = average;
+    info.voteCount = 321;
+    for (int i = 0; i < members; ++i) {
+        TmdbCastMember member;
+        member.id = i + 1;
+        member.name = QString("Nom %1").arg(i);
+        info.cast.append(member);
+    }
+    return info;
+}
+
+} // namespace
+
+TEST(DetailControllersTest, MovieShowsTmdbAndFollowsThePlayRule) {
+    auto repository = OneMovie::stoppedAt85Percent("Film <b>gras</b>");
+    auto tmdb = std::make_shared<Pending<std::optional<TmdbContentInfo>>>();
+    QList<Pushed> pushed;
+    VodDetailController controller;
+    controller.setVodId("vod1");
+    controller.setDependencies(
+        {std::make_shared<VodDetailBloc>(std::make_shared<GetVodDetailUseCase>(repository)),
+         [tmdb](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return co_await tmdb->future; },
+         [&pushed](const QString& location, const QVariant& extra) { pushed.append({location, extra}); }});
+    drain();
+    ASSERT_EQ(controller.status(), "success");
+    EXPECT_EQ(controller.item().value("name").toString(), "Film <b>gras</b>");
+    EXPECT_EQ(controller.item().value("duration").toString(), "1h 40min");
+    EXPECT_TRUE(controller.tmdbScore().isEmpty());
+
+    tmdb->answer(infoWithCast(16, 7.46));
+    drain();
+    EXPECT_EQ(controller.tmdbScore(), "7.5/10");
+    EXPECT_EQ(controller.tmdbVotes(), "(321 votes TMDB)");
+    EXPECT_EQ(controller.cast().size(), 15);
+
+    int asked = 0;
+    QObject::connect(&controller, &VodDetailController::askRestart, [&asked] { ++asked; });
+    controller.play();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(pushed.isEmpty());
+    controller.resume();
+    controller.restart();
+    ASSERT_EQ(pushed.size(), 2);
+    EXPECT_EQ(pushed[0].location, "/player");
+    EXPECT_EQ(PlayerArgs::fromVariant(pushed[0].extra)->startPosition, 5100);
+    EXPECT_FALSE(PlayerArgs::fromVariant(pushed[1].extra)->startPosition.has_value());
+
+    controller.openActor(42, "Jean Dupont & fils");
+    EXPECT_EQ(pushed.last().location, "/actor/42?name=Jean%20Dupont%20%26%20fils");
+}
+
+TEST(DetailControllersTest, LateAnswersAreDroppedWhenThePageHasGone) {
+    auto movies = std::make_shared<OneMovie>();
+    movies->movie.id = "vod1";
+    auto tmdb = std::make_shared<Pending<std::optional<TmdbContentInfo>>>();
+    auto person = std::make_shared<Pending<std::optional<TmdbPersonDetails>>>();
+    {
+        VodDetailController movie;
+        movie.setDependencies(
+            {std::make_shared<VodDetailBloc>(std::make_shared<GetVodDetailUseCase>(movies)),
+             [tmdb](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return co_await tmdb->future; }, {}});
+        ActorController actor;
+        actor.setDependencies(
+            {[person](qint64) -> QCoro::Task<std::optional<TmdbPersonDetails>> { co_return co_await person->future; },
+             std::make_shared<FakeClock>()});
+        drain();
+        EXPECT_EQ(actor.status(), "loading");
+    }
+    tmdb->answer(infoWithCast(2, 8));
+    person->answer(TmdbPersonDetails{});
+    drain(); // nothing left to touch: the sanitizers would report it
+}
+
+TEST(DetailControllersTest, SeriesOpensAnEpisodeWithItsSeason) {
+    auto repository = std::make_shared<OneSeries>();
+    repository->series.id = "ser1";
+    repository->series.name = "Serie";
+    repository->fill({10, 2, 1}, 4);
+    QList<Pushed> pushed;
+    QStringList marked;
+    SeriesDetailController controller;
+    controller.setDependencies(
+        {std::make_shared<SeriesDetailBloc>(std::make_shared<GetSeriesDetailUseCase>(repository)),
+         [](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return infoWithCast(3, 0); },
+         [&marked](const QString& id) { marked.append(id); },
+         [&pushed](const QString& location, const QVariant& extra) { pushed.append({location, extra}); }});
+    drain();
+    ASSERT_EQ(controller.status(), "success");
+    EXPECT_EQ(controller.seasons(), (QVariantList{1, 2, 10}));
+    EXPECT_EQ(controller.tabCount(), 3);
+    // A score of 0 hides the line but keeps the cast.
+    EXPECT_TRUE(controller.tmdbScore().isEmpty());
+    EXPECT_EQ(controller.cast().size(), 3);
+    const QVariantList rows = controller.episodeRows(2);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[2].toMap().value("label").toString(), "3. T3");
+    EXPECT_EQ(rows[2].toMap().value("minutes").toString(), "44min");
+
+    controller.openEpisode(2, 2);
+    EXPECT_EQ(marked, QStringList{"ser1"});
+    ASSERT_EQ(pushed.size(), 1);
+    const auto args = PlayerArgs::fromVariant(pushed[0].extra);
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(args->title, "Serie - T3");
+    EXPECT_EQ(args->episodeIndex, 2);
+    EXPECT_EQ(args->episodes.size(), 4u);
+    EXPECT_EQ(args->episodeId, QString("2-3"));
+
+    // A series without episodes keeps one tab and opens nothing.
+    repository->seasons.clear();
+    repository->series.id = "ser2";
+    controller.retry();
+    drain();
+    EXPECT_TRUE(controller.seasons().isEmpty());
+    EXPECT_EQ(controller.tabCount(), 1);
+    controller.openEpisode(1, 0);
+    EXPECT_EQ(pushed.size(), 1);
+}
+
+TEST(DetailControllersTest, ActorErrorThenRetry) {
+    auto clock = std::make_shared<FakeClock>();
+    clock->setNow(QDateTime(QDate(2026, 5, 19), QTime(12, 0)));
+    int calls = 0;
+    ActorController actor;
+    actor.setActorId(7);
+    actor.setDependencies({[&calls](qint64 id) -> QCoro::Task<std::optional<TmdbPersonDetails>> {
+                               if (++calls == 1) co_return std::nullopt;
+                               TmdbPerson person;
+                               person.id = id;
+                               person.name = "Personne";
+                               person.birthday = "1960-05-20";
+                               person.biography = QString(251, QLatin1Char('a'));
+                               person.alsoKnownAs = {"A", "B", "C", "D", "E"};
+                               TmdbPersonCredit credit;
+                               credit.mediaType = "tv";
+                               co_return TmdbPersonDetails{person, {credit}};
+                           },
+                           clock});
+    drain();
+    EXPECT_EQ(actor.status(), "error");
+    actor.retry();
+    drain();
+    ASSERT_EQ(actor.status(), "success");
+    const QVariantMap person = actor.person();
+    EXPECT_EQ(person.value("birth").toString(), "20 mai 1960 (65 ans)");
+    EXPECT_TRUE(person.value("longBiography").toBool());
+    EXPECT_EQ(person.value("otherNames").toString(), "A, B, C");
+    EXPECT_TRUE(person.value("death").toString().isEmpty());
+    ASSERT_EQ(actor.credits().size(), 1);
+    const QVariantMap credit = actor.credits()[0].toMap();
+    EXPECT_EQ(credit.value("title").toString(), "Inconnu");
+    EXPECT_FALSE(credit.value("isMovie").toBool());
+    EXPECT_TRUE(credit.value("year").toString().isEmpty());
+}
