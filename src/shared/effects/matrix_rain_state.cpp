@@ -3,7 +3,6 @@
 #include "shared/effects/effect_random.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -47,33 +46,39 @@ void MatrixRainState::paint(QPainter& painter, QSizeF size) {
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(14);
     painter.setFont(font);
-    const double ascent = QFontMetricsF(font).ascent();
+    // Each of the 70 glyphs is laid out once: a frame draws some two thousand of them.
+    auto laidOut = [this](QChar glyph) -> const QStaticText& {
+        auto it = glyphCache_.find(glyph);
+        if (it == glyphCache_.end()) {
+            QStaticText text{QString(glyph)};
+            text.setPerformanceHint(QStaticText::AggressiveCaching);
+            it = glyphCache_.insert(glyph, text);
+        }
+        return *it;
+    };
     const QColor head(0xCC, 0xFF, 0xCC);
-    QColor glow(0x00, 0xFF, 0x00);
+    const QColor glow(0x00, 0xFF, 0x00, 90);
     for (const auto& column : columns_) {
         const int n = static_cast<int>(column.glyphs.size());
         for (int j = 0; j < n; ++j) {
             const double y = column.y - RainColumn::kGlyphStep * j;
             if (y < -RainColumn::kGlyphStep || y > size.height() + RainColumn::kGlyphStep) continue;
-            // The glyph's top-left corner sits at (x, y).
-            const QPointF at(column.x, y + ascent);
-            const QString glyph(column.glyphs.at(j));
+            const QPointF at(column.x, y);
+            const QStaticText& glyph = laidOut(column.glyphs.at(j));
             if (j == 0) {
                 // A soft green halo around the head, as a blur of 8 would give.
-                for (const QPointF d : {QPointF(-1.5, 0), QPointF(1.5, 0), QPointF(0, -1.5), QPointF(0, 1.5)}) {
-                    glow.setAlphaF(0.35);
-                    painter.setPen(glow);
-                    painter.drawText(at + d, glyph);
-                }
+                painter.setPen(glow);
+                for (const QPointF d : {QPointF(-1.5, 0), QPointF(1.5, 0), QPointF(0, -1.5), QPointF(0, 1.5)})
+                    painter.drawStaticText(at + d, glyph);
                 painter.setPen(head);
-                painter.drawText(at, glyph);
+                painter.drawStaticText(at, glyph);
                 continue;
             }
             const double b = std::clamp(1.0 - static_cast<double>(j) / n, 0.1, 0.8);
             QColor colour(0, static_cast<int>(255 * b) % 256, 0);
             colour.setAlphaF(b);
             painter.setPen(colour);
-            painter.drawText(at, glyph);
+            painter.drawStaticText(at, glyph);
         }
     }
 }

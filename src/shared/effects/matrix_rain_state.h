@@ -3,6 +3,9 @@
 #include "shared/effects/effect_state.h"
 #include "shared/effects/rain_column.h"
 
+#include <QHash>
+#include <QStaticText>
+
 #include <optional>
 
 // The falling glyphs: one column every 14 px, set up once for the first size the view gets; every 60 ms each
@@ -34,4 +37,5 @@ private:
     std::vector<RainColumn> columns_;
     bool columnsReady_ = false;
     std::optional<QSizeF> pendingSize_;
+    QHash<QChar, QStaticText> glyphCache_;
 };

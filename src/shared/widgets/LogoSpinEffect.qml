@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes as Shapes
 import Qt5Compat.GraphicalEffects
 import Korvalune
 
@@ -42,7 +43,9 @@ EffectSurface {
                 const toCentre = Qt.matrix4x4(1, 0, 0, -cx, 0, 1, 0, -cy, 0, 0, 1, 0, 0, 0, 0, 1)
                 const back = Qt.matrix4x4(1, 0, 0, cx, 0, 1, 0, cy, 0, 0, 1, 0, 0, 0, 0, 1)
                 const perspective = Qt.matrix4x4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0.001, 1)
-                return back.times(perspective.times(turn.times(toCentre)))
+                // Depth is only wanted for the perspective: kept, the scene's depth range would cut the turning edges.
+                const flat = Qt.matrix4x4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1)
+                return back.times(flat.times(perspective.times(turn.times(toCentre))))
             }
         }
         MaterialIcon {
@@ -90,14 +93,21 @@ EffectSurface {
         }
     }
 
-    RadialGradient {
+    Shapes.Shape {
+        id: halo
         anchors.centerIn: parent
         width: 300
         height: 300
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0x8B / 255, 0x5C / 255, 0xF6 / 255, 0.15) }
-            GradientStop { position: 0.5; color: Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.05) }
-            GradientStop { position: 1; color: "transparent" }
+        Shapes.ShapePath {
+            strokeColor: "transparent"
+            fillGradient: Shapes.RadialGradient {
+                centerX: 150; centerY: 150; centerRadius: 150
+                focalX: 150; focalY: 150
+                GradientStop { position: 0; color: Qt.rgba(0x8B / 255, 0x5C / 255, 0xF6 / 255, 0.15) }
+                GradientStop { position: 0.5; color: Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.05) }
+                GradientStop { position: 1; color: "transparent" }
+            }
+            PathAngleArc { centerX: 150; centerY: 150; radiusX: 150; radiusY: 150; startAngle: 0; sweepAngle: 360 }
         }
     }
 }

@@ -38,8 +38,8 @@ EffectSurface {
                     font: brand.font
                     color: Qt.rgba(0, 1, 1, 0.6)
                 }
-                Glow { anchors.fill: brand; source: brand; radius: 40; samples: 41; color: "#FF00FF"; spread: 0.1 }
-                Glow { anchors.fill: brand; source: brand; radius: 20; samples: 41; color: "#FF00FF" }
+                Glow { anchors.fill: brand; source: brand; radius: 20; samples: 41; color: Qt.rgba(1, 0, 1, 0.3) }
+                Glow { anchors.fill: brand; source: brand; radius: 10; samples: 21; color: Qt.rgba(1, 0, 1, 0.5) }
                 Text {
                     id: brand
                     text: "Korvalune"
@@ -56,7 +56,7 @@ EffectSurface {
                 color: "transparent"
                 border.width: 2
                 border.color: "#00FFFF"
-                Glow { anchors.fill: mode; source: mode; radius: 12; samples: 25; color: "#00FFFF" }
+                Glow { anchors.fill: mode; source: mode; radius: 6; samples: 13; color: Qt.rgba(0, 1, 1, 0.5) }
                 Text {
                     id: mode
                     anchors.centerIn: parent
@@ -72,7 +72,7 @@ EffectSurface {
                 Item {
                     width: 12; height: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    Glow { anchors.fill: dot; source: dot; radius: 8; samples: 17; color: "red" }
+                    Glow { anchors.fill: dot; source: dot; radius: 4; samples: 9; color: Qt.rgba(1, 0, 0, 0.6) }
                     Rectangle { id: dot; anchors.fill: parent; radius: 6; color: "red" }
                 }
                 Text { text: "REC"; font.pixelSize: 12; color: "red"; anchors.verticalCenter: parent.verticalCenter }

@@ -1,0 +1,72 @@
+#include "gallery_view.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "platform/bundled_fonts.h"
+#include "shared/effects/effect_overlay.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+// Each easter-egg effect once over the viewer picker at the desktop size, a moment after it starts, and the
+// "404" page in its place.
+TEST(EffectsGallery, EachEffectOnce) {
+    GalleryApp app;
+    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    app.auth->setState(AuthStatus::authenticated, 1);
+
+    QQmlApplicationEngine engine;
+    const GalleryView view = openGallery(engine);
+    ASSERT_TRUE(view.window && view.routed);
+    auto* router = serviceLocator().get<AppRouter>().get();
+    ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
+    auto* page = qobject_cast<QQuickItem*>(view.routed);
+    ASSERT_TRUE(page);
+
+    view.window->resize(1280, 800);
+    GalleryShots shots{view, QStringLiteral("%1/%2/1280x800").arg(app.outDir, app.theme), QStringLiteral("effect-"), 700};
+    QDir().mkpath(shots.folder);
+    pump(300);
+    capturedWarnings.clear();
+
+    const std::pair<OverlayEffect, const char*> effects[] = {{OverlayEffect::rainbow, "rainbow"},
+                                                            {OverlayEffect::tvStatic, "tv-static"},
+                                                            {OverlayEffect::vhs, "vhs"},
+                                                            {OverlayEffect::logoSpin, "logo-spin"},
+                                                            {OverlayEffect::matrixRain, "matrix-rain"}};
+    for (const auto& [effect, name] : effects) {
+        QPointer<QQuickItem> entry = EffectOverlay::show(page, effect);
+        ASSERT_TRUE(entry) << name;
+        // The glyph columns start up to a screen above the top: a few seconds bring them into view.
+        shots.settleMs = effect == OverlayEffect::matrixRain ? 4000 : 700;
+        shots.shoot(QString::fromLatin1(name));
+        if (entry) QMetaObject::invokeMethod(entry->property("effect").value<QObject*>(), "close");
+        pump(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(entry) << name;
+    }
+
+    QQmlComponent component(&engine);
+    component.setData("import Korvalune\nGlitch404Widget {}\n", QUrl(QStringLiteral("qrc:/gallery/Glitch.qml")));
+    std::unique_ptr<QObject> glitch(component.beginCreate(engine.rootContext()));
+    auto* glitchItem = qobject_cast<QQuickItem*>(glitch.get());
+    ASSERT_TRUE(glitchItem) << component.errorString().toStdString();
+    glitchItem->setParentItem(page);
+    component.completeCreate();
+    shots.shoot(QStringLiteral("glitch-404"));
+    glitch.reset();
+    EXPECT_EQ(shots.saved, shots.expected);
+    qInstallMessageHandler(view.previous);
+}
+
+} // namespace
