@@ -1,0 +1,163 @@
+#include "../../core/gamification/achievement_fixture.h"
+
+#include "core/gamification/weekly_summary_service.h"
+#include "features/stats/presentation/stats_screen_controller.h"
+
+namespace {
+
+class StatsScreenTest : public AchievementTest {
+protected:
+    void SetUp() override {
+        AchievementTest::SetUp();
+        weekly = std::make_shared<WeeklySummaryService>(stats, db);
+    }
+    void TearDown() override {
+        controller.reset();
+        drainEvents();
+        weekly.reset();
+        AchievementTest::TearDown();
+    }
+    void open(bool withTracker = true) {
+        controller = std::make_unique<StatsScreenController>();
+        wire(withTracker);
+        controller->showTab(0);
+    }
+    void wire(bool withTracker = true) {
+        controller->setDependencies(prefs, stats, withTracker ? tracker : nullptr, weekly, nullptr, {}, nullptr);
+    }
+    bool settle(int tab) {
+        return spinUntil([&] { return !controller->isLoading(tab); });
+    }
+
+    std::shared_ptr<WeeklySummaryService> weekly;
+    std::unique_ptr<StatsScreenController> controller;
+};
+
+TEST_F(StatsScreenTest, TabsLoadOnceAndShareWaitsForTheSummary) {
+    open();
+    EXPECT_FALSE(controller->shareEnabled());
+    ASSERT_TRUE(settle(0));
+    EXPECT_TRUE(controller->isLoaded(0));
+    for (int tab = 1; tab < 4; ++tab) EXPECT_FALSE(controller->isLoaded(tab) || controller->isLoading(tab)) << tab;
+    EXPECT_TRUE(controller->shareEnabled());
+
+    controller->showTab(3);
+    ASSERT_TRUE(settle(3));
+    EXPECT_TRUE(controller->isLoaded(3));
+    const auto& f = controller->data();
+    EXPECT_EQ(f.level, 1);
+    EXPECT_EQ(f.xpInLevel, 0);
+    EXPECT_EQ(f.totalCount, 100);
+    EXPECT_TRUE(f.recentUnlocked.isEmpty());
+    QList<bool> shareStates;
+    QObject::connect(controller.get(), &StatsScreenController::changed,
+                     [&] { shareStates << controller->shareEnabled(); });
+    controller->showTab(3);
+    EXPECT_TRUE(shareStates.isEmpty()); // loaded tabs are kept
+
+    controller->refresh(0);
+    ASSERT_TRUE(settle(0));
+    EXPECT_EQ(shareStates, (QList<bool>{false, true})); // disabled while the summary reloads
+}
+
+TEST_F(StatsScreenTest, SummaryFiguresFromTheStores) {
+    prefs->setInt(StatsTracker::kTotalMinutes, 125);
+    prefs->setStringList(AchievementTracker::kContentIds, {"a", "b", "c", "d"});
+    open();
+    ASSERT_TRUE(settle(0));
+    EXPECT_EQ(controller->data().avgSessionMinutes, 31);
+    EXPECT_EQ(controller->data().bestDayMinutes, 0);
+    EXPECT_EQ(controller->figures().value("title"), controller->data().title);
+}
+
+TEST_F(StatsScreenTest, OneStreakWalkFeedsCounterRecordAndWeeklyCard) {
+    const QDate today = clock->now().date();
+    for (const int n : {0, 2, 3}) prefs->setInt(StatsTracker::dailyKey(today.addDays(-n)), 30);
+    prefs->setInt(StatsTracker::kStreakShields, 1);
+    open();
+    ASSERT_TRUE(settle(0));
+    const auto& f = controller->data();
+    EXPECT_EQ(f.currentStreak, 4);
+    EXPECT_EQ(f.longestStreak, 4);
+    ASSERT_TRUE(f.weeklySummary);
+    EXPECT_EQ(f.weeklySummary->streak, 4);
+    EXPECT_EQ(prefs->getInt(StatsTracker::kStreakShields).value_or(-1), 0);
+}
+
+TEST_F(StatsScreenTest, AFailedTabShowsAnErrorAndRetryLoadsIt) {
+    open(false);
+    ASSERT_TRUE(settle(0));
+    EXPECT_FALSE(controller->isLoaded(0));
+    EXPECT_FALSE(controller->errorText(0).isEmpty());
+    EXPECT_FALSE(controller->shareEnabled());
+    wire();
+    controller->refresh(0);
+    ASSERT_TRUE(settle(0));
+    EXPECT_TRUE(controller->isLoaded(0));
+    EXPECT_TRUE(controller->errorText(0).isEmpty());
+}
+
+TEST_F(StatsScreenTest, OnlyTheNewestLoadOfATabIsKept) {
+    open();
+    ASSERT_TRUE(settle(0));
+    prefs->setInt(StatsTracker::kTotalMinutes, 100);
+    controller->refresh(0);
+    prefs->setInt(StatsTracker::kTotalMinutes, 200);
+    controller->showTab(1);
+    controller->refresh(0);
+    ASSERT_TRUE(settle(0));
+    ASSERT_TRUE(settle(1));
+    drainEvents();
+    EXPECT_EQ(controller->data().totalMinutes, 200);
+    EXPECT_TRUE(controller->isLoaded(1));
+}
+
+TEST_F(StatsScreenTest, ContentTabReadsBadGenreMinutesAsEmptyOrZero) {
+    const struct {
+        const char* what;
+        std::optional<QString> text;
+        QList<QPair<QString, qint64>> expected;
+    } cases[] = {
+        {"absent", std::nullopt, {}},
+        {"not an object", QString("[1,2]"), {}},
+        {"not JSON", QString("{oops"), {}},
+        {"null and negative", QString(R"({"action":null,"drama":-4,"comedy":12})"),
+         {{"action", 0}, {"comedy", 12}, {"drama", 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StatsScreenController::parseGenreMinutes(c.text), c.expected);
+    }
+    prefs->setString(AchievementTracker::kGenreMinutes, "nonsense");
+    open();
+    controller->showTab(2);
+    ASSERT_TRUE(settle(2));
+    EXPECT_TRUE(controller->isLoaded(2));
+    EXPECT_TRUE(controller->data().genreMinutes.isEmpty());
+}
+
+TEST(StatsShareCard, ValuesWithoutAClassAndWithOne) {
+    StatsScreenController::Figures f;
+    f.title = "";
+    f.currentStreak = 3;
+    f.streakDays = 9;
+    auto v = StatsScreenController::profileCardValues(f);
+    EXPECT_EQ(v.name, "Viewer");
+    EXPECT_EQ(v.className, "Explorer");
+    EXPECT_EQ(v.rankName, "Novice");
+    EXPECT_EQ(v.classIcon, char32_t(0xF144));
+    EXPECT_EQ(v.classColors, (QList<QColor>{QColor(0xFF4A9EFF), QColor(0xFF8B5CF6)}));
+    EXPECT_EQ(v.avatarColors, v.classColors);
+    EXPECT_EQ(v.streakDays, 3);
+
+    f.title = "Cinephile";
+    f.classResult = RpgClassResult{};
+    f.classResult->primaryClass = RpgClass::necromancer;
+    f.classResult->rank = RpgRank::master;
+    v = StatsScreenController::profileCardValues(f);
+    EXPECT_EQ(v.name, "Cinephile");
+    EXPECT_EQ(v.className, "Necromancer");
+    EXPECT_EQ(v.rankName, "Master");
+}
+
+} // namespace
