@@ -161,3 +161,26 @@ TEST(StatsShareCard, ValuesWithoutAClassAndWithOne) {
 }
 
 } // namespace
+
+#include "features/stats/presentation/stats_views.h"
+
+namespace {
+
+TEST_F(StatsScreenTest, CalendarReadsLocalDatesOfTheLastYear) {
+    at(QDate(2026, 11, 2), QTime(0, 30)); // both clock changes of 2026 lie in the year
+    const QDate today = clock->now().date();
+    prefs->setInt(StatsTracker::dailyKey(today), 10);
+    prefs->setInt(StatsTracker::dailyKey(today.addDays(-364)), 5);
+    prefs->setInt(StatsTracker::dailyKey(today.addDays(-365)), 500); // too old to be shown
+    ViewingCalendarModel model;
+    model.setDependencies(prefs, clock);
+    model.load();
+    EXPECT_EQ(model.badge(), "2 jours · 0h15");
+    const QVariantList cells = model.cells();
+    ASSERT_EQ(cells.size(), 365);
+    EXPECT_EQ(cells.last().toMap().value("step").toInt(), 4);  // 10 of 10
+    EXPECT_EQ(cells.first().toMap().value("step").toInt(), 3); // 5 of 10
+    EXPECT_EQ(cells.last().toMap().value("column").toInt(), 52);
+}
+
+} // namespace
