@@ -184,3 +184,63 @@ TEST_F(StatsScreenTest, CalendarReadsLocalDatesOfTheLastYear) {
 }
 
 } // namespace
+
+#include "../../shared/widgets/qml_harness.h"
+#include "core/di/service_locator.h"
+
+#include <QQmlEngineExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+// Walks the visual tree: pages built by loaders and repeaters are not object children of the screen.
+QQuickItem* child(QQuickItem* item, const char* name) {
+    if (!item) return nullptr;
+    if (item->objectName() == QLatin1String(name)) return item;
+    for (QQuickItem* c : item->childItems())
+        if (QQuickItem* found = child(c, name)) return found;
+    return nullptr;
+}
+
+TEST_F(StatsScreenTest, TheScreenShowsEachTabAndItsErrorView) {
+    prefs->setInt(StatsTracker::kTotalMinutes, 120);
+    prefs->setString(AchievementTracker::kGenreMinutes, R"({"action":30,"western":10})");
+    runTask(stats->recordCategoryMinutes("FR FILMS", 90));
+    runTask(stats->recordCategoryMinutes("EN SERIES", 30));
+    auto& l = serviceLocator();
+    l.reset();
+    l.registerSingleton<PreferencesStore>(prefs);
+    l.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
+    l.registerSingleton<AppDatabase>(db);
+    l.registerSingleton<StatsTracker>(stats);
+    l.registerSingleton<AchievementTracker>(tracker);
+    {
+        QmlScene scene;
+        auto* screen = scene.load("import Korvalune\nStatsScreen {}", 1000, 800);
+        ASSERT_TRUE(screen) << scene.errors.toStdString();
+        auto* ctl = qobject_cast<StatsScreenController*>(screen->property("controller").value<QObject*>());
+        ASSERT_TRUE(ctl);
+        ASSERT_TRUE(spinUntil([&] { return ctl->isLoaded(0); }));
+        ASSERT_TRUE(spinUntil([&] { return child(screen, "statsTotalCard") != nullptr; }));
+        for (int tab = 1; tab < 4; ++tab) {
+            SCOPED_TRACE(tab);
+            QMetaObject::invokeMethod(screen, "chooseTab", Q_ARG(QVariant, tab));
+            EXPECT_TRUE(spinUntil([&] { return ctl->isLoaded(tab); }));
+        }
+        EXPECT_TRUE(spinUntil([&] { return child(screen, "statsLevelCard") && child(screen, "viewingCalendar"); }));
+        auto* rank = child(screen, "statsNextRank");
+        ASSERT_TRUE(rank);
+        EXPECT_EQ(rank->property("text").toString(), QString::fromUtf8("→ Niv. 2 — Initie"));
+        // The seeded genre minutes unlock one entry: score 100, still level 1.
+        EXPECT_EQ(child(screen, "statsXpText")->property("text").toString(), QString::fromUtf8("100/300 XP — Niv. 2"));
+        EXPECT_EQ(child(screen, "statsSeeAllTrophies")->property("text").toString(),
+                  QString::fromUtf8("Voir tous les trophées (1/100)"));
+        EXPECT_EQ(child(screen, "calendarBadge")->property("text").toString(), QString::fromUtf8("0 jours · 0h"));
+        drainEvents();
+        EXPECT_TRUE(scene.errors.isEmpty()) << scene.errors.toStdString();
+    }
+    l.reset();
+}
+
+} // namespace
