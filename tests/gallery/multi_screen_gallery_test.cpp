@@ -27,16 +27,25 @@ bool lit(const QImage& image, QPointF at) {
     return c.red() + c.green() + c.blue() > 120;
 }
 
+// Limits only a fault reaches: four players and their pictures under the sanitizers on a busy machine
+// may take this long to start.
+constexpr std::chrono::seconds kStartLimit{180};
+
 // The multi-screen view with real players on streams served from 127.0.0.1, in the theme of this run at
 // the three widths: three entries (two playing, one whose server never answers) in a 2 x 2 grid, the
 // toggles to two and back to four while every cell renders, a typed stream in place of a cell, an
 // exchange under way, an expanded cell, the change-channel sheet refusing a local file, and too few
-// entries going back with the notice.
-// Off until its wait for the two first cells holds on a loaded machine (it fails there at a later width).
-TEST(MultiScreenGallery, DISABLED_TheViewInItsStates) {
-    ASSERT_TRUE(TestMedia::shared().ok()) << "ffmpeg could not make the test media";
+// entries going back with the notice. The streams last ten minutes, so none ends before its picture.
+TEST(MultiScreenGallery, TheViewInItsStates) {
+    auto& media = TestMedia::shared();
+    ASSERT_TRUE(media.ok()) << "ffmpeg could not make the test media";
+    ASSERT_TRUE(media.loop("clip.mp4", 60, "long.mp4", {"-movflags", "+faststart"}));
+    ASSERT_TRUE(media.loop("clip.ts", 60, "long.ts", {"-f", "mpegts"}));
+    ASSERT_TRUE(media.loop("clip.ts", 60, "long.m3u8",
+                           {"-f", "hls", "-hls_time", "2", "-hls_list_size", "0", "-hls_segment_filename",
+                            media.path("long-seg%d.ts")}));
     TestHttpServer server;
-    TestMedia::shared().serve(server);
+    media.serve(server);
     server.route("GET", "/silent.ts", TestResponse::silent());
     ASSERT_TRUE(server.listen());
 
@@ -55,70 +64,72 @@ TEST(MultiScreenGallery, DISABLED_TheViewInItsStates) {
     ASSERT_TRUE(view.window && view.routed);
     auto* window = view.window;
     auto* router = serviceLocator().get<AppRouter>().get();
+    auto* snack = window->findChild<QObject*>("frameSnack");
+    ASSERT_TRUE(snack);
     const auto screen = [&] { return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>()); };
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
-    const QList<PlayerArgs> three{served(server.baseUrl() + "/media/clip.mp4", "Barres de couleur MP4"),
-                                  served(server.baseUrl() + "/media/clip.ts", "Barres de couleur en flux MPEG-TS avec un nom très long"),
+    const QList<PlayerArgs> three{served(server.baseUrl() + "/media/long.mp4", "Barres de couleur MP4"),
+                                  served(server.baseUrl() + "/media/long.ts", "Barres de couleur en flux MPEG-TS avec un nom très long"),
                                   served(server.baseUrl() + "/silent.ts", "Serveur muet")};
+    // Pages leave with deleteLater, which the test's own event processing does not run by itself.
+    const auto dropLeftPages = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
 
     GalleryShots shots{view, {}, QStringLiteral("multi-screen-"), 400};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
+        SCOPED_TRACE(size.width());
         window->resize(size);
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         router->go("/home");
+        // The previous width's notice would still be up.
+        snack->setProperty("visible", false);
         pump(50);
         router->push("/multi-screen", PlayerArgs::listToVariant(three));
         ASSERT_TRUE(screen() && screen()->objectName() == "multiScreen");
         auto* controller = qobject_cast<MultiScreenController*>(screen()->property("controller").value<QObject*>());
         ASSERT_TRUE(controller);
-        ASSERT_TRUE(spinUntil([&] { return controller->cellModel().rowCount() == 3; }, std::chrono::seconds(5)))
+        ASSERT_TRUE(spinUntil([&] { return controller->cellModel().rowCount() == 3 && controller->openingDone(); },
+                              kStartLimit))
             << controller->status().toStdString();
-        const auto playing = [&](int row) {
-            auto* engine = controller->cellModel().at(row)->engine();
-            return engine && engine->position() > 0.5;
+        auto* area = screen()->findChild<QQuickItem*>("multiScreenCells");
+        ASSERT_TRUE(area);
+        // Every cell in `rows` has played past its start and the grid shows a picture at the centre of
+        // each of their slots, and of no other slot in `dark`.
+        const auto showing = [&](std::initializer_list<int> rows, std::initializer_list<int> dark = {}) {
+            const auto slotCentre = [&](int slot) {
+                return area->mapToScene(QPointF(area->width() * (slot % 2 ? 0.75 : 0.25), area->height() * (slot / 2 ? 0.75 : 0.25)));
+            };
+            return spinUntil([&] {
+                for (int row : rows) {
+                    auto* engine = controller->cellModel().at(row)->engine();
+                    if (!engine || engine->position() < 0.5) return false;
+                }
+                pump(100);
+                const QImage image = window->grabWindow();
+                for (int row : rows)
+                    if (!lit(image, slotCentre(row))) return false;
+                for (int slot : dark)
+                    if (lit(image, slotCentre(slot))) return false;
+                return true;
+            }, kStartLimit);
         };
-        // The clips last 10 s: on a busy machine one may end before the other starts.
-        bool started[2] = {false, false};
-        ASSERT_TRUE(spinUntil([&] {
-            for (int i = 0; i < 2; ++i) started[i] = started[i] || playing(i);
-            return started[0] && started[1];
-        }));
+
+        ASSERT_TRUE(showing({0, 1}, {3}));
         EXPECT_TRUE(controller->cellModel().at(2)->buffering());
-        const auto midClip = [&](int row) {
-            auto* engine = controller->cellModel().at(row)->engine();
-            return engine->position() > 0.5 && engine->position() < 8.5;
-        };
-        const bool bothShowing = midClip(0) && midClip(1);
         shots.shoot("grid-three");
-        if (bothShowing) {
-            // The two playing cells show their pictures (at their slots' centres, which the contained
-            // picture covers at every width); the slot with no cell stays black.
-            auto* area = screen()->findChild<QQuickItem*>("multiScreenCells");
-            const QImage image = window->grabWindow();
-            const QPointF origin = area->mapToScene(QPointF(0, 0));
-            const double w = area->width(), h = area->height();
-            EXPECT_TRUE(lit(image, origin + QPointF(w * 0.25, h * 0.25)));
-            EXPECT_TRUE(lit(image, origin + QPointF(w * 0.75, h * 0.25)));
-            EXPECT_FALSE(lit(image, origin + QPointF(w * 0.75, h * 0.75)));
-        }
 
         controller->toggleGridMode();
         shots.shoot("pair");
-        started[0] = started[1] = false;
         controller->toggleGridMode();
-        ASSERT_TRUE(spinUntil([&] {
-            for (int i = 0; i < 2; ++i) started[i] = started[i] || playing(i + 2);
-            return started[0] && started[1];
-        }));
+        ASSERT_TRUE(showing({0, 1, 2, 3}));
         shots.shoot("grid-four");
 
         controller->selectCell(1);
-        controller->applyTypedStream(1, "", server.baseUrl() + "/media/clip.m3u8");
-        ASSERT_TRUE(spinUntil([&] { return playing(1); }));
+        controller->applyTypedStream(1, "", server.baseUrl() + "/media/long.m3u8");
         controller->toggleGridMode();
         controller->toggleGridMode();
+        ASSERT_TRUE(showing({0, 1, 2, 3}));
         shots.shoot("replaced");
 
         controller->startSwap(2);
@@ -138,8 +149,6 @@ TEST(MultiScreenGallery, DISABLED_TheViewInItsStates) {
         QMetaObject::invokeMethod(sheet, "close");
         pump(300);
 
-        // Pages leave with deleteLater, which the test's own event processing does not run by itself.
-        const auto dropLeftPages = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
         router->pop();
         pump(100);
         dropLeftPages();
@@ -147,7 +156,8 @@ TEST(MultiScreenGallery, DISABLED_TheViewInItsStates) {
         ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/home"; }));
         pump(50);
         dropLeftPages();
-        EXPECT_TRUE(window->findChild<QObject*>("frameSnack")->property("visible").toBool());
+        EXPECT_EQ(window->findChildren<QObject*>("multiScreen").size(), 0);
+        EXPECT_TRUE(snack->property("visible").toBool());
         shots.shoot("too-few");
     }
     EXPECT_EQ(shots.saved, shots.expected);

@@ -36,6 +36,14 @@ public:
         }
     }
 
+    // Writes `target` in the media folder: `name` played `times` over, copied without encoding again, for
+    // streams that must outlast a long test; `muxer` gives ffmpeg's output options. serve() serves it too.
+    bool loop(const QString& name, int times, const QString& target, const QStringList& muxer = {}) const {
+        return ok_ && run(QStringList{"-v", "error", "-y", "-stream_loop", QString::number(times - 1), "-i", path(name),
+                                      "-c", "copy"} +
+                          muxer + QStringList{path(target)});
+    }
+
 private:
     TestMedia() {
         // libmpv refuses to start under another numeric locale (the app sets it in main).

@@ -64,7 +64,12 @@ TEST(MultiScreenMpv, TwoCellsPlayOneHeardAndADisposedCellGoesQuiet) {
     double volume = 50;
     mpv_set_property(h, "volume", MPV_FORMAT_DOUBLE, &volume);
     spinUntil([] { return false; }, std::chrono::milliseconds(300));
-    EXPECT_EQ(mpv_wait_event(h, 0)->event_id, MPV_EVENT_PROPERTY_CHANGE);
+    // A loaded machine may still deliver the stop's own end-of-file after the drain above; what matters is
+    // that the change waits in the queue.
+    bool changeQueued = false;
+    for (mpv_event* e = mpv_wait_event(h, 0); e->event_id != MPV_EVENT_NONE; e = mpv_wait_event(h, 0))
+        changeQueued = changeQueued || e->event_id == MPV_EVENT_PROPERTY_CHANGE;
+    EXPECT_TRUE(changeQueued);
 
     // The replacement plays and is silent; the focused first cell is still the one heard.
     auto* replacement = static_cast<MpvPlayer*>(view.cellModel().at(1)->engine());

@@ -215,3 +215,30 @@ TEST_F(PlayerScreenQmlTest, NextUpCardPlaysNowAndFinalFailureShowsRetry) {
     EXPECT_GT(engine->opened.size(), opened);
     EXPECT_FALSE(shown("playerError"));
 }
+
+TEST_F(PlayerScreenQmlTest, BottomBarButtonsOpenTheirSheetsOnARealClick) {
+    for (const PlayerArgs& args : {live(), film()}) {
+        SCOPED_TRACE(args.title.toStdString());
+        ASSERT_TRUE(open(args));
+        for (auto [button, sheet] : {std::pair{"subtitleStyleButton", "subtitleStyleSheet"},
+                                     std::pair{"tracksButton", "trackSelectorSheet"}}) {
+            SCOPED_TRACE(button);
+            screen->controller()->showControls();
+            QQuickItem* item = scene.find(button);
+            ASSERT_TRUE(item);
+            scene.window->grabWindow();
+            const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+            // As a user's mouse: it rests on the button first, long enough for the tooltip.
+            QTest::mouseMove(scene.window.get(), centre);
+            spinUntil([] { return false; }, 700ms);
+            QTest::mouseClick(scene.window.get(), Qt::LeftButton, {}, centre);
+            QObject* opened = nullptr;
+            EXPECT_TRUE(spinUntil([&] { return (opened = player->findChild<QObject*>(sheet)) != nullptr; }, 2s));
+            // The open sheet holds the controls up.
+            clock->advance(5s);
+            EXPECT_TRUE(screen->controller()->controlsVisible());
+            if (opened) QMetaObject::invokeMethod(opened, "close");
+            spinUntil([] { return false; }, 300ms);
+        }
+    }
+}

@@ -23,6 +23,10 @@ Item {
     function interaction() { if (controller) controller.showControls() }
     function cancelHide() { if (controller) controller.cancelHideTimer() }
     function scheduleHide() { if (controller) controller.scheduleHide() }
+    // An open sheet holds the controls up; the pointer leaving them for the sheet must not hide them.
+    property bool heldBySheet: false
+    function holdForSheet() { heldBySheet = true; cancelHide() }
+    function releaseFromSheet() { heldBySheet = false; scheduleHide() }
     function timeText() {
         if (!screen) return ""
         if (isLive) return screen.formatTime(screen.position)
@@ -139,14 +143,14 @@ Item {
                     objectName: "tracksButton"
                     iconName: "subtitles"
                     tooltip: S.audioSubtitleTracks
-                    onClicked: sheets.showTrackSelectorSheet(controls.sheetContext, controls.cancelHide, controls.scheduleHide,
+                    onClicked: sheets.showTrackSelectorSheet(controls.sheetContext, controls.holdForSheet, controls.releaseFromSheet,
                                                              controls.interaction, controls.screen.manager)
                 }
                 TvFocusIconButton {
                     objectName: "subtitleStyleButton"
                     iconName: "text_fields"
                     tooltip: S.subtitleSettings
-                    onClicked: sheets.showSubtitleStyleSheet(controls.sheetContext, controls.cancelHide, controls.scheduleHide,
+                    onClicked: sheets.showSubtitleStyleSheet(controls.sheetContext, controls.holdForSheet, controls.releaseFromSheet,
                                                              subtitleLook.applyToPlayer, controls.interaction)
                 }
                 PlayerCastButton {
@@ -172,7 +176,7 @@ Item {
                     objectName: "externalPlayerButton"
                     iconName: "open_in_new"
                     tooltip: S.openInExternalPlayer
-                    onClicked: sheets.showExternalPlayerSheet(controls.sheetContext, controls.cancelHide, controls.scheduleHide,
+                    onClicked: sheets.showExternalPlayerSheet(controls.sheetContext, controls.holdForSheet, controls.releaseFromSheet,
                                                               controls.interaction, controls.streamUrl)
                 }
             }
@@ -180,4 +184,17 @@ Item {
     }
 
     SubtitleStyleModel { id: subtitleLook }
+
+    // A pointer resting on the controls is using them: they stay up until it leaves, so a button it is
+    // about to click does not fade away under it. On top, as a button under the pointer would otherwise
+    // keep the hover to itself; it takes no clicks.
+    Item {
+        anchors.fill: parent
+        HoverHandler {
+            onHoveredChanged: {
+                if (hovered) controls.cancelHide()
+                else if (!controls.heldBySheet) controls.scheduleHide()
+            }
+        }
+    }
 }

@@ -165,6 +165,7 @@ Rectangle {
             anchors.rightMargin: 8
             spacing: 8
             TvFocusIconButton {
+                id: backButton
                 objectName: "playerBack"
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "arrow_back"
@@ -173,6 +174,7 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             Rectangle {
+                id: liveBadge
                 objectName: "liveBadge"
                 visible: root.isLive
                 anchors.verticalCenter: parent.verticalCenter
@@ -192,7 +194,9 @@ Rectangle {
             Text {
                 objectName: "playerTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - x
+                // From the siblings' widths, not from x: a right-to-left row places by width, so x would loop.
+                width: Math.max(0, parent.width - backButton.width - parent.spacing
+                                   - (liveBadge.visible ? liveBadge.width + parent.spacing : 0))
                 text: root.args ? root.args.title : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

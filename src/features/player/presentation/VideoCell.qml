@@ -90,18 +90,21 @@ Item {
             }
         }
     }
+    // At the top, clear of the buffering ring in the middle; a narrow cell wraps the hint.
     Rectangle {
         objectName: "swapHint"
         visible: cell.swapSource
-        anchors.centerIn: parent
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width - 16, swapText.implicitWidth + 24)
-        height: swapText.contentHeight + 12
+        height: swapText.height + 12
         radius: 8
         color: cell.swapColor
         Text {
             id: swapText
-            anchors.fill: parent
-            anchors.margins: 6
+            anchors.centerIn: parent
+            width: parent.width - 12
             text: S.swapCell
             color: "white"
             horizontalAlignment: Text.AlignHCenter

@@ -1,0 +1,122 @@
+#include "../../core/player/test_media.h"
+#include "core/player/mpv_player.h"
+#include "core/player/player_manager.h"
+#include "features/player/presentation/playback_recorder.h"
+#include "features/player/presentation/player_screen_controller.h"
+#include "platform/clock.h"
+#include "platform/preferences_store.h"
+#include "support/run_task.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class SilentRecorder final : public PlaybackRecorder {
+public:
+    void markChannelWatched(const QString&) override {}
+    void saveVodPosition(const QString&, qint64) override {}
+    void recordSession(const QString&, const QString&, qint64, const QString&) override {}
+    void recordCategoryMinutes(const QString&, qint64) override {}
+    void recordAchievements(const QString&, const QString&, const std::optional<QString>&, qint64, bool) override {}
+    void upsertHistory(qint64, const QString&, const QString&, qint64, const std::optional<QString>&, const QString&,
+                       qint64) override {}
+    void triggerSpecial(const QString&) override {}
+};
+
+// Player screens on the shared player over real libmpv (no picture, no sound device), on the real clock,
+// playing the test media from 127.0.0.1.
+class PlayerScreenMpvTest : public ::testing::Test {
+protected:
+    PlayerScreenMpvTest() {
+        manager = std::make_unique<PlayerManager>(preferences, clock, [this](const EngineConfig& config) {
+            EngineConfig headless = config;
+            headless.videoOutput = "null";
+            headless.audioOutput = "null";
+            auto e = std::make_unique<MpvPlayer>(headless);
+            engine = e.get();
+            return e;
+        });
+    }
+    void SetUp() override {
+        ASSERT_TRUE(TestMedia::shared().ok()) << "ffmpeg could not make the test media";
+        TestMedia::shared().serve(server);
+        ASSERT_TRUE(server.listen());
+    }
+
+    std::unique_ptr<PlayerScreenController> open(const PlayerArgs& args) {
+        PlayerScreenDependencies d;
+        d.player = manager.get();
+        d.preferences = preferences;
+        d.clock = clock;
+        d.recorder = std::make_shared<SilentRecorder>();
+        d.activeSubProfileId = [] { return std::optional<qint64>(); };
+        auto screen = std::make_unique<PlayerScreenController>();
+        screen->setDependencies(std::move(d));
+        screen->setArgs(args.toVariant());
+        screen->start();
+        return screen;
+    }
+    QString playingPath() const { return engine ? engine->property("path").value_or(QString()) : QString(); }
+
+    TestHttpServer server;
+    std::shared_ptr<PreferencesStore> preferences = std::make_shared<PreferencesStore>();
+    std::shared_ptr<Clock> clock = Clock::system();
+    std::unique_ptr<PlayerManager> manager;
+    MpvPlayer* engine = nullptr;
+};
+
+TEST_F(PlayerScreenMpvTest, NextEpisodePlaysOnOnceTheOldScreenIsDisposed) {
+    PlayerArgs show;
+    for (const char* name : {"clip.mp4", "clip.ts"}) {
+        PlayerArgs e;
+        e.streamUrl = server.baseUrl() + "/media/" + name;
+        e.title = name;
+        e.episodeId = name;
+        show.episodes.push_back(e);
+    }
+    PlayerArgs first = show.episodes[0];
+    first.episodes = show.episodes;
+    first.episodeIndex = 0;
+
+    auto outgoing = open(first);
+    ASSERT_TRUE(spinUntil([&] { return engine && engine->position() > 0.3; }));
+    QSignalSpy replace(outgoing.get(), &PlayerScreenController::replaceRequested);
+    outgoing->moveToEpisode(1);
+    ASSERT_EQ(replace.size(), 1);
+
+    // As the router does: the incoming screen opens, then the outgoing one is disposed.
+    auto incoming = open(*PlayerArgs::fromVariant(replace.first().first()));
+    outgoing->dispose();
+    outgoing.reset();
+    ASSERT_TRUE(spinUntil([&] { return playingPath().endsWith("/media/clip.ts") && engine->position() > 0.3; }))
+        << playingPath().toStdString() << " at " << engine->position();
+    const double at = engine->position();
+    ASSERT_TRUE(spinUntil([&] { return engine->position() > at + 0.5; }));
+    EXPECT_TRUE(engine->playing());
+    EXPECT_EQ(playingPath(), show.episodes[1].streamUrl);
+}
+
+TEST_F(PlayerScreenMpvTest, MovieResumesAtItsPointFromASlowServer) {
+    const QByteArray body = TestMedia::shared().bytes("clip.mp4");
+    server.route("GET", "/movie/slow.mp4", [body](const RecordedRequest&) {
+        return TestResponse::text(body, 200, "video/mp4").after(3s);
+    });
+    PlayerArgs movie;
+    movie.streamUrl = server.baseUrl() + "/movie/slow.mp4";
+    movie.title = "Film";
+    movie.vodId = "55";
+    movie.startPosition = 6;
+
+    auto screen = open(movie);
+    ASSERT_TRUE(spinUntil([&] { return engine && engine->position() > 0.3; }, 20s));
+    // The first position the engine reports is already past the resume point: the seek waited for the file.
+    EXPECT_GE(engine->position(), 5.5);
+    ASSERT_TRUE(spinUntil([&] { return engine->position() > 6.3; }, 10s)) << engine->position();
+    EXPECT_GE(server.requests().size(), 1);
+}
+
+} // namespace
