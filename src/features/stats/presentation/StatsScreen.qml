@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Korvalune
 
 // Viewing and game figures in four tabs, each loaded the first time it is shown; the summary's figures
@@ -135,7 +136,67 @@ Rectangle {
             }
     }
 
+    readonly property string iconFamily: "Font Awesome 6 Free"
+
     // Shared pieces of the tabs.
+    // A button edged in its tone: a Font Awesome glyph and a label.
+    component OutlinedAction: T.AbstractButton {
+        id: action
+        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
+        property string glyph
+        property bool glyphSolid: true
+        property color tone: AppColors.primary
+        focusPolicy: Qt.StrongFocus
+        padding: 10
+        horizontalPadding: 14
+        background: Rectangle {
+            radius: 10
+            color: action.down ? AppColors.withAlpha(action.tone, 0.18) : "transparent"
+            border.width: 1.5
+            border.color: AppColors.withAlpha(action.tone, 0.8)
+        }
+        contentItem: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            Text {
+                text: action.glyph
+                font.family: screen.iconFamily
+                font.weight: action.glyphSolid ? Font.Black : Font.Normal
+                font.pixelSize: 15
+                color: action.tone
+            }
+            Text {
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+                text: action.text
+                elide: Text.ElideRight
+                font.weight: Font.DemiBold
+                color: action.tone
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+    // One of a pair of chart choices; the chosen one filled.
+    component ToggleChip: T.AbstractButton {
+        id: chip
+        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
+        property bool chosen: false
+        focusPolicy: Qt.StrongFocus
+        padding: 6
+        horizontalPadding: 14
+        background: Rectangle {
+            radius: height / 2
+            color: chip.chosen ? AppColors.primary : AppColors.withAlpha(AppColors.surfaceVariant, chip.down ? 1 : 0.6)
+        }
+        contentItem: Text {
+            text: chip.text
+            font.weight: Font.DemiBold
+            font.pixelSize: 13
+            color: chip.chosen ? "white" : AppColors.textSecondary
+        }
+    }
     component SectionHeader: RowLayout {
         property string title
         property string icon
@@ -145,54 +206,90 @@ Rectangle {
         MaterialIcon { name: parent.icon; size: 18; color: AppColors.textSecondary }
         Text { text: parent.title; font.pixelSize: 16; font.weight: Font.DemiBold; color: AppColors.textPrimary }
     }
-    component MiniStatCard: Rectangle {
+    // The figure cards take the focus even without an action, so the keyboard and a remote walk
+    // through every figure and scroll the tab with it.
+    component MiniStatCard: FocusableCard {
+        id: mini
         property string icon
         property string label
         property string value
         property color tone
         Layout.fillWidth: true
         Layout.preferredWidth: 1
+        implicitWidth: 120
         implicitHeight: 88
-        radius: 12
-        color: AppColors.surface
-        ColumnLayout {
+        enlargeOnFocus: false
+        Rectangle {
             anchors.fill: parent
-            anchors.margins: 12
-            spacing: 2
-            MaterialIcon { name: parent.parent.icon; size: 20; color: parent.parent.tone }
-            Text { text: parent.parent.value; font.pixelSize: 18; font.bold: true; color: parent.parent.tone; elide: Text.ElideRight; Layout.fillWidth: true }
-            Text { text: parent.parent.label; font.pixelSize: 12; color: AppColors.textSecondary; elide: Text.ElideRight; Layout.fillWidth: true }
+            radius: mini.radius
+            color: AppColors.surface
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 12
+                spacing: 2
+                MaterialIcon { name: mini.icon; size: 20; color: mini.tone }
+                Text { text: mini.value; font.pixelSize: 18; font.bold: true; color: mini.tone; elide: Text.ElideRight; Layout.fillWidth: true }
+                Text { text: mini.label; font.pixelSize: 12; color: AppColors.textSecondary; elide: Text.ElideRight; Layout.fillWidth: true }
+            }
         }
     }
-    component RecordTile: Rectangle {
+    component RecordTile: FocusableCard {
+        id: tile
         property string icon
         property string label
         property string value
         property color tone
         Layout.fillWidth: true
+        implicitWidth: 200
         implicitHeight: 56
-        radius: 12
-        color: AppColors.surface
-        RowLayout {
+        enlargeOnFocus: false
+        Rectangle {
             anchors.fill: parent
-            anchors.margins: 12
-            spacing: 12
-            Rectangle {
-                width: 32; height: 32; radius: 8
-                color: AppColors.withAlpha(parent.parent.tone, 0.15)
-                MaterialIcon { anchors.centerIn: parent; name: parent.parent.parent.icon; size: 18; color: parent.parent.parent.tone }
+            radius: tile.radius
+            color: AppColors.surface
+            RowLayout {
+                anchors.fill: parent
+                anchors.margins: 12
+                spacing: 12
+                Rectangle {
+                    width: 32; height: 32; radius: 8
+                    color: AppColors.withAlpha(tile.tone, 0.15)
+                    MaterialIcon { anchors.centerIn: parent; name: tile.icon; size: 18; color: tile.tone }
+                }
+                Text { Layout.fillWidth: true; text: tile.label; color: AppColors.textPrimary; elide: Text.ElideRight }
+                Text { text: tile.value; font.bold: true; color: tile.tone }
             }
-            Text { Layout.fillWidth: true; text: parent.parent.label; color: AppColors.textPrimary; elide: Text.ElideRight }
-            Text { text: parent.parent.value; font.bold: true; color: parent.parent.tone }
         }
     }
 
     Component {
         id: summaryTab
         Flickable {
+            id: summaryFlick
             objectName: "statsSummary"
             contentHeight: summaryColumn.implicitHeight + 32
             clip: true
+            // Pulled down this far past the top and let go, the summary loads again.
+            readonly property real pullDistance: 72
+            readonly property real pulled: Math.max(0, -contentY)
+            boundsBehavior: Flickable.DragOverBounds
+            onDragEnded: if (pulled >= pullDistance) controller.refresh(0)
+            Rectangle {
+                objectName: "statsPullIndicator"
+                x: (summaryFlick.width - width) / 2
+                y: -Math.min(summaryFlick.pulled, summaryFlick.pullDistance) / 2 - height / 2
+                width: 36; height: 36; radius: 18
+                visible: summaryFlick.pulled > 0
+                color: AppColors.surface
+                opacity: Math.min(1, summaryFlick.pulled / summaryFlick.pullDistance)
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    name: "refresh"
+                    size: 22
+                    rotation: 270 * Math.min(1, summaryFlick.pulled / summaryFlick.pullDistance)
+                    color: summaryFlick.pulled >= summaryFlick.pullDistance ? AppColors.primary : AppColors.textSecondary
+                }
+            }
             ColumnLayout {
                 id: summaryColumn
                 x: 16; y: 16
@@ -225,7 +322,13 @@ Rectangle {
                             color: AppColors.withAlpha("#FFB74D", 0.3)
                             implicitWidth: recordText.implicitWidth + 20
                             implicitHeight: 44
-                            Text { id: recordText; anchors.centerIn: parent; text: "🏆 " + S.streakRecord(screen.f.longestStreak); color: "white" }
+                            Row {
+                                id: recordText
+                                anchors.centerIn: parent
+                                spacing: 6
+                                Text { anchors.verticalCenter: parent.verticalCenter; text: "\uf091"; font.family: screen.iconFamily; font.weight: Font.Black; color: "#FFB74D" }
+                                Text { anchors.verticalCenter: parent.verticalCenter; text: S.streakRecord(screen.f.longestStreak); color: "white" }
+                            }
                         }
                     }
                 }
@@ -256,6 +359,13 @@ Rectangle {
                         }
                     }
                 }
+                Loader {
+                    objectName: "statsClassCard"
+                    Layout.fillWidth: true
+                    active: screen.f.showClassCard === true
+                    visible: active
+                    sourceComponent: RpgClassCard { result: screen.f.classResult }
+                }
                 Rectangle {
                     objectName: "statsProfileHeader"
                     Layout.fillWidth: true
@@ -284,20 +394,31 @@ Rectangle {
                                 visible: screen.f.streakDays >= 1
                                 radius: 8; color: AppColors.withAlpha("#FF7043", 0.2)
                                 implicitWidth: streakBadge.implicitWidth + 12; implicitHeight: 24
-                                Text { id: streakBadge; anchors.centerIn: parent; text: "🔥 " + screen.f.streakDays + " j"; color: "#FF7043" }
+                                Row {
+                                    id: streakBadge
+                                    anchors.centerIn: parent
+                                    spacing: 4
+                                    Text { anchors.verticalCenter: parent.verticalCenter; text: "\uf06d"; font.family: screen.iconFamily; font.weight: Font.Black; font.pixelSize: 12; color: "#FF7043" }
+                                    Text { anchors.verticalCenter: parent.verticalCenter; text: screen.f.streakDays + " j"; font.weight: Font.DemiBold; color: "#FF7043" }
+                                }
                             }
-                            Button {
+                            OutlinedAction {
                                 objectName: "statsTrophiesChip"
-                                text: "🏆 " + screen.f.unlockedCount + "/" + screen.f.totalCount
+                                glyph: "\uf091"
+                                text: screen.f.unlockedCount + "/" + screen.f.totalCount
+                                tone: "#FFB74D"
                                 onClicked: screen.openAchievements()
                             }
                         }
                         ProgressBar { Layout.fillWidth: true; value: screen.f.levelProgress }
                         Text { text: screen.f.xpInLevel + " / " + screen.f.xpPerLevel + " XP"; color: AppColors.textSecondary }
-                        Button {
+                        OutlinedAction {
                             objectName: "statsSeeProfile"
                             Layout.fillWidth: true
+                            glyph: "\uf007"
+                            glyphSolid: false
                             text: S.seeMyProfile
+                            tone: AppColors.primary
                             onClicked: AppRouter.push("/settings")
                         }
                     }
@@ -362,8 +483,8 @@ Rectangle {
                         id: chips
                         x: 12; y: 12
                         spacing: 8
-                        Button { objectName: "statsChipDaily"; text: "Par jour"; highlighted: !chartCard.hourly; onClicked: chartCard.hourly = false }
-                        Button { objectName: "statsChipHourly"; text: "Par heure"; highlighted: chartCard.hourly; onClicked: chartCard.hourly = true }
+                        ToggleChip { objectName: "statsChipDaily"; text: "Par jour"; chosen: !chartCard.hourly; onClicked: chartCard.hourly = false }
+                        ToggleChip { objectName: "statsChipHourly"; text: "Par heure"; chosen: chartCard.hourly; onClicked: chartCard.hourly = true }
                     }
                     Item {
                         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: chips.bottom; margins: 12 }
@@ -437,24 +558,32 @@ Rectangle {
                 SectionHeader { visible: screen.f.topChannels.length > 0; title: S.topChannelsLabel; icon: "tv" }
                 Repeater {
                     model: screen.f.topChannels
-                    Rectangle {
+                    FocusableCard {
+                        id: channelRow
                         required property int index
                         required property var modelData
+                        objectName: "statsTopChannel" + index
                         Layout.fillWidth: true
+                        implicitWidth: 200
                         implicitHeight: 48
                         radius: 10
-                        color: AppColors.surface
-                        border.color: index === 0 ? AppColors.withAlpha(AppColors.primary, 0.4) : "transparent"
-                        RowLayout {
+                        enlargeOnFocus: false
+                        Rectangle {
                             anchors.fill: parent
-                            anchors.margins: 10
-                            Rectangle {
-                                width: 28; height: 28; radius: 14
-                                color: parent.parent.index === 0 ? AppColors.primary : AppColors.surfaceVariant
-                                Text { anchors.centerIn: parent; text: parent.parent.parent.index + 1; font.bold: true; color: parent.parent.parent.index === 0 ? AppColors.textPrimary : AppColors.textSecondary }
+                            radius: 10
+                            color: AppColors.surface
+                            border.color: channelRow.index === 0 ? AppColors.withAlpha(AppColors.primary, 0.4) : "transparent"
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.margins: 10
+                                Rectangle {
+                                    width: 28; height: 28; radius: 14
+                                    color: channelRow.index === 0 ? AppColors.primary : AppColors.surfaceVariant
+                                    Text { anchors.centerIn: parent; text: channelRow.index + 1; font.bold: true; color: channelRow.index === 0 ? "white" : AppColors.textSecondary }
+                                }
+                                Text { Layout.fillWidth: true; text: channelRow.modelData.name; textFormat: Text.PlainText; elide: Text.ElideRight; color: AppColors.textPrimary }
+                                Text { text: StatsFormatter.channelDuration(channelRow.modelData.minutes); color: AppColors.primary }
                             }
-                            Text { Layout.fillWidth: true; text: parent.parent.modelData.name; textFormat: Text.PlainText; elide: Text.ElideRight; color: AppColors.textPrimary }
-                            Text { text: StatsFormatter.channelDuration(parent.parent.modelData.minutes); color: AppColors.primary }
                         }
                     }
                 }
@@ -689,24 +818,39 @@ Rectangle {
                 Text { visible: screen.f.almostUnlocked.length > 0; text: S.nextTrophies; font.weight: Font.DemiBold; color: AppColors.textPrimary }
                 Repeater {
                     model: screen.f.almostUnlocked
-                    Rectangle {
+                    FocusableCard {
+                        id: almost
+                        required property int index
                         required property var modelData
+                        objectName: "statsAlmost" + index
                         Layout.fillWidth: true
+                        implicitWidth: 200
                         implicitHeight: 64
-                        radius: 12
-                        color: AppColors.surface
-                        RowLayout {
+                        enlargeOnFocus: false
+                        Rectangle {
                             anchors.fill: parent
-                            anchors.margins: 10
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 0
-                                Text { text: parent.parent.parent.modelData.title; font.weight: Font.DemiBold; color: AppColors.textPrimary; elide: Text.ElideRight; Layout.fillWidth: true }
-                                Text { text: parent.parent.parent.modelData.description; color: AppColors.textSecondary; elide: Text.ElideRight; Layout.fillWidth: true }
-                            }
-                            ColumnLayout {
-                                Text { text: parent.parent.parent.modelData.percent + "%"; color: AppColors.primary; Layout.alignment: Qt.AlignRight }
-                                ProgressBar { Layout.preferredWidth: 60; value: parent.parent.parent.modelData.progress }
+                            radius: almost.radius
+                            color: AppColors.surface
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.margins: 10
+                                spacing: 10
+                                AchievementIcon {
+                                    achievement: almost.modelData.achievement
+                                    size: 40
+                                    locked: true
+                                    colors: almost.modelData.iconColors
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 0
+                                    Text { text: almost.modelData.title; textFormat: Text.PlainText; font.weight: Font.DemiBold; color: AppColors.textPrimary; elide: Text.ElideRight; Layout.fillWidth: true }
+                                    Text { text: almost.modelData.description; textFormat: Text.PlainText; color: AppColors.textSecondary; elide: Text.ElideRight; Layout.fillWidth: true }
+                                }
+                                ColumnLayout {
+                                    Text { objectName: "statsAlmostPercent"; text: almost.modelData.percent + "%"; font.bold: true; color: AppColors.primary; Layout.alignment: Qt.AlignRight }
+                                    ProgressBar { Layout.preferredWidth: 60; value: almost.modelData.progress }
+                                }
                             }
                         }
                     }
@@ -715,25 +859,69 @@ Rectangle {
                     visible: screen.f.recentUnlocked.length > 0
                     Layout.fillWidth: true
                     Text { Layout.fillWidth: true; text: S.lastTrophies; font.weight: Font.DemiBold; color: AppColors.textPrimary }
-                    Button { objectName: "statsSeeAll"; flat: true; text: S.seeAll; onClicked: screen.openAchievements() }
+                    T.AbstractButton {
+                        id: seeAll
+                        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+                        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
+                        objectName: "statsSeeAll"
+                        text: S.seeAll
+                        focusPolicy: Qt.StrongFocus
+                        padding: 8
+                        background: Rectangle { radius: 8; color: seeAll.down ? AppColors.withAlpha(AppColors.primary, 0.15) : "transparent" }
+                        contentItem: Text { text: seeAll.text; font.weight: Font.DemiBold; color: AppColors.primary }
+                        onClicked: screen.openAchievements()
+                    }
                 }
                 Flow {
                     Layout.fillWidth: true
                     spacing: 8
                     Repeater {
                         model: screen.f.recentUnlocked
-                        Rectangle {
+                        FocusableCard {
+                            id: chip
+                            required property int index
                             required property var modelData
-                            width: 96; height: 64; radius: 10
-                            color: AppColors.withAlpha(AppColors.primary, 0.15)
-                            Text { anchors.fill: parent; anchors.margins: 6; text: parent.modelData.title; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; color: AppColors.textPrimary }
+                            objectName: "statsRecent" + index
+                            width: 104; height: 104
+                            implicitWidth: 104; implicitHeight: 104
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: chip.radius
+                                color: AppColors.withAlpha(chip.modelData.tone, 0.15)
+                                border.color: AppColors.withAlpha(chip.modelData.tone, 0.35)
+                                Column {
+                                    anchors.centerIn: parent
+                                    width: parent.width - 12
+                                    spacing: 6
+                                    AchievementIcon {
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        achievement: chip.modelData.achievement
+                                        size: 40
+                                        locked: false
+                                        colors: chip.modelData.iconColors
+                                    }
+                                    Text {
+                                        width: parent.width
+                                        text: chip.modelData.title
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
+                                        elide: Text.ElideRight
+                                        horizontalAlignment: Text.AlignHCenter
+                                        font.pixelSize: 12
+                                        color: AppColors.textPrimary
+                                    }
+                                }
+                            }
                         }
                     }
                 }
-                Button {
+                OutlinedAction {
                     objectName: "statsSeeAllTrophies"
                     Layout.fillWidth: true
+                    glyph: "\uf091"
                     text: S.seeAllTrophies(screen.f.unlockedCount, screen.f.totalCount)
+                    tone: AppColors.primary
                     onClicked: screen.openAchievements()
                 }
             }

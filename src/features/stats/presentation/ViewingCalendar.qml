@@ -47,15 +47,27 @@ Rectangle {
             Layout.fillWidth: true
             Layout.topMargin: 12
             implicitHeight: 18 + 7 * (calendar.cell + 2) - 2
+            FontMetrics { id: monthMetrics; font.pixelSize: 10; font.weight: Font.Medium }
             Repeater {
-                model: calendarData.monthLabels
+                // On a narrow card the weeks are a few pixels wide: a name that would run into the one
+                // before it is left out rather than drawn over it.
+                model: {
+                    const kept = []
+                    let end = -Infinity
+                    for (const label of calendarData.monthLabels) {
+                        const x = 22 + label.column * (calendar.cell + 2)
+                        if (x < end) continue
+                        kept.push(label)
+                        end = x + monthMetrics.advanceWidth(label.text) + 3
+                    }
+                    return kept
+                }
                 Text {
                     required property var modelData
                     x: 22 + modelData.column * (calendar.cell + 2)
                     y: 0
                     text: modelData.text
-                    font.pixelSize: 10
-                    font.weight: Font.Medium
+                    font: monthMetrics.font
                     color: AppColors.textSecondary
                 }
             }

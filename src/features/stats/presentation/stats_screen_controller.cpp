@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/preferences_store.h"
 #include "platform/share_sheet.h"
+#include "achievement_list_model.h"
 #include "stats_format.h"
 
 #include <QJsonDocument>
@@ -68,7 +69,10 @@ QVariantList achievementsOf(const QList<AchievementProgress>& list) {
                            {"description", p.achievement->description},
                            {"progress", p.progress()},
                            {"percent", StatsFormat::truncatedPercent(p.progress())},
-                           {"unlocked", p.isUnlocked()}};
+                           {"unlocked", p.isUnlocked()},
+                           {"achievement", QVariant::fromValue(*p.achievement)},
+                           {"tone", p.achievement->mainColor()},
+                           {"iconColors", AchievementListModel::iconColors(*p.achievement)}};
     return out;
 }
 
@@ -350,6 +354,7 @@ QVariantMap StatsScreenController::figures() const {
         {"avgSessionMinutes", f.avgSessionMinutes}, {"genreMinutes", entriesOf(f.genreMinutes)},
         {"categoryMinutes", entriesOf(f.categoryMinutes)}, {"recentUnlocked", achievementsOf(f.recentUnlocked)},
         {"almostUnlocked", achievementsOf(f.almostUnlocked)}, {"hasClass", f.classResult.has_value()},
+        {"showClassCard", f.classResult.has_value() && f.classResult->totalHours > 0},
         {"hasWeeklySummary", f.weeklySummary.has_value()},
     };
     if (f.weeklySummary)
