@@ -80,7 +80,11 @@ TEST(StatsGallery, EachTabEmptyAndSeeded) {
     GalleryShots shots{view, {}, QStringLiteral("stats-"), 400};
     const char* names[] = {"summary", "activity", "content", "trophies"};
     for (const bool seeded : {false, true}) {
-        if (seeded) seed(*app.prefs);
+        if (seeded) {
+            seed(*app.prefs);
+            // The achievement tracker reuses a score for ten seconds.
+            pump(AchievementTracker::kReuseMs + 500);
+        }
         const QString state = seeded ? QStringLiteral("seeded-") : QStringLiteral("empty-");
         for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
             view.window->resize(size);

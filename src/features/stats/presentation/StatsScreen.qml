@@ -156,25 +156,31 @@ Rectangle {
             border.width: 1.5
             border.color: AppColors.withAlpha(action.tone, 0.8)
         }
-        contentItem: RowLayout {
-            spacing: 8
-            Item { Layout.fillWidth: true }
-            Text {
-                text: action.glyph
-                font.family: screen.iconFamily
-                font.weight: action.glyphSolid ? Font.Black : Font.Normal
-                font.pixelSize: 15
-                color: action.tone
+        contentItem: Item {
+            implicitWidth: actionGlyph.implicitWidth + 8 + actionLabel.implicitWidth
+            implicitHeight: Math.max(actionGlyph.implicitHeight, actionLabel.implicitHeight)
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                Text {
+                    id: actionGlyph
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: action.glyph
+                    font.family: screen.iconFamily
+                    font.weight: action.glyphSolid ? Font.Black : Font.Normal
+                    font.pixelSize: 15
+                    color: action.tone
+                }
+                Text {
+                    id: actionLabel
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, action.availableWidth - actionGlyph.implicitWidth - 8)
+                    text: action.text
+                    elide: Text.ElideRight
+                    font.weight: Font.DemiBold
+                    color: action.tone
+                }
             }
-            Text {
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
-                text: action.text
-                elide: Text.ElideRight
-                font.weight: Font.DemiBold
-                color: action.tone
-            }
-            Item { Layout.fillWidth: true }
         }
     }
     // One of a pair of chart choices; the chosen one filled.
