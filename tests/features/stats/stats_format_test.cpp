@@ -32,6 +32,28 @@ TEST(StatsFormat, Durations) {
     EXPECT_EQ(weeklyTime(2, 5), "2h 5m");
 }
 
+TEST(StatsFormat, WeeklyCardFigures) {
+    using K = WeeklyStat::Kind;
+    const struct {
+        int hours, minutes;
+        const char* channel;
+        int streak;
+        QList<QPair<K, QString>> figures;
+    } cases[] = {
+        {0, 0, "TF1", 3, {}}, // under a minute: only the no-activity line
+        {2, 0, "", 0, {{K::time, "2h"}}},
+        {0, 45, "", 0, {{K::time, "45min"}}},
+        {1, 5, "Canal <b>+</b>", 4, {{K::time, "1h 5m"}, {K::topChannel, "Canal <b>+</b>"}, {K::streak, "4"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hours << "h" << c.minutes << " " << c.channel << " " << c.streak);
+        QList<QPair<K, QString>> figures;
+        for (const auto& s : weeklyStats(c.hours, c.minutes, QString::fromUtf8(c.channel), c.streak)) figures.append({s.kind, s.value});
+        EXPECT_EQ(figures, c.figures);
+    }
+    EXPECT_EQ(kHourlyRowWidth, 768);
+}
+
 TEST(StatsFormat, SummaryFigures) {
     EXPECT_EQ(averagePerContent(125, 4), 31);
     EXPECT_EQ(averagePerContent(125, 0), 125);

@@ -345,23 +345,61 @@ Rectangle {
                     implicitHeight: weeklyColumn.implicitHeight + 24
                     radius: 12
                     color: AppColors.surface
+                    id: weeklyCard
                     readonly property var w: screen.f.weeklySummary || ({hours: 0, minutes: 0, topChannel: "", streak: 0})
-                    readonly property bool empty: w.hours < 1 && w.minutes < 1
+                    readonly property var stats: StatsFormatter.weeklyStats(w.hours, w.minutes, w.topChannel, w.streak)
                     ColumnLayout {
                         id: weeklyColumn
                         x: 12; y: 12
                         width: parent.width - 24
+                        spacing: 8
                         RowLayout {
                             MaterialIcon { name: "bar_chart"; size: 18; color: screen.blue }
                             Text { text: S.thisWeek; font.weight: Font.DemiBold; color: AppColors.textPrimary }
                         }
-                        Text { visible: parent.parent.empty; text: S.noActivityThisWeek; color: AppColors.textSecondary }
+                        Text { objectName: "statsNoActivity"; visible: weeklyCard.stats.length === 0; text: S.noActivityThisWeek; color: AppColors.textSecondary }
                         RowLayout {
-                            visible: !parent.parent.empty
+                            visible: weeklyCard.stats.length > 0
                             Layout.fillWidth: true
-                            Text { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: StatsFormatter.weeklyTime(parent.parent.parent.w.hours, parent.parent.parent.w.minutes) + "\n" + S.watchTime; color: screen.blue; font.bold: true }
-                            Text { visible: parent.parent.parent.w.topChannel !== ""; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; textFormat: Text.PlainText; elide: Text.ElideRight; text: parent.parent.parent.w.topChannel + "\n" + S.topChannelThisWeek; color: screen.violet }
-                            Text { visible: parent.parent.parent.w.streak > 0; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: parent.parent.parent.w.streak + "\n" + S.streakDays; color: "#FF7043"; font.bold: true }
+                            Repeater {
+                                model: weeklyCard.stats
+                                ColumnLayout {
+                                    id: weeklyStat
+                                    required property var modelData
+                                    readonly property string kind: modelData.kind
+                                    readonly property color tone: kind === "time" ? screen.blue : kind === "topChannel" ? screen.violet : "#FF7043"
+                                    objectName: "statsWeeklyStat_" + kind
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: 1
+                                    spacing: 2
+                                    MaterialIcon {
+                                        Layout.alignment: Qt.AlignHCenter
+                                        name: weeklyStat.kind === "time" ? "schedule" : weeklyStat.kind === "topChannel" ? "tv" : "local_fire_department"
+                                        size: 20
+                                        color: weeklyStat.tone
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: weeklyStat.modelData.value
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.pixelSize: weeklyStat.kind === "topChannel" ? 14 : 20
+                                        font.bold: true
+                                        color: weeklyStat.tone
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: weeklyStat.kind === "time" ? S.watchTime : weeklyStat.kind === "topChannel" ? S.topChannelThisWeek : S.streakDays
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
+                                        elide: Text.ElideRight
+                                        font.pixelSize: 12
+                                        color: AppColors.textSecondary
+                                    }
+                                }
+                            }
                         }
                     }
                 }
@@ -509,11 +547,11 @@ Rectangle {
                             opacity: chartCard.hourly ? 1 : 0
                             visible: opacity > 0
                             Behavior on opacity { NumberAnimation { duration: 300 } }
-                            contentWidth: 24 * 32
+                            contentWidth: StatsFormatter.hourlyRowWidth()
                             clip: true
                             BarRow {
                                 objectName: "statsHourlyChart"
-                                width: 24 * 32
+                                width: StatsFormatter.hourlyRowWidth()
                                 height: parent.height
                                 values: screen.f.hourlyChart
                                 labels: Array.from({length: 24}, (_, h) => h + "h")

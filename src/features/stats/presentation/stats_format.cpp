@@ -84,6 +84,14 @@ QString weeklyTime(int hours, int minutes) {
     return QStringLiteral("%1h").arg(hours);
 }
 
+QList<WeeklyStat> weeklyStats(int hours, int minutes, const QString& topChannel, int streak) {
+    if (hours < 1 && minutes < 1) return {};
+    QList<WeeklyStat> stats{{WeeklyStat::time, weeklyTime(hours, minutes)}};
+    if (!topChannel.isEmpty()) stats.append({WeeklyStat::topChannel, topChannel});
+    if (streak > 0) stats.append({WeeklyStat::streak, QString::number(streak)});
+    return stats;
+}
+
 qint64 averagePerContent(qint64 totalMinutes, qint64 contentCount) {
     if (totalMinutes <= 0) return 0;
     return std::llround(double(totalMinutes) / double(contentCount > 0 ? contentCount : 1));

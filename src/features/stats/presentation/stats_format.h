@@ -20,12 +20,24 @@ using Entry = QPair<QString, qint64>;
 QString totalHours(qint64 minutes);
 // The weekly card's figure from hours and minutes: "45min", "2h", "2h 5m".
 QString weeklyTime(int hours, int minutes);
+// One figure of the weekly card: the time, the top channel's name or the streak.
+struct WeeklyStat {
+    enum Kind { time, topChannel, streak } kind;
+    QString value;
+};
+// The weekly card's figures: none for a week under a minute; otherwise the time, then the top channel
+// and the streak when the week has them.
+QList<WeeklyStat> weeklyStats(int hours, int minutes, const QString& topChannel, int streak);
 // Total minutes per distinct content, halves away from zero; 0 when nothing was watched.
 qint64 averagePerContent(qint64 totalMinutes, qint64 contentCount);
 // The largest daily value, never below 0.
 qint64 bestDay(const QList<qint64>& values);
 // Score within the current level (300 per level), never negative.
 int xpInLevel(int totalScore);
+
+// The hourly chart scrolls a row of 24 slots of this width.
+constexpr double kHourSlot = 32;
+constexpr double kHourlyRowWidth = 24 * kHourSlot;
 
 // Bar heights of the activity charts: value / max × 120 px, at least 4 px for a value, 2 px for none.
 double barHeight(qint64 value, qint64 max);

@@ -43,6 +43,13 @@ std::shared_ptr<Clock> clockOf() {
 QString StatsFormatter::duration(double minutes) { return formatStatsDuration(qint64(minutes)); }
 QString StatsFormatter::totalHours(double minutes) { return StatsFormat::totalHours(qint64(minutes)); }
 QString StatsFormatter::weeklyTime(int hours, int minutes) { return StatsFormat::weeklyTime(hours, minutes); }
+QVariantList StatsFormatter::weeklyStats(int hours, int minutes, const QString& topChannel, int streak) {
+    static const char* const kinds[] = {"time", "topChannel", "streak"};
+    QVariantList out;
+    for (const auto& s : StatsFormat::weeklyStats(hours, minutes, topChannel, streak))
+        out << QVariantMap{{"kind", QString::fromLatin1(kinds[s.kind])}, {"value", s.value}};
+    return out;
+}
 double StatsFormatter::barHeight(double value, double max) { return StatsFormat::barHeight(qint64(value), qint64(max)); }
 QString StatsFormatter::barLabel(double value) { return StatsFormat::barLabel(qint64(value)); }
 double StatsFormatter::maxOf(const QVariantList& values) { return double(StatsFormat::bestDay(numbersFrom(values))); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stats_format.h"
+
 #include <QDate>
 #include <QObject>
 #include <QQmlParserStatus>
@@ -21,6 +23,10 @@ public:
     Q_INVOKABLE static QString duration(double minutes);
     Q_INVOKABLE static QString totalHours(double minutes);
     Q_INVOKABLE static QString weeklyTime(int hours, int minutes);
+    // The weekly card's figures as {kind: "time" | "topChannel" | "streak", value}.
+    Q_INVOKABLE static QVariantList weeklyStats(int hours, int minutes, const QString& topChannel, int streak);
+    Q_INVOKABLE static double hourlyRowWidth() { return StatsFormat::kHourlyRowWidth; }
+    Q_INVOKABLE static double hourSlot() { return StatsFormat::kHourSlot; }
     Q_INVOKABLE static double barHeight(double value, double max);
     Q_INVOKABLE static QString barLabel(double value);
     Q_INVOKABLE static double maxOf(const QVariantList& values);
