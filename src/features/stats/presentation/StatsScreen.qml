@@ -276,7 +276,7 @@ Rectangle {
             contentHeight: summaryColumn.implicitHeight + 32
             clip: true
             // Pulled down this far past the top and let go, the summary loads again.
-            readonly property real pullDistance: 72
+            readonly property real pullDistance: 60
             readonly property real pulled: Math.max(0, -contentY)
             boundsBehavior: Flickable.DragOverBounds
             onDragEnded: if (pulled >= pullDistance) controller.refresh(0)
