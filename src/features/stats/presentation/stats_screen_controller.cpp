@@ -1,0 +1,367 @@
+#include "stats_screen_controller.h"
+
+#include "core/database/app_database.h"
+#include "core/di/service_locator.h"
+#include "core/gamification/achievement_tracker.h"
+#include "core/gamification/rpg_class_calculator.h"
+#include "core/gamification/rpg_class_registry.h"
+#include "core/gamification/weekly_summary_service.h"
+#include "platform/deployment_config.h"
+#include "platform/external_programs.h"
+#include "platform/log.h"
+#include "platform/preferences_store.h"
+#include "platform/share_sheet.h"
+#include "achievement_list_model.h"
+#include "stats_format.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <algorithm>
+
+namespace {
+
+QString englishClassName(RpgClass c) {
+    switch (c) {
+    case RpgClass::warrior: return QStringLiteral("Warrior");
+    case RpgClass::necromancer: return QStringLiteral("Necromancer");
+    case RpgClass::druid: return QStringLiteral("Druid");
+    case RpgClass::mage: return QStringLiteral("Mage");
+    case RpgClass::rogue: return QStringLiteral("Rogue");
+    case RpgClass::bard: return QStringLiteral("Bard");
+    case RpgClass::paladin: return QStringLiteral("Paladin");
+    case RpgClass::summoner: return QStringLiteral("Summoner");
+    case RpgClass::assassin: return QStringLiteral("Assassin");
+    case RpgClass::gladiator: return QStringLiteral("Gladiator");
+    }
+    return QStringLiteral("Explorer");
+}
+
+QString englishRankName(RpgRank r) {
+    switch (r) {
+    case RpgRank::novice: return QStringLiteral("Novice");
+    case RpgRank::apprentice: return QStringLiteral("Apprentice");
+    case RpgRank::master: return QStringLiteral("Master");
+    case RpgRank::legendary: return QStringLiteral("Legendary");
+    }
+    return QStringLiteral("Novice");
+}
+
+QVariantList entriesOf(const QList<QPair<QString, qint64>>& entries) {
+    QVariantList out;
+    for (const auto& [name, minutes] : entries) out << QVariantMap{{"name", name}, {"minutes", minutes}};
+    return out;
+}
+
+QVariantList numbersOf(const QList<qint64>& values) {
+    QVariantList out;
+    for (const qint64 v : values) out << v;
+    return out;
+}
+
+QVariantList achievementsOf(const QList<AchievementProgress>& list) {
+    QVariantList out;
+    for (const auto& p : list)
+        out << QVariantMap{{"id", p.achievement->id},
+                           {"title", p.achievement->title},
+                           {"description", p.achievement->description},
+                           {"progress", p.progress()},
+                           {"percent", StatsFormat::truncatedPercent(p.progress())},
+                           {"unlocked", p.isUnlocked()},
+                           {"achievement", QVariant::fromValue(*p.achievement)},
+                           {"tone", p.achievement->mainColor()},
+                           {"iconColors", AchievementListModel::iconColors(*p.achievement)}};
+    return out;
+}
+
+} // namespace
+
+StatsScreenController::StatsScreenController(QObject* parent) : QObject(parent) {}
+StatsScreenController::~StatsScreenController() = default;
+
+void StatsScreenController::setDependencies(std::shared_ptr<PreferencesStore> preferences,
+                                            std::shared_ptr<StatsTracker> stats,
+                                            std::shared_ptr<AchievementTracker> achievements,
+                                            std::shared_ptr<WeeklySummaryService> weeklySummary,
+                                            std::shared_ptr<RpgClassCalculator> classCalculator,
+                                            StatsTracker::NameResolver channelNames,
+                                            std::shared_ptr<ShareSheet> shareSheet) {
+    preferences_ = std::move(preferences);
+    stats_ = std::move(stats);
+    achievements_ = std::move(achievements);
+    weeklySummary_ = std::move(weeklySummary);
+    classCalculator_ = std::move(classCalculator);
+    channelNames_ = std::move(channelNames);
+    shareSheet_ = std::move(shareSheet);
+}
+
+void StatsScreenController::componentComplete() {
+    auto& locator = serviceLocator();
+    if (!stats_) {
+        auto database = locator.isRegistered<AppDatabase>() ? locator.get<AppDatabase>() : nullptr;
+        auto stats = locator.isRegistered<StatsTracker>() ? locator.get<StatsTracker>() : nullptr;
+        StatsTracker::NameResolver names;
+        if (database)
+            names = [database](QString id) { return database->getChannelNameById(std::move(id)); };
+        setDependencies(locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr, stats,
+                        achievementTrackerOf(locator),
+                        locator.isRegistered<WeeklySummaryService>() ? locator.get<WeeklySummaryService>()
+                        : stats ? std::make_shared<WeeklySummaryService>(stats, names)
+                                : nullptr,
+                        locator.isRegistered<RpgClassCalculator>() ? locator.get<RpgClassCalculator>() : nullptr,
+                        names,
+                        locator.isRegistered<ShareSheet>() ? locator.get<ShareSheet>()
+                                                           : ShareSheet::system(UrlOpener::system()));
+    }
+    showTab(0);
+}
+
+bool StatsScreenController::isLoaded(int tab) const { return tab >= 0 && tab < kTabCount && loaded_[size_t(tab)]; }
+bool StatsScreenController::isLoading(int tab) const { return tab >= 0 && tab < kTabCount && loading_[size_t(tab)]; }
+QString StatsScreenController::errorText(int tab) const {
+    return tab >= 0 && tab < kTabCount ? errors_[size_t(tab)] : QString();
+}
+
+void StatsScreenController::showTab(int tab) {
+    if (tab < 0 || tab >= kTabCount || loaded_[size_t(tab)] || loading_[size_t(tab)]) return;
+    load(tab);
+}
+
+void StatsScreenController::refresh(int tab) {
+    if (tab < 0 || tab >= kTabCount) return;
+    loaded_[size_t(tab)] = false;
+    load(tab);
+}
+
+QCoro::Task<> StatsScreenController::load(int tab) {
+    const auto i = size_t(tab);
+    const int generation = ++generation_[i];
+    loading_[i] = true;
+    errors_[i].clear();
+    Q_EMIT changed();
+    QPointer<StatsScreenController> self(this);
+    // Each load reads into its own copy so an older load of the same tab can be dropped whole.
+    auto result = std::make_shared<Figures>();
+    QString error;
+    try {
+        co_await loadInto(tab, *result);
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        if (error.isEmpty()) error = QStringLiteral("Erreur inconnue");
+    }
+    if (!self || generation != generation_[i]) co_return;
+    loading_[i] = false;
+    if (!error.isEmpty()) {
+        klog::line(QStringLiteral("[STATS] Loading tab %1 failed: %2").arg(tab).arg(error));
+        errors_[i] = error;
+        Q_EMIT changed();
+        co_return;
+    }
+    const Figures& r = *result;
+    Figures& f = figures_;
+    switch (tab) {
+    case 0:
+        f.weekMinutes = r.weekMinutes;
+        f.totalMinutes = r.totalMinutes;
+        f.todayMinutes = r.todayMinutes;
+        f.weeklyChart = r.weeklyChart;
+        f.hourlyChart = r.hourlyChart;
+        f.liveChannelCount = r.liveChannelCount;
+        f.contentCount = r.contentCount;
+        f.streakDays = r.streakDays;
+        f.bestDayMinutes = r.bestDayMinutes;
+        f.avgSessionMinutes = r.avgSessionMinutes;
+        f.currentStreak = r.currentStreak;
+        f.longestStreak = r.longestStreak;
+        f.weeklySummary = r.weeklySummary;
+        f.classResult = r.classResult;
+        [[fallthrough]];
+    case 3:
+        f.level = r.level;
+        f.title = r.title;
+        f.totalScore = r.totalScore;
+        f.levelProgress = r.levelProgress;
+        f.xpInLevel = r.xpInLevel;
+        f.unlockedCount = r.unlockedCount;
+        f.totalCount = r.totalCount;
+        if (tab == 3) {
+            f.recentUnlocked = r.recentUnlocked;
+            f.almostUnlocked = r.almostUnlocked;
+        }
+        break;
+    case 1:
+        f.weeklyChart = r.weeklyChart;
+        f.hourlyChart = r.hourlyChart;
+        f.topChannels = r.topChannels;
+        f.contentCount = r.contentCount;
+        f.nightCount = r.nightCount;
+        break;
+    case 2:
+        f.liveChannelCount = r.liveChannelCount;
+        f.contentCount = r.contentCount;
+        f.categoryCount = r.categoryCount;
+        f.genreMinutes = r.genreMinutes;
+        f.categoryMinutes = r.categoryMinutes;
+        break;
+    }
+    loaded_[i] = true;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> StatsScreenController::loadInto(int tab, Figures& r) {
+    if (!stats_ || !achievements_ || !preferences_) throw std::runtime_error("Les statistiques ne sont pas disponibles");
+    // The screen may close while a read waits: nothing below touches the controller after the first wait.
+    const auto stats = stats_;
+    const auto achievements = achievements_;
+    const auto prefs = preferences_;
+    const auto weekly = weeklySummary_;
+    const auto calculator = classCalculator_;
+    const auto names = channelNames_;
+    auto lengthOf = [&prefs](const QString& key) { return qint64(prefs->getStringList(key).value_or(QStringList()).size()); };
+    auto readLevel = [&]() -> QCoro::Task<> {
+        r.level = co_await achievements->getLevel();
+        r.title = co_await achievements->getTitle();
+        r.totalScore = co_await achievements->getTotalScore();
+        r.levelProgress = co_await achievements->getLevelProgress();
+        r.totalCount = int((co_await achievements->getAllProgress()).size());
+        r.xpInLevel = StatsFormat::xpInLevel(r.totalScore);
+    };
+    switch (tab) {
+    case 0: {
+        r.weekMinutes = co_await stats->getWeekMinutes();
+        r.totalMinutes = co_await stats->getTotalMinutes();
+        r.todayMinutes = co_await stats->getTodayMinutes();
+        r.weeklyChart = co_await stats->getWeeklyChart();
+        r.hourlyChart = co_await stats->getHourlyChart();
+        r.liveChannelCount = lengthOf(AchievementTracker::kLiveChannels);
+        r.streakDays = std::max(0, prefs->getInt(AchievementTracker::kStreakDays).value_or(0));
+        r.contentCount = lengthOf(AchievementTracker::kContentIds);
+        // One streak walk per load: each walk may spend a shield, so the record and the weekly card reuse it.
+        r.currentStreak = co_await stats->getCurrentStreak();
+        r.longestStreak = std::max<int>(r.currentStreak,
+                                        int(prefs->getInt64(StatsTracker::kLongestStreak).value_or(0)));
+        if (weekly) r.weeklySummary = co_await weekly->generateSummary(r.currentStreak);
+        r.bestDayMinutes = StatsFormat::bestDay(r.weeklyChart);
+        r.avgSessionMinutes = StatsFormat::averagePerContent(r.totalMinutes, r.contentCount);
+        if (calculator) {
+            try {
+                r.classResult = co_await calculator->calculate();
+            } catch (const std::exception& e) {
+                klog::line(QStringLiteral("[STATS] Viewer class unavailable: ") + QString::fromUtf8(e.what()));
+            }
+        }
+        co_await readLevel();
+        r.unlockedCount = int((co_await achievements->getUnlocked()).size());
+        break;
+    }
+    case 1:
+        r.weeklyChart = co_await stats->getWeeklyChart();
+        r.hourlyChart = co_await stats->getHourlyChart();
+        r.topChannels = co_await stats->getTopChannels(5, names);
+        r.contentCount = lengthOf(AchievementTracker::kContentIds);
+        r.nightCount = std::max(0, prefs->getInt(AchievementTracker::kNightCount).value_or(0));
+        break;
+    case 2: {
+        const auto categories = co_await stats->getCategoryMinutes();
+        for (auto it = categories.cbegin(); it != categories.cend(); ++it)
+            r.categoryMinutes.append({it.key(), std::max<qint64>(0, it.value())});
+        r.categoryCount = lengthOf(AchievementTracker::kCategories);
+        r.genreMinutes = parseGenreMinutes(prefs->getString(AchievementTracker::kGenreMinutes));
+        r.liveChannelCount = lengthOf(AchievementTracker::kLiveChannels);
+        r.contentCount = lengthOf(AchievementTracker::kContentIds);
+        break;
+    }
+    case 3: {
+        co_await readLevel();
+        const auto unlocked = co_await achievements->getUnlocked();
+        const auto almost = co_await achievements->getAlmostUnlocked();
+        r.unlockedCount = int(unlocked.size());
+        r.recentUnlocked = unlocked.mid(0, 5);
+        r.almostUnlocked = almost.mid(0, 3);
+        break;
+    }
+    }
+}
+
+QList<QPair<QString, qint64>> StatsScreenController::parseGenreMinutes(const std::optional<QString>& text) {
+    QList<QPair<QString, qint64>> out;
+    if (!text || text->isEmpty()) return out;
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
+    if (!doc.isObject()) {
+        static bool logged = false;
+        if (!std::exchange(logged, true)) klog::line(QStringLiteral("[STATS] Genre minutes are not an object; shown empty"));
+        return out;
+    }
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        out.append({it.key(), std::max<qint64>(0, it.value().toInteger(0))});
+    return out;
+}
+
+PlayerShareCardValues StatsScreenController::profileCardValues(const Figures& f) {
+    PlayerShareCardValues v;
+    v.name = f.title.isEmpty() ? QStringLiteral("Viewer") : f.title;
+    if (f.classResult) {
+        const RpgClassData& data = RpgClassRegistry::get(f.classResult->primaryClass);
+        v.className = englishClassName(f.classResult->primaryClass);
+        v.rankName = englishRankName(f.classResult->rank);
+        v.classIcon = data.icon;
+        v.classColors = {QColor::fromRgba(data.gradient[0]), QColor::fromRgba(data.gradient[1])};
+    } else {
+        v.className = QStringLiteral("Explorer");
+        v.rankName = QStringLiteral("Novice");
+        v.classIcon = 0xF144; // play-circle
+        v.classColors = {QColor::fromRgba(0xFF4A9EFF), QColor::fromRgba(0xFF8B5CF6)};
+    }
+    v.avatarColors = v.classColors;
+    v.level = f.level;
+    v.xpInLevel = f.xpInLevel;
+    v.streakDays = f.currentStreak;
+    v.trophiesUnlocked = f.unlockedCount;
+    v.trophiesTotal = f.totalCount;
+    return v;
+}
+
+void StatsScreenController::shareCard() {
+    if (!shareEnabled()) return;
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine || !shareSheet_) return;
+    try {
+        ShareCardGenerator generator(*engine, shareSheet_, DeploymentConfig::current().productWebHost);
+        const QString path = generator.shareProfileCard(profileCardValues(figures_));
+        if (!path.isEmpty()) Q_EMIT shared(path);
+    } catch (const std::exception& e) {
+        Q_EMIT shareFailed(QString::fromUtf8(e.what()));
+    }
+}
+
+QVariantMap StatsScreenController::figures() const {
+    const Figures& f = figures_;
+    QVariantMap m{
+        {"weekMinutes", f.weekMinutes},       {"totalMinutes", f.totalMinutes},
+        {"todayMinutes", f.todayMinutes},     {"weeklyChart", numbersOf(f.weeklyChart)},
+        {"hourlyChart", numbersOf(f.hourlyChart)}, {"topChannels", entriesOf(f.topChannels)},
+        {"level", f.level},                   {"title", f.title},
+        {"totalScore", f.totalScore},         {"unlockedCount", f.unlockedCount},
+        {"totalCount", f.totalCount},         {"xpInLevel", f.xpInLevel},
+        {"xpPerLevel", kXpPerLevel},          {"levelProgress", f.levelProgress},
+        {"streakDays", f.streakDays},         {"currentStreak", f.currentStreak},
+        {"longestStreak", f.longestStreak},   {"contentCount", f.contentCount},
+        {"categoryCount", f.categoryCount},   {"nightCount", f.nightCount},
+        {"liveChannelCount", f.liveChannelCount}, {"bestDayMinutes", f.bestDayMinutes},
+        {"avgSessionMinutes", f.avgSessionMinutes}, {"genreMinutes", entriesOf(f.genreMinutes)},
+        {"categoryMinutes", entriesOf(f.categoryMinutes)}, {"recentUnlocked", achievementsOf(f.recentUnlocked)},
+        {"almostUnlocked", achievementsOf(f.almostUnlocked)}, {"hasClass", f.classResult.has_value()},
+        {"showClassCard", f.classResult.has_value() && f.classResult->totalHours > 0},
+        {"hasWeeklySummary", f.weeklySummary.has_value()},
+    };
+    if (f.weeklySummary)
+        m.insert("weeklySummary", QVariantMap{{"hours", f.weeklySummary->hours},
+                                              {"minutes", f.weeklySummary->minutes},
+                                              {"topChannel", f.weeklySummary->topChannel.value_or(QString())},
+                                              {"streak", f.weeklySummary->streak}});
+    if (f.classResult) m.insert("classResult", QVariant::fromValue(*f.classResult));
+    return m;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "stats_format.h"
+
+#include <QDate>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class Clock;
+class PreferencesStore;
+
+// The statistics tabs' figures and texts for the QML views, which only draw them.
+class StatsFormatter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    Q_INVOKABLE static QString duration(double minutes);
+    Q_INVOKABLE static QString totalHours(double minutes);
+    Q_INVOKABLE static QString weeklyTime(int hours, int minutes);
+    // The weekly card's figures as {kind: "time" | "topChannel" | "streak", value}.
+    Q_INVOKABLE static QVariantList weeklyStats(int hours, int minutes, const QString& topChannel, int streak);
+    Q_INVOKABLE static double hourlyRowWidth() { return StatsFormat::kHourlyRowWidth; }
+    Q_INVOKABLE static double hourSlot() { return StatsFormat::kHourSlot; }
+    Q_INVOKABLE static double barHeight(double value, double max);
+    Q_INVOKABLE static QString barLabel(double value);
+    Q_INVOKABLE static double maxOf(const QVariantList& values);
+    Q_INVOKABLE static QString favouriteDayName(const QVariantList& weekly);
+    Q_INVOKABLE static int nightOwlPercent(double night, double total);
+    Q_INVOKABLE static double weekDotAlpha(double value, double max);
+    Q_INVOKABLE static double weekDotCheckAlpha(double value, double max);
+    Q_INVOKABLE static QString channelDuration(double minutes);
+    Q_INVOKABLE static QString topGenreName(const QVariantList& genres);
+    // Rows {label, color, fraction, percent}.
+    Q_INVOKABLE static QVariantList genreBars(const QVariantList& genres);
+    // Rows {label, color, minutes, percent, duration}.
+    Q_INVOKABLE static QVariantList languageSlices(const QVariantList& categories);
+    Q_INVOKABLE static QVariantList kindSlices(const QVariantList& categories);
+    Q_INVOKABLE static QString languageHeadline(const QVariantList& categories);
+    // Rows {label, kinds: [{label, percent, fraction}]}.
+    Q_INVOKABLE static QVariantList perLanguageDetails(const QVariantList& categories);
+    Q_INVOKABLE static QString nextRankTitle(int level);
+    // Today's weekday, Monday 0, and the current hour, from the injected clock.
+    Q_INVOKABLE static int todayIndex();
+    Q_INVOKABLE static int currentHour();
+};
+
+// The year-long calendar's data: the minutes of the last 365 local calendar days, read once.
+class ViewingCalendarModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
+    Q_PROPERTY(QString badge READ badge NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList cells READ cells NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList monthLabels READ monthLabels NOTIFY changed FINAL)
+public:
+    using QObject::QObject;
+    void setDependencies(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<Clock> clock);
+    void load();
+
+    bool loading() const { return loading_; }
+    QString badge() const;
+    // One per day, oldest first: {column, row, step}.
+    QVariantList cells() const;
+    QVariantList monthLabels() const;
+    Q_INVOKABLE static double cellSize(double width);
+    Q_INVOKABLE static double stepAlpha(int step);
+
+    QList<qint64> dailyMinutes() const { return minutes_; }
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<Clock> clock_;
+    QDate today_;
+    QList<qint64> minutes_; // index = days ago
+    qint64 max_ = 1;
+    bool loading_ = true;
+};
