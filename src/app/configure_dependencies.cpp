@@ -32,6 +32,7 @@
 #include "core/providers/active_profile_source.h"
 #include "core/providers/provider_service.h"
 #include "core/providers/stream_url_builder.h"
+#include "core/recommendations/recommendation_engine.h"
 #include "core/router/app_router.h"
 #include "core/security/secure_storage.h"
 #include "core/services/background_services.h"
@@ -419,6 +420,11 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<SyncService>([&locator] {
         return std::make_shared<SyncService>(locator.get<ApiClient>(), locator.get<PreferencesStore>(),
                                              locator.get<AppDatabase>(), Clock::system());
+    });
+
+    // 54: the home screen asks it once per load, with that load's excluded and preferred categories
+    locator.registerLazySingleton<RecommendationEngine>([&locator] {
+        return std::make_shared<RecommendationEngine>(locator.get<AppDatabase>(), locator.get<StatsTracker>());
     });
 
     // 55

@@ -130,6 +130,10 @@ public:
     // categories: the exclusion is applied before the limit, so no allowed row is lost to it.
     QCoro::Task<QList<ChannelData>> getFirstChannels(std::optional<QString> categoryId, qint64 limit,
                                                      QSet<QString> excluded);
+    // The distinct category ids of the channels that `keys` name: for each key, the channels whose name is the
+    // key or, when no channel has that name, the channel whose id is the key (the viewing statistics key a
+    // channel by its name where they know one). Keys that match nothing add nothing.
+    QCoro::Task<QSet<QString>> getCategoryIdsOfChannelKeys(QStringList keys);
     // Inverts the favourite flag of that channel in one statement; returns the rows changed (0 or 1).
     QCoro::Task<qint64> invertChannelFavorite(QString id);
 

@@ -11,7 +11,8 @@ using C = DatabaseConnection;
 
 // The excluded ids as one bound JSON list, however many there are (a user may hide thousands of
 // categories, more than a statement's placeholders allow).
-QString idList(const QSet<QString>& ids) {
+template <class Ids>
+QString idList(const Ids& ids) {
     QJsonArray list;
     for (const QString& id : ids) list.append(id);
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
@@ -68,6 +69,21 @@ QCoro::Task<QStringList> AppDatabase::getChannelCategoryIds(QSet<QString> exclud
         QStringList out;
         for (const auto& row : c.select(QByteArray("SELECT DISTINCT category_id FROM channels WHERE ") + kOutside, {ids}))
             out << row.readString("category_id");
+        return out;
+    });
+}
+
+QCoro::Task<QSet<QString>> AppDatabase::getCategoryIdsOfChannelKeys(QStringList keys) {
+    return run([keys = idList(keys)](C& c) {
+        QSet<QString> out;
+        const auto rows = c.select(
+            "WITH keys(k) AS (SELECT DISTINCT value FROM json_each(?)) "
+            "SELECT channels.category_id FROM keys JOIN channels ON channels.name = keys.k "
+            "UNION "
+            "SELECT channels.category_id FROM keys JOIN channels ON channels.id = keys.k "
+            "WHERE NOT EXISTS (SELECT 1 FROM channels AS named WHERE named.name = keys.k)",
+            {keys});
+        for (const auto& row : rows) out.insert(row.readString("category_id"));
         return out;
     });
 }
