@@ -3,6 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/recommendations/recommendation_engine.h"
 #include "core/router/app_router.h"
+#include "core/stats/stats_tracker.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/home/presentation/home_bloc.h"
 #include "features/series/domain/series_repository.h"
@@ -73,7 +74,7 @@ void seed(AppDatabase& db, const QDateTime& now) {
 // gallery's three sizes.
 TEST(HomeGallery, Home) {
     auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
-    GalleryApp app([&] { serviceLocator().registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock)); });
+    GalleryApp app;
     BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
     app.prefs->setString("last_seen_version", Changelog::currentVersion());
     auto db = serviceLocator().get<AppDatabase>();
@@ -91,6 +92,8 @@ TEST(HomeGallery, Home) {
     ASSERT_TRUE(view.window && view.routed);
     auto* router = serviceLocator().get<AppRouter>().get();
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
+    // The home screen's clock only (the start-up runs on the real one).
+    locator.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
 
     GalleryShots shots{view, {}, QStringLiteral("home-"), 500};
     const QList<QSize> sizes{{1280, 800}, {800, 700}, {420, 800}};
@@ -127,7 +130,8 @@ TEST(HomeGallery, Home) {
     shootAll("empty", false);
 
     seed(*db, clock->now());
-    app.prefs->setInt("stats_total_minutes", 200);
+    // This week's tile reads the real date (the tracker keeps the system clock).
+    app.prefs->setInt(StatsTracker::dailyKey(QDate::currentDate()), 135);
     restart();
     ASSERT_TRUE(spinUntil([&] { return controller->property("isEmpty").toBool() == false; }));
     pump(500);
