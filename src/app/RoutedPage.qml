@@ -85,8 +85,12 @@ Item {
         const next = []
         let keep = 0
         while (keep < entries.length && keep < depth && sameEntry(entries[keep], AppRouter.entryAt(keep))) ++keep
+        // destroy() only takes effect on a later turn of the event loop: hide the page now so a page on its
+        // way out is never drawn over, or found in place of, the one that replaces it.
         for (let i = entries.length - 1; i >= keep; --i) {
-            if (entries[i].item) entries[i].item.destroy()
+            if (!entries[i].item) continue
+            entries[i].item.visible = false
+            entries[i].item.destroy()
         }
         for (let i = 0; i < keep; ++i) next.push(entries[i])
         for (let i = keep; i < depth; ++i) next.push(createEntry(AppRouter.entryAt(i)))

@@ -125,6 +125,7 @@ TestResponse FakeProviderServer::fallback(const RecordedRequest& r) const {
         if (!playlist.isEmpty()) return TestResponse::text(playlist, 200, "audio/x-mpegurl");
     }
     if (r.path.startsWith("/live/") || r.path.startsWith("/movie/") || r.path.startsWith("/series/")) {
+        if (!media.isEmpty()) return TestResponse::text(media, 200, mediaType);
         return TestResponse::text(kHls, 200, "application/vnd.apple.mpegurl");
     }
     return TestResponse::text("not found", 404);

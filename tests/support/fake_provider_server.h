@@ -35,6 +35,9 @@ public:
     QString stalkerToken = QStringLiteral("stalker-token-1");
     QString fastOgtToken = QStringLiteral("fastogt-token-1");
     int stalkerPageSize = 2;
+    // What a stream address answers: an empty HLS playlist unless a real media file is handed in (hand checks).
+    QByteArray media;
+    QByteArray mediaType = "video/mp2t";
 
     QByteArray fixture(const QString& relativePath) const;
 

@@ -1,12 +1,14 @@
-// fake_provider_server [--port N] [--fixtures DIR] [--user NAME] [--password TEXT]
+// fake_provider_server [--port N] [--fixtures DIR] [--user NAME] [--password TEXT] [--media FILE]
 //
 // Serves the fake Xtream Codes, M3U, Stalker and FastOGT provider on 127.0.0.1 (only), so the app can be
 // pointed at it: Xtream "http://127.0.0.1:N" with the user and password, M3U "http://127.0.0.1:N/playlist.m3u",
 // Stalker "http://127.0.0.1:N" with MAC 00:1A:79:00:00:01, FastOGT "http://127.0.0.1:N".
+// With --media, every channel, movie and episode plays that MPEG-TS file, so playback can be tried by hand.
 
 #include "support/fake_provider_server.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -43,6 +45,15 @@ int main(int argc, char** argv) {
     FakeProviderServer server(option(args, "--fixtures", QStringLiteral(KRV_DEFAULT_PROVIDER_FIXTURES)));
     server.username = option(args, "--user", server.username);
     server.password = option(args, "--password", server.password);
+    const QString mediaPath = option(args, "--media", {});
+    if (!mediaPath.isEmpty()) {
+        QFile file(mediaPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(mediaPath));
+            return 1;
+        }
+        server.media = file.readAll();
+    }
     if (!server.listen()) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1\n");
         return 1;
