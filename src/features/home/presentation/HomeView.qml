@@ -41,6 +41,8 @@ Item {
             height: 44
             focusPolicy: Qt.StrongFocus
             onClicked: view.controller.titleTapped()
+            // Quick taps arrive as double clicks, whose second tap gives no click: it is a tap all the same.
+            onDoubleClicked: view.controller.titleTapped()
             contentItem: GradientText {
                 id: titleText
                 objectName: "homeTitleText"
