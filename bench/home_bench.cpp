@@ -1,5 +1,5 @@
 // The home dashboard's load: from HomeStarted to the first ready state, over a catalogue of N channels (some
-// watched) and M movies in progress, and again after a channel is watched (the next ready state).
+// watched) and M movies in progress, and again after a channel is watched (the next ready state showing it).
 // Usage: home_bench [channels] [movies]   (default 200000 channels, 2000 movies in progress)
 
 #include "core/database/app_database.h"
@@ -18,15 +18,29 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-void wait(QCoro::Task<>&& task) { QCoro::waitFor(std::move(task)); }
+// QCoro's waitFor never returns when the task throws: the error is caught inside and ends the program.
+QCoro::Task<> reporting(QCoro::Task<> task) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "failed: %s\n", e.what());
+        std::exit(1);
+    }
+}
+void wait(QCoro::Task<>&& task) { QCoro::waitFor(reporting(std::move(task))); }
 
 // Milliseconds until the controller's next state that `done` accepts.
 double untilState(HomeBloc& bloc, const std::function<void()>& start, const std::function<bool(const HomeState&)>& done) {
     QEventLoop loop;
     const auto connection = QObject::connect(&bloc, &HomeBloc::stateChanged, &loop, [&](const HomeState& s) {
+        if (s.kind() == HomeState::Kind::error) {
+            std::fprintf(stderr, "failed: %s\n", qPrintable(s.message()));
+            std::exit(1);
+        }
         if (done(s)) loop.quit();
     });
     QElapsedTimer timer;
@@ -48,32 +62,19 @@ int main(int argc, char** argv) {
     auto db = std::make_shared<AppDatabase>(Clock::system());
     wait(db->open());
 
-    const QDateTime now = QDateTime::currentDateTime();
-    QList<ChannelsCompanion> channelRows;
-    channelRows.reserve(channels);
-    for (int i = 0; i < channels; ++i) {
-        auto row = ChannelsCompanion::insert(QString::number(i), QStringLiteral("Chaîne %1").arg(i),
-                                             QStringLiteral("http://127.0.0.1:9/live/{cred}/{cred}/%1.ts").arg(i),
-                                             QStringLiteral("cat%1").arg(i % 200));
-        // One channel in a hundred was watched at some point.
-        if (i % 100 == 0) row.lastWatched = std::optional<QDateTime>(now.addSecs(-i));
-        channelRows << row;
-    }
-    wait(db->upsertChannels(channelRows));
-    QList<VodItemsCompanion> movieRows;
-    for (int i = 0; i < movies * 5; ++i) {
-        VodItemsCompanion row;
-        row.id = QStringLiteral("m%1").arg(i);
-        row.name = QStringLiteral("Film %1").arg(i);
-        row.streamUrl = QStringLiteral("http://127.0.0.1:9/movie/{cred}/{cred}/%1.mp4").arg(i);
-        row.categoryId = QStringLiteral("vcat%1").arg(i % 50);
-        row.containerExtension = QStringLiteral("mp4");
-        row.rating = std::optional<double>((i % 100) / 10.0);
-        row.durationSecs = std::optional<qint64>(5400);
-        row.lastPosition = i < movies ? 61 + i : 0;
-        movieRows << row;
-    }
-    wait(db->upsertVodItems(movieRows));
+    // Seeded in SQL, row by row inside SQLite: one channel in a hundred was watched at some point.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    wait(db->customStatement(QByteArray(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ") + QByteArray::number(channels) +
+        ") INSERT INTO channels (id, name, stream_url, category_id, is_favorite, last_watched, last_position) "
+        "SELECT i, 'Chaîne ' || i, 'http://127.0.0.1:9/live/{cred}/{cred}/' || i || '.ts', 'cat' || (i % 200), 0, "
+        "CASE WHEN i % 100 = 0 THEN " + QByteArray::number(now - 86400) + " - i END, 0 FROM n"));
+    wait(db->customStatement(QByteArray(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ") + QByteArray::number(movies * 5) +
+        ") INSERT INTO vod_items (id, name, stream_url, category_id, container_extension, rating, duration_secs, "
+        "is_favorite, last_position) SELECT 'm' || i, 'Film ' || i, 'http://127.0.0.1:9/movie/{cred}/{cred}/' || i || "
+        "'.mp4', 'vcat' || (i % 50), 'mp4', (i % 100) / 10.0, 5400, 0, CASE WHEN i < " + QByteArray::number(movies) +
+        " THEN 61 + i ELSE 0 END FROM n"));
 
     auto prefs = std::make_shared<PreferencesStore>();
     auto viewers = std::make_shared<SubProfileService>();
@@ -100,8 +101,12 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         const QString id = QString::number(1 + round);
         watchTotal += untilState(bloc, [&] { launchGuarded(db->updateChannelLastWatched(id)); },
-                                 [&](const HomeState& s) { return !s.recentChannels().isEmpty() && s.recentChannels().first().id == id; });
+                                 [&](const HomeState& s) {
+                                     for (const auto& c : s.recentChannels())
+                                         if (c.id == id) return true;
+                                     return false;
+                                 });
     }
-    std::printf("A channel watched to the ready state that shows it first: mean %.1f ms (%d rounds)\n", watchTotal / rounds, rounds);
+    std::printf("A channel watched to the ready state that shows it: mean %.1f ms (%d rounds)\n", watchTotal / rounds, rounds);
     return 0;
 }
