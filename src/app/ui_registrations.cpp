@@ -7,8 +7,10 @@
 #include "core/gamification/season_service.h"
 #include "core/router/auth_state_source.h"
 #include "core/providers/provider_service.h"
+#include "core/recommendations/recommendation_engine.h"
 #include "core/services/stream_health_checker.h"
 #include "core/services/zapping_service.h"
+#include "core/database/app_database.h"
 #include "core/state/friend_activity_state.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/auth/domain/add_profile_use_case.h"
@@ -21,6 +23,7 @@
 #include "features/favorites/presentation/favorites_bloc.h"
 #include "features/friends/domain/friend_repository.h"
 #include "features/friends/presentation/friends_bloc.h"
+#include "features/home/presentation/home_bloc.h"
 #include "features/live/domain/get_live_categories_use_case.h"
 #include "features/live/domain/live_repository.h"
 #include "features/live/domain/get_live_channels_use_case.h"
@@ -65,6 +68,12 @@ void registerUiControllers(ServiceLocator& locator) {
     // 52
     locator.registerFactory<FriendsBloc>([&locator] {
         return std::make_shared<FriendsBloc>(locator.get<FriendRepository>(), locator.get<FriendActivityState>());
+    });
+    // 72: one per visit of "/home"
+    locator.registerFactory<HomeBloc>([&locator] {
+        return std::make_shared<HomeBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                          locator.get<RecommendationEngine>(), locator.get<SubProfileService>(),
+                                          locator.get<VodRepository>(), locator.get<SeriesRepository>());
     });
     // 76
     locator.registerLazySingleton<AuthBloc>([&locator] {

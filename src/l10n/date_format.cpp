@@ -1,5 +1,6 @@
 #include "l10n/date_format.h"
 
+#include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -27,4 +28,15 @@ QString formatLocalDate(const QDate& date, const QString& pattern, const QString
     icu::UnicodeString out;
     format.format(UDate(noon.toMSecsSinceEpoch()), out);
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+}
+
+QString formatLocalDateSkeleton(const QDate& date, const QString& skeleton, const QString& language) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale((language.toStdString() + "@numbers=latn").c_str());
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status)) return formatLocalDate(date, skeleton, language);
+    const icu::UnicodeString pattern = generator->getBestPattern(
+        icu::UnicodeString(reinterpret_cast<const char16_t*>(skeleton.utf16()), int32_t(skeleton.size())), status);
+    if (U_FAILURE(status)) return formatLocalDate(date, skeleton, language);
+    return formatLocalDate(date, QString(reinterpret_cast<const QChar*>(pattern.getBuffer()), pattern.length()), language);
 }

@@ -256,9 +256,11 @@ public:
     QCoro::Task<QList<ActivityLogEntry>> getActivityLog();
 
     // ---- watch history, read without the categories a caller leaves out (app_database_live.cpp) ----
-    // The lists of watchRecentChannels (at most `limit`), watchRecentVod, watchRecentSeries and
-    // getActivityLog without the rows of the `excluded` categories; the exclusion comes before the limit.
+    // The lists of watchRecentChannels (at most `limit`, ties of last_watched in name order), watchRecentVod,
+    // watchRecentSeries, watchContinueWatching and getActivityLog without the rows of the `excluded`
+    // categories; the exclusion comes before the limit.
     QueryStream<QList<ChannelData>> watchRecentChannels(qint64 limit, QSet<QString> excluded);
+    QueryStream<QList<VodItemData>> watchContinueWatching(QSet<QString> excluded);
     QueryStream<QList<VodItemData>> watchRecentVod(QSet<QString> excluded);
     QueryStream<QList<SeriesItemData>> watchRecentSeries(QSet<QString> excluded);
     QCoro::Task<QList<ActivityLogEntry>> getActivityLog(QSet<QString> excluded);

@@ -170,8 +170,15 @@ QueryStream<QList<SeriesItemData>> AppDatabase::watchFavoriteSeriesItems(QSet<QS
 QueryStream<QList<ChannelData>> AppDatabase::watchRecentChannels(qint64 limit, QSet<QString> excluded) {
     return watchRows<ChannelData>(tableBit(tables::channels),
                                   QByteArray("SELECT * FROM channels WHERE last_watched IS NOT NULL AND ") + kOutside +
-                                      " ORDER BY last_watched DESC LIMIT ?",
+                                      " ORDER BY last_watched DESC, name LIMIT ?",
                                   {idList(excluded), limit});
+}
+
+QueryStream<QList<VodItemData>> AppDatabase::watchContinueWatching(QSet<QString> excluded) {
+    return watchRows<VodItemData>(tableBit(tables::vodItems),
+                                  QByteArray("SELECT * FROM vod_items WHERE last_position > 60 AND ") + kOutside +
+                                      " ORDER BY last_position DESC LIMIT 50",
+                                  {idList(excluded)});
 }
 
 QueryStream<QList<VodItemData>> AppDatabase::watchRecentVod(QSet<QString> excluded) {

@@ -1,0 +1,155 @@
+#include "gallery_view.h"
+#include "core/database/app_database.h"
+#include "core/di/service_locator.h"
+#include "core/recommendations/recommendation_engine.h"
+#include "core/router/app_router.h"
+#include "core/stats/stats_tracker.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "features/home/presentation/home_bloc.h"
+#include "features/series/domain/series_repository.h"
+#include "features/vod/domain/vod_repository.h"
+#include "features/changelog/domain/changelog.h"
+#include "platform/bundled_fonts.h"
+#include "platform/preferences_store.h"
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+void seed(AppDatabase& db, const QDateTime& now) {
+    QList<ChannelsCompanion> channels;
+    const QStringList names{"TF1 HD", "Arte", QString("Chaîne au nom très long ").repeated(3), "France 24", "M6", "Canal+"};
+    for (int i = 0; i < names.size(); ++i) {
+        auto row = ChannelsCompanion::insert(QString::number(i + 1), names[i], "http://127.0.0.1:9/live/{cred}/{cred}/1.ts",
+                                             "news");
+        row.lastWatched = std::optional<QDateTime>(now.addSecs(-(i * 900 + 30)));
+        channels << row;
+    }
+    runTask(db.upsertChannels(channels));
+    QList<VodItemsCompanion> movies;
+    const std::tuple<const char*, qint64, std::optional<double>, const char*> films[] = {
+        {"Le Grand Voyage", 1800, 8.4, "aventure"},   {"Un film au titre beaucoup trop long pour tenir", 4000, 7.0, "drame"},
+        {"Sans note", 125, std::nullopt, "drame"},     {"Nuit blanche", 900, 6.9, "thriller"},
+        {"Le Dernier Train", 3000, 7.8, "thriller"},   {"Pas commencé", 0, 9.1, "aventure"},
+        {"Horizon", 0, 8.9, "sf"},                      {"Orbite", 0, 8.2, "sf"},
+    };
+    int id = 100;
+    for (const auto& [name, position, rating, category] : films) {
+        VodItemsCompanion row;
+        row.id = QString::number(++id);
+        row.name = QString::fromUtf8(name);
+        row.streamUrl = QStringLiteral("http://127.0.0.1:9/movie/{cred}/{cred}/1.mp4");
+        row.categoryId = QString::fromUtf8(category);
+        row.containerExtension = QStringLiteral("mp4");
+        row.lastPosition = position;
+        row.rating = rating;
+        row.durationSecs = std::optional<qint64>(5400);
+        movies << row;
+    }
+    runTask(db.upsertVodItems(movies));
+    QList<SeriesItemsCompanion> series;
+    const std::pair<const char*, double> shows[] = {{"Les Enquêtes", 8.1}, {"Une série", 7.4}, {"Ancienne", 6.0}};
+    for (const auto& [name, rating] : shows) {
+        SeriesItemsCompanion row;
+        row.id = QString::number(++id);
+        row.name = QString::fromUtf8(name);
+        row.categoryId = QStringLiteral("shows");
+        row.rating = std::optional<double>(rating);
+        series << row;
+    }
+    runTask(db.upsertSeriesItems(series));
+}
+
+// "/home" empty, with content (top and bottom), at 13:37 and in demo mode, in this run's theme at the
+// gallery's three sizes.
+TEST(HomeGallery, Home) {
+    auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+    GalleryApp app;
+    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    app.prefs->setString("last_seen_version", Changelog::currentVersion());
+    auto db = serviceLocator().get<AppDatabase>();
+    // The controller as the interface library registers it.
+    auto& locator = serviceLocator();
+    locator.registerFactory<HomeBloc>([&locator] {
+        return std::make_shared<HomeBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                          locator.get<RecommendationEngine>(), locator.get<SubProfileService>(),
+                                          locator.get<VodRepository>(), locator.get<SeriesRepository>());
+    });
+    app.auth->setState(AuthStatus::authenticated, 1);
+
+    QQmlApplicationEngine engine;
+    const GalleryView view = openGallery(engine);
+    ASSERT_TRUE(view.window && view.routed);
+    auto* router = serviceLocator().get<AppRouter>().get();
+    ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
+    // The home screen's clock only (the start-up runs on the real one).
+    locator.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
+
+    GalleryShots shots{view, {}, QStringLiteral("home-"), 500};
+    const QList<QSize> sizes{{1280, 800}, {800, 700}, {420, 800}};
+    router->go("/home");
+    QQuickItem* screen = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (screen = findShown(view.window, "homeScreen")) != nullptr; }));
+    auto* controller = screen->property("controller").value<QObject*>();
+    ASSERT_TRUE(controller);
+    const auto restart = [&] {
+        QMetaObject::invokeMethod(controller, "start");
+        ASSERT_TRUE(spinUntil([&] { return controller->property("status").toString() == "ready"; }));
+        pump(300);
+    };
+    const auto shootAll = [&](const QString& name, bool bottomToo) {
+        for (const QSize size : sizes) {
+            view.window->resize(size);
+            shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
+            QDir().mkpath(shots.folder);
+            auto* scroll = findShown(view.window, "homeScroll");
+            ASSERT_TRUE(scroll);
+            scroll->setProperty("contentY", 0);
+            shots.shoot(name);
+            if (bottomToo) {
+                pump(100);
+                const double bottom = scroll->property("contentHeight").toDouble() - scroll->height();
+                scroll->setProperty("contentY", std::max(0.0, bottom));
+                shots.shoot(name + "-bottom");
+                scroll->setProperty("contentY", 0);
+            }
+        }
+    };
+
+    restart();
+    shootAll("empty", false);
+
+    seed(*db, clock->now());
+    // This week's tile reads the real date (the tracker keeps the system clock).
+    app.prefs->setInt(StatsTracker::dailyKey(QDate::currentDate()), 135);
+    restart();
+    ASSERT_TRUE(spinUntil([&] { return controller->property("isEmpty").toBool() == false; }));
+    pump(500);
+    shootAll("content", true);
+
+    clock->setNow(QDateTime(QDate(2026, 12, 15), QTime(13, 37)));
+    QMetaObject::invokeMethod(controller, "redraw");
+    shootAll("1337", false);
+    clock->setNow(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+
+    const qint64 demoId = runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    app.prefs->setInt64("active_profile_id", demoId);
+    restart();
+    ASSERT_TRUE(spinUntil([&] { return controller->property("isDemoMode").toBool(); }));
+    shootAll("demo", true);
+
+    EXPECT_EQ(shots.saved, shots.expected);
+    qInstallMessageHandler(view.previous);
+}
+
+} // namespace
