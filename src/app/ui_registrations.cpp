@@ -10,7 +10,6 @@
 #include "core/recommendations/recommendation_engine.h"
 #include "core/services/stream_health_checker.h"
 #include "core/services/zapping_service.h"
-#include "core/database/app_database.h"
 #include "core/state/friend_activity_state.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/auth/domain/add_profile_use_case.h"
