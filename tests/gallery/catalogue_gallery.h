@@ -48,8 +48,11 @@ void shootCatalogue(const QString& route) {
     auto* router = serviceLocator().get<AppRouter>().get();
     const auto page = [&] { return qobject_cast<QQuickItem*>(qvariant_cast<QObject*>(routed->property("currentPage"))); };
     app.auth->setState(AuthStatus::authenticated, demo);
-    // The pages the sign-in leads to come and go before the first picture.
-    pump(1500);
+    // The splash leads to the viewer picker once it has played, which can take a while on a loaded machine:
+    // the catalogue is visited after that.
+    spinUntil([&] { return page() && page()->objectName() == QLatin1String("subProfilePickerScreen"); },
+              std::chrono::seconds(20));
+    pump(300);
     const QString screenName = route == QLatin1String("/vod") ? QStringLiteral("vodScreen") : QStringLiteral("seriesScreen");
 
     GalleryShots shots{view, {}, route.mid(1) + QLatin1Char('-'), 400};

@@ -18,6 +18,17 @@ Rectangle {
 
     color: AppColors.background
 
+    function closeSearch() {
+        searchField.text = ""
+        view.controller.closeSearch()
+    }
+
+    // Escape or Back leaves search mode before it leaves the screen.
+    SubProfileBackHandler {
+        enabled: view.controller.isSearching
+        onBackRequested: view.closeSearch()
+    }
+
     Rectangle {
         id: bar
         objectName: "catalogueAppBar"
@@ -125,10 +136,7 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "arrow_back"
-                onClicked: {
-                    searchField.text = ""
-                    view.controller.closeSearch()
-                }
+                onClicked: view.closeSearch()
             }
             TvTextField {
                 id: searchField
