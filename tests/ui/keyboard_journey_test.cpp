@@ -184,8 +184,21 @@ TEST_P(KeyboardJourney, EveryStepByKeys) {
     select();
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/home"; }, 5s));
 
-    // The shell: down the sidebar to sign-out; its dialog opens on "Annuler", which the key presses;
-    // opened again, Escape closes it. The user stays signed in, the focus back on sign-out.
+    // Home opens its "what's new" dialog over the page on the first visit; the key closes it.
+    ASSERT_TRUE(spinUntil([&] { return focusName(window) == "changelogDone"; }, 5s)) << focusName(window).toStdString();
+    select();
+    ASSERT_TRUE(spinUntil([&] { return focusName(window) != "changelogDone"; }, 3s));
+
+    // The shell: left from the page into the sidebar, down to sign-out; its dialog opens on "Annuler",
+    // which the key presses; opened again, Escape closes it. The user stays signed in, the focus back on
+    // sign-out.
+    const auto inSidebar = [&] {
+        for (QQuickItem* p = window->activeFocusItem(); p; p = p->parentItem())
+            if (p->objectName() == "sidebar") return true;
+        return false;
+    };
+    for (int i = 0; i < 10 && !inSidebar(); ++i) press(Qt::Key_Left);
+    ASSERT_TRUE(inSidebar()) << focusName(window).toStdString();
     ASSERT_TRUE(focusReaches("logoutItem", Qt::Key_Down)) << path.join(", ").toStdString();
     // The sign-out dialog of the shell around the focused item.
     QObject* logout = nullptr;
