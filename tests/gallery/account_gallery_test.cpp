@@ -92,8 +92,8 @@ TEST(AccountGallery, AccountPageAtEverySize) {
         QMetaObject::invokeMethod(dialog, "open");
         shots.shoot("logout-question");
         QMetaObject::invokeMethod(screen()->findChild<QObject*>("accountLogoutCancel"), "clicked");
-        pump(300);
-        EXPECT_FALSE(dialog->property("visible").toBool());
+        // The dialog's closing transition may take longer than its length on a busy machine.
+        EXPECT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
         EXPECT_TRUE(page->property("signedIn").toBool());
         EXPECT_TRUE(runTask(secure->read(AccountTokens::kAccessToken)).has_value());
     }
