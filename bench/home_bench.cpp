@@ -97,8 +97,11 @@ int main(int argc, char** argv) {
 
     HomeBloc bloc(db, prefs, none, viewers, nullptr, nullptr);
     untilState(bloc, [&] { bloc.add(HomeStarted{}); }, ready);
+    // Watched in the same second, channels tie and fall back to name order under the row's cap of ten: more
+    // rounds than that could push the newest one out of the row, and the bench would wait for it for ever.
+    const int watchRounds = 10;
     double watchTotal = 0;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < watchRounds; ++round) {
         const QString id = QString::number(1 + round);
         watchTotal += untilState(bloc, [&] { launchGuarded(db->updateChannelLastWatched(id)); },
                                  [&](const HomeState& s) {
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
                                      return false;
                                  });
     }
-    std::printf("A channel watched to the ready state that shows it: mean %.1f ms (%d rounds)\n", watchTotal / rounds, rounds);
+    std::printf("A channel watched to the ready state that shows it: mean %.1f ms (%d rounds)\n", watchTotal / watchRounds,
+                watchRounds);
     return 0;
 }
