@@ -233,8 +233,8 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
             QMetaObject::invokeMethod(logout, "open");
             shots.shoot("logout");
             QMetaObject::invokeMethod(child(logout->property("contentItem").value<QQuickItem*>(), "confirmCancel"), "clicked");
-            pump(300);
-            EXPECT_FALSE(logout->property("visible").toBool());
+            // The dialog's closing transition may take longer than its length on a busy machine.
+            EXPECT_TRUE(spinUntil([&] { return !logout->property("visible").toBool(); }));
             EXPECT_EQ(app.prefs->getInt("active_profile_id"), 1);
             EXPECT_EQ(router->current().pattern, "/settings");
         }
