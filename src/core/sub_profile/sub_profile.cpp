@@ -1,8 +1,8 @@
 #include "core/sub_profile/sub_profile.h"
 
-namespace {
-QString boolText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-} // namespace
+#include "core/utils/debug_text.h"
+
+using DebugText::boolText;
 
 QString SubProfile::toString() const {
     return QStringLiteral("SubProfile(id: ") + QString::number(id) + QStringLiteral(", profileId: ") +

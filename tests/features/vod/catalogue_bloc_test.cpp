@@ -69,7 +69,7 @@ protected:
     void TearDown() override {
         // Every success state carried empty counts.
         for (const State& s : states)
-            if (s.isSuccess()) EXPECT_TRUE(s.fields().categoryCounts.isEmpty());
+            if (s.isSuccess()) { EXPECT_TRUE(s.fields().categoryCounts.isEmpty()); }
         bloc.reset();
         clock->advance(60s);
         drainEvents();

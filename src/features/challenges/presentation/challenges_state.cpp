@@ -1,14 +1,12 @@
 #include "features/challenges/presentation/challenges_state.h"
 
+#include "core/utils/debug_text.h"
+
 #include <QStringList>
 
 namespace {
 
-QString listText(const QList<Challenge>& items) {
-    QStringList parts;
-    for (const auto& c : items) parts << c.toString();
-    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
+using DebugText::listText;
 
 } // namespace
 

@@ -1,13 +1,10 @@
 #include "features/friends/presentation/friends_state.h"
 
+#include "core/utils/debug_text.h"
+
 namespace {
 
-template <class T>
-QString listText(const QList<T>& items) {
-    QStringList parts;
-    for (const auto& i : items) parts << i.toString();
-    return '[' + parts.join(QStringLiteral(", ")) + ']';
-}
+using DebugText::listText;
 
 template <class... Ts>
 struct Overloaded : Ts... {

@@ -1,19 +1,15 @@
 #include "features/live/presentation/live_state.h"
 
+#include "core/utils/debug_text.h"
+
 #include <QStringList>
 
 #include <algorithm>
 
 namespace {
 
-QString boolText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-
-template <class T>
-QString listText(const QList<T>& items) {
-    QStringList parts;
-    for (const auto& item : items) parts << item.toString();
-    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
+using DebugText::listText;
+using DebugText::boolText;
 
 // Keys in order, so that equal maps read the same.
 QString mapText(const HealthMap& map) {

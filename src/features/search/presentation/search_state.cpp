@@ -1,15 +1,12 @@
 #include "features/search/presentation/search_state.h"
 
+#include "core/utils/debug_text.h"
+
 #include <QStringList>
 
 namespace {
 
-template <class T>
-QString listText(const QList<T>& items) {
-    QStringList parts;
-    for (const auto& item : items) parts << item.toString();
-    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
+using DebugText::listText;
 
 } // namespace
 

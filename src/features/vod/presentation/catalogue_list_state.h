@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/category.h"
+#include "core/utils/debug_text.h"
 
 #include <QList>
 #include <QMap>
@@ -71,7 +72,7 @@ public:
         for (auto it = s.categoryCounts.cbegin(); it != s.categoryCounts.cend(); ++it)
             counts << it.key() + QStringLiteral(": ") + QString::number(it.value());
         return type + QStringLiteral(".success(") + QLatin1String(Names::kItemsField) + QStringLiteral(": ") +
-               listText(s.items) + QStringLiteral(", categories: ") + listText(s.categories) +
+               DebugText::listText(s.items) + QStringLiteral(", categories: ") + DebugText::listText(s.categories) +
                QStringLiteral(", selectedCategoryId: ") + s.selectedCategoryId.value_or(QStringLiteral("null")) +
                QStringLiteral(", searchQuery: ") + s.searchQuery.value_or(QStringLiteral("null")) +
                QStringLiteral(", isRefreshing: ") + (s.isRefreshing ? QStringLiteral("true") : QStringLiteral("false")) +
@@ -80,13 +81,6 @@ public:
 
 private:
     explicit CatalogueState(Kind kind) : kind_(kind) {}
-
-    template <class T>
-    static QString listText(const QList<T>& list) {
-        QStringList parts;
-        for (const T& e : list) parts << e.toString();
-        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-    }
 
     Kind kind_;
     Fields fields_;
