@@ -2,6 +2,9 @@
 #include "../core/player/test_media.h"
 #include "core/cast/cast_service.h"
 #include "core/database/app_database.h"
+#include "core/network/doh_resolver.h"
+#include "core/player/mpv_player.h"
+#include "core/player/player_manager.h"
 #include "core/router/app_router.h"
 #include "core/services/stream_resolver.h"
 #include "core/state/player_args.h"
@@ -35,6 +38,18 @@ TEST(PlayerGallery, ThePlayerItsSheetsAndThePicker) {
     ASSERT_TRUE(responder.listen());
 
     GalleryApp app;
+    // No sound device under the virtual display: the player plays silently, as every other test over libmpv does.
+    serviceLocator().replaceLazySingleton<PlayerManager>([] {
+        auto& locator = serviceLocator();
+        return std::make_shared<PlayerManager>(
+            locator.get<PreferencesStore>(), Clock::system(),
+            [](const EngineConfig& config) {
+                EngineConfig silent = config;
+                silent.audioOutput = "null";
+                return std::make_unique<MpvPlayer>(silent);
+            },
+            [&locator] { return locator.get<DohResolver>(); });
+    });
     auto database = serviceLocator().get<AppDatabase>();
     const qint64 demo = runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     app.prefs->setInt("active_profile_id", int(demo));

@@ -115,7 +115,8 @@ void FavoritesBloc::onWatchError(std::exception_ptr error) {
     if (!state_.isSuccess()) emitState(FavoritesState::error(errorStateText(error)));
 }
 
-QCoro::Task<> FavoritesBloc::loadStartRatings() {
+// Only the newest read answers: an older one, a failed one (logged) or one that outlived the controller gives none.
+QCoro::Task<std::optional<QList<RatedContent>>> FavoritesBloc::readRatings() {
     auto alive = alive_;
     const quint64 generation = ++ratingsGeneration_;
     QList<RatedContent> loaded;
@@ -123,24 +124,24 @@ QCoro::Task<> FavoritesBloc::loadStartRatings() {
         loaded = co_await RatedContent::load(database_, preferences_, excluded());
     } catch (...) {
         if (*alive) logError(QStringLiteral("Ratings not read"), std::current_exception());
-        co_return;
+        co_return std::nullopt;
     }
+    if (!*alive || generation != ratingsGeneration_) co_return std::nullopt;
+    co_return loaded;
+}
+
+QCoro::Task<> FavoritesBloc::loadStartRatings() {
+    auto alive = alive_;
+    const auto loaded = co_await readRatings();
     // Reaches the state only through the first success state; after it, only a refresh changes the list.
-    if (!*alive || generation != ratingsGeneration_ || state_.isSuccess()) co_return;
-    startRatings_ = loaded;
+    if (!loaded || !*alive || state_.isSuccess()) co_return;
+    startRatings_ = *loaded;
 }
 
 QCoro::Task<> FavoritesBloc::refreshRatings() {
     auto alive = alive_;
-    const quint64 generation = ++ratingsGeneration_;
-    QList<RatedContent> loaded;
-    try {
-        loaded = co_await RatedContent::load(database_, preferences_, excluded());
-    } catch (...) {
-        if (*alive) logError(QStringLiteral("Ratings not read"), std::current_exception());
-        co_return;
-    }
+    const auto loaded = co_await readRatings();
     // Applied to the state as it is now, so a favourites update that came meanwhile stays.
-    if (!*alive || generation != ratingsGeneration_ || !state_.isSuccess()) co_return;
-    emitState(state_.with([&loaded](FavoritesSuccess& s) { s.ratedContents = loaded; }));
+    if (!loaded || !*alive || !state_.isSuccess()) co_return;
+    emitState(state_.with([&loaded](FavoritesSuccess& s) { s.ratedContents = *loaded; }));
 }

@@ -51,6 +51,7 @@ private:
     void watch();
     void combine();
     void onWatchError(std::exception_ptr error);
+    QCoro::Task<std::optional<QList<RatedContent>>> readRatings();
     QCoro::Task<> loadStartRatings();
     QCoro::Task<> refreshRatings();
     QSet<QString> excluded() const;
