@@ -3,6 +3,8 @@
 set(KRV_SANITIZER_ENV
     "ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1"
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+# Each test run's own cache folder (XDG_CACHE_HOME) lies under this one; scripts/test starts from an empty tree.
+set(KRV_TEST_CACHE_ROOT ${CMAKE_BINARY_DIR}/test-cache)
 # Sanitized code runs some three times slower; the picture-taking runs are the longest.
 set(KRV_TEST_TIMEOUT 300)
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
@@ -27,10 +29,11 @@ function(krv_add_test name)
   endif()
   add_test(NAME ${name} COMMAND ${display} ${T_WRAPPER} $<TARGET_FILE:${name}>)
   set_property(GLOBAL PROPERTY KRV_TEST_COMMAND_${name} ${display} ${T_WRAPPER} $<TARGET_FILE:${name}>)
-  # Tests run in parallel and would share the OpenGL program cache in the home folder: one run reading a
-  # file another is writing sees it corrupt and warns, which fails a gallery.
+  # Tests run in parallel and would share the OpenGL program cache and the shader builder's .qsb files in the
+  # home folder's .cache/<program>/: one run reading a file another is writing sees it corrupt and fails. Each
+  # run gets a cache folder of its own (the runs of one program too, see krv_add_test_run).
   set(env "QT_QPA_PLATFORM=offscreen" "QT_DISABLE_SHADER_DISK_CACHE=1" "KRV_TESTDATA=${KRV_TESTDATA_DIR}" "KRV_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
-          "KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${KRV_SANITIZER_ENV} ${T_ENV})
+          "KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "XDG_CACHE_HOME=${KRV_TEST_CACHE_ROOT}/${name}" ${KRV_SANITIZER_ENV} ${T_ENV})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${KRV_TEST_TIMEOUT})
 endfunction()
 
@@ -60,6 +63,8 @@ function(krv_add_test_run name base)
     endif()
   endforeach()
   list(APPEND env ${T_ENV})
+  list(FILTER env EXCLUDE REGEX "^XDG_CACHE_HOME=")
+  list(APPEND env "XDG_CACHE_HOME=${KRV_TEST_CACHE_ROOT}/${name}")
   add_test(NAME ${name} COMMAND ${command})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${timeout})
 endfunction()
@@ -72,5 +77,7 @@ function(krv_add_test_in_timezone name zone)
   get_test_property(${name} ENVIRONMENT env)
   get_test_property(${name} TIMEOUT timeout)
   add_test(NAME ${name}_${suffix} COMMAND $<TARGET_FILE:${name}>)
-  set_tests_properties(${name}_${suffix} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env};TZ=${zone}" TIMEOUT ${timeout})
+  list(FILTER env EXCLUDE REGEX "^XDG_CACHE_HOME=")
+  set_tests_properties(${name}_${suffix} PROPERTIES LABELS "${labels}"
+    ENVIRONMENT "${env};TZ=${zone};XDG_CACHE_HOME=${KRV_TEST_CACHE_ROOT}/${name}_${suffix}" TIMEOUT ${timeout})
 endfunction()

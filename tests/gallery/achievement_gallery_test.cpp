@@ -48,8 +48,7 @@ TEST(AchievementGallery, NoticesOverTheShell) {
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         router->go("/home");
-        pump(400);
-        ASSERT_EQ(router->current().pattern, "/home");
+        ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/home"; }));
         capturedWarnings.clear();
         QList<Achievement> batch;
         for (const auto& id : ids) batch << *AchievementsCatalog::getById(id);

@@ -70,8 +70,8 @@ void shootCatalogue(const QString& route) {
             EXPECT_TRUE(controller);
             if (!controller) return nullptr;
             EXPECT_TRUE(spinUntil([&] { return controller->property("status").toString() == status; }));
-            pump(100);
-            EXPECT_EQ(page() ? page()->objectName() : QString(), screenName);
+            EXPECT_TRUE(spinUntil([&] { return page() && page()->objectName() == screenName; }))
+                << (page() ? page()->objectName() : QString()).toStdString();
             return controller;
         };
 

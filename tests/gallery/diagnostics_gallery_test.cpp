@@ -64,10 +64,8 @@ TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
 
     // The splash page leaves on its own time (to the sign-in page, which sends a signed-in user on).
     ASSERT_TRUE(spinUntil([&] { return router->location() != "/splash"; }, std::chrono::seconds(20)));
-    pump(300);
     router->go("/home");
-    pump(300);
-    ASSERT_EQ(router->location(), "/home");
+    ASSERT_TRUE(spinUntil([&] { return router->location() == "/home"; }));
 
     GalleryShots shots{view, {}, QStringLiteral("diagnostics-"), 700};
     bool first = true;

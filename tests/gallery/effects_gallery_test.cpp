@@ -51,9 +51,10 @@ TEST(EffectsGallery, EachEffectOnce) {
         shots.settleMs = effect == OverlayEffect::matrixRain ? 4000 : 700;
         shots.shoot(QString::fromLatin1(name));
         if (entry) QMetaObject::invokeMethod(entry->property("effect").value<QObject*>(), "close");
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(entry) << name;
+        EXPECT_TRUE(spinUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !entry;
+        })) << name;
     }
 
     QQmlComponent component(&engine);

@@ -71,8 +71,7 @@ TEST(LoginGallery, SignInPageInEachState) {
         bloc->add(AuthLoggedOut{});
         settle();
         router->go("/login");
-        pump(150);
-        EXPECT_EQ(router->current().pattern, "/login");
+        EXPECT_TRUE(spinUntil([&] { return router->current().pattern == "/login"; }));
         return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>());
     };
     const auto popup = [](QQuickItem* page, const char* name) { return page->findChild<QObject*>(name); };

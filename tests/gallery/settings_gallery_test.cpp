@@ -267,17 +267,15 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
     for (const char* value : {"large", "small"}) {
         snack->setProperty("visible", false);
         QMetaObject::invokeMethod(buffer, "clicked");
-        pump(100);
-        auto* dialog = buffer->findChild<QObject*>("playerPickerDialog_buffer");
-        ASSERT_TRUE(dialog);
+        QObject* dialog = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (dialog = buffer->findChild<QObject*>("playerPickerDialog_buffer")) != nullptr; }));
         auto* choices = dialog->property("contentItem").value<QQuickItem*>();
         ASSERT_TRUE(choices);
         auto* choice = child(choices, QStringLiteral("choice_") + value);
         ASSERT_TRUE(choice);
         QMetaObject::invokeMethod(choice, "clicked");
-        pump(100);
+        EXPECT_TRUE(spinUntil([&] { return snack->property("visible").toBool(); }));
         EXPECT_EQ(app.prefs->getString("player_buffer_size"), value);
-        EXPECT_TRUE(snack->property("visible").toBool());
         EXPECT_EQ(snack->property("message").toString(), texts->restartRequired());
     }
 

@@ -99,7 +99,7 @@ std::optional<E> errorOf(const TaskOutcome<T>& outcome) {
 
 // Spins the event loop until `done` is true or `timeout` passes; returns whether it became true. The default
 // limit is one only a fault reaches, not a busy machine.
-inline bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+inline bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
