@@ -576,14 +576,14 @@ QCoro::Task<qint64> AppDatabase::insertFriend(FriendsCompanion friendRow) { retu
 QCoro::Task<QList<FriendData>> AppDatabase::getFriendsList(qint64 subProfileId) {
     return run([subProfileId](C& c) {
         return c.selectRows<FriendData>(
-            "SELECT * FROM friends WHERE sub_profile_id = ? AND status = 'accepted' ORDER BY created_at DESC",
+            "SELECT * FROM friends WHERE sub_profile_id = ? AND status = 'accepted' ORDER BY created_at DESC, id DESC",
             {subProfileId});
     });
 }
 
 QueryStream<QList<FriendData>> AppDatabase::watchFriends(qint64 subProfileId, QString status) {
     return watchRows<FriendData>(bit(tables::friends),
-                                 "SELECT * FROM friends WHERE sub_profile_id = ? AND status = ? ORDER BY created_at DESC",
+                                 "SELECT * FROM friends WHERE sub_profile_id = ? AND status = ? ORDER BY created_at DESC, id DESC",
                                  {subProfileId, status});
 }
 

@@ -35,6 +35,22 @@ TEST_F(DatabaseTest, FriendStreamsFollowStatusChanges) {
     EXPECT_EQ(runTask(db->deleteFriend(id)), 0);
 }
 
+// Friends added within one second share created_at: the newest still comes first, whatever the machine's speed.
+TEST_F(DatabaseTest, FriendsOfOneSecondComeNewestFirst) {
+    QList<qint64> ids;
+    for (const char* code : {"KRV-A", "KRV-B", "KRV-C"})
+        ids << runTask(db->insertFriend(FriendsCompanion::insert(1, code, code, {}, QString("accepted"))));
+    runTask(db->customStatement("UPDATE friends SET created_at = 1700000000"));
+    const auto listed = runTask(db->getFriendsList(1));
+    ASSERT_EQ(listed.size(), 3);
+    auto watched = listenTo(db->watchFriends(1, "accepted"));
+    ASSERT_TRUE(spinUntil([&] { return watched->count() == 1; }));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(listed[i].id, ids[2 - i]);
+        EXPECT_EQ(watched->values.back()[i].id, ids[2 - i]);
+    }
+}
+
 TEST_F(DatabaseTest, ActivityFeedListsAcceptedFriendsOnly) {
     auto feed = listenTo(db->watchFriendActivities(1));
     ASSERT_TRUE(spinUntil([&] { return feed->count() == 1; }));
