@@ -56,7 +56,7 @@ QCoro::Task<bool> PinDialog::show(QObject* context, PinDialogController::Validat
     QPointer<QQuickItem> opener = window->activeFocusItem();
     QObject::connect(dialog, &QObject::destroyed, window, [opener] {
         if (!opener) return;
-        QTimer::singleShot(0, opener, [opener] {
+        QTimer::singleShot(0, opener.data(), [opener] {
             if (opener && opener->isVisible() && opener->window()) opener->forceActiveFocus(Qt::PopupFocusReason);
         });
     });
