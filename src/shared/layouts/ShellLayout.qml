@@ -144,11 +144,12 @@ Item {
         }
     }
 
-    // The texts take the column's width, so they follow the reading direction and a narrow rail wraps
-    // the date instead of cutting it at both ends.
+    // Given a width (`fill`), the texts take it, so they follow the reading direction and a narrow rail
+    // wraps the date instead of cutting it at both ends; otherwise they keep their own width.
     component ClockView: Column {
         id: clockView
         property bool centred: false
+        property bool fill: false
         readonly property real textWidth: Math.max(0, width - leftPadding - rightPadding)
         leftPadding: 12
         rightPadding: 12
@@ -156,7 +157,7 @@ Item {
         LiveClock { id: liveClock }
         Text {
             objectName: "clockTime"
-            width: clockView.textWidth
+            width: clockView.fill ? clockView.textWidth : implicitWidth
             horizontalAlignment: clockView.centred ? Text.AlignHCenter : Text.AlignLeft
             text: liveClock.timeText
             font: AppTextStyles.bodySmall.font
@@ -164,7 +165,7 @@ Item {
         }
         Text {
             objectName: "clockDate"
-            width: clockView.textWidth
+            width: clockView.fill ? clockView.textWidth : implicitWidth
             horizontalAlignment: clockView.centred ? Text.AlignHCenter : Text.AlignLeft
             wrapMode: Text.WordWrap
             text: liveClock.dateText
@@ -176,6 +177,7 @@ Item {
     }
 
     component DemoBanner: Rectangle {
+        id: demoBanner
         implicitHeight: bannerRow.implicitHeight + 12
         gradient: Gradient {
             orientation: Gradient.Horizontal
@@ -185,11 +187,11 @@ Item {
         Row {
             id: bannerRow
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 16)
             spacing: 6
             MaterialIcon { name: "science"; size: 14; color: "white"; anchors.verticalCenter: parent.verticalCenter }
             Text {
-                width: Math.min(implicitWidth, bannerRow.width - 20)
+                // Within the strip: a long translation is cut rather than spilling past the edges.
+                width: Math.min(implicitWidth, demoBanner.width - 16 - 14 - bannerRow.spacing)
                 elide: Text.ElideRight
                 text: S.demoBanner
                 color: "white"
@@ -337,7 +339,7 @@ Item {
                     anchors.bottomMargin: 12
                     spacing: 8
 
-                    ClockView { Layout.fillWidth: true }
+                    ClockView { Layout.fillWidth: true; fill: true }
 
                     T.AbstractButton {
                         id: profileButton
@@ -455,10 +457,12 @@ Item {
                         }
                         Rectangle {
                             objectName: "sidebarMoreBelow"
+                            // Over the list rather than inside its scrolling content.
+                            parent: mainItems
                             visible: mainItems.scrolls && !mainItems.atYEnd
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.bottom: parent.bottom
+                            anchors.left: mainItems.left
+                            anchors.right: mainItems.right
+                            anchors.bottom: mainItems.bottom
                             height: 36
                             gradient: Gradient {
                                 GradientStop { position: 0; color: Qt.rgba(AppColors.surface.r, AppColors.surface.g, AppColors.surface.b, 0) }
@@ -543,7 +547,7 @@ Item {
                         id: railColumn
                         width: rail.width
                         spacing: 8
-                        ClockView { width: rail.width; leftPadding: 4; rightPadding: 4; centred: true }
+                        ClockView { width: rail.width; leftPadding: 4; rightPadding: 4; centred: true; fill: true }
                         Repeater {
                             model: controller.items
                             ItemDelegate {

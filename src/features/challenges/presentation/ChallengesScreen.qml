@@ -22,7 +22,7 @@ Rectangle {
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             spacing: 4
-            PageBackButton { objectName: "challengesBack"; Layout.leftMargin: -12 }
+            PageBackButton { objectName: "challengesBack" }
             Text {
                 Layout.fillWidth: true
                 verticalAlignment: Text.AlignVCenter

@@ -63,7 +63,7 @@ Rectangle {
             Layout.leftMargin: 16
             Layout.rightMargin: 8
             spacing: 4
-            PageBackButton { objectName: "epgBack"; Layout.leftMargin: -12 }
+            PageBackButton { objectName: "epgBack" }
             Text {
                 Layout.fillWidth: true
                 text: S.epgProgramGuide

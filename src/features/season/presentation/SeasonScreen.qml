@@ -22,7 +22,7 @@ Rectangle {
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             spacing: 4
-            PageBackButton { objectName: "seasonBack"; Layout.leftMargin: -12 }
+            PageBackButton { objectName: "seasonBack" }
             Text {
                 Layout.fillWidth: true
                 verticalAlignment: Text.AlignVCenter
