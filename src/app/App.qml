@@ -53,5 +53,19 @@ ApplicationWindow {
         DatabaseErrorPage { objectName: "databaseErrorPage" }
     }
 
+    // Modal popups dim what is behind them with one dark scrim in every theme: the style's own veil is a
+    // light grey in the dark theme, which washes out the page (and the picture of the player) instead.
+    readonly property color scrim: "#8A000000"
+    Connections {
+        target: app.overlay
+        function onChildrenChanged() {
+            for (const child of app.overlay.children) {
+                // The dimmers are plain rectangles beside the popups' own items, which are controls.
+                if (child.color !== undefined && child.contentItem === undefined && child.color !== app.scrim)
+                    child.color = app.scrim
+            }
+        }
+    }
+
     FocusFrame { parent: app.contentItem.parent }
 }

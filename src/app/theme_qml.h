@@ -54,6 +54,8 @@ public:
 
     // A colour with another opacity (0..1), for tints in QML.
     Q_INVOKABLE QColor withAlpha(const QColor& color, double opacity) const;
+    // Text colour for a filled control of that colour (AppColors::textOn).
+    Q_INVOKABLE QColor textOn(const QColor& background) const { return AppColors::textOn(background); }
 
 Q_SIGNALS:
     void paletteChanged();

@@ -64,6 +64,25 @@ struct GalleryRun {
         QDir().mkpath(path);
         return path;
     }
+    // Right-to-left runs look at the texts of the screens with the most items side by side, and of the
+    // side bar around them: none left without room, none drawn over another.
+    bool checksTextLayout(const QString& path) const {
+        return locale == "ar" && (path == "/live" || path == "/home");
+    }
+    // Words of the catalogue that only one of the two languages has: an English main screen shows none of
+    // the French ones and the French one none of the English ones (a text written into a screen instead
+    // of read from the catalogue).
+    QStringList wordsOfTheOtherLanguage(const QString& path, QSize size) const {
+        static const QSet<QString> mainScreens = {"/home", "/live", "/vod", "/series", "/favorites", "/settings"};
+        if (!mainScreens.contains(path) || size.width() < 1200) return {};
+        if (locale == "en")
+            return {"Accueil", "Films", "Favoris", "Recherche", "Historique", "Appareil", "Amis", "Profil",
+                    "Paramètres", "déconnecter", "Explorer", "Chaînes", "Réessayer", "Niv"};
+        if (locale.isEmpty())
+            return {"Home", "Movies", "Favorites", "Search", "History", "Device", "Friends", "Profile", "Settings",
+                    "Log", "Explore", "Retry", "Lv"};
+        return {};
+    }
     void applyTo(PreferencesStore& preferences) const {
         preferences.setString("theme_mode", theme);
         preferences.setBool("onboarding_seen", true);
@@ -120,6 +139,21 @@ TEST(Gallery, EveryRouteAtEverySize) {
                 << location.toStdString() << ": " << routed->property("errorText").toString().toStdString();
             EXPECT_TRUE(capturedWarnings.isEmpty())
                 << location.toStdString() << ": " << capturedWarnings.join("\n").toStdString();
+            if (run.checksTextLayout(route.path)) {
+                // The demo's channels come in after the page: wait for their names before looking.
+                if (route.path == "/live") EXPECT_TRUE(spinUntil([&] { return findShown(window, "tileName") != nullptr; }));
+                pump(150);
+                const QStringList faults = gallery_text::faults({window->contentItem()});
+                EXPECT_TRUE(faults.isEmpty()) << location.toStdString() << " in " << run.locale.toStdString() << ":\n"
+                                              << faults.join("\n").toStdString();
+            }
+            if (const QStringList foreign = run.wordsOfTheOtherLanguage(route.path, size); !foreign.isEmpty()) {
+                pump(150);
+                const QSet<QString> words = shownWords(window->contentItem());
+                for (const QString& word : foreign)
+                    EXPECT_FALSE(words.contains(word)) << location.toStdString() << " shows \"" << word.toStdString()
+                                                       << "\" in " << (run.locale.isEmpty() ? "fr" : run.locale.toStdString());
+            }
             QString name = route.path.mid(1);
             name.replace('/', '_').replace(':', "");
             const QImage image = window->grabWindow();

@@ -16,8 +16,11 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -131,3 +134,96 @@ struct GalleryShots {
         capturedWarnings.clear();
     }
 };
+
+// What a reader sees of the texts under `root`: a shown text with words in it but no room to draw them
+// (a right-to-left layout that pushed it past its own anchors), and two texts drawn over each other.
+// Texts scrolled or clipped out of view are left out; so are texts that share a parent with a text
+// they cover (a badge over its own icon) only when `sameParentMayOverlap` allows it.
+namespace gallery_text {
+
+inline bool shownThrough(const QQuickItem* item) {
+    for (const QQuickItem* p = item; p; p = p->parentItem())
+        if (!p->isVisible() || p->opacity() < 0.01) return false;
+    return true;
+}
+
+// The part of the item that its clipping ancestors and the window let through, in scene coordinates.
+inline QRectF visiblePart(const QQuickItem* item, const QRectF& sceneRect) {
+    QRectF part = sceneRect & QRectF(QPointF(0, 0), item->window()->size());
+    for (const QQuickItem* p = item->parentItem(); p; p = p->parentItem())
+        if (p->clip()) part &= p->mapRectToScene(p->clipRect());
+    return part;
+}
+
+// Where the glyphs are, from the text's content size and its effective (mirrored) alignment.
+inline QRectF paintedRect(const QQuickItem* text) {
+    const double cw = text->property("contentWidth").toDouble(), ch = text->property("contentHeight").toDouble();
+    const double lp = text->property("leftPadding").toDouble(), rp = text->property("rightPadding").toDouble();
+    const double tp = text->property("topPadding").toDouble(), bp = text->property("bottomPadding").toDouble();
+    const double w = std::min(cw, std::max(0.0, text->width() - lp - rp));
+    const double h = std::min(ch, std::max(0.0, text->height() - tp - bp));
+    const int ha = text->property("effectiveHorizontalAlignment").toInt();
+    const int va = text->property("verticalAlignment").toInt();
+    double x = lp, y = tp;
+    if (ha & Qt::AlignRight) x = text->width() - rp - w;
+    else if (ha & Qt::AlignHCenter) x = lp + (text->width() - lp - rp - w) / 2;
+    if (va & Qt::AlignBottom) y = text->height() - bp - h;
+    else if (va & Qt::AlignVCenter) y = tp + (text->height() - tp - bp - h) / 2;
+    return text->mapRectToScene(QRectF(x, y, w, h));
+}
+
+inline void collectTexts(QQuickItem* item, QList<QQuickItem*>& out) {
+    if (!item->isVisible() || item->opacity() < 0.01) return;
+    if (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty()) out << item;
+    for (QQuickItem* child : item->childItems()) collectTexts(child, out);
+}
+
+inline QString describe(const QQuickItem* text) {
+    const QString name = text->objectName().isEmpty() ? QString() : text->objectName() + " ";
+    return name + "\"" + text->property("text").toString().left(30) + "\"";
+}
+
+inline QStringList faults(const QList<QQuickItem*>& roots) {
+    QList<QQuickItem*> texts;
+    for (QQuickItem* root : roots)
+        if (root && shownThrough(root)) collectTexts(root, texts);
+    QStringList out;
+    QList<std::pair<QQuickItem*, QRectF>> whole; // texts shown in full, with their glyphs' rectangle
+    for (QQuickItem* text : texts) {
+        // Where the text starts must be on screen, or it is simply scrolled away.
+        const QRectF box = text->mapRectToScene(QRectF(0, 0, std::max(1.0, text->width()), std::max(1.0, text->height())));
+        if (visiblePart(text, QRectF(box.topLeft(), QSizeF(1, 1))).isEmpty()) continue;
+        if (text->width() < 4 || text->height() < 4) {
+            out << describe(text) + QStringLiteral(" has no room (%1 x %2)").arg(text->width()).arg(text->height());
+            continue;
+        }
+        const QRectF glyphs = paintedRect(text);
+        if (glyphs.isEmpty()) continue;
+        if (visiblePart(text, glyphs) == glyphs) whole.append({text, glyphs});
+    }
+    for (int i = 0; i < whole.size(); ++i) {
+        for (int j = i + 1; j < whole.size(); ++j) {
+            const auto& [a, ra] = whole[i];
+            const auto& [b, rb] = whole[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+            const QRectF both = ra & rb;
+            // A pixel or two of line spacing is no overlap.
+            if (both.width() > 3 && both.height() > 3)
+                out << describe(a) + " and " + describe(b) + " are drawn over each other";
+        }
+    }
+    return out;
+}
+
+} // namespace gallery_text
+
+// The words of every shown text under `root` (texts of hidden pages and closed popups left out).
+inline QSet<QString> shownWords(QQuickItem* root) {
+    QList<QQuickItem*> texts;
+    gallery_text::collectTexts(root, texts);
+    QSet<QString> words;
+    static const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{N}'’-]+"));
+    for (QQuickItem* text : texts)
+        for (const QString& word : text->property("text").toString().split(separators, Qt::SkipEmptyParts)) words << word;
+    return words;
+}

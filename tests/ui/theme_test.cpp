@@ -210,4 +210,14 @@ TEST_F(ThemeTest, FocusRingStandsOutOnEveryPalette) {
     EXPECT_NEAR(AppColors::contrast(Qt::black, Qt::white), 21.0, 0.01);
 }
 
+// Text on a filled button reads at 4.5:1: dark on yellow and cyan, white on dark fills as before.
+TEST_F(ThemeTest, TextOnAFillReadsAtTheAaContrast) {
+    for (QRgb fill : {0xFFFFD700u, 0xFF00E5FFu, 0xFF22D3EEu, 0xFF4A9EFFu, 0xFF4CAF50u, 0xFF1E1E2Eu, 0xFFFF5C5Cu}) {
+        SCOPED_TRACE(QString::number(fill, 16).toStdString());
+        EXPECT_GE(AppColors::contrast(AppColors::textOn(QColor::fromRgba(fill)), QColor::fromRgba(fill)), 4.5);
+    }
+    EXPECT_EQ(AppColors::textOn(QColor(0x1E, 0x1E, 0x2E)), QColor(Qt::white));
+    EXPECT_NE(AppColors::textOn(QColor(0xFF, 0xD7, 0x00)), QColor(Qt::white));
+}
+
 } // namespace

@@ -33,6 +33,14 @@ private:
     QString message_;
 };
 
+// The account service has no usable host in this installation: nothing was sent, so neither the
+// connection nor a VPN is to blame.
+class ServiceNotConfiguredException : public NetworkException {
+public:
+    using NetworkException::NetworkException;
+    QString toString() const override { return "ServiceNotConfiguredException: " + message(); }
+};
+
 class ServerException : public KrvException {
 public:
     explicit ServerException(QString message, std::optional<int> statusCode = std::nullopt)

@@ -127,7 +127,7 @@ std::exception_ptr ApiClient::handleHttpError(const HttpFailure& failure) {
 
 QCoro::Task<HttpResponse> ApiClient::send(QByteArray method, QString path, QMap<QString, QString> query,
                                           std::optional<QByteArray> body) {
-    if (baseUrl_.isEmpty()) throw NetworkException(kUnavailable);
+    if (baseUrl_.isEmpty()) throw ServiceNotConfiguredException(kUnavailable);
     HttpRequest request;
     request.method = method;
     QUrl url(baseUrl_ + path);

@@ -43,6 +43,16 @@ double AppColors::contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor AppColors::textOn(const QColor& background) {
+    constexpr double kReadable = 4.5;
+    const QColor white(Qt::white), dark(0x1A, 0x1A, 0x1A);
+    QColor opaque = background;
+    opaque.setAlphaF(1.0);
+    const double onWhite = contrast(white, opaque);
+    if (onWhite >= kReadable) return white;
+    return contrast(dark, opaque) > onWhite ? dark : white;
+}
+
 QColor AppColors::focusRing(const Palette& palette, const QColor& accent) {
     constexpr double kMinimum = 3.0;
     const bool light = luminance(palette.background) > 0.5;

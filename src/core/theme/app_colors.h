@@ -40,6 +40,9 @@ public:
     // dark one just until it stands out at least 3:1 from the background and both surfaces, so the
     // frame shows on every theme whatever accent the user chose.
     static QColor focusRing(const Palette& palette, const QColor& accent);
+    // The text colour for a filled control of that colour: white while it reads at 4.5:1 or better,
+    // else whichever of white and a near-black reads better (dark text on yellow or cyan).
+    static QColor textOn(const QColor& background);
 
     static QColor primary() { return QColor::fromRgba(primaryArgb); }
     static QColor secondary() { return QColor::fromRgba(secondaryArgb); }

@@ -48,9 +48,10 @@ Item {
         windowWidth: shell.width
         signedInAddress: shell.signedInAddress
     }
+    // Only a root page with nothing under it asks to quit; a page pushed over another goes back to it.
     QuitGuard {
         id: quitGuard
-        enabled: controller.atRootTab
+        enabled: controller.atRootTab && !AppRouter.canPop
     }
     QuitDialog {
         id: quitDialog
@@ -143,23 +144,30 @@ Item {
         }
     }
 
+    // Given a width (`fill`), the texts take it, so they follow the reading direction and a narrow rail
+    // wraps the date instead of cutting it at both ends; otherwise they keep their own width.
     component ClockView: Column {
         id: clockView
         property bool centred: false
+        property bool fill: false
+        readonly property real textWidth: Math.max(0, width - leftPadding - rightPadding)
         leftPadding: 12
         rightPadding: 12
         spacing: 2
         LiveClock { id: liveClock }
         Text {
             objectName: "clockTime"
-            anchors.horizontalCenter: clockView.centred ? parent.horizontalCenter : undefined
+            width: clockView.fill ? clockView.textWidth : implicitWidth
+            horizontalAlignment: clockView.centred ? Text.AlignHCenter : Text.AlignLeft
             text: liveClock.timeText
             font: AppTextStyles.bodySmall.font
             color: AppColors.textSecondary
         }
         Text {
             objectName: "clockDate"
-            anchors.horizontalCenter: clockView.centred ? parent.horizontalCenter : undefined
+            width: clockView.fill ? clockView.textWidth : implicitWidth
+            horizontalAlignment: clockView.centred ? Text.AlignHCenter : Text.AlignLeft
+            wrapMode: Text.WordWrap
             text: liveClock.dateText
             font.family: AppTextStyles.bodySmall.family
             font.pixelSize: 11
@@ -169,6 +177,7 @@ Item {
     }
 
     component DemoBanner: Rectangle {
+        id: demoBanner
         implicitHeight: bannerRow.implicitHeight + 12
         gradient: Gradient {
             orientation: Gradient.Horizontal
@@ -181,6 +190,9 @@ Item {
             spacing: 6
             MaterialIcon { name: "science"; size: 14; color: "white"; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                // Within the strip: a long translation is cut rather than spilling past the edges.
+                width: Math.min(implicitWidth, demoBanner.width - 16 - 14 - bannerRow.spacing)
+                elide: Text.ElideRight
                 text: S.demoBanner
                 color: "white"
                 font.family: AppTextStyles.bodySmall.family
@@ -217,9 +229,10 @@ Item {
         }
         contentItem: Row {
             spacing: 12
-            MaterialIcon { name: navItem.iconName; size: 22; color: navItem.tint; anchors.verticalCenter: parent.verticalCenter }
+            MaterialIcon { id: navIcon; name: navItem.iconName; size: 22; color: navItem.tint; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, navItem.availableWidth - navIcon.width - 12)
                 text: navItem.label
                 elide: Text.ElideRight
                 font.family: AppTextStyles.bodyMedium.family
@@ -314,6 +327,8 @@ Item {
             Rectangle {
                 id: sidebar
                 objectName: "sidebar"
+                // Anchored, so right-to-left languages put the side bar on the right.
+                anchors.left: parent.left
                 width: 220
                 height: parent.height
                 color: AppColors.surface
@@ -324,7 +339,7 @@ Item {
                     anchors.bottomMargin: 12
                     spacing: 8
 
-                    ClockView { Layout.fillWidth: true }
+                    ClockView { Layout.fillWidth: true; fill: true }
 
                     T.AbstractButton {
                         id: profileButton
@@ -344,6 +359,7 @@ Item {
                             width: parent.width
                             spacing: 6
                             SidebarAvatar {
+                                anchors.left: parent.left
                                 size: 64
                                 emoji: header.avatarEmoji
                                 colors: header.avatarColors
@@ -361,6 +377,8 @@ Item {
                                 color: AppColors.textPrimary
                             }
                             Text {
+                                width: parent.width
+                                elide: Text.ElideRight
                                 text: header.title
                                 color: "#8B5CF6"
                                 font.family: AppTextStyles.bodySmall.family
@@ -384,7 +402,7 @@ Item {
                                     Text {
                                         id: levelText
                                         anchors.centerIn: parent
-                                        text: "Niv." + header.level
+                                        text: S.levelShort(header.level)
                                         color: "white"
                                         font.bold: true
                                         font.pixelSize: 10
@@ -397,6 +415,7 @@ Item {
                                     radius: 3
                                     color: AppColors.surfaceVariant
                                     Rectangle {
+                                        anchors.left: parent.left
                                         width: parent.width * Math.max(0, Math.min(1, header.levelProgress))
                                         height: parent.height
                                         radius: 3
@@ -410,20 +429,52 @@ Item {
                     Rectangle { Layout.fillWidth: true; height: 1; color: AppColors.surfaceVariant }
 
                     ListView {
+                        id: mainItems
                         objectName: "sidebarMainItems"
+                        readonly property bool scrolls: contentHeight > height + 1
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.leftMargin: 8
                         Layout.rightMargin: 8
                         clip: true
                         spacing: 2
+                        boundsBehavior: Flickable.StopAtBounds
                         model: controller.items.slice(0, 12)
+                        // A list taller than the window shows that it scrolls: a bar that stays, and a fade
+                        // over the last visible entries while more wait below.
+                        ScrollBar.vertical: ScrollBar {
+                            objectName: "sidebarScrollBar"
+                            policy: mainItems.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                        }
                         delegate: SidebarNavItem {
-                            width: ListView.view.width
+                            width: ListView.view.width - (mainItems.scrolls ? 8 : 0)
                             iconName: modelData.icon
                             label: shell.labelOf(modelData.labelKey)
                             selected: controller.selectedIndex === index
                             onClicked: shell.go(modelData.route)
+                            // Keyboard travel brings the entry into view.
+                            onActiveFocusChanged: if (activeFocus) mainItems.positionViewAtIndex(index, ListView.Contain)
+                        }
+                        Rectangle {
+                            objectName: "sidebarMoreBelow"
+                            // Over the list rather than inside its scrolling content.
+                            parent: mainItems
+                            visible: mainItems.scrolls && !mainItems.atYEnd
+                            anchors.left: mainItems.left
+                            anchors.right: mainItems.right
+                            anchors.bottom: mainItems.bottom
+                            height: 36
+                            gradient: Gradient {
+                                GradientStop { position: 0; color: Qt.rgba(AppColors.surface.r, AppColors.surface.g, AppColors.surface.b, 0) }
+                                GradientStop { position: 1; color: AppColors.surface }
+                            }
+                            MaterialIcon {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                anchors.bottom: parent.bottom
+                                name: "expand_more"
+                                size: 20
+                                color: AppColors.textSecondary
+                            }
                         }
                     }
 
@@ -457,14 +508,15 @@ Item {
                 }
             }
             Rectangle {
-                x: sidebar.width
+                id: sidebarDivider
+                anchors.left: sidebar.right
                 width: 1
                 height: parent.height
                 color: AppColors.surfaceVariant
             }
             PageSlot {
-                x: sidebar.width + 1
-                width: parent.width - x
+                anchors.left: sidebarDivider.right
+                anchors.right: parent.right
                 height: parent.height
             }
         }
@@ -477,37 +529,55 @@ Item {
             Rectangle {
                 id: rail
                 objectName: "navigationRail"
+                anchors.left: parent.left
                 width: 80
                 height: parent.height
                 color: AppColors.surface
-                Column {
+                // Scrolls when the window is too short for every destination, so none is out of reach.
+                Flickable {
+                    id: railScroll
+                    objectName: "railScroll"
                     anchors.fill: parent
                     anchors.topMargin: 16
-                    spacing: 8
-                    ClockView { width: rail.width; leftPadding: 4; rightPadding: 4; centred: true }
-                    Repeater {
-                        model: controller.items
-                        ItemDelegate {
-                            id: destination
-                            width: rail.width
-                            height: 56
-                            focusPolicy: Qt.StrongFocus
-                            readonly property bool selected: controller.selectedIndex === index
-                            onClicked: shell.go(modelData.route)
-                            ToolTip.visible: hovered || visualFocus
-                            ToolTip.text: shell.labelOf(modelData.labelKey)
-                            background: Item {}
-                            contentItem: Item {
-                                Rectangle {
-                                    anchors.centerIn: parent
-                                    width: 56
-                                    height: 32
-                                    radius: 16
-                                    color: destination.down || destination.selected ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.16) : "transparent"
-                                    MaterialIcon {
+                    contentHeight: railColumn.implicitHeight + 8
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    ScrollIndicator.vertical: ScrollIndicator {}
+                    Column {
+                        id: railColumn
+                        width: rail.width
+                        spacing: 8
+                        ClockView { width: rail.width; leftPadding: 4; rightPadding: 4; centred: true; fill: true }
+                        Repeater {
+                            model: controller.items
+                            ItemDelegate {
+                                id: destination
+                                width: rail.width
+                                height: 56
+                                focusPolicy: Qt.StrongFocus
+                                readonly property bool selected: controller.selectedIndex === index
+                                onClicked: shell.go(modelData.route)
+                                // Beside its icon, on the page's side, rather than the default spot above it.
+                                ToolTip {
+                                    objectName: "railToolTip"
+                                    visible: destination.hovered || destination.visualFocus
+                                    text: shell.labelOf(modelData.labelKey)
+                                    x: destination.LayoutMirroring.enabled ? -implicitWidth - 4 : destination.width + 4
+                                    y: (destination.height - implicitHeight) / 2
+                                }
+                                background: Item {}
+                                contentItem: Item {
+                                    Rectangle {
                                         anchors.centerIn: parent
-                                        name: modelData.icon
-                                        color: destination.selected ? "#4A9EFF" : AppColors.textSecondary
+                                        width: 56
+                                        height: 32
+                                        radius: 16
+                                        color: destination.down || destination.selected ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.16) : "transparent"
+                                        MaterialIcon {
+                                            anchors.centerIn: parent
+                                            name: modelData.icon
+                                            color: destination.selected ? "#4A9EFF" : AppColors.textSecondary
+                                        }
                                     }
                                 }
                             }
@@ -515,10 +585,10 @@ Item {
                     }
                 }
             }
-            Rectangle { x: rail.width; width: 1; height: parent.height; color: AppColors.surfaceVariant }
+            Rectangle { id: railDivider; anchors.left: rail.right; width: 1; height: parent.height; color: AppColors.surfaceVariant }
             PageSlot {
-                x: rail.width + 1
-                width: parent.width - x
+                anchors.left: railDivider.right
+                anchors.right: parent.right
                 height: parent.height
             }
         }

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 ShellNavigation::Layout ShellNavigation::layoutFor(double w) {
     if (w >= desktopMinWidth) return Layout::Desktop;
     if (w >= tabletMinWidth) return Layout::Tablet;
@@ -54,10 +56,29 @@ const QList<ShellNavigation::Item>& ShellNavigation::items(Layout layout) {
     return phone;
 }
 
+QString ShellNavigation::sectionOf(const QString& location) {
+    // Pages with no item of their own, shown under the item of the screen that opens them.
+    // clang-format off
+    static const QList<std::pair<QString, QString>> owners = {
+        {"/mosaic",           "/live"},
+        {"/activity-log",     "/history"},
+        {"/genre-picker",     "/settings"},
+        {"/family-dashboard", "/settings"},
+        {"/changelog",        "/settings"},
+        {"/cosmetics",        "/profile"},
+    };
+    // clang-format on
+    for (const auto& [page, owner] : owners) {
+        if (location == page || location.startsWith(page + '/') || location.startsWith(page + '?')) return owner;
+    }
+    return location;
+}
+
 int ShellNavigation::selectedIndex(Layout layout, const QString& location) {
     const auto& list = items(layout);
+    const QString section = sectionOf(location);
     for (int i = 0; i < list.size(); ++i) {
-        if (location.startsWith(list[i].route)) return i;
+        if (section.startsWith(list[i].route)) return i;
     }
     return 0;
 }

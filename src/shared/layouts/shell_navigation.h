@@ -23,7 +23,10 @@ public:
     static const QList<Item>& items(Layout layout);
     static constexpr int desktopMainItemCount = 12;
 
-    // The first item whose route is a prefix of the location; 0 (home) when none is.
+    // The location whose item a page is shown under: its own, or the owning screen's for a page
+    // without an item (the mosaic under live TV, the activity log under the history).
+    static QString sectionOf(const QString& location);
+    // The first item whose route is a prefix of the location's section; 0 (home) when none is.
     static int selectedIndex(Layout layout, const QString& location);
     // Top-level locations where back asks to quit; exact match only.
     static bool isRootTab(const QString& location);

@@ -49,7 +49,7 @@ Item {
                 width: 40; height: 40; radius: 20
                 diagonal: false
                 colors: ["#4A9EFF", "#8B5CF6"]
-                Text { anchors.centerIn: parent; text: "🎮"; font.pixelSize: 20 }
+                Text { anchors.centerIn: parent; text: "🎮"; font.pixelSize: 20; font.family: "Noto Color Emoji" }
             }
             Text {
                 anchors.left: logoDisc.right

@@ -101,7 +101,9 @@ Item {
         contentItem: Item {
             Text {
                 id: labelText
-                x: 14
+                // Anchored, so the count follows the label in right-to-left languages too.
+                anchors.left: parent.left
+                anchors.leftMargin: 14
                 width: chip.width - 28 - chip.countWidth
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.label

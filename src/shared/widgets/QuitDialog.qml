@@ -2,14 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Korvalune
 
-// The quit confirmation of top-level pages, driven by a QuitGuard. An outside click or Escape does
-// not close it; "Annuler" holds the focus when it opens.
+// The quit confirmation of top-level pages, driven by a QuitGuard. An outside click does not close
+// it; Escape answers "Annuler", which holds the focus when it opens.
 Dialog {
     id: dialog
     property QuitGuard guard
 
     modal: true
-    closePolicy: Popup.NoAutoClose
+    closePolicy: Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
     width: Math.min(360, (parent ? parent.width : 360) - 48)
     title: S.quitApp

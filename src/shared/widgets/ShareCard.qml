@@ -73,6 +73,8 @@ Item {
                 anchors.centerIn: parent
                 text: card.emoji
                 font.pixelSize: 36
+                // Named: the system's fallback would find a black-and-white symbol font first.
+                font.family: "Noto Color Emoji"
                 textFormat: Text.PlainText
             }
         }
@@ -197,7 +199,7 @@ Item {
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
-            Text { text: chip.emoji; font.pixelSize: 22 }
+            Text { text: chip.emoji; font.pixelSize: 22; font.family: "Noto Color Emoji" }
             Item { width: 1; height: 4 }
             Text {
                 objectName: "shareCardChipValue"

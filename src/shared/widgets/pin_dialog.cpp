@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <QCoroSignal>
 
@@ -49,7 +50,16 @@ QCoro::Task<bool> PinDialog::show(QObject* context, PinDialogController::Validat
     }
     controller->setParent(dialog);
     QPointer<QObject> guard(dialog);
-    QObject::connect(dialog, &QObject::destroyed, controller, [] {});
+    // Whatever way it closes, the focus goes back to the control that opened it: left to itself, the
+    // window would hand it to the page's first control and scroll the page back to its top. Only once
+    // the dialog is gone, or its closing would take the focus away again.
+    QPointer<QQuickItem> opener = window->activeFocusItem();
+    QObject::connect(dialog, &QObject::destroyed, window, [opener] {
+        if (!opener) return;
+        QTimer::singleShot(0, opener.data(), [opener] {
+            if (opener && opener->isVisible() && opener->window()) opener->forceActiveFocus(Qt::PopupFocusReason);
+        });
+    });
     QMetaObject::invokeMethod(dialog, "open");
     const bool accepted = co_await qCoro(controller, &PinDialogController::finished);
     if (guard) guard->deleteLater();

@@ -178,7 +178,8 @@ TEST_F(ApiClientTest, AnAccountHostThatIsNotHttpsIsNeverReached) {
     storeTokens("acc", "ref");
     for (const QString host : {"http://127.0.0.1:" + QString::number(server.port()), QString("")}) {
         auto client = makeClient(nullptr, host);
-        const auto error = errorOf<NetworkException>(client->getProfile());
+        // Its own kind of network failure, so the screens can say the service is missing here.
+        const auto error = errorOf<ServiceNotConfiguredException>(client->getProfile());
         ASSERT_TRUE(error);
         EXPECT_EQ(error->message(), "Erreur réseau inattendue");
     }

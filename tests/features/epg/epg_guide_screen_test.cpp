@@ -107,9 +107,9 @@ TEST_F(EpgGuideScreenTest, GridShowsHoursPresentTimeAndBlocksByWidth) {
     EXPECT_TRUE(shown(child(shortOne, "epgBlockBell")));
     EXPECT_FALSE(shown(child(shortOne, "epgBlockTimes")));
     EXPECT_TRUE(shown(find("epgNotice")));
-    EXPECT_EQ(text(find("epgNoticeText")), "Rappel ajouté ! \"Météo\" à 15:00");
+    EXPECT_EQ(text(child(find("epgNotice"), "snackText")), "Rappel ajouté ! \"Météo\" à 15:00");
     click("epgBlock_0_1");
-    EXPECT_EQ(text(find("epgNoticeText")), "Rappel supprimé pour \"Météo\"");
+    EXPECT_EQ(text(child(find("epgNotice"), "snackText")), "Rappel supprimé pour \"Météo\"");
     EXPECT_FALSE(shown(child(find("epgBlock_0_1"), "epgBlockBell")));
 }
 

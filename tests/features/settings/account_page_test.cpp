@@ -69,6 +69,7 @@ TEST(AccountRules, EachFailureHasItsMessageInEachMode) {
         {e(AuthException("Session expirée")), "errorSessionExpired", "errorSessionExpired"},
         {e(AuthException("Accès refusé")), "errorWrongCredentials", "errorWrongCredentials"},
         {e(NetworkException("down")), "errorNetworkConnection", "errorNetworkConnection"},
+        {e(ServiceNotConfiguredException("x")), "errorServiceNotConfigured", "errorServiceNotConfigured"},
         {e(std::runtime_error("?")), "errorUnexpected", "errorUnexpected"},
     };
     for (const auto& c : cases) {

@@ -223,17 +223,42 @@ TEST_F(SpeedTestPageTest, NoActiveProfileStartsNothing) {
     EXPECT_TRUE(service->addresses.isEmpty());
 }
 
-TEST_F(SpeedTestPageTest, UnmeasuredFiguresReadAsMinusOne) {
-    service->ping = -1;
-    service->jitter = -1;
+// A run that could not measure a figure (the server never answered, nothing arrived) failed: it says
+// so, shows no figures, leaves the needle at 0 and keeps nothing in the history.
+TEST_F(SpeedTestPageTest, ARunWithAnUnmeasuredFigureFailsAndIsNotSaved) {
+    struct Case {
+        const char* name;
+        int ping;
+        double download;
+        int jitter;
+    };
+    for (const Case& c : {Case{"no answer", -1, 87.5, -1}, Case{"no jitter", 42, 87.5, -1}, Case{"nothing downloaded", 42, 0.0, 4}}) {
+        SCOPED_TRACE(c.name);
+        service->ping = c.ping;
+        service->download = c.download;
+        service->jitter = c.jitter;
+        page->start();
+        ASSERT_TRUE(spinUntil([&] { return page->running(); }, std::chrono::seconds(5)));
+        SignalRecorder needle(page.get(), &SpeedTestPage::needleTo);
+        finish();
+        EXPECT_TRUE(page->failed());
+        EXPECT_FALSE(page->hasResult());
+        EXPECT_TRUE(page->result().isEmpty());
+        EXPECT_EQ(stored(), 0);
+        EXPECT_TRUE(page->historyResults().isEmpty());
+        ASSERT_GE(needle.count(), 1);
+        EXPECT_EQ(needle.at(needle.count() - 1).at(0).toDouble(), 0.0); // back to 0, no figure shown
+    }
+    // A measured run afterwards is a result again.
+    service->ping = 42;
+    service->download = 87.5;
+    service->jitter = 4;
     page->start();
     ASSERT_TRUE(spinUntil([&] { return page->running(); }, std::chrono::seconds(5)));
     finish();
-    const QVariantMap result = page->result();
-    EXPECT_EQ(result["ping"], -1);
-    EXPECT_EQ(result["pingRating"], int(Rating::unmeasured));
-    EXPECT_EQ(result["jitterRating"], int(Rating::unmeasured));
-    EXPECT_EQ(SpeedTestResult::deserialize(preferences->getStringList(kKey)->first())->jitter, -1);
+    EXPECT_FALSE(page->failed());
+    EXPECT_TRUE(page->hasResult());
+    EXPECT_EQ(stored(), 1);
 }
 
 // The real service against local servers: the provider answers the pings, the endpoint the download.

@@ -1,6 +1,8 @@
 #include "../widgets/qml_harness.h"
 #include "app/frame_qml.h"
 #include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/router/auth_state_source.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "shared/layouts/back_navigation.h"
@@ -81,23 +83,55 @@ TEST_F(ShellQml, BackOnTopLevelAsksToQuitOnce) {
 
     EXPECT_TRUE(BackNavigation::instance().requestBack());
     EXPECT_TRUE(spinUntil([&] { return dialog->property("opened").toBool(); }));
-    // Escape and further requests while it is open change nothing.
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(scene.window.get(), &escape);
+    // Further requests while it is open change nothing.
     EXPECT_TRUE(BackNavigation::instance().requestBack());
     drainEvents();
     EXPECT_TRUE(dialog->property("visible").toBool());
     EXPECT_EQ(pops, 0);
-    // "Annuler" holds the focus.
+    // "Annuler" holds the focus, and Escape answers it: the dialog closes and nothing is popped.
     auto* cancel = scene.find("quitCancel");
     ASSERT_TRUE(cancel);
     EXPECT_TRUE(cancel->hasActiveFocus());
-
-    QMetaObject::invokeMethod(dialog, "close");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(scene.window.get(), &escape);
     EXPECT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
+    EXPECT_EQ(pops, 0);
+    EXPECT_FALSE(shell->property("quitGuard").value<QObject*>()->property("dialogOpen").toBool());
+
     shell->setProperty("location", "/vod/42");
     EXPECT_FALSE(BackNavigation::instance().requestBack());
     EXPECT_EQ(pops, 1);
+    BackNavigation::instance().setFallback(nullptr);
+}
+
+// A root page pushed over another (add a friend from the friends list) goes back instead of asking to quit.
+TEST_F(ShellQml, BackOnAPushedRootPageGoesBack) {
+    auto* shell = loadShell(1280, "/friends");
+    ASSERT_TRUE(shell) << scene.errors.toStdString();
+    auto auth = std::dynamic_pointer_cast<ManualAuthStateSource>(serviceLocator().get<AuthStateSource>());
+    ASSERT_TRUE(auth);
+    auth->setState(AuthStatus::authenticated, 1);
+    auto* router = serviceLocator().get<AppRouter>()->router();
+    router->go("/friends");
+    router->push("/friends/add");
+    shell->setProperty("location", "/friends/add");
+    drainEvents();
+    int pops = 0;
+    BackNavigation::instance().setFallback([&] { ++pops; router->pop(); });
+    auto* dialog = shell->findChild<QObject*>("quitDialog");
+    ASSERT_TRUE(dialog);
+
+    EXPECT_FALSE(BackNavigation::instance().requestBack());
+    drainEvents();
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    EXPECT_EQ(pops, 1);
+    EXPECT_EQ(router->location(), "/friends");
+    // Back on the friends list, nothing is under it: now back asks to quit.
+    shell->setProperty("location", "/friends");
+    EXPECT_TRUE(BackNavigation::instance().requestBack());
+    EXPECT_TRUE(spinUntil([&] { return dialog->property("opened").toBool(); }));
+    QMetaObject::invokeMethod(dialog, "close");
+    EXPECT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
     BackNavigation::instance().setFallback(nullptr);
 }
 

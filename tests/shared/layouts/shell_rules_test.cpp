@@ -34,7 +34,12 @@ TEST(ShellNavigation, SelectedItemIsTheFirstRoutePrefix) {
         {Layout::Desktop, "/profile-card", 13},    {Layout::Tablet, "/profile-card", 0},
         {Layout::Phone, "/profile-card", 0},       {Layout::Desktop, "/stats", 12},
         {Layout::Tablet, "/stats", 0},             {Layout::Phone, "/stats", 0},
-        {Layout::Phone, "/friends/add", 4},        {Layout::Desktop, "/changelog", 0},
+        {Layout::Phone, "/friends/add", 4},        {Layout::Desktop, "/changelog", 14},
+        // Pages without an item of their own show the item of the screen that opens them.
+        {Layout::Desktop, "/mosaic", 1},           {Layout::Tablet, "/mosaic", 1},
+        {Layout::Desktop, "/activity-log", 7},     {Layout::Tablet, "/activity-log", 0},
+        {Layout::Desktop, "/genre-picker", 14},    {Layout::Desktop, "/family-dashboard", 14},
+        {Layout::Desktop, "/cosmetics", 13},       {Layout::Desktop, "/mosaicx", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShellNavigation::selectedIndex(c.layout, c.location), c.index) << c.location.toStdString();

@@ -36,3 +36,40 @@ TEST(PinDialogQml, KeyboardDigitsReachTheValidator) {
     EXPECT_EQ(seen, QStringList({"2468"}));
     EXPECT_TRUE(*result);
 }
+
+// However the dialog ends (Escape, or a wrong PIN after which the caller gives up), the focus goes back
+// to the control that opened it, not to the page's first control.
+TEST(PinDialogQml, FocusReturnsToTheOpener) {
+    ParentalControl::resetForTests();
+    QmlScene scene;
+    auto* root = scene.load(R"(
+        import QtQuick
+        import QtQuick.Controls
+        Column {
+            Button { objectName: "first"; text: "first" }
+            Button { objectName: "opener"; text: "opener" }
+        })");
+    ASSERT_TRUE(root) << scene.errors.toStdString();
+    auto* opener = scene.find("opener");
+    ASSERT_TRUE(opener);
+    for (const char* ending : {"escape", "wrong"}) {
+        SCOPED_TRACE(ending);
+        opener->forceActiveFocus();
+        ASSERT_TRUE(opener->hasActiveFocus());
+        const auto shown = startTask(PinDialog::show(
+            root, [](QString pin) -> QCoro::Task<bool> { co_return pin == "2468"; }, "Sous-titre", "Titre"));
+        const auto& result = shown->value;
+        ASSERT_TRUE(spinUntil([&] { return QmlScene::findVisual(scene.window->contentItem(), "pinTitle") != nullptr || result; }));
+        ASSERT_FALSE(opener->hasActiveFocus());
+        const QList<int> keys = QByteArray(ending) == "escape" ? QList<int>{Qt::Key_Escape}
+                                                               : QList<int>{Qt::Key_1, Qt::Key_1, Qt::Key_1, Qt::Key_1, Qt::Key_Escape};
+        for (int k : keys) {
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_Escape ? QString() : QString::number(k - Qt::Key_0));
+            QCoreApplication::sendEvent(scene.window.get(), &press);
+        }
+        ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
+        EXPECT_FALSE(*result);
+        EXPECT_TRUE(spinUntil([&] { return opener->hasActiveFocus(); }));
+        EXPECT_FALSE(scene.find("first")->hasActiveFocus());
+    }
+}

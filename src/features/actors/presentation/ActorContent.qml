@@ -260,7 +260,7 @@ Item {
         objectName: "actorBack"
         x: 4
         y: 8
-        contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+        contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
         background: Rectangle { radius: 20; color: AppColors.withAlpha(AppColors.background, 0.5) }
         onClicked: AppRouter.pop()
     }

@@ -68,7 +68,7 @@ Rectangle {
             spacing: 8
             ToolButton {
                 anchors.verticalCenter: parent.verticalCenter
-                contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+                contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
                 onClicked: AppRouter.pop()
             }
             Text {

@@ -16,18 +16,23 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        Text {
+        RowLayout {
             Layout.fillWidth: true
             Layout.preferredHeight: 56
             Layout.leftMargin: 16
             Layout.rightMargin: 16
-            verticalAlignment: Text.AlignVCenter
-            text: S.challengesTitle
-            font.family: AppTextStyles.titleLarge.family
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
-            color: AppColors.textPrimary
-            elide: Text.ElideRight
+            spacing: 4
+            PageBackButton { objectName: "challengesBack" }
+            Text {
+                Layout.fillWidth: true
+                verticalAlignment: Text.AlignVCenter
+                text: S.challengesTitle
+                font.family: AppTextStyles.titleLarge.family
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                color: AppColors.textPrimary
+                elide: Text.ElideRight
+            }
         }
 
         Item {

@@ -88,7 +88,7 @@ FocusableCard {
                 font.pixelSize: 12
                 font.weight: card.equipped ? Font.Bold : Font.Medium
                 color: AppColors.textPrimary
-                opacity: card.owned ? 1 : 0.5
+                opacity: card.owned ? 1 : 0.75
             }
             RarityBadge {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -164,20 +164,23 @@ FocusableCard {
             visible: !card.owned
             anchors.fill: parent
             radius: card.radius
-            color: Qt.rgba(0, 0, 0, 0.35)
-            // On its own dark disc, so that it reads over the name in every theme.
+            color: Qt.rgba(0, 0, 0, 0.15)
+            // In the corner on its own dark disc: it reads in every theme and leaves the icon and the
+            // name in view, under a light veil only.
             Rectangle {
-                anchors.centerIn: parent
-                width: 34
-                height: 34
-                radius: 17
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 6
+                width: 28
+                height: 28
+                radius: 14
                 color: Qt.rgba(0, 0, 0, 0.55)
                 Text {
                     anchors.centerIn: parent
                     text: "\uf023"
                     font.family: "Font Awesome 6 Free"
                     font.weight: Font.Black
-                    font.pixelSize: 16
+                    font.pixelSize: 13
                     color: Qt.rgba(1, 1, 1, 0.9)
                 }
             }

@@ -92,7 +92,7 @@ Rectangle {
             ToolButton {
                 objectName: "cosmeticsBack"
                 Layout.leftMargin: 4
-                contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+                contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
                 onClicked: AppRouter.pop()
             }
             FaIcon { text: "\ue2ca"; size: 20; color: "#8B5CF6" }

@@ -24,6 +24,9 @@ Column {
         text: stat.label
         color: AppColors.textSecondary
         font.pixelSize: 11
+        // A long label ("Taux de rafraîchissement") takes a second line rather than losing its end.
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
         elide: Text.ElideRight
     }
 }

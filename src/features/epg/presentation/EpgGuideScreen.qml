@@ -49,7 +49,7 @@ Rectangle {
 
     EpgGuidePage {
         id: page
-        onNotice: (text, added) => notice.show(text, added)
+        onNotice: (text, added) => notice.show(text, added ? String(screen.reminderColor) : "notice", 2000)
         onReminderDeleted: remindersDialog.open()
     }
 
@@ -63,6 +63,7 @@ Rectangle {
             Layout.leftMargin: 16
             Layout.rightMargin: 8
             spacing: 4
+            PageBackButton { objectName: "epgBack" }
             Text {
                 Layout.fillWidth: true
                 text: S.epgProgramGuide
@@ -362,35 +363,10 @@ Rectangle {
         }
     }
 
-    // The 2 s notice of a reminder added or removed.
-    Rectangle {
+    // The 2 s notice of a reminder added (in the reminder colour) or removed: the shared snack bar.
+    SnackBar {
         id: notice
         objectName: "epgNotice"
-        property string message
-        property bool added: false
-        function show(text, isAdded) { message = text; added = isAdded; visible = true; hideNotice.restart() }
-        visible: false
-        z: 10
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottomMargin: 16
-        width: Math.min(parent.width - 32, 560)
-        height: noticeText.implicitHeight + 24
-        radius: 8
-        color: added ? screen.reminderColor : "#323232"
-        Text {
-            id: noticeText
-            objectName: "epgNoticeText"
-            anchors.fill: parent
-            anchors.margins: 12
-            text: notice.message
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: "white"
-            font.family: AppTextStyles.bodyMedium.family
-            font.pixelSize: 14
-        }
-        Timer { id: hideNotice; interval: 2000; onTriggered: notice.visible = false }
     }
 
     EpgRemindersDialog {

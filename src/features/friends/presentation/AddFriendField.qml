@@ -29,7 +29,12 @@ FocusScope {
             focus: true
             color: AppColors.textPrimary
             onSubmitted: root.submitted()
-            field.leftPadding: 44
+            // Text and hint centred on the icon's line, clear of it on whichever side it sits.
+            field.leftPadding: root.LayoutMirroring.enabled ? 14 : 44
+            field.rightPadding: root.LayoutMirroring.enabled ? 44 : 14
+            field.topPadding: 0
+            field.bottomPadding: 0
+            field.verticalAlignment: TextInput.AlignVCenter
             field.placeholderTextColor: AppColors.textSecondary
             field.background: Rectangle {
                 implicitHeight: 48

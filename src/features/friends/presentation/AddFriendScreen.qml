@@ -39,7 +39,7 @@ Rectangle {
             ToolButton {
                 objectName: "addFriendBack"
                 Layout.leftMargin: 4
-                contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+                contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
                 onClicked: AppRouter.pop()
             }
             Text {

@@ -43,7 +43,7 @@ Rectangle {
             ToolButton {
                 objectName: "historyBack"
                 visible: AppRouter.canPop
-                contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+                contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
                 onClicked: AppRouter.pop()
             }
             Text {

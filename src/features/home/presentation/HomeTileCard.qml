@@ -25,7 +25,9 @@ FocusableCard {
     }
     MaterialIcon {
         id: glyph
-        x: 14
+        // Anchors rather than positions, so right-to-left languages mirror the tile.
+        anchors.left: parent.left
+        anchors.leftMargin: 14
         y: 16
         name: tile.icon
         size: 24
@@ -33,15 +35,18 @@ FocusableCard {
     }
     Item {
         id: content
-        x: glyph.x + glyph.width + 12
+        anchors.left: glyph.right
+        anchors.leftMargin: 12
+        anchors.right: parent.right
+        anchors.rightMargin: 40
         y: 12
-        width: tile.width - x - 40
         height: childrenRect.height
     }
     MaterialIcon {
-        x: tile.width - width - 10
+        anchors.right: parent.right
+        anchors.rightMargin: 10
         y: (tile.height - height) / 2
-        name: "chevron_right"
+        name: tile.LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
         size: 22
         color: AppColors.textSecondary
     }

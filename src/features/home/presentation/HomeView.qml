@@ -35,7 +35,9 @@ Item {
         T.AbstractButton {
             id: titleButton
             objectName: "homeTitle"
-            x: 16
+            // Anchored rather than placed, so right-to-left languages mirror the bar.
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(titleText.implicitWidth + 8, parent.width - 120)
             height: 44
@@ -148,7 +150,8 @@ Item {
                 border.color: "#8B5CF6"
                 MaterialIcon {
                     id: demoIcon
-                    x: 12
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     name: "play_circle"
                     size: 22

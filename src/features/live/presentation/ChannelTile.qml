@@ -42,6 +42,8 @@ FocusableCard {
             id: logoBox
             width: Responsive.channelLogoSize
             height: width
+            // Anchored rather than placed, so right-to-left languages mirror the whole row.
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             CachedImage {
                 anchors.fill: parent

@@ -11,6 +11,8 @@ T.AbstractButton {
     property color iconColor: AppColors.textPrimary
     property string badge: ""
     property color badgeColor: "#4A9EFF"
+    // True while the button's own menu is open: its tooltip would lie over the menu's first entry.
+    property bool menuOpen: false
 
     implicitWidth: 40
     implicitHeight: 40
@@ -19,7 +21,7 @@ T.AbstractButton {
     Accessible.name: tooltip
 
     ToolTip.text: tooltip
-    ToolTip.visible: (hovered || visualFocus) && tooltip.length > 0
+    ToolTip.visible: (hovered || visualFocus) && tooltip.length > 0 && !menuOpen
     ToolTip.delay: 500
 
     background: Rectangle {

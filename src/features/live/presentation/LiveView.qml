@@ -99,7 +99,7 @@ Rectangle {
             LiveIconButton {
                 objectName: "searchBack"
                 anchors.verticalCenter: parent.verticalCenter
-                iconName: "arrow_back"
+                iconName: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 onClicked: {
                     searchField.text = ""
                     view.controller.closeSearch()

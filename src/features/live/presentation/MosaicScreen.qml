@@ -39,7 +39,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            iconName: "arrow_back"
+            iconName: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
             onClicked: screen.isSearching ? screen.closeSearch() : AppRouter.pop()
         }
         Text {

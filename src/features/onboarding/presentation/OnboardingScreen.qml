@@ -186,7 +186,8 @@ Rectangle {
                 font.family: "Nunito"
                 font.bold: true
                 font.pixelSize: 16
-                color: "white"
+                // Readable on every page's colour (white on the yellow page would not be).
+                color: AppColors.textOn(screen.accent)
             }
         }
     }

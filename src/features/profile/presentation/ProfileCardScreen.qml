@@ -29,6 +29,7 @@ Rectangle {
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 8
+                PageBackButton { objectName: "profileCardBack" }
                 Text {
                     Layout.fillWidth: true
                     text: S.myCard

@@ -99,6 +99,8 @@ Item {
             text: card.controller ? card.controller.avatarEmoji : ""
             textFormat: Text.PlainText
             font.pixelSize: 40
+            // Named: the system's fallback would find a black-and-white symbol font first.
+            font.family: "Noto Color Emoji"
         }
     }
 

@@ -83,16 +83,28 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        Text {
+        Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 56
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: S.myProfile
-            font.family: AppTextStyles.titleLarge.family
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
-            color: AppColors.textPrimary
+            PageBackButton {
+                objectName: "profileBack"
+                anchors.left: parent.left
+                anchors.leftMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                anchors.fill: parent
+                anchors.leftMargin: 56
+                anchors.rightMargin: 56
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                text: S.myProfile
+                font.family: AppTextStyles.titleLarge.family
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                color: AppColors.textPrimary
+            }
         }
 
         Flickable {

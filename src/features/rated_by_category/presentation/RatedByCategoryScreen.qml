@@ -30,7 +30,7 @@ Rectangle {
             ToolButton {
                 objectName: "ratedByCategoryBack"
                 visible: AppRouter.canPop
-                contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+                contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
                 onClicked: AppRouter.pop()
             }
             Text {

@@ -32,6 +32,12 @@ Rectangle {
         if (location !== "") AppRouter.push(location)
     }
 
+    // Typing starts at once: the query field takes the focus whenever the page shows, so no key
+    // typed on arrival is lost.
+    function focusQuery() { if (screen.visible) queryField.field.forceActiveFocus() }
+    Component.onCompleted: Qt.callLater(focusQuery)
+    onVisibleChanged: if (visible) Qt.callLater(focusQuery)
+
     function chooseRecent(text) {
         queryField.text = text
         queryField.field.cursorPosition = text.length
@@ -51,7 +57,7 @@ Rectangle {
             ToolButton {
                 objectName: "searchBack"
                 visible: AppRouter.canPop
-                contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+                contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
                 onClicked: AppRouter.pop()
             }
             TvTextField {

@@ -33,35 +33,44 @@ FocusScope {
             font.family: AppTextStyles.bodyMedium.family
             font.pixelSize: 13
         }
-        RowLayout {
+        // The icon and the eye sit inside the box, and the text keeps clear of both and of its edges.
+        TvTextField {
+            id: input
+            readonly property bool mirrored: root.LayoutMirroring.enabled
+            readonly property real startInset: 12 + 20 + 10
+            readonly property real endInset: root.showEye ? 44 : 14
             Layout.fillWidth: true
-            spacing: 8
+            focus: true
+            autovalidateMode: "disabled"
+            color: AppColors.textPrimary
+            onSubmitted: root.submitted()
+            field.leftPadding: mirrored ? endInset : startInset
+            field.rightPadding: mirrored ? startInset : endInset
+            field.topPadding: 0
+            field.bottomPadding: 0
+            field.verticalAlignment: TextInput.AlignVCenter
+            field.background: Rectangle {
+                implicitHeight: 44
+                radius: 10
+                color: AppColors.surface
+                border.width: input.errorText !== "" || input.field.activeFocus ? 2 : 1
+                border.color: input.errorText !== "" ? "#FF5C5C"
+                            : (input.field.activeFocus ? AppColors.focusRing : AppColors.surfaceVariant)
+            }
             MaterialIcon {
-                Layout.alignment: Qt.AlignTop
-                Layout.topMargin: 10
+                objectName: "accountFieldIcon"
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                y: input.field.y + (input.field.height - height) / 2
                 name: root.icon
                 size: 20
                 color: AppColors.textSecondary
             }
-            TvTextField {
-                id: input
-                Layout.fillWidth: true
-                focus: true
-                autovalidateMode: "disabled"
-                color: AppColors.textPrimary
-                onSubmitted: root.submitted()
-                field.background: Rectangle {
-                    implicitHeight: 44
-                    radius: 10
-                    color: AppColors.surface
-                    border.width: input.errorText !== "" || input.field.activeFocus ? 2 : 1
-                    border.color: input.errorText !== "" ? "#FF5C5C"
-                                : (input.field.activeFocus ? AppColors.focusRing : AppColors.surfaceVariant)
-                }
-            }
             ToolButton {
                 visible: root.showEye
-                Layout.alignment: Qt.AlignTop
+                anchors.right: parent.right
+                anchors.rightMargin: 2
+                y: input.field.y + (input.field.height - height) / 2
                 focusPolicy: Qt.NoFocus
                 contentItem: MaterialIcon {
                     name: root.eyeCrossed ? "visibility_off" : "visibility"

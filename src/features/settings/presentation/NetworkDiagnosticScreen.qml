@@ -27,7 +27,7 @@ Rectangle {
             ToolButton {
                 objectName: "diagnosticBack"
                 Layout.leftMargin: 4
-                contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+                contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
                 onClicked: AppRouter.pop()
             }
             Text {

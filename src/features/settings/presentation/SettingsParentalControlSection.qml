@@ -25,9 +25,13 @@ ColumnLayout {
     // Over the whole window: this section sits in a layout, which would place the bar like a row.
     SnackBar { id: snack; parent: root.Window.contentItem ? root.Window.contentItem : null }
 
+    // Lined up with the other settings rows: the same insets, icon column and height.
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        Layout.minimumHeight: 60
+        Layout.leftMargin: 16
+        Layout.rightMargin: 8
+        spacing: 18
         MaterialIcon {
             name: "lock"
             size: 22

@@ -96,6 +96,9 @@ ItemDelegate {
                     required property var modelData
                     objectName: "choice_" + modelData.value
                     Layout.fillWidth: true
+                    // With a text the style puts the indicator at the row's start; without one it centres
+                    // it over the lines below.
+                    text: modelData.label
                     checked: row.value === modelData.value
                     onClicked: {
                         if (!row.settings.choose(row.picker, modelData.value)) return
@@ -103,16 +106,22 @@ ItemDelegate {
                         row.chosen(dialog.noteText)
                     }
                     contentItem: ColumnLayout {
+                        readonly property real indent: radio.indicator.width + radio.spacing
                         spacing: 0
                         Text {
-                            leftPadding: radio.indicator.width + radio.spacing
-                            text: radio.modelData.label
+                            Layout.fillWidth: true
+                            leftPadding: radio.mirrored ? 0 : parent.indent
+                            rightPadding: radio.mirrored ? parent.indent : 0
+                            text: radio.text
                             color: AppColors.textPrimary
                             font.family: AppTextStyles.bodyMedium.family
                             font.pixelSize: 14
+                            elide: Text.ElideRight
                         }
                         Text {
-                            leftPadding: radio.indicator.width + radio.spacing
+                            Layout.fillWidth: true
+                            leftPadding: radio.mirrored ? 0 : parent.indent
+                            rightPadding: radio.mirrored ? parent.indent : 0
                             text: radio.modelData.description
                             color: AppColors.textSecondary
                             font.family: AppTextStyles.bodySmall.family

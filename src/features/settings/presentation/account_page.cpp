@@ -175,6 +175,8 @@ QString AccountPage::friendlyErrorKey(std::exception_ptr error, bool signInMode)
     } catch (const AuthException& e) {
         return e.message().contains(QLatin1String("expir")) ? QStringLiteral("errorSessionExpired")
                                                             : QStringLiteral("errorWrongCredentials");
+    } catch (const ServiceNotConfiguredException&) {
+        return QStringLiteral("errorServiceNotConfigured");
     } catch (const NetworkException&) {
         return QStringLiteral("errorNetworkConnection");
     } catch (...) {

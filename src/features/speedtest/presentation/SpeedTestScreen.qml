@@ -44,7 +44,7 @@ Rectangle {
         case 1: return S.speedTestPing
         case 2: return S.speedTestDownload
         case 3: return S.speedTestJitter
-        case 4: return S.speedTestDone
+        case 4: return page.failed ? S.speedTestFailed : S.speedTestDone
         default: return S.speedTestIdle
         }
     }
@@ -60,7 +60,7 @@ Rectangle {
             ToolButton {
                 objectName: "speedTestBack"
                 Layout.leftMargin: 4
-                contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+                contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
                 onClicked: AppRouter.pop()
             }
             Text {
@@ -148,6 +148,7 @@ Rectangle {
                     objectName: "speedTestPhase"
                     property bool showingFirst: true
                     property int shownPhase: 0
+                    property bool shownFailed: false
                     readonly property string text: screen.phaseText(shownPhase)
                     Layout.fillWidth: true
                     implicitHeight: phaseA.implicitHeight
@@ -155,7 +156,7 @@ Rectangle {
                         id: phaseA
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        color: AppColors.primary
+                        color: phaseLabel.shownFailed ? AppColors.error : AppColors.primary
                         font.family: AppTextStyles.titleMedium.family
                         font.pixelSize: 16
                         font.weight: Font.DemiBold
@@ -168,21 +169,24 @@ Rectangle {
                         id: phaseB
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        color: AppColors.primary
+                        color: phaseLabel.shownFailed ? AppColors.error : AppColors.primary
                         font: phaseA.font
                         elide: Text.ElideRight
                         opacity: phaseLabel.showingFirst ? 0 : 1
                         Behavior on opacity { NumberAnimation { duration: 300 } }
                     }
                     function show(phase) {
-                        if (phase === shownPhase) return
+                        // A failed end reads differently from a finished one in the same phase.
+                        if (phase === shownPhase && page.failed === shownFailed) return
                         shownPhase = phase
+                        shownFailed = page.failed
                         if (showingFirst) phaseB.text = screen.phaseText(phase)
                         else phaseA.text = screen.phaseText(phase)
                         showingFirst = !showingFirst
                     }
                     Component.onCompleted: {
                         shownPhase = page.phase
+                        shownFailed = page.failed
                         phaseA.text = screen.phaseText(page.phase)
                     }
                 }

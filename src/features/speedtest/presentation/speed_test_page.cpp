@@ -77,7 +77,9 @@ public:
             error = QStringLiteral("inconnue");
         }
         // A run the service abandoned after a cancel ends idle; one cancelled during the jitter completes.
-        const bool completed = result && error.isEmpty() && services->service->phase() != SpeedTestPhase::idle;
+        const bool finished = result && error.isEmpty() && services->service->phase() != SpeedTestPhase::idle;
+        // A run that could not measure a figure failed: it is said so on screen and never kept.
+        const bool completed = finished && SpeedTestPage::measured(*result);
         if (completed) {
             // The result is kept even when the screen has closed meanwhile.
             if (services->preferences) SpeedTestPage::saveResult(*services->preferences, *result);
@@ -88,6 +90,8 @@ public:
         if (completed) {
             emit page->needleTo(result->downloadMbps, false);
             page->reloadHistory();
+        } else if (finished) {
+            emit page->needleTo(0.0, false);
         }
         page->isRunning_ = false;
         emit page->changed();
@@ -115,8 +119,19 @@ bool SpeedTestPage::running() const {
     return isRunning_ || (services_ && services_->service && services_->service->busy());
 }
 
+bool SpeedTestPage::measured(const SpeedTestResult& result) {
+    return result.ping >= 0 && result.jitter >= 0 && result.downloadMbps > 0;
+}
+
 bool SpeedTestPage::hasResult() const {
-    return services_ && services_->service && services_->service->lastResult().has_value();
+    return services_ && services_->service && services_->service->lastResult().has_value() &&
+           measured(*services_->service->lastResult());
+}
+
+bool SpeedTestPage::failed() const {
+    if (!services_ || !services_->service || running()) return false;
+    const auto& last = services_->service->lastResult();
+    return services_->service->phase() == SpeedTestPhase::done && last && !measured(*last);
 }
 
 QVariantMap SpeedTestPage::result() const {

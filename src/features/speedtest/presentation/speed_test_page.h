@@ -33,6 +33,7 @@ class SpeedTestPage : public QObject {
     Q_PROPERTY(QString infoText READ infoText NOTIFY changed)
     Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
+    Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(QVariantMap result READ result NOTIFY changed)
     Q_PROPERTY(QVariantList history READ history NOTIFY changed)
 public:
@@ -63,7 +64,10 @@ public:
     QString errorText() const { return errorText_; }
     QString infoText() const { return infoText_; }
     QString serverAddress() const { return serverAddress_; }
+    // A finished run that measured every figure.
     bool hasResult() const;
+    // The last run finished without measuring one of its figures (the server did not answer).
+    bool failed() const;
     QVariantMap result() const;
     QVariantList history() const;
     const QList<SpeedTestResult>& historyResults() const { return history_; }
@@ -82,6 +86,9 @@ public:
     // The stored results that read back, newest first.
     static QList<SpeedTestResult> readHistory(const PreferencesStore& preferences);
     static void saveResult(PreferencesStore& preferences, const SpeedTestResult& result);
+    // Whether a finished run measured all three figures; one that did not is a failed run, shown and
+    // kept as no result.
+    static bool measured(const SpeedTestResult& result);
     // The address a run measures: one trailing "/" dropped.
     static QString testAddress(QString profileAddress);
 

@@ -53,7 +53,7 @@ Rectangle {
             spacing: 8
             ToolButton {
                 objectName: "achievementsBack"
-                contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+                contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
                 onClicked: screen.close()
             }
             Text {
@@ -579,13 +579,15 @@ Rectangle {
                 focus: visible
                 text: "Partager ce trophée"
                 icon.source: ""
+                // Readable on the trophy's own colour, light ones (cyan, yellow) included.
+                readonly property color ink: AppColors.textOn(detailSheet.entry ? detailSheet.entry.tone : "#4A9EFF")
                 contentItem: Row {
                     spacing: 8
                     leftPadding: (shareButton.availableWidth - implicitWidth) / 2
-                    MaterialIcon { name: "share"; size: 18; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                    MaterialIcon { name: "share"; size: 18; color: shareButton.ink; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         text: shareButton.text
-                        color: "white"
+                        color: shareButton.ink
                         font.family: AppTextStyles.bodyMedium.family
                         font.pixelSize: 15
                         font.weight: Font.DemiBold

@@ -46,7 +46,7 @@ Rectangle {
             ToolButton {
                 objectName: "genrePickerBack"
                 Layout.leftMargin: 4
-                contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+                contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
                 onClicked: screen.back()
             }
             Text {

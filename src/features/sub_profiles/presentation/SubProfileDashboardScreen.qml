@@ -31,6 +31,7 @@ Rectangle {
             Layout.preferredHeight: 56
             Layout.leftMargin: 16
             spacing: 4
+            PageBackButton { objectName: "dashboardBack" }
             Text {
                 Layout.fillWidth: true
                 text: S.familyDashboardTitle

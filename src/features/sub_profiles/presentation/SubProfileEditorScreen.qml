@@ -55,7 +55,7 @@ Rectangle {
             ToolButton {
                 objectName: "editorBack"
                 Layout.leftMargin: 4
-                contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+                contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
                 onClicked: screen.back()
             }
             Text {

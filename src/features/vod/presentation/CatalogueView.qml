@@ -79,6 +79,7 @@ Rectangle {
                     objectName: "sortButton"
                     iconName: "sort"
                     tooltip: S.sort
+                    menuOpen: sortMenu.visible
                     onClicked: sortMenu.open()
                     Menu {
                         id: sortMenu
@@ -135,7 +136,7 @@ Rectangle {
                 objectName: "searchBack"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
-                iconName: "arrow_back"
+                iconName: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 onClicked: view.closeSearch()
             }
             TvTextField {

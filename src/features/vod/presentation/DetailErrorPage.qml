@@ -13,7 +13,7 @@ Rectangle {
         objectName: "detailErrorBack"
         x: 4
         y: 8
-        contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+        contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
         onClicked: AppRouter.pop()
     }
     ErrorView {

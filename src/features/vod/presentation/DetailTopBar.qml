@@ -17,7 +17,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        contentItem: MaterialIcon { name: "arrow_back"; color: AppColors.textPrimary }
+        contentItem: MaterialIcon { name: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; color: AppColors.textPrimary }
         background: Rectangle { radius: 20; color: AppColors.withAlpha(AppColors.background, 0.5) }
         onClicked: AppRouter.pop()
     }
