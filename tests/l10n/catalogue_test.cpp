@@ -122,7 +122,7 @@ QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TEST(MessageCatalogue, EveryLanguageHasEveryKeyWithANonEmptyText) {
     const QStringList frenchKeys = catalogue("fr").keys();
-    ASSERT_EQ(frenchKeys.size(), 601); // 599 catalogue keys and the two navigation aliases
+    ASSERT_EQ(frenchKeys.size(), 604); // 602 catalogue keys and the two navigation aliases
     for (const QString& language : kLanguages) {
         const QJsonObject texts = catalogue(language);
         ASSERT_FALSE(texts.isEmpty()) << "no catalogue for " << language.toStdString();
@@ -171,7 +171,7 @@ TEST(MessageCatalogue, MessagesWithArgumentsParseAndFormatInEveryLanguage) {
             }
         }
     }
-    EXPECT_EQ(messages, 43);
+    EXPECT_EQ(messages, 45);
 }
 
 // A message that shows its count shows it for every count: no form spells a literal number, so counts
@@ -549,6 +549,9 @@ TEST(MessageCatalogue, FrenchMessagesReadAsTheProductWritesThem) {
         {"weekStatsLabel", {{"hours", 2}, {"minutes", 5}}, "2h 5min cette semaine"},
         {"weekStatsMinOnly", {{"minutes", 45}}, "45min cette semaine"},
         {"hiddenCategoriesSummary", {{"hidden", 3}, {"total", 40}}, "3 catégories masquées sur 40"},
+        {"hiddenCategoriesChip", {{"count", 1022}}, "1022 catégories masquées"},
+        {"hiddenCategoriesChip", {{"count", 1}}, "1 catégorie masquée"},
+        {"searchHiddenMatches", {{"count", 3}}, "3 résultats non affichés : leur catégorie est masquée"},
         {"deleteProfileConfirm", {{"profileName", QString("Léa")}}, "Supprimer \"Léa\" ?"},
         {"deleteProfileIrreversible", {{"profileName", QString("Léa")}}, "Supprimer \"Léa\" ? Cette action est irréversible."},
         {"reminderAdded", {{"programmeTitle", QString("JT")}, {"startTime", QString("20:00")}}, "Rappel ajouté ! \"JT\" à 20:00"},

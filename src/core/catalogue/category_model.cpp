@@ -5,16 +5,16 @@
 using namespace record_reader;
 
 CategoryModel CategoryModel::fromJson(const QJsonObject& json) {
-    return CategoryModel{anyAsText(json, QLatin1StringView("category_id")), text(json, QLatin1StringView("category_name")),
+    return CategoryModel{anyAsText(json, QLatin1StringView("category_id")), shownText(json, QLatin1StringView("category_name")),
                          integerOrZero(json, QLatin1StringView("parent_id"))};
 }
 
 CategoryModel CategoryModel::fromStalker(const QJsonObject& json) {
-    return CategoryModel{anyAsText(json, QLatin1StringView("id")), text(json, QLatin1StringView("title")), 0};
+    return CategoryModel{anyAsText(json, QLatin1StringView("id")), shownText(json, QLatin1StringView("title")), 0};
 }
 
 CategoryModel CategoryModel::fromFastOgt(const QJsonObject& json) {
-    return CategoryModel{anyAsText(json, QLatin1StringView("id")), text(json, QLatin1StringView("name")), 0};
+    return CategoryModel{anyAsText(json, QLatin1StringView("id")), shownText(json, QLatin1StringView("name")), 0};
 }
 
 QJsonObject CategoryModel::toJson() const {

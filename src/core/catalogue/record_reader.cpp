@@ -1,5 +1,7 @@
 #include "core/catalogue/record_reader.h"
 
+#include "core/utils/html_entities.h"
+
 #include <QJsonDocument>
 #include <QLocale>
 
@@ -54,6 +56,27 @@ std::optional<QString> optionalText(const QJsonObject& record, QLatin1StringView
     if (value.isNull() || value.isUndefined()) return std::nullopt;
     if (!value.isString()) throw RecordTypeError(key, "text", value);
     return value.toString();
+}
+
+QString shownText(const QJsonObject& record, QLatin1StringView key) { return decodeHtmlEntities(text(record, key)); }
+
+std::optional<QString> optionalShownText(const QJsonObject& record, QLatin1StringView key) {
+    auto value = optionalText(record, key);
+    if (value) *value = decodeHtmlEntities(*value);
+    return value;
+}
+
+std::optional<QString> optionalShownText(const QJsonObject& record, QLatin1StringView key, QLatin1StringView otherKey) {
+    auto first = optionalShownText(record, key);
+    if (first && !first->trimmed().isEmpty()) return first;
+    auto second = optionalShownText(record, otherKey);
+    if (second && !second->trimmed().isEmpty()) return second;
+    return first ? first : second;
+}
+
+QString shownName(const QJsonObject& record, QLatin1StringView key, const QString& fallback) {
+    const QString name = shownText(record, key);
+    return name.trimmed().isEmpty() ? fallback : name;
 }
 
 QString anyAsText(const QJsonObject& record, QLatin1StringView key) {

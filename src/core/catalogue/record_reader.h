@@ -32,6 +32,15 @@ QString numberText(double value);
 QString text(const QJsonObject& record, QLatin1StringView key);
 // Text when present; missing or null gives none; any other kind fails.
 std::optional<QString> optionalText(const QJsonObject& record, QLatin1StringView key);
+// Provider text meant to be read (names, titles, plots): as `text` and `optionalText`, with the HTML
+// entities panels escape names with decoded once, here where it enters the program.
+QString shownText(const QJsonObject& record, QLatin1StringView key);
+std::optional<QString> optionalShownText(const QJsonObject& record, QLatin1StringView key);
+// Panels name some fields two ways ("plot" or "description", "cast" or "actors"): the first key's shown
+// text, or the second's when the first is missing, null or blank.
+std::optional<QString> optionalShownText(const QJsonObject& record, QLatin1StringView key, QLatin1StringView otherKey);
+// A record's display name: its shown text, or `fallback` (its id) when the name is blank, so no tile is empty.
+QString shownName(const QJsonObject& record, QLatin1StringView key, const QString& fallback);
 // Any value as its text form; missing or null gives the empty text.
 QString anyAsText(const QJsonObject& record, QLatin1StringView key);
 // A number truncated to an integer; missing or null gives 0; any other kind fails.

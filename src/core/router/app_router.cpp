@@ -226,6 +226,9 @@ QVariantMap AppRouter::screenProperties(const RouteMatch& m) const {
         props.insert(QStringLiteral("vodId"), m.pathParameters.value(QStringLiteral("id")).toString());
     } else if (m.pattern == QLatin1String("/series/:id")) {
         props.insert(QStringLiteral("seriesId"), m.pathParameters.value(QStringLiteral("id")).toString());
+    } else if (m.pattern == QLatin1String("/settings")) {
+        // "/settings?open=hiddenCategories" comes from the Live TV chip that says categories are hidden.
+        props.insert(QStringLiteral("openOnShow"), m.queryParameters.value(QStringLiteral("open"), QString()).toString());
     } else if (m.pattern == QLatin1String("/genre-picker")) {
         props.insert(QStringLiteral("initialGenres"), QStringList());
     }

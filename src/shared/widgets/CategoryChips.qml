@@ -15,7 +15,11 @@ Item {
     property var counts: undefined
     readonly property alias row: row
     readonly property alias list: list
+    // Ends the row with "n catégories masquées" while categories are hidden, so a filter the user did not
+    // set is never silent; clicking it asks for the hidden-category manager.
+    property bool showHiddenChip: false
     signal selected(var id)
+    signal openHidden()
 
     implicitHeight: row.chips.length > 0 ? 44 : 0
     visible: row.chips.length > 0
@@ -41,6 +45,19 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: row.chips
         keyNavigationEnabled: false
+        footer: Item {
+            width: hiddenChip.visible ? hiddenChip.width + list.spacing : 0
+            height: list.height
+            Chip {
+                id: hiddenChip
+                objectName: "hiddenCategoriesChip"
+                visible: chips.showHiddenChip && chips.row.hiddenCount > 0
+                x: list.spacing
+                y: (list.height - height) / 2
+                label: S.hiddenCategoriesChip(chips.row.hiddenCount)
+                onClicked: chips.openHidden()
+            }
+        }
         delegate: Chip {
             required property var modelData
             required property int index

@@ -77,10 +77,13 @@ void CategoryChipRow::rebuild() {
     }
 
     QList<Category> shown;
+    int hiddenCount = 0;
     for (const QVariant& v : categories_) {
         const QVariantMap m = v.toMap();
         Category c{m.value(QStringLiteral("id")).toString(), m.value(QStringLiteral("name")).toString()};
-        if (!hidden.contains(c.id) && !locked.contains(c.id)) shown << c;
+        if (locked.contains(c.id)) continue;
+        if (hidden.contains(c.id)) ++hiddenCount;
+        else shown << c;
     }
     const QList<Category> ordered = CategorySorter::sort(shown, regions);
 
@@ -103,8 +106,9 @@ void CategoryChipRow::rebuild() {
                              {QStringLiteral("selected"), selectedId_.isValid() && selectedId_.toString() == c.id},
                              {QStringLiteral("count"), hasCounts && counts.contains(c.id) ? counts.value(c.id).toInt() : -1}};
     }
-    if (chips != chips_) {
+    if (chips != chips_ || hiddenCount != hiddenCount_) {
         chips_ = chips;
+        hiddenCount_ = hiddenCount;
         Q_EMIT chipsChanged();
     }
 

@@ -27,6 +27,9 @@ class CategoryChipRow : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariant counts READ counts WRITE setCounts NOTIFY inputChanged)
     // One map per chip, in order: {id (null for all categories), label, selected, count (-1: none)}.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
+    // How many of the given categories are left out because they are hidden (by the user or by the
+    // first-run filter); locked ones are not counted, the lock speaks for itself.
+    Q_PROPERTY(int hiddenCount READ hiddenCount NOTIFY chipsChanged)
 public:
     static constexpr auto kRegionsKey = "preferred_regions";
     static constexpr double kFocusPlacement = 0.3;
@@ -45,6 +48,7 @@ public:
     QVariant counts() const { return counts_; }
     void setCounts(const QVariant& value);
     QVariantList chips() const { return chips_; }
+    int hiddenCount() const { return hiddenCount_; }
 
     // The row's new scroll position for a wheel turn of `delta` pixels (positive: toward the end), or
     // the current one when the row already touches that end or cannot scroll.
@@ -73,6 +77,7 @@ private:
     bool showAll_ = true;
     QVariant counts_;
     QVariantList chips_;
+    int hiddenCount_ = 0;
     bool complete_ = false;
     bool firstAsked_ = false;
 };

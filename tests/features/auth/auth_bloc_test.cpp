@@ -7,6 +7,7 @@
 #include "features/auth/domain/validate_profile_use_case.h"
 #include "features/auth/presentation/provider_session.h"
 #include "features/auth/presentation/quick_connect.h"
+#include "l10n/s.h"
 #include "platform/deployment_config.h"
 #include "support/run_task.h"
 
@@ -112,6 +113,31 @@ TEST_F(AuthBlocTest, DemoTwiceStoresOneProfile) {
     EXPECT_EQ(send(AuthDemoModeActivated{}), std::vector<K>({K::validating, K::profileAdded, K::authenticated}));
     EXPECT_EQ(repo->profiles.size(), 1);
     EXPECT_EQ(bloc->state().profile()->id, first.id);
+}
+
+// After a start without a working keychain a saved password reads as empty: "Lancer" must not sign in
+// with it, but ask; the password typed again is checked, kept, and signs in.
+TEST_F(AuthBlocTest, AnUnreadablePasswordIsAskedForInsteadOfSentEmpty) {
+    const auto xt = repo->insert("X", "http://x", "u", "", ProviderType::xtream);
+    const auto fast = repo->insert("F", "https://f", "u", "", ProviderType::fastogt);
+    const auto m3u = repo->insert("M", "http://m", "", "", ProviderType::m3u);
+
+    for (const qint64 id : {xt.id, fast.id}) {
+        EXPECT_EQ(send(AuthProfileSwitched{id}), std::vector<K>({K::validating, K::error}));
+        EXPECT_EQ(bloc->state().message(), S::of()->profilePasswordUnreadable());
+    }
+    EXPECT_TRUE(repo->validatedUrls.isEmpty()) << "nothing is sent with an empty password";
+    EXPECT_EQ(send(AuthProfileSwitched{m3u.id}), std::vector<K>({K::validating, K::authenticated}));
+
+    EXPECT_EQ(send(AuthProfileSwitched{xt.id, QString("secret")}), std::vector<K>({K::validating, K::authenticated}));
+    EXPECT_EQ(repo->validatedUrls, QStringList({"http://x"}));
+    EXPECT_EQ(bloc->state().profile()->password, "secret");
+    EXPECT_EQ(repo->savedPasswords, QList<qint64>({xt.id}));
+
+    // A refused password is not kept.
+    repo->failingUrls["http://x"] = "Authentification échouée: Disabled";
+    EXPECT_EQ(send(AuthProfileSwitched{xt.id, QString("wrong")}), std::vector<K>({K::validating, K::error, K::profilesLoaded}));
+    EXPECT_EQ(repo->savedPasswords.size(), 1);
 }
 
 TEST_F(AuthBlocTest, DemoErrorsShowTheFailureTextForm) {

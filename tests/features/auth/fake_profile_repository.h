@@ -36,6 +36,12 @@ public:
         if (activeId == id) activeId.reset();
         co_return;
     }
+    QCoro::Task<> saveProfilePassword(qint64 id, QString password) override {
+        for (auto& p : profiles)
+            if (p.id == id) p.password = password;
+        savedPasswords << id;
+        co_return;
+    }
     ProfileListStream watchProfiles() override {
         ProfileListStream s;
         s.first = [this]() -> QCoro::Task<QList<Profile>> { co_return QList<Profile>(profiles); };
@@ -70,6 +76,7 @@ public:
     std::optional<qint64> activeId;
     QHash<QString, QString> failingUrls;
     QStringList validatedUrls;
+    QList<qint64> savedPasswords;
     QString addFailure;
     Gate* gate = nullptr;
     qint64 nextId = 1;

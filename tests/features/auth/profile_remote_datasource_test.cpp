@@ -62,7 +62,6 @@ TEST_F(RemoteValidationTest, AnswerTable) {
         {TestResponse::json(R"({"user_info":null})"), "auth", "Impossible de lire les infos utilisateur"},
         {TestResponse::json(R"({"user_info":{"status":"Disabled"}})"), "auth", "Compte Disabled"},
         {TestResponse::json(R"({"user_info":{"status":"Banned","auth":1}})"), "auth", "Compte Banned"},
-        {TestResponse::json(R"({"user_info":{"status":"Active","auth":0}})"), "ok", ""},
         {TestResponse::json(R"({"user_info":{"status":"Expired"}})"), "ok", ""},
         {TestResponse::json(R"({"user_info":{}})"), "ok", ""},
         {TestResponse::text(R"({"user_info":{"status":"Active"}})", 200, "text/html"), "ok", ""},
@@ -79,6 +78,28 @@ TEST_F(RemoteValidationTest, AnswerTable) {
     }
     server.route("GET", "/player_api.php", TestResponse::json(R"({"user_info":"x"})"));
     EXPECT_TRUE(outcome(server.baseUrl()).second.startsWith("Erreur inattendue : TypeError\nVérifiez l'URL (ex: "));
+}
+
+// Real panels refuse a wrong password with status 200 and an "auth" flag of 0; success comes in three spellings.
+TEST_F(RemoteValidationTest, AuthFlagTable) {
+    struct Case { QByteArray body; QString kind; QString message; };
+    const Case cases[] = {
+        {R"({"user_info":{"auth":0}})", "auth", "Authentification échouée: Disabled"},
+        {R"({"user_info":{"auth":"0"}})", "auth", "Authentification échouée: Disabled"},
+        {R"({"user_info":{"auth":false}})", "auth", "Authentification échouée: Disabled"},
+        {R"({"user_info":{"auth":0,"status":"Active"}})", "auth", "Authentification échouée: Active"},
+        {R"({"user_info":{"auth":0,"status":"Expired"},"server_info":{}})", "auth", "Authentification échouée: Expired"},
+        {R"({"server_info":{"url":"x"}})", "auth", kInvalid},
+        {R"({"user_info":{"auth":1,"status":"Active"}})", "ok", ""},
+        {R"({"user_info":{"auth":"1","status":"Active"}})", "ok", ""},
+        {R"({"user_info":{"auth":true}})", "ok", ""},
+    };
+    for (const auto& c : cases) {
+        server.route("GET", "/player_api.php", TestResponse::json(c.body));
+        const auto [kind, message] = outcome(server.baseUrl());
+        EXPECT_EQ(kind, c.kind) << c.body.toStdString();
+        EXPECT_EQ(message, c.message) << c.body.toStdString();
+    }
 }
 
 TEST_F(RemoteValidationTest, SendsTheCredentialsOnceAsQueryAndKeepsATrailingSlash) {

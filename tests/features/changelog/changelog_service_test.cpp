@@ -1,6 +1,7 @@
 #include "core/utils/app_version.h"
 #include "features/changelog/data/changelog_service.h"
 #include "features/changelog/domain/changelog.h"
+#include "features/changelog/presentation/changelog_notes.h"
 #include "platform/preferences_store.h"
 #include "support/run_task.h"
 
@@ -14,8 +15,9 @@ TEST(Changelog, TableNewestFirstWithSevenReleases) {
     EXPECT_EQ(entries.last().version, "2.3.0");
     const QList<int> itemCounts = {5, 5, 3, 3, 12, 9, 7};
     for (int i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].items.size(), itemCounts[i]) << i;
-    // The program's own version is a separate number.
+    // The program's own version is a separate number; the dialog shows that one, as the sign-in page does.
     EXPECT_STREQ(kAppVersion, "2.7.0");
+    EXPECT_EQ(ChangelogNotes().currentVersion(), "2.7.0");
 }
 
 TEST(ChangelogService, DueUnlessTheNewestVersionWasSeen) {

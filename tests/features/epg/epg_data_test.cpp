@@ -144,6 +144,10 @@ TEST_F(EpgData, TitlesAndDescriptionsDecodeStrictlyOrStayRaw) {
         {"Info", "Info", QString("Info")},                        // decodes to a truncated sequence
         {"Journal de 20h", "Journal de 20h", QString("Journal de 20h")}, // not Base64
         {"<b>Film</b>", "<b>Film</b>", QString("<b>Film</b>")},   // markup stays text
+        // HTML-escaped inside the Base64, as panels send it: decoded once.
+        {QString::fromLatin1(QByteArray("The Wild Garden &amp; friends").toBase64()), "The Wild Garden & friends",
+         QString("The Wild Garden & friends")},
+        {"R&amp;B &amp;lt;live&amp;gt;", "R&B &lt;live&gt;", QString("R&B &lt;live&gt;")},
         {"A", "A", QString("A")},                                 // one character carries no byte
         {"Sm91cm5hbA=", "Sm91cm5hbA=", QString("Sm91cm5hbA=")},   // bad padding
         {"", "", std::nullopt},

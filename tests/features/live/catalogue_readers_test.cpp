@@ -75,6 +75,7 @@ TEST(CategoryModel, ReadingRules) {
         {R"({"category_id":"1"})", "type error"},
         {R"({"category_id":"1","category_name":5})", "type error"},
         {R"({"category_id":"1","category_name":"X","parent_id":"2"})", "type error"},
+        {R"({"category_id":"4","category_name":"Docs &amp; Nature"})", "4|Docs & Nature|0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -114,6 +115,12 @@ TEST(ChannelModel, ReadingRulesOfEachKind) {
         {xtream, R"({"stream_id":1,"name":"A","stream_icon":4})", "type error"},
         {xtream, R"({"stream_id":"9","name":"A","stream_url":"http://h/a.ts"})", "9|A||http://h/a.ts"},
         {xtream, R"({"stream_id":"9","name":"A","stream_url":"file:///etc/passwd"})", "type error"},
+        // Panels escape names; a blank name would be an empty tile, so the id stands in for it.
+        {xtream, R"({"stream_id":20,"name":"Arte &amp; Co &#8211; HD"})", "20|Arte & Co – HD||"},
+        {xtream, R"({"stream_id":21,"name":""})", "21|21||"},
+        {xtream, R"({"stream_id":22,"name":"  "})", "22|22||"},
+        {stalker, R"({"id":"16","name":"","cmd":"ffrt http://h/ch/16"})", "16|16||http://h/ch/16"},
+        {fastOgt, R"({"stream_id":"f5","name":"&lt;Info&gt;","urls":["http://h/f5.ts"]})", "f5|<Info>||http://h/f5.ts"},
         {stalker, R"({"id":"11","name":"TF1","cmd":"ffrt http://h/ch/11","tv_genre_id":"1"})", "11|TF1|1|http://h/ch/11"},
         {stalker, R"({"id":12,"name":"F2","cmd":"ffmpeg  rtmp://h/live/12","tv_genre_id":2})", "12|F2|2|rtmp://h/live/12"},
         {stalker, R"({"id":"13","name":"F3","cmd":"http://h/ch/13"})", "13|F3||http://h/ch/13"},

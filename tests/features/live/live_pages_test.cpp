@@ -235,6 +235,8 @@ TEST_F(ChipsTest, HiddenCategoriesLoseTheirChipButKeepTheirCount) {
     row.setCategories(categories({{"b", "FR Info"}, {"a", "FR Sport"}, {"h", "FR Caché"}}));
     row.setCounts(QVariantMap{{"a", 3}, {"b", 5}, {"h", 2}});
     EXPECT_EQ(labels(), QStringList({"*(10)!", "FR Info(5)", "FR Sport(3)"}));
+    // The row ends with "n catégories masquées" from this count.
+    EXPECT_EQ(row.hiddenCount(), 1);
     row.setSelectedId("a");
     EXPECT_EQ(labels(), QStringList({"*(10)", "FR Info(5)", "FR Sport(3)!"}));
 
@@ -243,6 +245,7 @@ TEST_F(ChipsTest, HiddenCategoriesLoseTheirChipButKeepTheirCount) {
     row.setCategories(categories({{"a", "FR Sport"}, {"b", "FR Info"}}));
     row.setSelectedId(QVariant());
     EXPECT_EQ(labels(), QStringList({"*(8)!", "FR Info(5)", "FR Sport(3)"}));
+    EXPECT_EQ(row.hiddenCount(), 0);
     row.setCounts(QVariant());
     EXPECT_EQ(labels(), QStringList({"*!", "FR Info", "FR Sport"}));
 }
@@ -282,6 +285,7 @@ TEST_F(ChipsTest, LockedChipsGoWhileLockedAndComeBackUnlocked) {
     ASSERT_TRUE(ParentalControl::isLocked());
     drainEvents();
     EXPECT_EQ(labels(), QStringList({"*(3)!", "FR Sport(3)"}));
+    EXPECT_EQ(row.hiddenCount(), 0) << "locked is not hidden";
     ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234")));
     drainEvents();
     EXPECT_EQ(labels(), QStringList({"*(8)!", "FR Adultes(5)", "FR Sport(3)"}));

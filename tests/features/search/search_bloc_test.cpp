@@ -130,10 +130,23 @@ TEST_F(SearchBlocTest, HiddenAndLockedCategoriesAreNeverListedEvenWhileUnlocked)
     EXPECT_EQ(ids(s.channels()), QStringList{"c1"});
     EXPECT_TRUE(s.vodItems().isEmpty());
     EXPECT_EQ(ids(s.series()), QStringList{"s1"});
-    const QSet<QString> both{"films", "sport"};
-    EXPECT_EQ(live->searchExclusions.last(), both);
-    EXPECT_EQ(vod->exclusions.last(), both);
-    EXPECT_EQ(series->exclusions.last(), both);
+    // Locked categories are left out unseen; the hidden film is found, left out and counted, so the
+    // screen can say a match sits in a hidden category.
+    const QSet<QString> locked{"sport"};
+    EXPECT_EQ(live->searchExclusions.last(), locked);
+    EXPECT_EQ(vod->exclusions.last(), locked);
+    EXPECT_EQ(series->exclusions.last(), locked);
+    EXPECT_EQ(s.hiddenMatches(), 1);
+
+    prefs->setStringList(ExcludedCategories::kHiddenKey, {"news", "films", "shows"});
+    search("t");
+    ASSERT_EQ(bloc->state().kind(), K::success);
+    EXPECT_TRUE(bloc->state().channels().isEmpty());
+    EXPECT_EQ(bloc->state().hiddenMatches(), 3);
+    prefs->setStringList(ExcludedCategories::kHiddenKey, {});
+    search("tf");
+    EXPECT_EQ(ids(bloc->state().channels()), QStringList{"c1"});
+    EXPECT_EQ(bloc->state().hiddenMatches(), 0);
 }
 
 TEST_F(SearchBlocTest, NoMatchIsAnEmptySuccessAndAFailingQueryIsAnErrorWithItsText) {

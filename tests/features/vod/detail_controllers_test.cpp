@@ -47,9 +47,12 @@ TEST(DetailControllersTest, MovieShowsTmdbAndFollowsThePlayRule) {
     EXPECT_EQ(controller.item().value("name").toString(), "Film <b>gras</b>");
     EXPECT_EQ(controller.item().value("duration").toString(), "1h 40min");
     EXPECT_TRUE(controller.tmdbScore().isEmpty());
+    // No TMDB data yet (or never, without a token): no TMDB credit either.
+    EXPECT_FALSE(controller.showsTmdbCredit());
 
     tmdb->answer(infoWithCast(16, 7.46));
     drain();
+    EXPECT_TRUE(controller.showsTmdbCredit());
     EXPECT_EQ(controller.tmdbScore(), "7.5/10");
     EXPECT_EQ(controller.tmdbVotes(), "(321 votes TMDB)");
     EXPECT_EQ(controller.cast().size(), 15);
@@ -109,9 +112,11 @@ TEST(DetailControllersTest, SeriesOpensAnEpisodeWithItsSeason) {
     ASSERT_EQ(controller.status(), "success");
     EXPECT_EQ(controller.seasons(), (QVariantList{1, 2, 10}));
     EXPECT_EQ(controller.tabCount(), 3);
-    // A score of 0 hides the line but keeps the cast.
+    EXPECT_EQ(controller.initialSeasonIndex(), 0);
+    // A score of 0 hides the line but keeps the cast, and the credit for it.
     EXPECT_TRUE(controller.tmdbScore().isEmpty());
     EXPECT_EQ(controller.cast().size(), 3);
+    EXPECT_TRUE(controller.showsTmdbCredit());
     const QVariantList rows = controller.episodeRows(2);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[2].toMap().value("label").toString(), "3. T3");
@@ -136,6 +141,24 @@ TEST(DetailControllersTest, SeriesOpensAnEpisodeWithItsSeason) {
     EXPECT_EQ(controller.tabCount(), 1);
     controller.openEpisode(1, 0);
     EXPECT_EQ(pushed.size(), 1);
+}
+
+// A series with specials opens on season 1; without a TMDB answer (no token) nothing credits TMDB.
+TEST(DetailControllersTest, SeriesWithSpecialsOpensOnSeasonOneWithoutTmdbCredit) {
+    auto repository = std::make_shared<OneSeries>();
+    repository->series.id = "ser2";
+    repository->series.name = "Serie";
+    repository->fill({0, 2, 1}, 2);
+    SeriesDetailController controller;
+    controller.setDependencies(
+        {std::make_shared<SeriesDetailBloc>(std::make_shared<GetSeriesDetailUseCase>(repository)),
+         [](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return std::nullopt; }, {}, {}});
+    drain();
+    ASSERT_EQ(controller.status(), "success");
+    EXPECT_EQ(controller.seasons(), (QVariantList{0, 1, 2}));
+    EXPECT_EQ(controller.initialSeasonIndex(), 1);
+    EXPECT_FALSE(controller.showsTmdbCredit());
+    EXPECT_TRUE(controller.cast().isEmpty());
 }
 
 TEST(DetailControllersTest, ActorErrorThenRetry) {

@@ -84,6 +84,39 @@ TEST(DetailRulesTest, SeasonsSortNumerically) {
     EXPECT_TRUE(episodesOf(seasonsOf({{1, 2}}), 4).isEmpty());
 }
 
+// Specials (season 0, sometimes below) are listed first but the page opens on the first real season.
+TEST(DetailRulesTest, InitialSeasonIsTheFirstNumberedOneOrMore) {
+    struct Case { QList<qint64> seasons; int index; };
+    const Case cases[] = {
+        {{0, 1, 2}, 1}, {{-1, 0, 3}, 2}, {{1, 2}, 0}, {{0}, 0}, {{-2, 0}, 0}, {{}, 0}, {{0, 5, 6}, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(initialSeasonIndex(c.seasons), c.index) << c.seasons.size();
+    EXPECT_EQ(initialSeasonIndex(sortedSeasons(seasonsOf({{2, 1}, {0, 3}, {1, 2}}))), 1);
+}
+
+// The next-up overlay and the player show the entry's title: the series name once, never twice.
+TEST(DetailRulesTest, EpisodeTitleCarriesTheSeriesNameOnce) {
+    Series series;
+    series.id = "s";
+    series.name = "Dark Protocol";
+    struct Case { QString episodeTitle; QString shown; };
+    const Case cases[] = {
+        {"Dark Protocol - S00E03 - Lost Tide", "Dark Protocol - S00E03 - Lost Tide"},
+        {"dark protocol - S01E01", "dark protocol - S01E01"},
+        {"S01E02 - Lost Tide", "Dark Protocol - S01E02 - Lost Tide"},
+        {"Lost Tide (Dark Protocol)", "Dark Protocol - Lost Tide (Dark Protocol)"},
+    };
+    for (const auto& c : cases) {
+        Episode e = episode(1, 1);
+        e.title = c.episodeTitle;
+        const PlayerArgs args = episodeArgs(series, {e, episode(1, 2)}, e);
+        EXPECT_EQ(args.title, c.shown);
+        ASSERT_EQ(args.episodes.size(), 2u);
+        EXPECT_EQ(args.episodes[0].title, c.shown);
+        EXPECT_EQ(args.episodes[1].title, "Dark Protocol - Ep 2");
+    }
+}
+
 TEST(DetailRulesTest, EpisodeOpensWithItsSeasonAsPlayList) {
     Series series;
     series.id = "ser1";

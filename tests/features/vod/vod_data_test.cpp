@@ -76,6 +76,48 @@ TEST(VodReaders, NumbersRatingsYearsAndTexts) {
     EXPECT_EQ(VodInfoModel::fromJson(info.toJson()), info);
 }
 
+// What panels send as they send it: HTML-escaped names and texts, blank names, and the second spelling of
+// a field ("description" for "plot", "actors" for "cast") when the first is null or empty.
+TEST(VodReaders, ProviderTextsAreDecodedOnceAndFallBack) {
+    const auto json = [](const char* text) { return QJsonDocument::fromJson(text).object(); };
+    const VodItemModel escaped = VodItemModel::fromJson(json(R"({"stream_id":4,"name":"&lt;Uncut&gt; Edition &amp;amp; more"})"));
+    EXPECT_EQ(escaped.name, "<Uncut> Edition &amp; more");
+    EXPECT_EQ(VodItemModel::fromJson(json(R"({"stream_id":5,"name":""})")).name, "5");
+
+    struct Case {
+        const char* json;
+        std::optional<QString> plot;
+        std::optional<QString> cast;
+    };
+    const Case cases[] = {
+        {R"({"plot":null,"description":"Un r&eacute;cit.","cast":null,"actors":"A &amp; B"})", "Un récit.", "A & B"},
+        {R"({"plot":"","description":"D","cast":"","actors":"X"})", "D", "X"},
+        {R"({"plot":"P","description":"D","cast":"C","actors":"X"})", "P", "C"},
+        {R"({"description":"D","actors":"X"})", "D", "X"},
+        {R"({"plot":"","cast":null})", "", std::nullopt},
+        {R"({})", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const VodInfoModel movie = VodInfoModel::fromJson(json(c.json));
+        EXPECT_EQ(movie.plot, c.plot);
+        EXPECT_EQ(movie.cast, c.cast);
+        QJsonObject series = json(c.json);
+        series.insert("series_id", 3);
+        series.insert("name", "S&eacute;rie");
+        const SeriesModel show = SeriesModel::fromJson(series);
+        EXPECT_EQ(show.plot, c.plot);
+        EXPECT_EQ(show.cast, c.cast);
+        EXPECT_EQ(show.name, "Série");
+    }
+    const EpisodeModel episode = EpisodeModel::fromJson(
+        json(R"({"id":"9","title":"Tom &amp; Jerry","info":{"plot":null,"description":"Chat &#38; souris"}})"));
+    EXPECT_EQ(episode.title, "Tom & Jerry");
+    ASSERT_TRUE(episode.info.has_value());
+    EXPECT_EQ(episode.info->plot, "Chat & souris");
+    EXPECT_EQ(SeriesModel::fromJson(json(R"({"series_id":8,"name":" "})")).name, "8");
+}
+
 TEST_F(VodDataTest, ARefreshStoresTheListInChunksWithoutCredentials) {
     useXtream();
     // 450 entries, one of them with a numeric name: skipped, the rest stored.

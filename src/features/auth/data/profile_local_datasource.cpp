@@ -95,6 +95,10 @@ QCoro::Task<> ProfileLocalDatasource::deleteProfile(qint64 id) {
     if (active && *active == id) preferences_->remove(QString::fromLatin1(kActiveProfileKey));
 }
 
+QCoro::Task<> ProfileLocalDatasource::saveProfilePassword(qint64 id, QString password) {
+    co_await secureStorage_->saveProfilePassword(id, std::move(password));
+}
+
 QCoro::Task<QList<ProfileData>> ProfileLocalDatasource::_hydratePasswords(QList<ProfileData> rows) {
     for (auto& row : rows) {
         if (row.password != kMarker) continue;

@@ -54,6 +54,8 @@ public:
     QCoro::Task<> setActiveProfile(qint64 id);
     QCoro::Task<std::optional<ProfileData>> getActiveProfile();
     QCoro::Task<> deleteProfile(qint64 id);
+    // Puts a stored profile's password (entered again because the secure store had none) back in the store.
+    QCoro::Task<> saveProfilePassword(qint64 id, QString password);
     ProfileRowStream watchProfiles();
 
     // Moves passwords still kept in the database into the secure store; at most once per run.

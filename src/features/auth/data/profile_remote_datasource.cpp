@@ -37,6 +37,15 @@ QJsonValue decode(const HttpResponse& response) {
     return QJsonValue(QString::fromUtf8(response.body));
 }
 
+// "auth" as the panels send it: 1, "1" or true accept; 0, "0" or false refuse. A panel that sends no flag
+// is taken at its word, as before.
+bool refusesAccount(const QJsonValue& auth) {
+    if (auth.isDouble()) return auth.toDouble() == 0;
+    if (auth.isBool()) return !auth.toBool();
+    if (auth.isString()) return auth.toString().trimmed() == QStringLiteral("0");
+    return false;
+}
+
 QJsonObject check(const QJsonValue& answer) {
     if (answer.isString()) {
         const QString text = answer.toString();
@@ -50,9 +59,15 @@ QJsonObject check(const QJsonValue& answer) {
         const QJsonValue info = root.value(QStringLiteral("user_info"));
         if (info.isNull()) throw AuthException(QStringLiteral("Impossible de lire les infos utilisateur"));
         if (!info.isObject()) throw UnexpectedAnswer("user_info is not an object");
-        const QString status = info.toObject().value(QStringLiteral("status")).toVariant().toString();
+        const QJsonObject user = info.toObject();
+        const QString status = user.value(QStringLiteral("status")).toVariant().toString();
         if (status == QStringLiteral("Disabled") || status == QStringLiteral("Banned"))
             throw AuthException(QStringLiteral("Compte ") + status);
+        // Panels refuse wrong credentials with status 200 and "auth": 0 (a number, a text or false);
+        // taking that for a sign-in would enter a profile the server will serve nothing to.
+        if (refusesAccount(user.value(QStringLiteral("auth"))))
+            throw AuthException(QStringLiteral("Authentification échouée: ") +
+                                (status.isEmpty() ? QStringLiteral("Disabled") : status));
         return root;
     }
     throw AuthException(kInvalidAnswer);

@@ -56,6 +56,10 @@ QCoro::Task<> ProfileRepositoryImpl::switchProfile(qint64 id) { return local_->s
 
 QCoro::Task<> ProfileRepositoryImpl::deleteProfile(qint64 id) { return local_->deleteProfile(id); }
 
+QCoro::Task<> ProfileRepositoryImpl::saveProfilePassword(qint64 id, QString password) {
+    return local_->saveProfilePassword(id, std::move(password));
+}
+
 QCoro::Task<QList<Profile>> ProfileRepositoryImpl::firstProfiles() {
     const auto rows = co_await local_->watchProfiles().first();
     co_return toEntities(rows);

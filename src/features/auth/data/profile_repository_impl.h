@@ -17,6 +17,7 @@ public:
     QCoro::Task<Profile> addM3UProfile(QString name, QString url) override;
     QCoro::Task<> switchProfile(qint64 id) override;
     QCoro::Task<> deleteProfile(qint64 id) override;
+    QCoro::Task<> saveProfilePassword(qint64 id, QString password) override;
     ProfileListStream watchProfiles() override;
     QCoro::Task<std::optional<Profile>> getActiveProfile() override;
     QCoro::Task<bool> validateXtreamCredentials(QString url, QString username, QString password) override;

@@ -32,6 +32,8 @@ public:
     virtual QCoro::Task<Profile> addM3UProfile(QString name, QString url) = 0;
     virtual QCoro::Task<> switchProfile(qint64 id) = 0;
     virtual QCoro::Task<> deleteProfile(qint64 id) = 0;
+    // Stores a password the user entered again for a profile whose stored one could not be read.
+    virtual QCoro::Task<> saveProfilePassword(qint64 id, QString password) = 0;
     virtual ProfileListStream watchProfiles() = 0;
     virtual QCoro::Task<std::optional<Profile>> getActiveProfile() = 0;
     // True when the provider accepts the account; otherwise throws a Failure (never returns false).

@@ -81,7 +81,10 @@ Item {
                 }
                 onClicked: {
                     sheet.close()
-                    if (root.controller) root.controller.switchProfile(root.profileId)
+                    if (!root.controller) return
+                    // A password the secure store could not give back is asked for, never sent empty.
+                    if (root.controller.needsPassword(root.profileId)) passwordPrompt.open()
+                    else root.controller.switchProfile(root.profileId)
                 }
             }
             ItemDelegate {
@@ -99,6 +102,63 @@ Item {
                     sheet.close()
                     confirm.open()
                 }
+            }
+        }
+    }
+
+    Dialog {
+        id: passwordPrompt
+        objectName: "profilePasswordDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        width: parent ? Math.min(380, parent.width - 48) : 360
+        title: root.profileName
+        background: Rectangle { color: AppColors.surface; radius: 16 }
+        onOpened: {
+            passwordField.text = ""
+            passwordField.forceActiveFocus()
+        }
+        function submit() {
+            if (passwordField.text === "") return
+            const typed = passwordField.text
+            passwordField.text = ""
+            passwordPrompt.close()
+            if (root.controller) root.controller.switchProfileWithPassword(root.profileId, typed)
+        }
+        contentItem: ColumnLayout {
+            spacing: 12
+            Text {
+                Layout.fillWidth: true
+                text: S.profilePasswordUnreadable
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: AppColors.textSecondary
+                font: AppTextStyles.bodyMedium.font
+            }
+            TextField {
+                id: passwordField
+                objectName: "profilePasswordField"
+                Layout.fillWidth: true
+                echoMode: TextInput.Password
+                placeholderText: S.passwordLabel
+                onAccepted: passwordPrompt.submit()
+            }
+        }
+        footer: DialogButtonBox {
+            background: null
+            Button {
+                objectName: "profilePasswordCancel"
+                text: S.cancel
+                flat: true
+                onClicked: passwordPrompt.close()
+            }
+            Button {
+                objectName: "profilePasswordConfirm"
+                text: S.login
+                flat: true
+                enabled: passwordField.text !== ""
+                onClicked: passwordPrompt.submit()
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "features/auth/domain/get_profiles_use_case.h"
 #include "features/auth/domain/validate_profile_use_case.h"
 #include "features/auth/presentation/provider_session.h"
+#include "l10n/s.h"
 #include "platform/log.h"
 
 namespace {
@@ -25,6 +26,11 @@ QString errorMessage(std::exception_ptr error) {
     } catch (...) {
         return errorText(std::current_exception());
     }
+}
+
+// Accounts that sign in with a password; a playlist address or a set-top box's MAC address needs none.
+bool needsPassword(const Profile& profile) {
+    return profile.providerType == ProviderType::xtream || profile.providerType == ProviderType::fastogt;
 }
 
 const QString kDemoName = QStringLiteral("🎬 Mode Démo");
@@ -201,6 +207,13 @@ QCoro::Task<> AuthBloc::onProfileSwitched(AuthProfileSwitched e) {
         emitState(AuthState::error(QStringLiteral("Profil introuvable")));
         co_return;
     }
+    if (e.password) profile->password = *e.password;
+    // A stored password the secure store could not give back reads as empty: signing in with it would
+    // send an empty password, so the user is asked for it instead.
+    if (needsPassword(*profile) && profile->password.isEmpty()) {
+        emitState(AuthState::error(S::of()->profilePasswordUnreadable()));
+        co_return;
+    }
     if (profile->providerType == ProviderType::xtream) {
         bool failed = false;
         try {
@@ -213,6 +226,15 @@ QCoro::Task<> AuthBloc::onProfileSwitched(AuthProfileSwitched e) {
             const auto profiles = co_await storedProfiles();
             if (!profiles.isEmpty()) emitState(AuthState::profilesLoaded(profiles));
             co_return;
+        }
+    }
+    if (e.password) {
+        // Kept for the next start; without a working secure store it is asked again then.
+        try {
+            co_await deleteProfile_->savePassword(profile->id, *e.password);
+        } catch (...) {
+            klog::line(QStringLiteral("[Auth] The password entered again could not be stored: ") +
+                       errorText(std::current_exception()));
         }
     }
     emitState(AuthState::authenticated(*profile));

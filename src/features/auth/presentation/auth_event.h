@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 struct AuthStarted {};
@@ -16,6 +17,8 @@ struct AuthProfileDeleted {
 };
 struct AuthProfileSwitched {
     qint64 id = 0;
+    // The password the user typed again because the stored one could not be read.
+    std::optional<QString> password;
 };
 struct AuthLoggedOut {};
 struct AuthFastOgtProfileAdded {

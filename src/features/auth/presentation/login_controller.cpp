@@ -165,6 +165,20 @@ bool LoginController::tapProfile() { return tapGuard_->accept(); }
 
 void LoginController::switchProfile(qint64 id) { send(AuthProfileSwitched{id}); }
 
+bool LoginController::needsPassword(qint64 id) const {
+    if (state_->kind() != AuthState::Kind::profilesLoaded) return false;
+    for (const Profile& p : state_->profiles())
+        if (p.id == id)
+            return (p.providerType == ProviderType::xtream || p.providerType == ProviderType::fastogt) &&
+                   p.password.isEmpty();
+    return false;
+}
+
+void LoginController::switchProfileWithPassword(qint64 id, const QString& password) {
+    if (password.isEmpty()) return;
+    send(AuthProfileSwitched{id, password});
+}
+
 void LoginController::deleteProfile(qint64 id) { send(AuthProfileDeleted{id}); }
 
 void LoginController::hideGuideForGood() {

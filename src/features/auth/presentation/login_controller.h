@@ -82,6 +82,9 @@ public:
     // A tap on a saved profile's card: whether its menu opens (taps closer than 800 ms are ignored).
     Q_INVOKABLE bool tapProfile();
     Q_INVOKABLE void switchProfile(qint64 id);
+    // True for a saved account whose password the secure store could not give back: "Lancer" asks for it.
+    Q_INVOKABLE bool needsPassword(qint64 id) const;
+    Q_INVOKABLE void switchProfileWithPassword(qint64 id, const QString& password);
     Q_INVOKABLE void deleteProfile(qint64 id);
 
     // The first-run guide: skipping it, or choosing a card (a tab, or -1 for "I don't know"), hides it

@@ -1,5 +1,6 @@
 #include "features/changelog/presentation/changelog_notes.h"
 
+#include "core/utils/app_version.h"
 #include "features/changelog/domain/changelog.h"
 
 #include <QVariantMap>
@@ -18,4 +19,4 @@ QVariantList ChangelogNotes::entries() const {
     return list;
 }
 
-QString ChangelogNotes::currentVersion() const { return Changelog::currentVersion(); }
+QString ChangelogNotes::currentVersion() const { return QString::fromLatin1(kAppVersion); }

@@ -5,6 +5,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The release notes for QML: each entry as {version, date, emoji, title, items: [{emoji, text}]}.
+// `currentVersion` is the program's version from the build, the one the sign-in page and the about
+// screen show too; the notes' own newest number only tracks which notes were seen.
 class ChangelogNotes : public QObject {
     Q_OBJECT
     QML_ELEMENT

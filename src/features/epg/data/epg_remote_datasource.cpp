@@ -5,6 +5,7 @@
 #include "core/network/http_client.h"
 #include "core/providers/provider_request.h"
 #include "core/providers/stream_url_builder.h"
+#include "core/utils/html_entities.h"
 
 #include <QJsonArray>
 #include <QStringDecoder>
@@ -74,8 +75,9 @@ std::optional<EpgProgram> EpgRemoteDatasource::parseListing(const QJsonObject& l
 
     EpgProgram program;
     program.channelId = channelId;
-    program.title = decodeText(*title);
-    const QString text = decodeText(*description);
+    // Guide texts come Base64-encoded, and inside that HTML-escaped like every provider text.
+    program.title = decodeHtmlEntities(decodeText(*title));
+    const QString text = decodeHtmlEntities(decodeText(*description));
     if (!text.isEmpty()) program.description = text;
     program.startTime = *startTime;
     program.endTime = *endTime;

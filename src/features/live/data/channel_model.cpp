@@ -34,7 +34,7 @@ std::optional<QString> nonEmptyText(const QJsonObject& json, QLatin1StringView k
 ChannelModel ChannelModel::fromJson(const QJsonObject& json) {
     ChannelModel m;
     m.streamId = QString::number(integerOrDigits(json, QLatin1StringView("stream_id")));
-    m.name = text(json, QLatin1StringView("name"));
+    m.name = shownName(json, QLatin1StringView("name"), m.streamId);
     m.streamIcon = optionalText(json, QLatin1StringView("stream_icon"));
     m.epgChannelId = optionalText(json, QLatin1StringView("epg_channel_id"));
     m.categoryId = anyAsText(json, QLatin1StringView("category_id"));
@@ -47,7 +47,7 @@ ChannelModel ChannelModel::fromJson(const QJsonObject& json) {
 ChannelModel ChannelModel::fromStalker(const QJsonObject& json) {
     ChannelModel m;
     m.streamId = ownId(json, QLatin1StringView("id"));
-    m.name = text(json, QLatin1StringView("name"));
+    m.name = shownName(json, QLatin1StringView("name"), m.streamId);
     m.streamIcon = nonEmptyText(json, QLatin1StringView("logo"));
     m.epgChannelId = nonEmptyText(json, QLatin1StringView("xmltv_id"));
     m.categoryId = anyAsText(json, QLatin1StringView("tv_genre_id"));
@@ -63,7 +63,7 @@ ChannelModel ChannelModel::fromStalker(const QJsonObject& json) {
 ChannelModel ChannelModel::fromFastOgt(const QJsonObject& json) {
     ChannelModel m;
     m.streamId = ownId(json, json.contains(QLatin1StringView("stream_id")) ? QLatin1StringView("stream_id") : QLatin1StringView("id"));
-    m.name = text(json, QLatin1StringView("name"));
+    m.name = shownName(json, QLatin1StringView("name"), m.streamId);
     m.streamIcon = nonEmptyText(json, QLatin1StringView("icon"));
     m.categoryId = anyAsText(json, QLatin1StringView("category_id"));
     const QJsonValue urls = json.value(QLatin1StringView("urls"));

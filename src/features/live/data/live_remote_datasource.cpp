@@ -11,6 +11,7 @@
 #include "core/providers/provider_service.h"
 #include "core/providers/provider_type.h"
 #include "core/providers/stream_url_builder.h"
+#include "core/utils/html_entities.h"
 #include "core/providers/streaming_provider.h"
 
 #include <QHash>
@@ -36,7 +37,8 @@ QList<ChannelModel> LiveRemoteDatasource::playlistChannels(const QList<M3uEntry>
                                    if (isNew) positionOf.insert(streamId, out.size());
                                    ChannelModel& m = isNew ? out.emplaceBack() : out[*seen];
                                    if (isNew) m.streamId = QString::number(streamId);
-                                   m.name = entry.name;
+                                   m.name = decodeHtmlEntities(entry.name);
+                                   if (m.name.trimmed().isEmpty()) m.name = m.streamId;
                                    m.streamIcon = entry.logo;
                                    m.epgChannelId = entry.tvgId;
                                    m.categoryId = group;

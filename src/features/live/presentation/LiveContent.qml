@@ -10,6 +10,8 @@ Item {
     property var controller
     readonly property Item listView: listLoader.item
     signal openChannel(int row)
+    // Back from the hidden-category manager, the chips show what it left hidden.
+    onVisibleChanged: if (visible) chips.row.rebuild()
 
     Column {
         id: header
@@ -28,7 +30,9 @@ Item {
             categories: liveContent.controller.categories
             selectedId: liveContent.controller.selectedCategoryId
             showAll: true
+            showHiddenChip: true
             onSelected: (id) => liveContent.controller.selectCategory(id)
+            onOpenHidden: AppRouter.push("/settings?open=hiddenCategories")
         }
         Rectangle {
             width: parent.width

@@ -249,6 +249,18 @@ Rectangle {
                 }
                 Item { width: 1; height: 8 }
                 Text {
+                    objectName: "hiddenMatchesNoResults"
+                    visible: controller.hiddenMatches > 0
+                    width: parent.width
+                    bottomPadding: 8
+                    text: S.searchHiddenMatches(controller.hiddenMatches)
+                    textFormat: Text.PlainText
+                    font: AppTextStyles.bodySmall.font
+                    color: AppColors.textPrimary
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+                Text {
                     width: parent.width
                     text: "Essayez un autre terme ou parcourez par catégorie"
                     font: AppTextStyles.bodySmall.font
@@ -265,6 +277,22 @@ Rectangle {
                 anchors.fill: parent
                 clip: true
                 model: controller.results
+                // Matches in hidden categories are left out: say so above the rest.
+                header: Text {
+                    objectName: "hiddenMatchesNote"
+                    width: resultList.width
+                    height: controller.hiddenMatches > 0 ? implicitHeight : 0
+                    visible: controller.hiddenMatches > 0
+                    leftPadding: 16
+                    rightPadding: 16
+                    topPadding: 4
+                    bottomPadding: 4
+                    text: S.searchHiddenMatches(controller.hiddenMatches)
+                    textFormat: Text.PlainText
+                    font: AppTextStyles.bodySmall.font
+                    color: AppColors.textSecondary
+                    wrapMode: Text.Wrap
+                }
                 topMargin: 8
                 bottomMargin: 8
                 boundsBehavior: Flickable.StopAtBounds

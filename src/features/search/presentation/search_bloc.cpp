@@ -11,10 +11,12 @@
 
 namespace {
 
+// The items outside `excluded`; `leftOut` counts those that were not.
 template <class T>
-QList<T> outside(QList<T> items, const QSet<QString>& excluded) {
+QList<T> outside(QList<T> items, const QSet<QString>& excluded, int* leftOut = nullptr) {
     if (excluded.isEmpty()) return items;
-    items.removeIf([&excluded](const T& item) { return excluded.contains(item.categoryId); });
+    const qsizetype removed = items.removeIf([&excluded](const T& item) { return excluded.contains(item.categoryId); });
+    if (leftOut) *leftOut += int(removed);
     return items;
 }
 
@@ -62,15 +64,22 @@ QCoro::Task<> SearchBloc::onQuery(QString query, DebouncedLatest::Latest latest)
     auto vod = deps_.vod;
     auto series = deps_.series;
     try {
-        const QSet<QString> excluded = ExcludedCategories::forSearch(*deps_.preferences).all();
-        QList<Channel> channels = co_await live->searchChannels(query, excluded);
+        // Locked categories are left out unseen; hidden ones are found and then left out here, so the screen
+        // can say that some matches sit in categories the user (or the first-run filter) hid.
+        const ExcludedCategories excluded = ExcludedCategories::forSearch(*deps_.preferences);
+        QSet<QString> hiddenOnly = excluded.hidden();
+        hiddenOnly.subtract(excluded.locked());
+        QList<Channel> channels = co_await live->searchChannels(query, excluded.locked());
         if (!*alive || !latest.current()) co_return;
-        QList<VodItem> movies = co_await vod->search(query, excluded);
+        QList<VodItem> movies = co_await vod->search(query, excluded.locked());
         if (!*alive || !latest.current()) co_return;
-        QList<Series> shows = co_await series->search(query, excluded);
+        QList<Series> shows = co_await series->search(query, excluded.locked());
         if (!*alive || !latest.current()) co_return;
-        emitState(SearchState::success(query, outside(std::move(channels), excluded), outside(std::move(movies), excluded),
-                                       outside(std::move(shows), excluded)));
+        int hiddenMatches = 0;
+        channels = outside(outside(std::move(channels), excluded.locked()), hiddenOnly, &hiddenMatches);
+        movies = outside(outside(std::move(movies), excluded.locked()), hiddenOnly, &hiddenMatches);
+        shows = outside(outside(std::move(shows), excluded.locked()), hiddenOnly, &hiddenMatches);
+        emitState(SearchState::success(query, std::move(channels), std::move(movies), std::move(shows), hiddenMatches));
     } catch (...) {
         if (!*alive || !latest.current()) co_return;
         emitState(SearchState::error(errorStateText(std::current_exception())));

@@ -88,6 +88,10 @@ QString SearchScreenController::status() const {
 
 QString SearchScreenController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }
 
+int SearchScreenController::hiddenMatches() const {
+    return bloc_ && bloc_->state().kind() == SearchState::Kind::success ? bloc_->state().hiddenMatches() : 0;
+}
+
 void SearchScreenController::onState(const SearchState& state) {
     if (state.kind() == SearchState::Kind::success) results_.setResults(state);
     else if (results_.rowCount() > 0) results_.clear();

@@ -27,6 +27,8 @@ class SearchScreenController : public QObject, public QQmlParserStatus {
     // "idle", "loading", "success" or "error".
     Q_PROPERTY(QString status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
+    // Matches left out because their category is hidden (0 outside a result).
+    Q_PROPERTY(int hiddenMatches READ hiddenMatches NOTIFY stateChanged FINAL)
     Q_PROPERTY(SearchResultModel* results READ results CONSTANT FINAL)
     Q_PROPERTY(QStringList recentSearches READ recentSearches NOTIFY recentSearchesChanged FINAL)
     Q_PROPERTY(bool glitchShown READ glitchShown NOTIFY effectsChanged FINAL)
@@ -49,6 +51,7 @@ public:
 
     QString status() const;
     QString errorMessage() const;
+    int hiddenMatches() const;
     SearchResultModel* results() { return &results_; }
     QStringList recentSearches() const { return recent_; }
     bool glitchShown() const { return glitchShown_; }

@@ -18,7 +18,9 @@ QString SearchState::toString() const {
     case Kind::success:
         return QStringLiteral("SearchState.success(query: ") + text_ + QStringLiteral(", channels: ") +
                listText(channels_) + QStringLiteral(", vodItems: ") + listText(vodItems_) +
-               QStringLiteral(", series: ") + listText(series_) + QLatin1Char(')');
+               QStringLiteral(", series: ") + listText(series_) +
+               (hiddenMatches_ > 0 ? QStringLiteral(", hiddenMatches: ") + QString::number(hiddenMatches_) : QString()) +
+               QLatin1Char(')');
     }
     return {};
 }

@@ -15,8 +15,10 @@ public:
 
     static SearchState idle() { return SearchState(Kind::idle); }
     static SearchState loading() { return SearchState(Kind::loading); }
-    static SearchState success(QString query, QList<Channel> channels, QList<VodItem> vodItems, QList<Series> series) {
+    static SearchState success(QString query, QList<Channel> channels, QList<VodItem> vodItems, QList<Series> series,
+                               int hiddenMatches = 0) {
         SearchState s(Kind::success);
+        s.hiddenMatches_ = hiddenMatches;
         s.text_ = std::move(query);
         s.channels_ = std::move(channels);
         s.vodItems_ = std::move(vodItems);
@@ -37,6 +39,8 @@ public:
     const QList<Channel>& channels() const { return channels_; }
     const QList<VodItem>& vodItems() const { return vodItems_; }
     const QList<Series>& series() const { return series_; }
+    // How many matches were left out because the user (or the first-run filter) hid their category.
+    int hiddenMatches() const { return hiddenMatches_; }
 
     bool operator==(const SearchState&) const = default;
     QString toString() const;
@@ -49,4 +53,5 @@ private:
     QList<Channel> channels_;
     QList<VodItem> vodItems_;
     QList<Series> series_;
+    int hiddenMatches_ = 0;
 };

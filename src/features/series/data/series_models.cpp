@@ -8,6 +8,7 @@
 #include <QJsonArray>
 
 using namespace catalogue_value;
+using record_reader::optionalShownText;
 using record_reader::optionalText;
 
 namespace {
@@ -19,12 +20,12 @@ qint64 oneWhenMissing(const QJsonValue& v) { return v.isNull() || v.isUndefined(
 SeriesModel SeriesModel::fromJson(const QJsonObject& j) {
     SeriesModel m;
     m.seriesId = parseInt(j.value(QLatin1StringView("series_id")));
-    m.name = record_reader::text(j, QLatin1StringView("name"));
+    m.name = record_reader::shownName(j, QLatin1StringView("name"), QString::number(m.seriesId));
     m.cover = optionalText(j, QLatin1StringView("cover"));
-    m.plot = optionalText(j, QLatin1StringView("plot"));
-    m.cast = optionalText(j, QLatin1StringView("cast"));
-    m.director = optionalText(j, QLatin1StringView("director"));
-    m.genre = optionalText(j, QLatin1StringView("genre"));
+    m.plot = optionalShownText(j, QLatin1StringView("plot"), QLatin1StringView("description"));
+    m.cast = optionalShownText(j, QLatin1StringView("cast"), QLatin1StringView("actors"));
+    m.director = optionalShownText(j, QLatin1StringView("director"));
+    m.genre = optionalShownText(j, QLatin1StringView("genre"));
     m.releaseDate = optionalText(j, QLatin1StringView("releaseDate"));
     m.rating = parseRating(j.value(QLatin1StringView("rating")));
     m.categoryId = record_reader::anyAsText(j, QLatin1StringView("category_id"));
@@ -42,7 +43,7 @@ QJsonObject SeriesModel::toJson() const {
 EpisodeInfoModel EpisodeInfoModel::fromJson(const QJsonObject& j) {
     EpisodeInfoModel m;
     m.movieImage = optionalText(j, QLatin1StringView("movie_image"));
-    m.plot = optionalText(j, QLatin1StringView("plot"));
+    m.plot = optionalShownText(j, QLatin1StringView("plot"), QLatin1StringView("description"));
     m.rating = parseReal(j.value(QLatin1StringView("rating")));
     m.durationSecs = parseIntNullable(j.value(QLatin1StringView("duration_secs")));
     m.releaseDate = optionalText(j, QLatin1StringView("releasedate"));
@@ -61,7 +62,7 @@ EpisodeModel EpisodeModel::fromJson(const QJsonObject& j) {
     EpisodeModel m;
     m.id = record_reader::anyAsText(j, QLatin1StringView("id"));
     m.episodeNum = oneWhenMissing(j.value(QLatin1StringView("episode_num")));
-    m.title = optionalText(j, QLatin1StringView("title")).value_or(QString());
+    m.title = optionalShownText(j, QLatin1StringView("title")).value_or(QString());
     m.containerExtension = optionalText(j, QLatin1StringView("container_extension")).value_or(QStringLiteral("mkv"));
     m.season = oneWhenMissing(j.value(QLatin1StringView("season")));
     const QJsonValue info = j.value(QLatin1StringView("info"));

@@ -10,11 +10,22 @@ Item {
     property SeriesDetailController controller
     readonly property var item: controller ? controller.item : ({})
     readonly property var seasons: controller ? controller.seasons : []
-    readonly property int selectedSeason: seasons.length > 0 ? seasons[Math.min(tabs.currentIndex, seasons.length - 1)] : 0
+    readonly property int selectedSeason: seasonTabs.length > 0 ? seasonTabs[Math.max(0, Math.min(tabs.currentIndex, seasonTabs.length - 1))] : 0
     readonly property bool spoilerHidden: SpoilerGuard.isEnabled()
     readonly property alias tabs: tabs
     readonly property alias episodeList: episodes
     readonly property alias flickable: flick
+    // The tabs follow the season list only when its numbers change: a new list opens on the controller's
+    // choice (season 1 rather than the specials), and the same list coming back with another change keeps
+    // the tab the user picked.
+    property var seasonTabs: []
+    function showSeasons() {
+        if (JSON.stringify(seasons) === JSON.stringify(seasonTabs)) return
+        seasonTabs = seasons
+        tabs.currentIndex = controller ? controller.initialSeasonIndex : 0
+    }
+    onSeasonsChanged: showSeasons()
+    Component.onCompleted: showSeasons()
 
     Flickable {
         id: flick
@@ -107,7 +118,9 @@ Item {
                     onOpen: (id, name) => content.controller.openActor(id, name)
                 }
                 Text {
+                    objectName: "tmdbCredit"
                     width: parent.width
+                    visible: !!content.controller && content.controller.showsTmdbCredit
                     horizontalAlignment: Text.AlignHCenter
                     text: S.tmdbAttribution
                     color: AppColors.withAlpha(AppColors.textSecondary, 0.5)
@@ -142,7 +155,7 @@ Item {
                         currentItem.forceActiveFocus(Qt.TabFocusReason)
                     }
                     Repeater {
-                        model: content.seasons
+                        model: content.seasonTabs
                         TabButton {
                             required property var modelData
                             width: Math.max(implicitWidth, 110)

@@ -135,9 +135,14 @@ QVariantList SeriesDetailController::seasons() const {
 
 int SeriesDetailController::tabCount() const { return std::max<int>(1, int(DetailRules::sortedSeasons(episodes_).size())); }
 
+int SeriesDetailController::initialSeasonIndex() const {
+    return DetailRules::initialSeasonIndex(DetailRules::sortedSeasons(episodes_));
+}
+
 QString SeriesDetailController::tmdbScore() const { return DetailRules::tmdbScore(tmdb_); }
 QString SeriesDetailController::tmdbVotes() const { return DetailRules::tmdbVotes(tmdb_); }
 QVariantList SeriesDetailController::cast() const { return DetailRules::castChips(tmdb_); }
+bool SeriesDetailController::showsTmdbCredit() const { return DetailRules::showsTmdbCredit(tmdb_); }
 
 QVariantList SeriesDetailController::episodeRows(qint64 season) const {
     QVariantList rows;

@@ -34,9 +34,11 @@ class SeriesDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList seasons READ seasons NOTIFY changed FINAL)
     // Tabs of the season bar: one per season, at least one.
     Q_PROPERTY(int tabCount READ tabCount NOTIFY changed FINAL)
+    Q_PROPERTY(int initialSeasonIndex READ initialSeasonIndex NOTIFY changed FINAL)
     Q_PROPERTY(QString tmdbScore READ tmdbScore NOTIFY tmdbChanged FINAL)
     Q_PROPERTY(QString tmdbVotes READ tmdbVotes NOTIFY tmdbChanged FINAL)
     Q_PROPERTY(QVariantList cast READ cast NOTIFY tmdbChanged FINAL)
+    Q_PROPERTY(bool showsTmdbCredit READ showsTmdbCredit NOTIFY tmdbChanged FINAL)
 public:
     struct Services {
         std::shared_ptr<SeriesDetailBloc> bloc;
@@ -58,8 +60,10 @@ public:
     QVariantMap item() const;
     QVariantList seasons() const;
     int tabCount() const;
+    int initialSeasonIndex() const;
     QString tmdbScore() const;
     QString tmdbVotes() const;
+    bool showsTmdbCredit() const;
     QVariantList cast() const;
 
     // The rows of one season: id, label ("3. Title"), minutes ("44min", empty when unknown), cover.

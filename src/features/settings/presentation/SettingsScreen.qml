@@ -38,8 +38,14 @@ Rectangle {
     SwitchSettings { id: switches }
     PlayerSettings { id: player }
 
+    // What the page opens as it shows, when the route asks ("hiddenCategories": the hidden-category manager).
+    property string openOnShow: ""
+
     // A viewer chosen elsewhere shows at the next visit.
-    Component.onCompleted: page.refresh()
+    Component.onCompleted: {
+        page.refresh()
+        if (openOnShow === "hiddenCategories") hiddenCategoryManager.openDialog()
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -214,6 +220,7 @@ Rectangle {
                     Layout.fillWidth: true
                     title: S.hiddenCategories
                     SettingsHiddenCategoryManager {
+                        id: hiddenCategoryManager
                         Layout.fillWidth: true
                         Layout.margins: 16
                     }

@@ -7,12 +7,13 @@
 #include <QJsonValue>
 
 using namespace catalogue_value;
+using record_reader::optionalShownText;
 using record_reader::optionalText;
 
 VodItemModel VodItemModel::fromJson(const QJsonObject& j) {
     VodItemModel m;
     m.streamId = parseInt(j.value(QLatin1StringView("stream_id")));
-    m.name = record_reader::text(j, QLatin1StringView("name"));
+    m.name = record_reader::shownName(j, QLatin1StringView("name"), QString::number(m.streamId));
     m.streamIcon = optionalText(j, QLatin1StringView("stream_icon"));
     m.rating = parseRating(j.value(QLatin1StringView("rating")));
     m.categoryId = record_reader::anyAsText(j, QLatin1StringView("category_id"));
@@ -29,10 +30,10 @@ QJsonObject VodItemModel::toJson() const {
 VodInfoModel VodInfoModel::fromJson(const QJsonObject& j) {
     VodInfoModel m;
     m.movieImage = optionalText(j, QLatin1StringView("movie_image"));
-    m.plot = optionalText(j, QLatin1StringView("plot"));
-    m.director = optionalText(j, QLatin1StringView("director"));
-    m.cast = optionalText(j, QLatin1StringView("cast"));
-    m.genre = optionalText(j, QLatin1StringView("genre"));
+    m.plot = optionalShownText(j, QLatin1StringView("plot"), QLatin1StringView("description"));
+    m.director = optionalShownText(j, QLatin1StringView("director"));
+    m.cast = optionalShownText(j, QLatin1StringView("cast"), QLatin1StringView("actors"));
+    m.genre = optionalShownText(j, QLatin1StringView("genre"));
     m.releaseDate = optionalText(j, QLatin1StringView("releasedate"));
     m.durationSecs = parseIntNullable(j.value(QLatin1StringView("duration_secs")));
     m.rating = parseRating(j.value(QLatin1StringView("rating")));

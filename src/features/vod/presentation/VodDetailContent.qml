@@ -193,7 +193,9 @@ Item {
                     onOpen: (id, name) => content.controller.openActor(id, name)
                 }
                 Text {
+                    objectName: "tmdbCredit"
                     width: parent.width
+                    visible: !!content.controller && content.controller.showsTmdbCredit
                     horizontalAlignment: Text.AlignHCenter
                     text: S.tmdbAttribution
                     color: AppColors.withAlpha(AppColors.textSecondary, 0.5)

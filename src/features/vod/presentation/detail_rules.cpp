@@ -51,6 +51,12 @@ QList<qint64> sortedSeasons(const EpisodeMap& seasons) {
     return numbers;
 }
 
+int initialSeasonIndex(const QList<qint64>& sortedSeasons) {
+    for (qsizetype i = 0; i < sortedSeasons.size(); ++i)
+        if (sortedSeasons[i] >= 1) return int(i);
+    return 0;
+}
+
 QList<Episode> episodesOf(const EpisodeMap& seasons, qint64 season) {
     for (const auto& entry : seasons)
         if (entry.season == season) return entry.episodes;
@@ -59,10 +65,18 @@ QList<Episode> episodesOf(const EpisodeMap& seasons, qint64 season) {
 
 namespace {
 
+// Panels often name episodes "<series> - S01E02 - <title>" already: the series name is put in front only
+// when the episode's title does not start with it.
+QString episodeTitle(const Series& series, const Episode& episode) {
+    const QString name = series.name.trimmed();
+    if (!name.isEmpty() && episode.title.trimmed().startsWith(name, Qt::CaseInsensitive)) return episode.title.trimmed();
+    return series.name + QStringLiteral(" - ") + episode.title;
+}
+
 PlayerArgs episodeEntry(const Series& series, const Episode& episode) {
     PlayerArgs args;
     args.streamUrl = episode.streamUrl;
-    args.title = series.name + QStringLiteral(" - ") + episode.title;
+    args.title = episodeTitle(series, episode);
     args.isLive = false;
     args.categoryId = series.categoryId;
     args.episodeId = episode.id;
@@ -151,6 +165,10 @@ QVariantList castChips(const std::optional<TmdbContentInfo>& info) {
         });
     }
     return chips;
+}
+
+bool showsTmdbCredit(const std::optional<TmdbContentInfo>& info) {
+    return !tmdbScore(info).isEmpty() || !castChips(info).isEmpty();
 }
 
 QString actorLocation(qint64 id, const QString& name) {

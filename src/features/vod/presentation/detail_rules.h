@@ -34,6 +34,9 @@ PlayerArgs movieArgs(const VodItem& item, std::optional<int> startPosition);
 
 // The season numbers in increasing numeric order.
 QList<qint64> sortedSeasons(const EpisodeMap& seasons);
+// The season a series opens on: the first numbered 1 or more, so "Saison 0" (specials, often listed first)
+// stays a tab but is not where the user lands; the first season when every number is 0 or below.
+int initialSeasonIndex(const QList<qint64>& sortedSeasons);
 // The episodes of one season; empty when the series has none for it.
 QList<Episode> episodesOf(const EpisodeMap& seasons, qint64 season);
 // Opens `chosen` with the whole season as the play list, so the player can offer the next one. Each entry
@@ -57,6 +60,9 @@ QString tmdbScore(const std::optional<TmdbContentInfo>& info);
 QString tmdbVotes(const std::optional<TmdbContentInfo>& info);
 // The cast chips of a title (at most fifteen, TMDB's order): id, name, character and "w185" picture.
 QVariantList castChips(const std::optional<TmdbContentInfo>& info);
+// The "Données fournies par TMDB" credit is owed only while something from TMDB is on screen (its score
+// or its cast); without a TMDB answer (no token, no match) it would credit data that is not there.
+bool showsTmdbCredit(const std::optional<TmdbContentInfo>& info);
 // The actor page of a cast member: "/actor/<id>?name=<name, percent-encoded>".
 QString actorLocation(qint64 id, const QString& name);
 

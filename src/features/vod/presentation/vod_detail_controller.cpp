@@ -114,6 +114,7 @@ QVariantMap VodDetailController::item() const {
 QString VodDetailController::tmdbScore() const { return DetailRules::tmdbScore(tmdb_); }
 QString VodDetailController::tmdbVotes() const { return DetailRules::tmdbVotes(tmdb_); }
 QVariantList VodDetailController::cast() const { return DetailRules::castChips(tmdb_); }
+bool VodDetailController::showsTmdbCredit() const { return DetailRules::showsTmdbCredit(tmdb_); }
 
 void VodDetailController::play() {
     if (!movie_) return;

@@ -33,6 +33,7 @@ class VodDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString tmdbScore READ tmdbScore NOTIFY tmdbChanged FINAL)
     Q_PROPERTY(QString tmdbVotes READ tmdbVotes NOTIFY tmdbChanged FINAL)
     Q_PROPERTY(QVariantList cast READ cast NOTIFY tmdbChanged FINAL)
+    Q_PROPERTY(bool showsTmdbCredit READ showsTmdbCredit NOTIFY tmdbChanged FINAL)
 public:
     struct Services {
         std::shared_ptr<VodDetailBloc> bloc;
@@ -54,6 +55,7 @@ public:
     QVariantMap item() const;
     QString tmdbScore() const;
     QString tmdbVotes() const;
+    bool showsTmdbCredit() const;
     QVariantList cast() const;
     const std::optional<VodItem>& movie() const { return movie_; }
 
