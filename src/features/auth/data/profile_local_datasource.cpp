@@ -74,10 +74,11 @@ QCoro::Task<ProfileData> ProfileLocalDatasource::insertFastOgtProfile(QString na
 QCoro::Task<ProfileData> ProfileLocalDatasource::insertM3UProfile(QString name, QString url) {
     // A playlist address that carries the account's secret is kept like an Xtream Codes account: the
     // secret in the secure store, the address with "{cred}" in its place.
-    PlaylistAddress::Parts parts = PlaylistAddress::split(url);
-    if (!parts.password.isEmpty())
-        co_return co_await insertWithSecret(std::move(name), std::move(parts.address), std::move(parts.username),
-                                            std::move(parts.password), QStringLiteral("m3u"));
+    const PlaylistAddress::Parts parts = PlaylistAddress::split(url);
+    if (!parts.password.isEmpty()) {
+        ProfileData row = co_await insertWithSecret(name, parts.address, parts.username, parts.password, QStringLiteral("m3u"));
+        co_return row;
+    }
     const qint64 id =
         co_await database_->insertProfile(ProfilesCompanion::insert(name, url, QString(), QString(), QStringLiteral("m3u")));
     const auto row = co_await database_->getProfileById(id);
@@ -183,31 +184,21 @@ QCoro::Task<> ProfileLocalDatasource::migratePasswordsToSecureStorage() {
     }
 }
 
-QCoro::Task<> ProfileLocalDatasource::migratePlaylistSecrets() {
-    if (playlistMigrationStarted_) co_return;
-    playlistMigrationStarted_ = true;
-    struct Move {
-        qint64 id;
-        PlaylistAddress::Parts parts;
-    };
-    std::vector<Move> moves;
-    const auto rows = co_await database_->getProfiles();
-    for (const auto& row : rows) {
-        if (ProviderType::fromString(row.profileType) != ProviderType::m3u) continue;
-        PlaylistAddress::Parts parts = PlaylistAddress::split(row.url);
-        if (parts.password.isEmpty()) continue;
-        // The secrets are written first: a row never carries the marker without its entry, and a failure
-        // here leaves every row as it was for the next start.
-        co_await secureStorage_->saveProfilePassword(row.id, parts.password);
-        moves.push_back({row.id, std::move(parts)});
-    }
-    if (moves.empty()) co_return;
+namespace {
 
-    const qsizetype removed = co_await database_->transaction([moves](DatabaseConnection& c) {
+struct PlaylistMove {
+    qint64 id;
+    PlaylistAddress::Parts parts;
+};
+
+// The profile rows and the channel addresses carrying their secrets, in their stored form, in one
+// transaction; gives the number of channels removed. (Not a coroutine: the moves go straight into the job.)
+QCoro::Task<qsizetype> rewriteToStoredForm(AppDatabase& database, std::vector<PlaylistMove> moves) {
+    return database.transaction([moves = std::move(moves)](DatabaseConnection& c) {
         const TableSet profiles = tableBit(tables::profiles);
         const TableSet channels = tableBit(tables::channels);
         qsizetype removed = 0;
-        for (const Move& move : moves) {
+        for (const PlaylistMove& move : moves) {
             const PlaylistAddress::Parts& p = move.parts;
             c.execute("UPDATE profiles SET url = ?, username = ?, password = ? WHERE id = ?",
                       {p.address, p.username, kMarker, move.id}, profiles);
@@ -232,7 +223,28 @@ QCoro::Task<> ProfileLocalDatasource::migratePlaylistSecrets() {
         }
         return removed;
     });
-    klog::line(QStringLiteral("[SECURITY] %1 playlist address(es) moved their secret to the secure store").arg(moves.size()));
+}
+
+} // namespace
+
+QCoro::Task<> ProfileLocalDatasource::migratePlaylistSecrets() {
+    if (playlistMigrationStarted_) co_return;
+    playlistMigrationStarted_ = true;
+    std::vector<PlaylistMove> moves;
+    const auto rows = co_await database_->getProfiles();
+    for (const auto& row : rows) {
+        if (ProviderType::fromString(row.profileType) != ProviderType::m3u) continue;
+        PlaylistAddress::Parts parts = PlaylistAddress::split(row.url);
+        if (parts.password.isEmpty()) continue;
+        // The secrets are written first: a row never carries the marker without its entry, and a failure
+        // here leaves every row as it was for the next start.
+        co_await secureStorage_->saveProfilePassword(row.id, parts.password);
+        moves.push_back({row.id, std::move(parts)});
+    }
+    if (moves.empty()) co_return;
+    const qsizetype count = qsizetype(moves.size());
+    const qsizetype removed = co_await rewriteToStoredForm(*database_, std::move(moves));
+    klog::line(QStringLiteral("[SECURITY] %1 playlist address(es) moved their secret to the secure store").arg(count));
     if (removed > 0)
         klog::line(QStringLiteral("[SECURITY] %1 channel(s) removed: their address holds the account's credentials "
                                   "where they cannot be put back")
