@@ -327,6 +327,7 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     });
     hooks.migratePasswords = [&locator]() -> QCoro::Task<> {
         co_await locator.get<ProfileLocalDatasource>()->migratePasswordsToSecureStorage();
+        co_await locator.get<ProfileLocalDatasource>()->migratePlaylistSecrets();
     };
     hooks.loadParentalControl = [&locator]() -> QCoro::Task<> {
         ParentalControl::attach(locator.get<SecureStorage>()->store(), locator.get<PreferencesStore>());

@@ -2,6 +2,7 @@
 
 #include "core/providers/fast_ogt_provider.h"
 #include "core/providers/m3u_provider.h"
+#include "core/providers/playlist_address.h"
 #include "core/providers/stalker_provider.h"
 #include "core/providers/xtream_provider.h"
 
@@ -22,7 +23,9 @@ std::shared_ptr<StreamingProvider> ProviderFactory::create(ProviderType type, co
         return std::make_shared<FastOgtProvider>(std::move(http), hostWithPort(s), s.value(QStringLiteral("username")),
                                                  s.value(QStringLiteral("password")));
     case ProviderType::m3u:
-        return std::make_shared<M3uProvider>(std::move(http), s.value(QStringLiteral("url")));
+        // The playlist address is kept with "{cred}" in place of its secret: put back only here, where it is fetched.
+        return std::make_shared<M3uProvider>(
+            std::move(http), PlaylistAddress::rebuild(s.value(QStringLiteral("url")), s.value(QStringLiteral("password"))));
     case ProviderType::stalker:
         return std::make_shared<StalkerProvider>(std::move(http), hostWithPort(s), s.value(QStringLiteral("macAddress")));
     case ProviderType::xtream:

@@ -81,7 +81,7 @@ QString StreamUrlBuilder::stripCredentials(const QString& address) {
 
 QString StreamUrlBuilder::maskCredentials(const QString& address) {
     static const QRegularExpression userInfo(QStringLiteral(R"(^([A-Za-z][A-Za-z0-9+.-]*://)[^/?#]*@)"));
-    static const QRegularExpression queryCredential(QStringLiteral(R"(([?&](?:username|password)=)[^&#]*)"),
+    static const QRegularExpression queryCredential(QStringLiteral(R"(([?&](?:username|password|pass|token)=)[^&#]*)"),
                                                     QRegularExpression::CaseInsensitiveOption);
     QString out = address;
     out.replace(userInfo, QStringLiteral("\\1***@"));
@@ -142,7 +142,29 @@ std::optional<QString> StreamUrlBuilder::stripOwnCredentials(const QString& addr
             }
             start = end;
         }
-        out.append(QStringView(address).sliced(pathEnd));
+        // Query values the same way: some panels hand out ".../play?username=U&password=P&id=1".
+        qsizetype queryEnd = address.indexOf(u'#', pathEnd);
+        if (queryEnd < 0) queryEnd = address.size();
+        qsizetype item = pathEnd;
+        while (item < queryEnd) {
+            qsizetype next = address.indexOf(u'&', item + 1);
+            if (next < 0 || next > queryEnd) next = queryEnd;
+            const qsizetype equals = address.indexOf(u'=', item + 1);
+            if (equals < 0 || equals >= next) {
+                out.append(QStringView(address).sliced(item, next - item));
+            } else {
+                const QStringView value = QStringView(address).sliced(equals + 1, next - equals - 1);
+                out.append(QStringView(address).sliced(item, equals + 1 - item));
+                if (isCredential(value, username, user) || isCredential(value, password, pass)) {
+                    out.append(placeholder);
+                    ++replaced;
+                } else {
+                    out.append(value);
+                }
+            }
+            item = next;
+        }
+        out.append(QStringView(address).sliced(queryEnd));
     } else {
         out = address;
     }

@@ -29,13 +29,13 @@ public:
     // under a sub-path and an upper-case scheme are handled; anything else comes back unchanged.
     static QString stripCredentials(const QString& address);
 
-    // The form shown on screen: user info ("user:password@") and the values of "username" and
-    // "password" query items become "***"; the rest of the address is kept as written.
+    // The form shown on screen: user info ("user:password@") and the values of "username", "password",
+    // "pass" and "token" query items become "***"; the rest of the address is kept as written.
     static QString maskCredentials(const QString& address);
 
     // The stored form of an address a provider handed out itself (a playlist entry, a portal or FastOGT
-    // channel): each path segment equal to the account's non-empty user name or password, as it is or
-    // percent-encoded, becomes "{cred}"; an address without them comes back unchanged. None when the
+    // channel): each path segment or query value equal to the account's non-empty user name or password,
+    // as it is or percent-encoded, becomes "{cred}"; an address without them comes back unchanged. None when the
     // result would not restore to the same address on `serverAddress` or would still hold the password
     // elsewhere: such an address can be neither stored nor played back (callers log how many they left out).
     static std::optional<QString> stripOwnCredentials(const QString& address, const QString& serverAddress,

@@ -3,6 +3,7 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/di/service_locator.h"
 #include "core/network/http_client.h"
+#include "core/providers/playlist_address.h"
 #include "core/providers/provider_type.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/router/auth_state_source.h"
@@ -91,7 +92,8 @@ QCoro::Task<void> ConnectionStatusController::probe() {
             setStatus(demo);
         } else {
             // Kept without notifying: it shows with the next status.
-            host_ = extractHost(profile->url);
+            // Without the placeholder, which a strict reading refuses; the host is all that shows.
+            host_ = extractHost(PlaylistAddress::rebuild(profile->url, QString()));
             auto check = ProviderType::fromString(profile->profileType) == ProviderType::xtream
                              ? checkXtream(*profile, alive)
                              : checkGeneric(*profile, alive);
@@ -148,7 +150,8 @@ QCoro::Task<void> ConnectionStatusController::checkXtream(ProfileData profile, s
 QCoro::Task<void> ConnectionStatusController::checkGeneric(ProfileData profile, std::shared_ptr<bool> alive) {
     HttpRequest request;
     request.method = "HEAD";
-    request.url = QUrl(profile.url);
+    // A playlist address is stored with "{cred}" in place of its secret.
+    request.url = QUrl(PlaylistAddress::rebuild(profile.url, profile.password));
     request.options.connectTimeout = kProbeTimeout;
     request.options.sendTimeout = kProbeTimeout;
     request.options.receiveTimeout = kProbeTimeout;

@@ -1,10 +1,18 @@
 #include "features/auth/data/profile_local_datasource.h"
 
 #include "core/database/app_database.h"
+#include "core/database/database_connection.h"
+#include "core/providers/playlist_address.h"
+#include "core/providers/provider_type.h"
+#include "core/providers/stream_url_builder.h"
 #include "core/security/secure_storage.h"
+#include "platform/log.h"
 #include "platform/preferences_store.h"
 
+#include <QUrl>
+
 #include <deque>
+#include <vector>
 
 namespace {
 const QString kDemoUrl = QStringLiteral("demo://localhost");
@@ -29,9 +37,8 @@ QString ProfileLocalDatasource::_normalizeUrl(const QString& url) {
     return result;
 }
 
-QCoro::Task<ProfileData> ProfileLocalDatasource::insertWithSecret(QString name, QString url, QString username,
+QCoro::Task<ProfileData> ProfileLocalDatasource::insertWithSecret(QString name, QString address, QString username,
                                                                   QString password, QString kind) {
-    const QString address = _normalizeUrl(url);
     const qint64 id = co_await database_->insertProfile(ProfilesCompanion::insert(name, address, username, kMarker, kind));
     std::exception_ptr error;
     try {
@@ -54,17 +61,24 @@ QCoro::Task<ProfileData> ProfileLocalDatasource::insertWithSecret(QString name, 
 
 QCoro::Task<ProfileData> ProfileLocalDatasource::insertXtreamProfile(QString name, QString url, QString username,
                                                                      QString password) {
-    return insertWithSecret(std::move(name), std::move(url), std::move(username), std::move(password),
+    return insertWithSecret(std::move(name), _normalizeUrl(url), std::move(username), std::move(password),
                             QStringLiteral("xtream"));
 }
 
 QCoro::Task<ProfileData> ProfileLocalDatasource::insertFastOgtProfile(QString name, QString url, QString username,
                                                                       QString password) {
-    return insertWithSecret(std::move(name), std::move(url), std::move(username), std::move(password),
+    return insertWithSecret(std::move(name), _normalizeUrl(url), std::move(username), std::move(password),
                             QStringLiteral("fastogt"));
 }
 
 QCoro::Task<ProfileData> ProfileLocalDatasource::insertM3UProfile(QString name, QString url) {
+    // A playlist address that carries the account's secret is kept like an Xtream Codes account: the
+    // secret in the secure store, the address with "{cred}" in its place.
+    const PlaylistAddress::Parts parts = PlaylistAddress::split(url);
+    if (!parts.password.isEmpty()) {
+        ProfileData row = co_await insertWithSecret(name, parts.address, parts.username, parts.password, QStringLiteral("m3u"));
+        co_return row;
+    }
     const qint64 id =
         co_await database_->insertProfile(ProfilesCompanion::insert(name, url, QString(), QString(), QStringLiteral("m3u")));
     const auto row = co_await database_->getProfileById(id);
@@ -172,4 +186,71 @@ QCoro::Task<> ProfileLocalDatasource::migratePasswordsToSecureStorage() {
         co_await secureStorage_->saveProfilePassword(row.id, row.password);
         co_await database_->updateProfilePassword(row.id);
     }
+}
+
+namespace {
+
+struct PlaylistMove {
+    qint64 id;
+    PlaylistAddress::Parts parts;
+};
+
+// The profile rows and the channel addresses carrying their secrets, in their stored form, in one
+// transaction; gives the number of channels removed. (Not a coroutine: the moves go straight into the job.)
+QCoro::Task<qsizetype> rewriteToStoredForm(AppDatabase& database, std::vector<PlaylistMove> moves) {
+    return database.transaction([moves = std::move(moves)](DatabaseConnection& c) {
+        const TableSet profiles = tableBit(tables::profiles);
+        const TableSet channels = tableBit(tables::channels);
+        qsizetype removed = 0;
+        for (const PlaylistMove& move : moves) {
+            const PlaylistAddress::Parts& p = move.parts;
+            c.execute("UPDATE profiles SET url = ?, username = ?, password = ? WHERE id = ?",
+                      {p.address, p.username, kMarker, move.id}, profiles);
+            // Only rows that hold the password, as it is or percent-encoded, can need a change.
+            const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(p.password));
+            const auto found = c.select("SELECT id, stream_url FROM channels WHERE instr(stream_url, ?) > 0 "
+                                        "OR instr(stream_url, ?) > 0 OR instr(lower(stream_url), lower(?)) > 0",
+                                        {p.password, StreamUrlBuilder::encodeCredential(p.password), encoded});
+            for (const SqlRow& channel : found) {
+                const QString id = channel.readString("id");
+                const QString address = channel.readString("stream_url");
+                const auto stored = StreamUrlBuilder::stripOwnCredentials(address, p.address, p.username, p.password);
+                if (!stored) {
+                    // The same rule as when the list is loaded: an address whose secret could not be put back
+                    // is not kept.
+                    c.deleteWhere(ChannelData::table(), "id = ?", {id});
+                    ++removed;
+                } else if (*stored != address) {
+                    c.execute("UPDATE channels SET stream_url = ? WHERE id = ?", {*stored, id}, channels);
+                }
+            }
+        }
+        return removed;
+    });
+}
+
+} // namespace
+
+QCoro::Task<> ProfileLocalDatasource::migratePlaylistSecrets() {
+    if (playlistMigrationStarted_) co_return;
+    playlistMigrationStarted_ = true;
+    std::vector<PlaylistMove> moves;
+    const auto rows = co_await database_->getProfiles();
+    for (const auto& row : rows) {
+        if (ProviderType::fromString(row.profileType) != ProviderType::m3u) continue;
+        PlaylistAddress::Parts parts = PlaylistAddress::split(row.url);
+        if (parts.password.isEmpty()) continue;
+        // The secrets are written first: a row never carries the marker without its entry, and a failure
+        // here leaves every row as it was for the next start.
+        co_await secureStorage_->saveProfilePassword(row.id, parts.password);
+        moves.push_back({row.id, std::move(parts)});
+    }
+    if (moves.empty()) co_return;
+    const qsizetype count = qsizetype(moves.size());
+    const qsizetype removed = co_await rewriteToStoredForm(*database_, std::move(moves));
+    klog::line(QStringLiteral("[SECURITY] %1 playlist address(es) moved their secret to the secure store").arg(count));
+    if (removed > 0)
+        klog::line(QStringLiteral("[SECURITY] %1 channel(s) removed: their address holds the account's credentials "
+                                  "where they cannot be put back")
+                       .arg(removed));
 }

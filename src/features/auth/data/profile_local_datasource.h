@@ -60,6 +60,10 @@ public:
 
     // Moves passwords still kept in the database into the secure store; at most once per run.
     QCoro::Task<> migratePasswordsToSecureStorage();
+    // Moves the secret of each M3U playlist address still kept in the database into the secure store,
+    // then rewrites those profile rows and the channel addresses carrying the secret to their stored
+    // form in one transaction; at most once per run.
+    QCoro::Task<> migratePlaylistSecrets();
 
     // Server-address normalisation of Xtream and FastOGT profiles; throws InvalidUrlException.
     static QString _normalizeUrl(const QString& url);
@@ -67,11 +71,13 @@ public:
 
 private:
     QCoro::Task<QList<ProfileData>> firstProfiles();
-    QCoro::Task<ProfileData> insertWithSecret(QString name, QString url, QString username, QString password,
+    // `address` is written as given: normalised by the caller, or a playlist address in its stored form.
+    QCoro::Task<ProfileData> insertWithSecret(QString name, QString address, QString username, QString password,
                                               QString kind);
 
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<SecureStorage> secureStorage_;
     bool migrationStarted_ = false;
+    bool playlistMigrationStarted_ = false;
 };

@@ -3,6 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
+#include "core/providers/playlist_address.h"
 #include "core/services/vpn_detector.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/auth/presentation/auth_state.h"
@@ -202,7 +203,9 @@ QCoro::Task<NetworkDiagnosticPage::Outcome> NetworkDiagnosticPage::_checkVpn() {
 }
 
 QString NetworkDiagnosticPage::probeTarget(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
+    // A playlist address is stored with "{cred}" in place of its secret, which a strict reading refuses;
+    // only the server is probed, so it goes without.
+    const QUrl url(PlaylistAddress::rebuild(address, QString()), QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) return address;
     const QString scheme = url.scheme().toLower();
     const int defaultPort = scheme == QLatin1String("http") ? 80 : scheme == QLatin1String("https") ? 443 : -1;
