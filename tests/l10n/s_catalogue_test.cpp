@@ -59,8 +59,8 @@ TEST(SCatalogue, EveryKeyOfTheCatalogueHasAnAccessor) {
             EXPECT_NE(s->text(info.key), info.key) << language.toStdString() << " " << info.key.toStdString();
         }
     }
-    EXPECT_EQ(texts, 554 + 2); // with the shell's navSeries and navFriends
-    EXPECT_EQ(messages, 43);
+    EXPECT_EQ(texts, 555 + 2); // with the shell's navSeries and navFriends
+    EXPECT_EQ(messages, 45);
 }
 
 TEST(SCatalogue, MessagesReadAsICUReadsTheCatalogue) {
