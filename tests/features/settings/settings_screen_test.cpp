@@ -27,7 +27,6 @@
 #include "support/test_tls.h"
 
 #include <QDir>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -281,7 +280,8 @@ TEST_F(SettingsFlows, ARestoreAppliesItsAppearanceAtOnceAndSaysWhatItLeftOut) {
     prefs->remove("parental_locked_categories");
     auto theme = std::make_shared<ThemeManager>(prefs);
     ASSERT_EQ(theme->themeMode(), AppThemeMode::dark);
-    QSignalSpy changed(theme.get(), &ThemeManager::changed);
+    int changed = 0;
+    QObject::connect(theme.get(), &ThemeManager::changed, [&changed] { ++changed; });
 
     for (const bool withTheme : {true, false}) {
         SCOPED_TRACE(withTheme);
@@ -295,7 +295,7 @@ TEST_F(SettingsFlows, ARestoreAppliesItsAppearanceAtOnceAndSaysWhatItLeftOut) {
         EXPECT_TRUE(notices[0].endsWith("\n" + S::of()->restoreLockedCategoriesSkipped())) << notices[0].toStdString();
         EXPECT_FALSE(prefs->contains("parental_locked_categories"));
     }
-    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed, 1);
     EXPECT_EQ(theme->themeMode(), AppThemeMode::light);
     EXPECT_EQ(theme->accentColor().rgba(), 0xFFEC4899);
     EXPECT_EQ(theme->locale(), "de");
