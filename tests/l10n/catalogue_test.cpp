@@ -201,9 +201,7 @@ TEST(MessageCatalogue, FrenchTextsAreTheProductTexts) {
         {"welcomeHome", "Bienvenue sur Korvalune"},
         {"quitApp", "Quitter Korvalune ?"},
         {"onboardingSubtitle1", "Ajoutez vos propres serveurs, fichiers M3U ou portails.\nKorvalune lit tout, vous contrôlez tout."},
-        {"onboardingSubtitle3", "Débloquez 111 trophées, relevez des défis quotidiens\net personnalisez votre profil."},
         {"onboardingFeature2d", "12 langues"},
-        {"onboardingFeature3a", "111 trophées"},
         {"onboardingFeature1b", "Fichiers M3U/M3U8"},
         {"xtreamCodesSubtitle", "Xtream Codes · M3U/M3U8 · XMLTV"},
         {"m3uUrlLabel", "URL M3U / M3U8"},
@@ -537,6 +535,9 @@ TEST(MessageCatalogue, FrenchMessagesReadAsTheProductWritesThem) {
     };
     const std::vector<Case> cases = {
         {"contentCount", {{"count", 1}}, "1 contenu"},
+        // The onboarding promises as many trophies as the catalogue holds.
+        {"onboardingFeature3a", {{"count", 100}}, "100 trophées"},
+        {"onboardingSubtitle3", {{"count", 100}}, "Débloquez 100 trophées, relevez des défis quotidiens\net personnalisez votre profil."},
         {"contentCount", {{"count", 5}}, "5 contenus"},
         {"contentCount", {{"count", 0}}, "0 contenu"},
         {"daysCount", {{"count", 1}}, "1 jour"},

@@ -102,9 +102,16 @@ BackupRestorePlan BackupRestorePlan::from(const BackupData& data, bool parentalP
         else ++plan.skipped;
     }
     for (const auto& [key, value] : data.preferences) {
-        if (const auto allowed = allowedPreference(key, value, parentalPinVerified))
+        if (const auto allowed = allowedPreference(key, value, parentalPinVerified)) {
             plan.preferences.append({key, *allowed});
-        else ++plan.skipped;
+            continue;
+        }
+        ++plan.skipped;
+        // Said apart from the other skipped entries: the user can get them back by restoring with the PIN.
+        if (key == QLatin1String("parental_locked_categories") && !parentalPinVerified) {
+            const auto ids = textList(value);
+            if (ids && !ids->isEmpty()) plan.lockedCategoriesSkipped = true;
+        }
     }
     if (!data.hiddenCategoryIds.isEmpty()) plan.hiddenCategoryIds = data.hiddenCategoryIds;
     return plan;

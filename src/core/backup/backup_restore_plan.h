@@ -22,6 +22,7 @@ struct BackupRestorePlan {
     QList<std::pair<QString, QVariant>> preferences; // bool, int, QString or QStringList
     std::optional<QStringList> hiddenCategoryIds;    // nothing when the file's list is empty
     int skipped = 0;                                 // ratings and preference entries left out
+    bool lockedCategoriesSkipped = false;            // the file's locked categories, left out for want of the PIN
 
     static BackupRestorePlan from(const BackupData& data, bool parentalPinVerified);
 

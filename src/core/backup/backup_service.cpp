@@ -258,6 +258,7 @@ QCoro::Task<BackupRestoreResult> BackupService::restoreBackup(QString path, bool
     result.vod = int(turnedOn->vod.size());
     result.series = int(turnedOn->series.size());
     result.skipped = plan.skipped;
+    result.lockedCategoriesSkipped = plan.lockedCategoriesSkipped;
     QList<std::pair<QString, QVariant>> writes;
     for (const auto& [key, value] : plan.ratings) {
         if (differs(preferences_->value(key), value)) {

@@ -1,7 +1,9 @@
 #include "core/catalogue/rated_content.h"
 
+#include "core/catalogue/demo_check.h"
 #include "core/catalogue/rated_titles.h"
 #include "core/database/app_database.h"
+#include "core/demo/demo_data.h"
 
 #include <algorithm>
 
@@ -16,6 +18,19 @@ void appendRated(QList<RatedContent>& out, const QList<Row>& rows, const QHash<Q
     }
 }
 
+// The rated titles of the built-in demo catalogue, which demo mode serves instead of the database.
+void appendDemoRated(QList<RatedContent>& out, const RatedTitles& titles, const QSet<QString>& excluded) {
+    for (const VodItem& m : DemoData::vodItems()) {
+        if (titles.vod.contains(m.id) && !excluded.contains(m.categoryId))
+            out.append(RatedContent{m.id, m.name, QStringLiteral("vod"), titles.vod.value(m.id), m.coverUrl, m.categoryId});
+    }
+    for (const Series& s : DemoData::seriesList()) {
+        if (titles.series.contains(s.id) && !excluded.contains(s.categoryId))
+            out.append(RatedContent{s.id, s.name, QStringLiteral("series"), titles.series.value(s.id), s.coverUrl,
+                                    s.categoryId});
+    }
+}
+
 } // namespace
 
 QCoro::Task<QList<RatedContent>> RatedContent::load(std::shared_ptr<AppDatabase> database,
@@ -26,12 +41,19 @@ QCoro::Task<QList<RatedContent>> RatedContent::load(std::shared_ptr<AppDatabase>
     // watch the caller starts right after this call.
     auto movies = database->getVodItemsByIds(titles.vod.keys());
     auto series = database->getSeriesItemsByIds(titles.series.keys());
+    DemoCheck demo(database, preferences);
+    const bool demoMode = co_await demo.isDemo();
     const QList<VodItemData> movieRows = co_await movies;
     const QList<SeriesItemData> seriesRows = co_await series;
 
     QList<RatedContent> out;
-    appendRated(out, movieRows, titles.vod, QStringLiteral("vod"), excluded);
-    appendRated(out, seriesRows, titles.series, QStringLiteral("series"), excluded);
+    // In demo mode the rated titles are those of the demo catalogue the screens show, not the database's.
+    if (demoMode) {
+        appendDemoRated(out, titles, excluded);
+    } else {
+        appendRated(out, movieRows, titles.vod, QStringLiteral("vod"), excluded);
+        appendRated(out, seriesRows, titles.series, QStringLiteral("series"), excluded);
+    }
     std::stable_sort(out.begin(), out.end(), [](const RatedContent& a, const RatedContent& b) { return a.rating > b.rating; });
     co_return out;
 }

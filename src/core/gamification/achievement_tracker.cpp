@@ -346,6 +346,7 @@ QCoro::Task<QList<AchievementProgress>> AchievementTracker::getAllProgress() {
             QMetaObject::invokeMethod(this, [caller] { caller.resume(); }, Qt::QueuedConnection);
     };
     QList<AchievementProgress> list;
+    const int unlocksBefore = unlocks_;
     try {
         const Sources sources = co_await readSources(true);
         list.reserve(AchievementsCatalog::achievements().size());
@@ -354,8 +355,11 @@ QCoro::Task<QList<AchievementProgress>> AchievementTracker::getAllProgress() {
         release(); // a waiting caller computes again
         throw;
     }
-    lastList_ = list;
-    lastListAt_ = clock_->now();
+    // A list read before an unlock that came during the reading is not kept for reuse.
+    if (unlocksBefore == unlocks_) {
+        lastList_ = list;
+        lastListAt_ = clock_->now();
+    }
     release();
     co_return list;
 }
@@ -408,7 +412,12 @@ QCoro::Task<QList<Achievement>> AchievementTracker::unlockReached(QList<const Ac
         enqueue(*a);
         unlocked.append(*a);
     }
-    if (!unlocked.isEmpty()) Q_EMIT changed();
+    if (!unlocked.isEmpty()) {
+        // The score changed: a screen that reads it on `changed` must not get the list from before.
+        lastListAt_.reset();
+        ++unlocks_;
+        Q_EMIT changed();
+    }
     co_return unlocked;
 }
 
@@ -429,6 +438,32 @@ QCoro::Task<bool> AchievementTracker::triggerSpecial(QString id) {
         co_await unlockReached(hunt);
     }
     co_return true;
+}
+
+QCoro::Task<bool> AchievementTracker::recordContentType(QString contentType) {
+    const QString kind = contentType == QLatin1String("live") || contentType == QLatin1String("series")
+                             ? contentType
+                             : QStringLiteral("vod");
+    const QStringList seen = readList(kContentTypes);
+    if (seen.contains(kind)) co_return false;
+    addToList(kContentTypes, kind);
+    // The counter of all_3_types counts the kinds seen, so it is raised once per new kind.
+    co_return co_await triggerSpecial(QStringLiteral("all_3_types"));
+}
+
+QCoro::Task<bool> AchievementTracker::recordZap(QString channelId) {
+    if (channelId.isEmpty() || channelId == lastZappedChannel_) co_return false;
+    lastZappedChannel_ = channelId;
+    const QDateTime now = clock_->now();
+    // A change older than the window, or one dated after now (the clock went back), is out of the run.
+    zaps_.removeIf([&](const QDateTime& t) {
+        const qint64 age = t.msecsTo(now);
+        return age < 0 || age >= kZapWindowMs;
+    });
+    zaps_.append(now);
+    if (zaps_.size() < kZapsForSpeedZapper) co_return false;
+    zaps_.clear();
+    co_return co_await triggerSpecial(QStringLiteral("speed_zapper"));
 }
 
 QCoro::Task<QList<Achievement>> AchievementTracker::recordAndCheck(QString contentId, QString category,

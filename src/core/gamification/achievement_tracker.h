@@ -44,6 +44,11 @@ public:
     static inline const QString kLastWatchDate = QStringLiteral("achievements_last_watch_date");
     static inline const QString kFirstUseDate = QStringLiteral("achievements_first_use_date");
     static inline const QString kSearchCount = QStringLiteral("achievements_search_count");
+    // The kinds of content ("live", "vod", "series") of the finished playbacks so far.
+    static inline const QString kContentTypes = QStringLiteral("achievements_content_types");
+    // Channel changes within this long of each other make one run of zapping.
+    static constexpr qint64 kZapWindowMs = 60000;
+    static constexpr int kZapsForSpeedZapper = 10;
 
     // A result of getAllProgress is served again for this long.
     static constexpr qint64 kReuseMs = 10000;
@@ -67,6 +72,13 @@ public:
     // order. They are queued already: the caller must not queue them again.
     QCoro::Task<QList<Achievement>> recordAndCheck(QString contentId, QString category, std::optional<QString> genre,
                                                    qint64 minutes, bool isLive);
+
+    // A finished playback of a kind of content ("live", "vod" or "series"; anything else counts as "vod"):
+    // the first playback of each kind advances all_3_types. True when this call unlocked it.
+    QCoro::Task<bool> recordContentType(QString contentType);
+    // A channel opened in the player: ten changes of channel within one minute unlock speed_zapper. Opening
+    // the channel already playing is no change. True when this call unlocked it.
+    QCoro::Task<bool> recordZap(QString channelId);
 
     // The 100 entries in catalogue order; a list completed less than 10 s ago is returned again as it is,
     // and calls made while one is being computed wait for it.
@@ -118,6 +130,10 @@ private:
     QList<AchievementProgress> lastList_;
     std::optional<QDateTime> lastListAt_;
     bool computing_ = false;
+    int unlocks_ = 0;
+    // The recent channel changes, oldest first; kept in memory only, since a run lasts one minute.
+    QList<QDateTime> zaps_;
+    QString lastZappedChannel_;
     std::vector<std::coroutine_handle<>> waitingForList_;
 };
 

@@ -203,41 +203,59 @@ QCoro::Task<int> StatsTracker::getLongestStreak() {
 }
 
 // Walks back day by day through calendar dates (never steps of 24 hours, which skip or repeat a date
-// around a clock change). An empty today neither counts nor breaks the streak; a missed earlier day is
-// bridged by a shield while shields last, else by a date recorded as bridged, else the walk stops.
+// around a clock change). An empty today neither counts nor breaks the streak; a missed earlier day counts
+// when an earlier walk already bridged it, else a shield bridges it while shields last, else the walk stops.
+// A day bridged by a shield is recorded at once, so every later walk meets it as bridged: the streak stays
+// the same however often it is read, and each missed day costs one shield only once.
 int StatsTracker::currentStreak() {
     const int shields = int(readInt(kStreakShields));
     const QDate today = clock_->now().date();
-    QStringList bridgedBefore;
+    QStringList bridged;
     if (preferences_->contains(kStreakShieldUsed)) {
         const auto text = preferences_->getString(kStreakShieldUsed);
         const QJsonDocument doc = QJsonDocument::fromJson(text.value_or(QString()).toUtf8());
         if (doc.isArray()) {
-            for (const QJsonValue& v : doc.array()) bridgedBefore << v.toString();
+            for (const QJsonValue& v : doc.array()) bridged << v.toString();
         } else {
             klog::line(QStringLiteral("[STATS] Stored value of ") + kStreakShieldUsed +
                        QStringLiteral(" does not decode; read as empty"));
         }
     }
 
+    // Earlier walks already went past the days before the newest bridged one: they either bridged a missed day
+    // there or stopped at it. A shield earned since is not spent back there, else every walk would reach one
+    // missed day further into the past.
+    const QString newestBridged = bridged.isEmpty() ? QString() : *std::max_element(bridged.begin(), bridged.end());
     int count = 0;
     int used = 0;
+    QStringList newlyBridged;
     for (int i = 0; i < kStreakDaysWalked; ++i) {
         const QDate date = today.addDays(-i);
+        const QString iso = date.toString(Qt::ISODate);
         if (readInt(dailyKey(date)) >= 1) {
             ++count;
         } else if (i == 0) {
             continue;
-        } else if (used < shields) {
+        } else if (bridged.contains(iso)) {
+            ++count;
+        } else if (used < shields && (newestBridged.isEmpty() || iso > newestBridged)) {
             ++used;
             ++count;
-        } else if (bridgedBefore.contains(date.toString(Qt::ISODate))) {
-            ++count;
+            newlyBridged << iso;
         } else {
             break;
         }
     }
-    if (used > 0) preferences_->setInt(kStreakShields, std::clamp(shields - used, 0, kMaxShields));
+    if (used > 0) {
+        // Dates beyond the walk can never count again; dropping them keeps the list as short as a year.
+        const QString oldest = today.addDays(-(kStreakDaysWalked - 1)).toString(Qt::ISODate);
+        QJsonArray list;
+        for (const QString& d : bridged + newlyBridged) {
+            if (d >= oldest) list.append(d);
+        }
+        preferences_->setString(kStreakShieldUsed, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+        preferences_->setInt(kStreakShields, std::clamp(shields - used, 0, kMaxShields));
+    }
     const int earned = std::clamp(count / kDaysPerShield, 0, kMaxShields);
     if (readInt(kStreakShields) < earned) preferences_->setInt(kStreakShields, earned);
     if (readInt(kLongestStreak) < count) preferences_->setInt(kLongestStreak, count);

@@ -37,6 +37,15 @@ void ThemeManager::loadPreferences() {
     font_ = FontPreferences::load(*store_);
 }
 
+void ThemeManager::reloadFromStore() {
+    const auto mode = themeMode_;
+    const QRgb accent = accent_.rgba();
+    const QString locale = locale_;
+    const auto font = font_;
+    loadPreferences();
+    if (mode != themeMode_ || accent != accent_.rgba() || locale != locale_ || font != font_) Q_EMIT changed();
+}
+
 QCoro::Task<> ThemeManager::setThemeMode(AppThemeMode mode) {
     if (mode == themeMode_) co_return;
     themeMode_ = mode;

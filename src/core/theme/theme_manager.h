@@ -47,6 +47,10 @@ public:
     QCoro::Task<> setLocale(QString locale);
     QCoro::Task<> setFontPreference(FontPreference font);
 
+    // Takes the choices the store holds now (a restored backup wrote them there) and tells the listeners
+    // when any of them differs from the ones in use.
+    void reloadFromStore();
+
     AppTheme buildTheme() const;
     // The chosen family when it is installed, else "Inter".
     QString fontFamily() const;

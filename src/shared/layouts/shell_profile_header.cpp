@@ -3,6 +3,7 @@
 #include "core/gamification/avatar_catalog.h"
 #include "core/profile/player_level_source.h"
 #include "core/profile/profile_manager.h"
+#include "core/sub_profile/sub_profile_service.h"
 
 #include <QColor>
 #include <QPointer>
@@ -17,8 +18,17 @@ QVariantList toColors(const QList<quint32>& argb) {
 
 } // namespace
 
-ShellProfileHeader::ShellProfileHeader(QObject* parent) : QObject(parent), services_(ShellServices::current()) {
+ShellProfileHeader::ShellProfileHeader(QObject* parent) : QObject(parent) {
+    setServices(ShellServices::current());
     reload();
+}
+
+void ShellProfileHeader::setServices(ShellServices services) {
+    if (services_.viewers) disconnect(services_.viewers.get(), nullptr, this, nullptr);
+    services_ = std::move(services);
+    if (services_.viewers)
+        connect(services_.viewers.get(), &SubProfileService::changed, this, &ShellProfileHeader::reload);
+    if (services_.watchLevels) services_.watchLevels(this, [this] { loadLevel(); });
 }
 
 ShellProfileHeader::~ShellProfileHeader() { *alive_ = false; }
@@ -30,9 +40,12 @@ void ShellProfileHeader::componentComplete() {
 
 void ShellProfileHeader::reload() {
     const UserProfile profile = services_.profiles ? services_.profiles->getProfile() : UserProfile{};
-    const AvatarPreset& avatar = AvatarCatalog::getAvatar(profile.avatarId);
-    const ProfileFrame& frame = AvatarCatalog::getFrame(profile.frameId);
-    displayName_ = profile.displayName;
+    static const std::optional<SubProfile> kNoViewer;
+    const std::optional<SubProfile>& viewer = services_.viewers ? services_.viewers->activeSubProfile() : kNoViewer;
+    // A chosen viewer shows as themselves; the frame is the user profile's own, so a viewer shows none.
+    const AvatarPreset& avatar = AvatarCatalog::getAvatar(viewer ? viewer->avatarId : profile.avatarId);
+    const ProfileFrame& frame = AvatarCatalog::getFrame(viewer ? QStringLiteral("none") : profile.frameId);
+    displayName_ = viewer && !viewer->name.isEmpty() ? viewer->name : profile.displayName;
     avatarEmoji_ = avatar.emoji;
     avatarColors_ = toColors(avatar.colors.size() == 1 ? QList<quint32>{avatar.colors[0], avatar.colors[0]} : avatar.colors);
     // A cosmetic frame id is not a level frame: the sidebar then shows the plain disc.

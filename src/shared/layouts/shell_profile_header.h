@@ -7,8 +7,10 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-// The desktop sidebar's header: the user profile's avatar, frame and name (read again at every
-// `reload`, i.e. every rebuild) and the level, title and progress (loaded once per desktop layout).
+// The desktop sidebar's header: the active viewer's name and avatar when a sub-profile is chosen, else the
+// user profile's avatar, frame and name (read again at every `reload`, i.e. every rebuild, and when the
+// viewer changes), and the level, title and progress (loaded once per desktop layout and again after
+// every unlock, so the sidebar shows the level every other screen reads).
 class ShellProfileHeader : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -25,7 +27,7 @@ class ShellProfileHeader : public QObject, public QQmlParserStatus {
 public:
     explicit ShellProfileHeader(QObject* parent = nullptr);
     ~ShellProfileHeader() override;
-    void setServices(ShellServices services) { services_ = std::move(services); }
+    void setServices(ShellServices services);
 
     QString displayName() const { return displayName_; }
     QString avatarEmoji() const { return avatarEmoji_; }

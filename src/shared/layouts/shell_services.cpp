@@ -1,9 +1,11 @@
 #include "shared/layouts/shell_services.h"
 
 #include "core/di/service_locator.h"
+#include "core/gamification/achievement_tracker.h"
 #include "core/profile/player_level_source.h"
 #include "core/profile/profile_manager.h"
 #include "core/state/inactivity_service.h"
+#include "core/sub_profile/sub_profile_service.h"
 #include "platform/clock.h"
 
 ShellServices ShellServices::current() {
@@ -16,6 +18,13 @@ ShellServices ShellServices::current() {
     if (locator.isRegistered<Clock>()) services.clock = locator.get<Clock>();
     if (locator.isRegistered<ProfileManager>()) services.profiles = locator.get<ProfileManager>();
     if (locator.isRegistered<PlayerLevelSource>()) services.levels = locator.get<PlayerLevelSource>();
+    if (locator.isRegistered<SubProfileService>()) services.viewers = locator.get<SubProfileService>();
+    // The level is the tracker's: it moves when the tracker records an unlock.
+    if (auto tracker = std::dynamic_pointer_cast<AchievementTracker>(services.levels)) {
+        services.watchLevels = [tracker](QObject* context, std::function<void()> onChange) {
+            QObject::connect(tracker.get(), &AchievementTracker::changed, context, std::move(onChange));
+        };
+    }
     return services;
 }
 

@@ -23,7 +23,8 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const BackupRestoreResult& r, std::ostream* os) {
     *os << "{ch " << r.channels << ", vod " << r.vod << ", series " << r.series << ", ratings " << r.ratings
-        << ", prefs " << r.preferences << ", skipped " << r.skipped << "}";
+        << ", prefs " << r.preferences << ", skipped " << r.skipped << ", locked skipped " << r.lockedCategoriesSkipped
+        << "}";
 }
 
 namespace {
@@ -191,7 +192,8 @@ TEST_F(BackupTest, RestoreTakesOnlyAllowedValuesAndCountsOnlyWhatChanged) {
                         "parental_locked_categories": ["a", "b"]}
     })";
 
-    EXPECT_EQ(restore(document), (BackupRestoreResult{1, 0, 1, 2, 1, 8}));
+    // Without the PIN the locked categories are left out, and the result says so.
+    EXPECT_EQ(restore(document), (BackupRestoreResult{1, 0, 1, 2, 1, 8, true}));
     EXPECT_EQ(favorites(), (QStringList{"c1", "s1"}));
     const struct {
         const char* key;
@@ -217,7 +219,7 @@ TEST_F(BackupTest, RestoreTakesOnlyAllowedValuesAndCountsOnlyWhatChanged) {
     EXPECT_TRUE(listed().contains(folder() + "/restore.json"));
 
     // With the parental PIN entered, the locked categories come back too; nothing else is new.
-    EXPECT_EQ(restore(document, true), (BackupRestoreResult{0, 0, 0, 0, 1, 7}));
+    EXPECT_EQ(restore(document, true), (BackupRestoreResult{0, 0, 0, 0, 1, 7, false}));
     EXPECT_EQ(prefs->value("parental_locked_categories"), QVariant(QStringList{"a", "b"}));
     EXPECT_EQ(restore(document, true), (BackupRestoreResult{0, 0, 0, 0, 0, 7}));
 }

@@ -333,3 +333,43 @@ TEST_F(AchievementTest, AnUnreadableRecordIsKeptAsideAndUnreadableTimesGiveNoDat
     EXPECT_FALSE(runTask(tracker->triggerSpecial("cast_first")));
     EXPECT_FALSE(runTask(tracker->triggerSpecial("easter_404")));
 }
+
+// Each kind of content counts once toward all_3_types, whatever the order and the repeats.
+TEST_F(AchievementTest, AChannelAMovieAndASeriesMakeAllThreeTypes) {
+    const struct {
+        const char* type;
+        bool unlocks;
+        int counter;
+    } steps[] = {{"live", false, 1}, {"live", false, 1}, {"movie", false, 2}, {"vod", false, 2}, {"series", true, 3},
+                 {"series", false, 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.type);
+        EXPECT_EQ(runTask(tracker->recordContentType(step.type)), step.unlocks);
+        EXPECT_EQ(object(AchievementTracker::kProgress).value("all_3_types").toInt(), step.counter);
+    }
+    EXPECT_EQ(drainQueue(), QStringList{"all_3_types"});
+    EXPECT_EQ(prefs->getStringList(AchievementTracker::kContentTypes), (QStringList{"live", "vod", "series"}));
+}
+
+// Ten changes of channel within one minute; the same channel again is no change, and older changes drop out.
+TEST_F(AchievementTest, TenChannelChangesWithinAMinuteMakeASpeedZapper) {
+    const auto zap = [&](int channel, int afterSecs) {
+        clock->setNow(clock->now().addSecs(afterSecs));
+        return runTask(tracker->recordZap(QString::number(channel)));
+    };
+    for (int c = 1; c <= 9; ++c) EXPECT_FALSE(zap(c, 6)) << c;
+    EXPECT_FALSE(zap(9, 1)) << "the channel already playing";
+    EXPECT_FALSE(zap(10, 13)) << "the first change is over a minute old";
+    EXPECT_FALSE(notifier->hasPending());
+    EXPECT_TRUE(zap(11, 1)) << "ten changes within the minute";
+    EXPECT_EQ(drainQueue(), QStringList{"speed_zapper"});
+    EXPECT_FALSE(runTask(tracker->recordZap(QString())));
+}
+
+// An unlock makes the score read again at once, so a screen that reads it on `changed` shows the new level.
+TEST_F(AchievementTest, AnUnlockIsReadAtOnceDespiteTheReuse) {
+    EXPECT_EQ(runTask(tracker->getTotalScore()), 0);
+    for (const char* id : {"easter_404", "easter_rainbow", "easter_static"}) EXPECT_TRUE(runTask(tracker->triggerSpecial(id)));
+    EXPECT_EQ(runTask(tracker->getTotalScore()), 300);
+    EXPECT_EQ(runTask(tracker->getLevel()), 2);
+}

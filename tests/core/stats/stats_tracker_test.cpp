@@ -120,6 +120,42 @@ TEST_F(StatsTrackerTest, StreakWalksCalendarDatesAndSpendsShields) {
     }
 }
 
+// A shield spent on a missed day is spent once: later walks (the activity log, then the statistics screen)
+// meet the day as bridged and give the same streak without spending again.
+TEST_F(StatsTrackerTest, RepeatedWalksGiveOneStreakAndSpendEachShieldOnce) {
+    struct Case {
+        const char* what;
+        QList<int> daysAgoWithMinutes;
+        int shields;
+        int streak;
+        int shieldsAfter;
+    };
+    const QList<Case> cases{
+        {"one shield bridges yesterday", {0, 2, 3}, 1, 4, 0},
+        {"two shields bridge two gaps", {0, 2, 3, 4, 5, 6, 7}, 2, 9, 1},
+        {"a gap beyond the shields still stops", {0, 2, 4, 5}, 1, 3, 0},
+    };
+    for (const QDateTime& now : kAwkwardNows) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE((name(now) + " " + c.what).toStdString());
+            freshStore();
+            clock->setNow(now);
+            for (int ago : c.daysAgoWithMinutes) setDaily(now.date().addDays(-ago), 30);
+            prefs->setInt(StatsTracker::kStreakShields, c.shields);
+            for (int walk = 1; walk <= 3; ++walk) {
+                SCOPED_TRACE(walk);
+                EXPECT_EQ(runTask(stats->getCurrentStreak()), c.streak);
+                EXPECT_EQ(runTask(stats->getStreakShields()), c.shieldsAfter);
+            }
+            // A new day with minutes extends the same bridged run.
+            clock->setNow(now.addDays(1));
+            setDaily(now.date().addDays(1), 5);
+            EXPECT_EQ(runTask(stats->getCurrentStreak()), c.streak + 1);
+            EXPECT_EQ(runTask(stats->getLongestStreak()), c.streak + 1);
+        }
+    }
+}
+
 TEST_F(StatsTrackerTest, TopChannelsApplyTheLimitBeforeDroppingNamelessNumericIds) {
     prefs->setString(StatsTracker::kChannelsWatched, R"({"123": 50, "named": 40, "abc": 30, "456": null})");
     prefs->setString(StatsTracker::kChannelNames, R"({"named": "Chaîne nommée"})");

@@ -1,6 +1,7 @@
 #include "features/favorites/presentation/favorites_bloc.h"
 
 #include "favorites_test_support.h"
+#include "core/demo/demo_data.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -184,3 +185,30 @@ TEST_F(FavoritesBlocTest, LockedCategoriesLeaveTheListsAndRatingsWhileLocked) {
 }
 
 } // namespace
+
+// Demo mode serves its own catalogue: the favourites it stars in Live, Films and Séries, and the titles rated
+// in it, are the ones the favourites screen lists, whatever the database holds.
+TEST_F(FavoritesBlocTest, InDemoModeTheListsAreTheDemoCatalogues) {
+    addChannel("c9", "Stored", "a", true); // a favourite of another profile's catalogue
+    const qint64 profile = runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    prefs->setInt("active_profile_id", int(profile));
+    prefs->setInt("user_rating_vod_vod2", 2);
+    prefs->setInt("user_rating_series_ser3", -1);
+
+    QStringList channels, movies, series;
+    for (const Channel& c : DemoData::liveChannels())
+        if (c.isFavorite) channels << c.id;
+    for (const VodItem& m : DemoData::vodItems())
+        if (m.isFavorite) movies << m.id;
+    for (const Series& s : DemoData::seriesList())
+        if (s.isFavorite) series << s.id;
+    ASSERT_FALSE(channels.isEmpty() || movies.isEmpty() || series.isEmpty());
+
+    start();
+    const FavoritesState& state = nextSuccess(0);
+    EXPECT_EQ(ids(state.channels()), channels);
+    EXPECT_EQ(ids(state.vodItems()), movies);
+    EXPECT_EQ(ids(state.series()), series);
+    EXPECT_EQ(rated(state.ratedContents()), (QStringList{"vod:vod2=2", "series:ser3=-1"}));
+    EXPECT_EQ(state.ratedContents().first().name, DemoData::vodItem("vod2").name);
+}

@@ -1,6 +1,8 @@
 #include "../../shared/widgets/qml_harness.h"
 
 #include "core/database/app_database.h"
+#include "core/demo/demo_data.h"
+#include "core/demo/demo_history.h"
 #include "core/parental/parental_control.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
@@ -9,6 +11,7 @@
 #include "features/history/presentation/activity_log_controller.h"
 #include "features/history/presentation/activity_timeline_model.h"
 #include "features/history/presentation/history_list_model.h"
+#include "features/player/presentation/playback_recorder.h"
 #include "l10n/s.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
@@ -311,3 +314,39 @@ TEST_F(HistoryScreens, TheLogShowsItsFiguresFiltersAndRetriesAFailedLoad) {
 }
 
 } // namespace
+
+// Demo mode's catalogue has no rows in the database: what is watched in it reaches the history and the log
+// through the demo history, written by the player's recorder.
+TEST_F(HistoryScreens, WhatIsWatchedInDemoModeIsInTheHistoryAndTheLog) {
+    addChannel("c1", "news", clock->now().addSecs(-600)); // another profile's catalogue: not shown in demo
+    const qint64 profile = runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    prefs->setInt("active_profile_id", int(profile));
+    const Channel first = DemoData::liveChannels().at(0);
+    const Channel second = DemoData::liveChannels().at(1);
+    const VodItem unplayed = DemoData::vodItems().at(2);
+
+    ServicePlaybackRecorder recorder(db, nullptr, nullptr, prefs, clock);
+    recorder.markChannelWatched(first.id);
+    clock->advance(std::chrono::minutes(5));
+    recorder.markChannelWatched(second.id);
+    recorder.saveVodPosition(unplayed.id, 900);
+    recorder.markChannelWatched("c1"); // not a demo channel: not kept
+    ASSERT_TRUE(spinUntil([&] {
+        return DemoHistory(prefs).recentChannels(10, {}).size() == 2 && prefs->contains(DemoHistory::kMoviesKey);
+    }));
+    drainEvents();
+
+    ASSERT_TRUE(loadHistory()) << scene.errors.toStdString();
+    EXPECT_TRUE(loadedWith("channels", {second.name, first.name}));
+    chooseTab(1);
+    QStringList movies;
+    for (const VodItemData& m : DemoHistory(prefs).moviesInProgress(0, {})) movies << m.name;
+    EXPECT_TRUE(movies.contains(unplayed.name));
+    EXPECT_TRUE(loadedWith("movies", movies));
+
+    ActivityLogController log;
+    log.setDependencies(db, nullptr, prefs, clock);
+    log.load();
+    ASSERT_TRUE(spinUntil([&] { return log.status() == "ready"; }));
+    EXPECT_EQ(log.entryCount(), 2 + movies.size());
+}

@@ -1,6 +1,8 @@
 #include "../../shared/widgets/qml_harness.h"
 #include "home_test_support.h"
 
+#include "core/gamification/achievement_tracker.h"
+#include "core/stats/stats_tracker.h"
 #include "core/state/player_args.h"
 #include "features/changelog/domain/changelog.h"
 #include "features/home/presentation/home_list_models.h"
@@ -10,6 +12,8 @@
 #include "l10n/s.h"
 
 #include <QAbstractItemModelTester>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlEngineExtensionPlugin>
 #include <QSignalSpy>
 #include <QTest>
@@ -309,6 +313,24 @@ TEST_F(HomeScreenTest, TitleTapsSpinTheLogoOnceThenShowTheVhsEffect) {
     click(title); // the 7th
     EXPECT_EQ(vhs.count(), 1);
     EXPECT_TRUE(spinUntil([&] { return scene.find("vhsEffect") != nullptr; }));
+}
+
+// The spin and the VHS effect are the eggs easter_logo_spin and easter_retro of the container's tracker.
+TEST_F(HomeScreenTest, TheLogoSpinAndTheVhsEffectUnlockTheirEggs) {
+    auto stats = std::make_shared<StatsTracker>(prefs, nullptr, nullptr, clock);
+    auto tracker = std::make_shared<AchievementTracker>(prefs, db, stats, clock);
+    serviceLocator().registerSingleton<AchievementTracker>(tracker);
+    auto* controller = load();
+    ASSERT_TRUE(controller) << scene.errors.toStdString();
+    const auto unlocked = [&] {
+        return QJsonDocument::fromJson(prefs->getString(AchievementTracker::kUnlocked).value_or("").toUtf8()).object();
+    };
+    for (int i = 0; i < 5; ++i) controller->titleTapped();
+    ASSERT_TRUE(spinUntil([&] { return unlocked().contains("easter_logo_spin"); }));
+    EXPECT_FALSE(unlocked().contains("easter_retro"));
+    controller->titleTapped();
+    controller->titleTapped();
+    EXPECT_TRUE(spinUntil([&] { return unlocked().contains("easter_retro"); }));
 }
 
 TEST_F(HomeScreenTest, EmptyHomeShowsTheWelcomeThenRecommendationsAndTheErrorViewRetries) {

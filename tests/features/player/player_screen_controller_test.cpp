@@ -332,7 +332,8 @@ TEST_F(PlayerScreenTest, MoveRecordsTheOutgoingEpisodeAndLeavesTheNextPlaying) {
     engine->report(290, 300);
     outgoing->moveToEpisode(1);
     ASSERT_EQ(replace.size(), 1);
-    recorder->take();
+    // Moving on to the next episode is one more episode of a binge.
+    EXPECT_EQ(recorder->take().filter("special"), QStringList{"special binge_series"});
 
     // As the router does: the incoming screen opens first, the outgoing one is disposed after.
     clock->advance(2s);

@@ -5,6 +5,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
 
 namespace {
 
@@ -139,6 +142,38 @@ TEST_F(CosmeticsScreenTest, OwnedItemsAreWornAndTakenOffAndTheFrameSlotIsShared)
     EXPECT_EQ(page->equippedPet(), "pet_fox");
     EXPECT_EQ(ids(page->pets(), true), (QStringList{"pet_fox", "pet_cat"}));
     EXPECT_TRUE(page->pets()->at(0).equipped);
+}
+
+// A wear or take-off that cannot be saved leaves the slot as it was and says which one failed.
+TEST_F(CosmeticsScreenTest, AFailedEquipOrTakeOffIsSaid) {
+    grant("pet", "pet_cat");
+    grant("frame", "frame_fire");
+    prefs->setString(ProfileManager::kPetKey, "pet_cat");
+    ASSERT_TRUE(load());
+    auto* snack = scene.find("cosmeticsSnack");
+    ASSERT_TRUE(snack);
+    const QString frameBefore = page->equippedFrame();
+    // The preferences file cannot be replaced while a folder stands in its place.
+    const QString file = QDir(scene.root_.path()).filePath(QStringLiteral("prefs.json"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+
+    const struct {
+        const char* kind;
+        const char* id;
+        QString said;
+    } steps[] = {{"pet", "pet_cat", S::of()->cosmeticUnequipFailed()},
+                 {"frame", "frame_fire", S::of()->cosmeticEquipFailed()}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.id);
+        QSignalSpy failed(page, &CosmeticsPage::actionFailed);
+        page->tap(step.kind, step.id);
+        ASSERT_TRUE(spinUntil([&] { return failed.count() == 1; }));
+        EXPECT_EQ(failed.first().first().toString(), step.said);
+        EXPECT_EQ(snack->property("message").toString(), step.said);
+    }
+    EXPECT_EQ(page->equippedPet(), "pet_cat");
+    EXPECT_EQ(page->equippedFrame(), frameBefore);
 }
 
 TEST_F(CosmeticsScreenTest, AFailingReadShowsTheErrorAndRetryFillsTheGrid) {

@@ -8,6 +8,7 @@
 #include "core/services/stealth_service.h"
 #include "core/services/visual_filter_service.h"
 #include "core/sub_profile/sub_profile_service.h"
+#include "core/theme/theme_manager.h"
 #include "features/settings/domain/settings_visits.h"
 #include "features/settings/presentation/display_settings.h"
 #include "features/settings/presentation/player_settings.h"
@@ -85,8 +86,9 @@ protected:
         Folders::setRoot({});
     }
 
-    SettingsPage& makePage() {
+    SettingsPage& makePage(std::shared_ptr<ThemeManager> theme = nullptr) {
         SettingsPage::Services s;
+        s.theme = std::move(theme);
         s.auth = auth;
         s.backups = backups;
         s.clock = clock;
@@ -262,6 +264,41 @@ TEST_F(SettingsFlows, TheRestoreOfParentalLocksNeedsThePin) {
     EXPECT_EQ(prefs->getStringList("parental_locked_categories").value_or(QStringList{}), QStringList({"5", "7"}));
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].startsWith("ok:"));
+}
+
+// A restore shows its theme, accent and language at once; without parental control the locked categories
+// of the file stay out and the notice says so.
+TEST_F(SettingsFlows, ARestoreAppliesItsAppearanceAtOnceAndSaysWhatItLeftOut) {
+    prefs->setString("theme_mode", "light");
+    prefs->setInt("accent_color", int(0xFFEC4899));
+    prefs->setString("app_locale", "de");
+    prefs->setStringList("parental_locked_categories", {"5"});
+    const QString path = runTask(backups->createBackup());
+    prefs->setString("theme_mode", "dark");
+    prefs->remove("accent_color");
+    prefs->setString("app_locale", "fr");
+    prefs->remove("parental_locked_categories");
+    auto theme = std::make_shared<ThemeManager>(prefs);
+    ASSERT_EQ(theme->themeMode(), AppThemeMode::dark);
+    int changed = 0;
+    QObject::connect(theme.get(), &ThemeManager::changed, [&changed] { ++changed; });
+
+    for (const bool withTheme : {true, false}) {
+        SCOPED_TRACE(withTheme);
+        page.reset();
+        auto& p = makePage(withTheme ? theme : nullptr);
+        notices.clear();
+        p.restore(path);
+        ASSERT_TRUE(spinUntil([&] { return idle(); }));
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].startsWith("ok:")) << notices[0].toStdString();
+        EXPECT_TRUE(notices[0].endsWith("\n" + S::of()->restoreLockedCategoriesSkipped())) << notices[0].toStdString();
+        EXPECT_FALSE(prefs->contains("parental_locked_categories"));
+    }
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(theme->themeMode(), AppThemeMode::light);
+    EXPECT_EQ(theme->accentColor().rgba(), 0xFFEC4899);
+    EXPECT_EQ(theme->locale(), "de");
 }
 
 TEST_F(SettingsFlows, RestoreListsDeletesAndReportsNoBackup) {

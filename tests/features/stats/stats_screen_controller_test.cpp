@@ -1,7 +1,9 @@
 #include "../../core/gamification/achievement_fixture.h"
 
+#include "core/di/service_locator.h"
 #include "core/gamification/weekly_summary_service.h"
 #include "features/stats/presentation/stats_screen_controller.h"
+#include "shared/layouts/shell_profile_header.h"
 
 namespace {
 
@@ -82,6 +84,27 @@ TEST_F(StatsScreenTest, OneStreakWalkFeedsCounterRecordAndWeeklyCard) {
     ASSERT_TRUE(f.weeklySummary);
     EXPECT_EQ(f.weeklySummary->streak, 4);
     EXPECT_EQ(prefs->getInt(StatsTracker::kStreakShields).value_or(-1), 0);
+}
+
+// One figure, two screens: after unlocks the open statistics screen and the sidebar both show the
+// tracker's new level, without being opened again.
+TEST_F(StatsScreenTest, AnUnlockReachesTheSidebarAndTheOpenScreenAlike) {
+    serviceLocator().reset();
+    serviceLocator().registerSingleton<PlayerLevelSource>(std::static_pointer_cast<PlayerLevelSource>(tracker));
+    auto header = std::make_unique<ShellProfileHeader>(); // takes the container's services
+    header->loadLevel();
+    open();
+    controller->showTab(3);
+    ASSERT_TRUE(settle(0) && settle(3));
+    EXPECT_EQ(controller->data().level, 1);
+    for (const char* egg : {"easter_404", "easter_rainbow", "easter_static"}) runTask(tracker->triggerSpecial(egg));
+    ASSERT_TRUE(spinUntil([&] {
+        return header->level() == 2 && controller->isLoaded(3) && controller->data().level == 2 && controller->isLoaded(0);
+    }));
+    EXPECT_EQ(controller->data().totalScore, 300);
+    EXPECT_EQ(header->title(), controller->data().title);
+    header.reset();
+    serviceLocator().reset();
 }
 
 TEST_F(StatsScreenTest, AFailedTabShowsAnErrorAndRetryLoadsIt) {

@@ -1,5 +1,7 @@
 #include "core/profile/player_level_source.h"
+#include "core/gamification/avatar_catalog.h"
 #include "core/profile/profile_manager.h"
+#include "core/sub_profile/sub_profile_service.h"
 #include "platform/preferences_store.h"
 #include "shared/layouts/shell_controller.h"
 #include "shared/layouts/shell_navigation.h"
@@ -82,9 +84,10 @@ namespace {
 class FakeLevels : public PlayerLevelSource {
 public:
     bool fail = false;
+    int level = 7;
     QCoro::Task<int> getLevel() override {
         if (fail) throw std::runtime_error("tracker down");
-        co_return 7;
+        co_return level;
     }
     QCoro::Task<QString> getTitle() override { co_return QStringLiteral("Cinéphile"); }
     QCoro::Task<double> getLevelProgress() override { co_return 0.25; }
@@ -128,4 +131,45 @@ TEST(ShellProfileHeader, ReadsProfileAndLevelAndKeepsDefaultsOnFailure) {
     EXPECT_EQ(failing.level(), 1);
     EXPECT_EQ(failing.title(), "Novice");
     EXPECT_DOUBLE_EQ(failing.levelProgress(), 0.0);
+}
+
+// The sidebar shows who is watching, and the level again whenever the tracker says it moved.
+TEST(ShellProfileHeader, ShowsTheActiveViewerAndFollowsTheLevel) {
+    auto prefs = std::make_shared<PreferencesStore>();
+    auto profiles = std::make_shared<ProfileManager>(prefs);
+    runTask(profiles->setFrame("gold"));
+    auto levels = std::make_shared<FakeLevels>();
+    auto viewers = std::make_shared<SubProfileService>();
+    std::function<void()> levelMoved;
+
+    ShellProfileHeader header;
+    ShellServices services{nullptr, nullptr, profiles, levels};
+    services.viewers = viewers;
+    services.watchLevels = [&](QObject*, std::function<void()> onChange) { levelMoved = std::move(onChange); };
+    header.setServices(services);
+    header.reload();
+    EXPECT_EQ(header.displayName(), "Utilisateur");
+    EXPECT_TRUE(header.hasFrame());
+
+    SubProfile kid;
+    kid.id = 2;
+    kid.name = QString::fromUtf8("Léa");
+    kid.avatarId = QStringLiteral("gaming_dragon");
+    kid.isChild = true;
+    viewers->setActive(kid);
+    EXPECT_EQ(header.displayName(), QString::fromUtf8("Léa"));
+    EXPECT_EQ(header.avatarEmoji(), AvatarCatalog::getAvatar("gaming_dragon").emoji);
+    EXPECT_FALSE(header.hasFrame()) << "the frame is the user profile's own";
+    viewers->clear();
+    EXPECT_EQ(header.displayName(), "Utilisateur");
+    EXPECT_TRUE(header.hasFrame());
+
+    header.loadLevel();
+    drainEvents();
+    EXPECT_EQ(header.level(), 7);
+    ASSERT_TRUE(levelMoved);
+    levels->level = 9;
+    levelMoved();
+    drainEvents();
+    EXPECT_EQ(header.level(), 9);
 }

@@ -16,7 +16,10 @@ Rectangle {
     readonly property string iconFamily: "Font Awesome 6 Free"
     readonly property var kinds: ["pet", "effect", "frame"]
 
-    CosmeticsPage { id: page }
+    CosmeticsPage {
+        id: page
+        onActionFailed: (message) => snack.show(message, "error")
+    }
 
     Component.onCompleted: page.open()
     Component.onDestruction: page.close()
@@ -479,4 +482,6 @@ Rectangle {
             }
         }
     }
+
+    SnackBar { id: snack; objectName: "cosmeticsSnack" }
 }

@@ -10,6 +10,7 @@
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
 #include "features/cosmetics/presentation/rarity_style.h"
+#include "l10n/s.h"
 
 #include <QPointer>
 
@@ -85,7 +86,10 @@ public:
             else if (kind == QLatin1String("effect")) co_await profiles->setEffect(value);
             else co_await profiles->setFrame(value.value_or(QStringLiteral("none")));
         } catch (...) {
-            // A failed write leaves the equipped item as it was.
+            // A failed write leaves the equipped item as it was, and says so.
+            if (gone(page)) co_return;
+            const auto texts = S::of();
+            Q_EMIT page->actionFailed(value ? texts->cosmeticEquipFailed() : texts->cosmeticUnequipFailed());
             co_return;
         }
         if (gone(page)) co_return;

@@ -68,6 +68,8 @@ Q_SIGNALS:
     void loadingChanged();
     void filterChanged();
     void equippedChanged();
+    // An equip or take-off could not be saved; the text says which.
+    void actionFailed(const QString& message);
 
 private:
     friend class CosmeticsPageTasks;

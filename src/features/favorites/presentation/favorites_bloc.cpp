@@ -1,7 +1,9 @@
 #include "features/favorites/presentation/favorites_bloc.h"
 
 #include "core/catalogue/catalogue_rows.h"
+#include "core/catalogue/demo_check.h"
 #include "core/database/app_database.h"
+#include "core/demo/demo_data.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_mapping.h"
 #include "core/parental/excluded_categories.h"
@@ -9,6 +11,8 @@
 #include "core/parental/parental_lock_signal.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -20,7 +24,8 @@ void logError(const QString& what, std::exception_ptr error) {
 
 FavoritesBloc::FavoritesBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
                              QObject* parent)
-    : QObject(parent), database_(std::move(database)), preferences_(std::move(preferences)) {
+    : QObject(parent), database_(std::move(database)), preferences_(std::move(preferences)),
+      demo_(std::make_shared<DemoCheck>(database_, preferences_)) {
     connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] {
         if (!*alive_ || state_.kind() == FavoritesState::Kind::error || watchGeneration_ == 0) return;
         watch();
@@ -85,17 +90,39 @@ void FavoritesBloc::watch() {
             },
             onError);
     };
+    [](QPointer<FavoritesBloc> self, std::shared_ptr<bool> alive, std::shared_ptr<DemoCheck> demo,
+       quint64 generation) -> QCoro::Task<> {
+        bool isDemo = false;
+        try {
+            isDemo = co_await demo->isDemo();
+        } catch (...) {
+            // An unreadable profile row reads as no demo: the database's lists are shown.
+        }
+        if (!*alive || !self || generation != self->watchGeneration_) co_return;
+        self->latest_.demo = isDemo;
+        self->combine();
+    }(QPointer(this), alive_, demo_, generation);
     channels_ = follow(database_->watchFavoriteChannels(without), &Latest::channels);
     vodItems_ = follow(database_->watchFavoriteVodItems(without), &Latest::vodItems);
     series_ = follow(database_->watchFavoriteSeriesItems(without), &Latest::series);
 }
 
 void FavoritesBloc::combine() {
-    if (!latest_.channels || !latest_.vodItems || !latest_.series) return;
+    if (!latest_.channels || !latest_.vodItems || !latest_.series || !latest_.demo) return;
     FavoritesSuccess fields;
-    fields.channels = channelsFromRows(*latest_.channels);
-    fields.vodItems = vodItemsFromRows(*latest_.vodItems);
-    fields.series = seriesFromRows(*latest_.series);
+    if (*latest_.demo) {
+        const QSet<QString> without = excluded();
+        for (const Channel& c : DemoData::liveChannelsOf(std::nullopt, without))
+            if (c.isFavorite) fields.channels.append(c);
+        for (const VodItem& m : DemoData::vodItems())
+            if (m.isFavorite && !without.contains(m.categoryId)) fields.vodItems.append(m);
+        for (const Series& s : DemoData::seriesList())
+            if (s.isFavorite && !without.contains(s.categoryId)) fields.series.append(s);
+    } else {
+        fields.channels = channelsFromRows(*latest_.channels);
+        fields.vodItems = vodItemsFromRows(*latest_.vodItems);
+        fields.series = seriesFromRows(*latest_.series);
+    }
     if (state_.isSuccess()) {
         fields.selectedTab = state_.selectedTab();
         fields.ratedContents = state_.ratedContents();

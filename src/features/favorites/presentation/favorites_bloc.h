@@ -14,11 +14,14 @@
 #include <optional>
 
 class AppDatabase;
+class DemoCheck;
 class PreferencesStore;
 
 // The controller of the favourites screen: the favourite channels, movies and series as the database's
 // watches deliver them (nothing until all three have delivered, then the latest of each), and the titles
-// rated with the thumbs, read from the preferences and resolved against the catalogue.
+// rated with the thumbs, read from the preferences and resolved against the catalogue. Demo mode keeps its
+// catalogue apart from the database: there the lists are the demo catalogue's favourites, as its screens
+// show them (the shell's demo banner says the mode).
 //
 // While parental control is locked, the lists and the rated titles leave out the locked categories; each
 // change of the lock watches again with the new exclusion and reads the ratings again. A watch that fails
@@ -45,6 +48,7 @@ private:
         std::optional<QList<ChannelData>> channels;
         std::optional<QList<VodItemData>> vodItems;
         std::optional<QList<SeriesItemData>> series;
+        std::optional<bool> demo;
     };
 
     void start();
@@ -59,6 +63,7 @@ private:
 
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<DemoCheck> demo_;
     FavoritesState state_ = FavoritesState::loading();
     QList<RatedContent> startRatings_;
     Latest latest_;

@@ -1,6 +1,8 @@
 #include "features/history/presentation/activity_log_controller.h"
 
+#include "core/catalogue/demo_check.h"
 #include "core/database/app_database.h"
+#include "core/demo/demo_history.h"
 #include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
@@ -19,14 +21,17 @@ public:
     // Three reads one after the other; the screen may have gone (or started a newer read) after each.
     static QCoro::Task<> load(QPointer<ActivityLogController> screen, int generation,
                               std::shared_ptr<AppDatabase> database, std::shared_ptr<StatsTracker> tracker,
-                              QSet<QString> excluded) {
+                              QSet<QString> excluded, std::shared_ptr<DemoCheck> demo,
+                              std::shared_ptr<PreferencesStore> preferences, QDateTime now) {
         QList<ActivityLogEntry> entries;
         qint64 total = 0;
         int streak = 0;
         std::exception_ptr error;
         try {
-            auto log = database->getActivityLog(std::move(excluded));
+            auto log = database->getActivityLog(excluded);
             entries = co_await std::move(log);
+            // Demo mode's catalogue has no rows in the database: what was watched in it is in the demo history.
+            if (demo && co_await demo->isDemo()) entries = DemoHistory(preferences).activityLog(now, excluded);
             if (tracker) {
                 auto minutes = tracker->getTotalMinutes();
                 total = co_await std::move(minutes);
@@ -66,6 +71,7 @@ void ActivityLogController::setDependencies(std::shared_ptr<AppDatabase> databas
     tracker_ = std::move(tracker);
     preferences_ = std::move(preferences);
     clock_ = clock ? std::move(clock) : Clock::system();
+    demo_.reset();
 }
 
 void ActivityLogController::componentComplete() {
@@ -91,7 +97,9 @@ void ActivityLogController::load() {
     }
     const QSet<QString> excluded =
         preferences_ ? ExcludedCategories::current(*preferences_).locked() : QSet<QString>();
-    launchGuarded(ActivityLogTasks::load(QPointer(this), ++generation_, database_, tracker_, excluded));
+    if (!demo_ && preferences_) demo_ = std::make_shared<DemoCheck>(database_, preferences_);
+    launchGuarded(ActivityLogTasks::load(QPointer(this), ++generation_, database_, tracker_, excluded, demo_,
+                                         preferences_, clock_->now()));
 }
 
 void ActivityLogController::setFilter(const QString& filter) {

@@ -11,6 +11,7 @@
 
 class AppDatabase;
 class Clock;
+class DemoCheck;
 class PreferencesStore;
 class StatsTracker;
 
@@ -62,6 +63,7 @@ private:
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<StatsTracker> tracker_;
     std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<DemoCheck> demo_;
     std::shared_ptr<Clock> clock_;
     QList<ActivityLogEntry> entries_;
     ActivityTimelineModel timeline_;

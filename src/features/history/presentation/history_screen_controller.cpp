@@ -1,6 +1,8 @@
 #include "features/history/presentation/history_screen_controller.h"
 
+#include "core/catalogue/demo_check.h"
 #include "core/database/app_database.h"
+#include "core/demo/demo_history.h"
 #include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
@@ -103,6 +105,7 @@ void HistoryScreenController::setDependencies(std::shared_ptr<AppDatabase> datab
     database_ = std::move(database);
     preferences_ = std::move(preferences);
     clock_ = clock ? std::move(clock) : Clock::system();
+    demo_ = database_ && preferences_ ? std::make_shared<DemoCheck>(database_, preferences_) : nullptr;
 }
 
 void HistoryScreenController::componentComplete() {
@@ -130,7 +133,30 @@ QSet<QString> HistoryScreenController::excluded() const {
 
 void HistoryScreenController::listen() {
     if (!database_) return;
+    const int generation = ++listenGeneration_;
+    if (!demo_) return follow(false);
+    [](QPointer<HistoryScreenController> self, std::shared_ptr<DemoCheck> demo, int generation) -> QCoro::Task<> {
+        bool isDemo = false;
+        try {
+            isDemo = co_await demo->isDemo();
+        } catch (...) {
+            // An unreadable profile row reads as no demo: the database's lists are shown.
+        }
+        if (self && generation == self->listenGeneration_) self->follow(isDemo);
+    }(QPointer(this), demo_, generation);
+}
+
+void HistoryScreenController::follow(bool demo) {
     HistoryListModel* model = &models_[currentTab_];
+    if (demo && currentTab_ < 2) {
+        subscription_.cancel();
+        const DemoHistory history(preferences_);
+        if (currentTab_ == 0)
+            model->setRows(channelRows(history.recentChannels(kChannelLimit, excluded()), clock_->now(), *S::of()));
+        else
+            model->setRows(movieRows(history.moviesInProgress(0, excluded())));
+        return;
+    }
     // An error with no list shows the tab's empty state.
     auto onError = [model](std::exception_ptr) { model->setRows({}); };
     switch (currentTab_) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class DemoCheck;
 class AppDatabase;
 class Clock;
 class PreferencesStore;
@@ -62,13 +63,17 @@ Q_SIGNALS:
 
 private:
     friend class HistoryScreenTasks;
-    // Follows the open tab's list again (a new stream, with the excluded categories of now).
+    // Follows the open tab's list again (a new stream, with the excluded categories of now); in demo mode the
+    // channels and movies come from the demo history, whose catalogue has no rows in the database.
     void listen();
+    void follow(bool demo);
     QSet<QString> excluded() const;
 
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<Clock> clock_;
+    std::shared_ptr<DemoCheck> demo_;
+    int listenGeneration_ = 0;
     HistoryListModel models_[3];
     Subscription subscription_;
     int currentTab_ = 0;

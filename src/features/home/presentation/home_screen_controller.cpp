@@ -135,7 +135,10 @@ void HomeScreenController::titleTapped() {
         Q_EMIT logoSpinRequested();
         if (special_) special_(QStringLiteral("easter_logo_spin"));
     }
-    if (outcome.showVhs) Q_EMIT vhsRequested();
+    if (outcome.showVhs) {
+        Q_EMIT vhsRequested();
+        if (special_) special_(QStringLiteral("easter_retro"));
+    }
 }
 
 void HomeScreenController::dragStarted(double x, double y) { dragStart_ = QPointF(x, y); }

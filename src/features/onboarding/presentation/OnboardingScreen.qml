@@ -19,8 +19,8 @@ Rectangle {
           features: [S.onboardingFeature1a, S.onboardingFeature1b, S.onboardingFeature1c, S.onboardingFeature1d] },
         { emoji: "📺", accent: "#8B5CF6", title: S.onboardingTitle2, subtitle: S.onboardingSubtitle2,
           features: [S.onboardingFeature2a, S.onboardingFeature2b, S.onboardingFeature2c, S.onboardingFeature2d] },
-        { emoji: "🏆", accent: "#FFD700", title: S.onboardingTitle3, subtitle: S.onboardingSubtitle3,
-          features: [S.onboardingFeature3a, S.onboardingFeature3b, S.onboardingFeature3c, S.onboardingFeature3d] }
+        { emoji: "🏆", accent: "#FFD700", title: S.onboardingTitle3, subtitle: S.onboardingSubtitle3(controller.trophyCount),
+          features: [S.onboardingFeature3a(controller.trophyCount), S.onboardingFeature3b, S.onboardingFeature3c, S.onboardingFeature3d] }
     ]
     readonly property color accent: pages[controller.currentPage].accent
 

@@ -1,5 +1,6 @@
 #include "features/onboarding/presentation/onboarding_controller.h"
 
+#include "core/gamification/achievements_catalog.h"
 #include "features/onboarding/data/onboarding_status.h"
 #include "platform/log.h"
 
@@ -39,3 +40,5 @@ void OnboardingController::finish() {
         emit self->navigate(QStringLiteral("/login"));
     }(this, alive_, preferences_);
 }
+
+int OnboardingController::trophyCount() { return int(AchievementsCatalog::achievements().size()); }

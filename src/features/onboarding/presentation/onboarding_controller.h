@@ -15,7 +15,10 @@ class OnboardingController : public QObject {
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
     Q_PROPERTY(int pageCount READ pageCount CONSTANT)
     Q_PROPERTY(bool onLastPage READ onLastPage NOTIFY currentPageChanged)
+    // The trophies the third page promises: as many as the achievement catalogue holds.
+    Q_PROPERTY(int trophyCount READ trophyCount CONSTANT)
 public:
+    static int trophyCount();
     static constexpr int kPageCount = 3;
     static constexpr double compactBelowHeight = 600;
 

@@ -1,9 +1,14 @@
 #include "features/player/presentation/playback_recorder.h"
 
+#include "core/catalogue/demo_check.h"
 #include "core/database/app_database.h"
+#include "core/demo/demo_history.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/stats/stats_tracker.h"
+#include "platform/clock.h"
 #include "platform/log.h"
+
+#include <functional>
 
 namespace {
 
@@ -21,29 +26,56 @@ void detach(std::shared_ptr<Service> keep, QString what, Write write) {
     }(std::move(keep), std::move(what), std::move(write));
 }
 
+// The row of a demo title does not exist: in demo mode the demo history keeps what was watched.
+QCoro::Task<bool> keptForDemo(std::shared_ptr<DemoCheck> demo, std::shared_ptr<PreferencesStore> preferences,
+                              std::function<void(DemoHistory&)> write) {
+    if (!demo || !preferences || !co_await demo->isDemo()) co_return false;
+    DemoHistory history(std::move(preferences));
+    write(history);
+    co_return true;
+}
+
 } // namespace
 
 ServicePlaybackRecorder::ServicePlaybackRecorder(std::shared_ptr<AppDatabase> database,
                                                  std::shared_ptr<StatsTracker> stats,
-                                                 std::shared_ptr<AchievementTracker> achievements)
-    : database_(std::move(database)), stats_(std::move(stats)), achievements_(std::move(achievements)) {}
+                                                 std::shared_ptr<AchievementTracker> achievements,
+                                                 std::shared_ptr<PreferencesStore> preferences,
+                                                 std::shared_ptr<Clock> clock)
+    : database_(std::move(database)), stats_(std::move(stats)), achievements_(std::move(achievements)),
+      preferences_(std::move(preferences)), clock_(clock ? std::move(clock) : Clock::system()),
+      demo_(database_ && preferences_ ? std::make_shared<DemoCheck>(database_, preferences_) : nullptr) {}
 
 void ServicePlaybackRecorder::markChannelWatched(const QString& channelId) {
-    detach(database_, QStringLiteral("Last watched"), [channelId](AppDatabase& db) -> QCoro::Task<> {
-        co_await db.updateChannelLastWatched(channelId);
+    const QDateTime at = clock_->now();
+    detach(database_, QStringLiteral("Last watched"),
+           [channelId, at, demo = demo_, preferences = preferences_](AppDatabase& db) -> QCoro::Task<> {
+               auto write = [channelId, at](DemoHistory& h) { h.markChannelWatched(channelId, at); };
+               if (co_await keptForDemo(demo, preferences, write)) co_return;
+               co_await db.updateChannelLastWatched(channelId);
+           });
+    // Each channel opened is a change of channel for speed_zapper.
+    detach(achievements_, QStringLiteral("Zap"), [channelId](AchievementTracker& tracker) -> QCoro::Task<> {
+        co_await tracker.recordZap(channelId);
     });
 }
 
 void ServicePlaybackRecorder::saveVodPosition(const QString& vodId, qint64 seconds) {
-    detach(database_, QStringLiteral("Position"), [vodId, seconds](AppDatabase& db) -> QCoro::Task<> {
-        co_await db.updateVodLastPosition(vodId, seconds);
-    });
+    detach(database_, QStringLiteral("Position"),
+           [vodId, seconds, demo = demo_, preferences = preferences_](AppDatabase& db) -> QCoro::Task<> {
+               auto write = [vodId, seconds](DemoHistory& h) { h.saveMoviePosition(vodId, seconds); };
+               if (co_await keptForDemo(demo, preferences, write)) co_return;
+               co_await db.updateVodLastPosition(vodId, seconds);
+           });
 }
 
 void ServicePlaybackRecorder::recordSession(const QString& contentId, const QString& title, qint64 seconds,
                                             const QString& contentType) {
     detach(stats_, QStringLiteral("Session"), [=](StatsTracker& stats) -> QCoro::Task<> {
         co_await stats.recordSession(contentId, title, seconds, contentType);
+    });
+    detach(achievements_, QStringLiteral("Content type"), [contentType](AchievementTracker& tracker) -> QCoro::Task<> {
+        co_await tracker.recordContentType(contentType);
     });
 }
 

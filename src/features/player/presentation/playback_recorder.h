@@ -7,6 +7,9 @@
 
 class AchievementTracker;
 class AppDatabase;
+class Clock;
+class DemoCheck;
+class PreferencesStore;
 class StatsTracker;
 
 // Where the player screen writes what was watched. None of the calls is awaited by the screen: each
@@ -29,11 +32,14 @@ public:
     virtual void triggerSpecial(const QString& id) = 0;
 };
 
-// The recorder over the container's database and trackers; a missing tracker skips its part.
+// The recorder over the container's database and trackers; a missing tracker skips its part. With the
+// preferences, what is watched in demo mode (whose catalogue has no rows in the database) goes to the
+// demo history instead.
 class ServicePlaybackRecorder final : public PlaybackRecorder {
 public:
     ServicePlaybackRecorder(std::shared_ptr<AppDatabase> database, std::shared_ptr<StatsTracker> stats,
-                            std::shared_ptr<AchievementTracker> achievements);
+                            std::shared_ptr<AchievementTracker> achievements,
+                            std::shared_ptr<PreferencesStore> preferences = nullptr, std::shared_ptr<Clock> clock = nullptr);
 
     void markChannelWatched(const QString& channelId) override;
     void saveVodPosition(const QString& vodId, qint64 seconds) override;
@@ -50,4 +56,7 @@ private:
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<StatsTracker> stats_;
     std::shared_ptr<AchievementTracker> achievements_;
+    std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<Clock> clock_;
+    std::shared_ptr<DemoCheck> demo_;
 };

@@ -123,7 +123,7 @@ PlayerScreenDependencies PlayerScreenController::dependenciesFromContainer(QObje
     d.clock = locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
     auto database = optionalService<AppDatabase>(locator);
     d.recorder = std::make_shared<ServicePlaybackRecorder>(database, optionalService<StatsTracker>(locator),
-                                                           achievementTrackerOf(locator));
+                                                           achievementTrackerOf(locator), d.preferences, d.clock);
     if (auto resolver = optionalService<StreamResolver>(locator))
         d.resolve = [resolver](QString address) { return resolver->resolve(std::move(address)); };
     if (database)
@@ -387,6 +387,9 @@ void PlayerScreenController::moveToEpisode(int index) {
     for (auto* timer : {resumeTimer_.get(), posterTimer_.get(), nextUpTimer_.get()})
         if (timer) timer->stop();
     if (player_) disconnect(player_, nullptr, this, nullptr);
+    // Each episode reached by moving on from the one playing is one more of a binge.
+    if (args_.episodeIndex && index == *args_.episodeIndex + 1 && deps_->recorder)
+        deps_->recorder->triggerSpecial(QStringLiteral("binge_series"));
     Q_EMIT replaceRequested(next.toVariant());
 }
 

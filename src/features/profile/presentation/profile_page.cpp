@@ -116,6 +116,12 @@ void ProfilePage::open() {
             figures = std::make_shared<TrackerProfileFigures>(locator.get<AchievementTracker>(), locator.get<StatsTracker>(),
                                                               locator.get<PreferencesStore>());
         if (locator.isRegistered<ProfileManager>()) setDependencies(locator.get<ProfileManager>(), std::move(figures));
+        // The level and trophies are the tracker's: an unlock while the screen is shown reads them again.
+        if (auto tracker = achievementTrackerOf(locator)) {
+            connect(tracker.get(), &AchievementTracker::changed, this, [this] {
+                if (!closed_ && figuresSource_) launchGuarded(ProfilePageTasks::loadFigures(QPointer(this), figuresSource_));
+            });
+        }
     }
     closed_ = false;
     if (profiles_) profile_ = profiles_->getProfile();

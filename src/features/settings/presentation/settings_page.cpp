@@ -7,6 +7,7 @@
 #include "core/gamification/achievement_tracker.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/router/auth_state_source.h"
+#include "core/theme/theme_manager.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -171,10 +172,14 @@ public:
         const auto texts = S::of();
         if (failure)
             emit page->notice(texts->errorGeneric(errorText(failure)), false);
-        else
-            emit page->notice(texts->restoredInfo(result.channels + result.vod + result.series, result.ratings,
-                                                  result.preferences),
-                              true);
+        else {
+            // The restored theme, accent and language show at once, as the counts in the notice say.
+            if (services.theme) services.theme->reloadFromStore();
+            QString text = texts->restoredInfo(result.channels + result.vod + result.series, result.ratings,
+                                               result.preferences);
+            if (result.lockedCategoriesSkipped) text += QLatin1Char('\n') + texts->restoreLockedCategoriesSkipped();
+            emit page->notice(text, true);
+        }
         done(page, kRestore);
     }
 };
@@ -197,6 +202,7 @@ SettingsPage::SettingsPage(QObject* parent) : QObject(parent) {
         return action;
     };
     s.achievement = [](const QString& id) { reportAchievementEvent(achievementTrackerOf(serviceLocator()), id); };
+    if (locator.isRegistered<ThemeManager>()) s.theme = locator.get<ThemeManager>();
     services_ = std::move(s);
     watchAuth();
     refresh();

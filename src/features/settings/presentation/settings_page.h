@@ -15,6 +15,7 @@
 class AuthStateSource;
 class BackupService;
 class Clock;
+class ThemeManager;
 
 // The settings screen's facts and maintenance actions: which sections it shows (by sign-in state and
 // whether a child viewer is active), the sub-profile switch, sign-out, progress reset, guide clean-up,
@@ -44,6 +45,8 @@ public:
         // Null: the PIN pad over the screen.
         ParentalGate::Prompt prompt;
         std::function<void(const QString&)> achievement;
+        // The appearance in use, given the restored theme, accent and language at once.
+        std::shared_ptr<ThemeManager> theme;
     };
 
     explicit SettingsPage(QObject* parent = nullptr);

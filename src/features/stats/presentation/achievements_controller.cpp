@@ -39,14 +39,27 @@ AchievementsController::~AchievementsController() {
 
 void AchievementsController::setDependencies(std::shared_ptr<AchievementTracker> tracker, std::shared_ptr<Clock> clock,
                                              std::shared_ptr<ShareSheet> shareSheet) {
+    if (tracker_) disconnect(tracker_.get(), nullptr, this, nullptr);
     tracker_ = std::move(tracker);
     clock_ = std::move(clock);
     shareSheet_ = std::move(shareSheet);
+    followTracker();
+}
+
+// An unlock while the screen is open (its own visit, a notice) shows at once.
+void AchievementsController::followTracker() {
+    if (!tracker_) return;
+    connect(tracker_.get(), &AchievementTracker::changed, this, [this] {
+        if (!loading_) load();
+    });
 }
 
 void AchievementsController::componentComplete() {
     auto& locator = serviceLocator();
-    if (!tracker_) tracker_ = achievementTrackerOf(locator);
+    if (!tracker_) {
+        tracker_ = achievementTrackerOf(locator);
+        followTracker();
+    }
     if (!clock_) clock_ = locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
     if (!shareSheet_)
         shareSheet_ = locator.isRegistered<ShareSheet>() ? locator.get<ShareSheet>() : ShareSheet::system(UrlOpener::system());

@@ -78,6 +78,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> load();
+    void followTracker();
 
     std::shared_ptr<AchievementTracker> tracker_;
     std::shared_ptr<Clock> clock_;

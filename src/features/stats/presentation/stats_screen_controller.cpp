@@ -90,7 +90,16 @@ void StatsScreenController::setDependencies(std::shared_ptr<PreferencesStore> pr
                                             std::shared_ptr<ShareSheet> shareSheet) {
     preferences_ = std::move(preferences);
     stats_ = std::move(stats);
+    if (achievements_) disconnect(achievements_.get(), nullptr, this, nullptr);
     achievements_ = std::move(achievements);
+    // An unlock moves the level, the score and the lists: the tabs already shown read them again, so this
+    // screen never shows other figures than the sidebar and the profile.
+    if (achievements_) {
+        connect(achievements_.get(), &AchievementTracker::changed, this, [this] {
+            for (int tab = 0; tab < kTabCount; ++tab)
+                if (loaded_[size_t(tab)]) refresh(tab);
+        });
+    }
     weeklySummary_ = std::move(weeklySummary);
     classCalculator_ = std::move(classCalculator);
     channelNames_ = std::move(channelNames);
