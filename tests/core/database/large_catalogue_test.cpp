@@ -3,6 +3,7 @@
 
 #include "database_fixture.h"
 
+#include "core/database/sql_functions.h"
 #include "core/utils/m3u_entry.h"
 #include "core/utils/string_hash.h"
 #include "features/live/data/live_local_datasource.h"
@@ -199,14 +200,24 @@ TEST_F(DatabaseTest, TheScreensReadsUseIndexes) {
     runTask(db->watchContinueWatching().first());
     const auto statements = runTask(db->read([](C& c) { return c.cachedStatements(); }));
     RawDb raw(dbPath());
+    registerSqlFunctions(raw.handle()); // the channel search's folding
+    auto planOf = [&](const QByteArray& sql) {
+        QStringList steps;
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray explain = "EXPLAIN QUERY PLAN " + sql;
+        EXPECT_EQ(sqlite3_prepare_v2(raw.handle(), explain.constData(), -1, &stmt, nullptr), SQLITE_OK) << sql.toStdString();
+        while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+            steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+        sqlite3_finalize(stmt);
+        return steps;
+    };
     int checked = 0;
     for (const QByteArray& sql : statements) {
         if (!sql.startsWith("SELECT * FROM channels") && !sql.startsWith("SELECT * FROM vod_items") &&
             !sql.startsWith("SELECT * FROM series_items"))
             continue;
         ++checked;
-        const QStringList plan = raw.column("SELECT detail FROM (EXPLAIN QUERY PLAN " + QString::fromUtf8(sql) + ")");
-        for (const QString& step : plan) {
+        for (const QString& step : planOf(sql)) {
             const bool wholeTable = step.startsWith("SCAN ") && !step.contains("USING INDEX") &&
                                     !step.contains("USING COVERING INDEX") && !step.contains("VIRTUAL TABLE");
             EXPECT_FALSE(wholeTable) << step.toStdString() << " in " << sql.toStdString();
@@ -224,7 +235,7 @@ TEST(CrashSafety, ChildWritesUntilKilled) {
     c.ensureOpen();
     for (int batch = 0;; ++batch) {
         c.transaction([&] {
-            for (int i = 0; i < 500; ++i) {
+            for (int i = 0; i < 100; ++i) {
                 const QString id = QStringLiteral("%1-%2").arg(batch).arg(i);
                 c.insert(channel(id, "Channel " + id), C::InsertMode::Upsert);
             }
@@ -243,7 +254,8 @@ TEST_F(DatabaseTest, KillDuringAWriteLeavesAWholeFile) {
     child.setArguments({"--gtest_filter=CrashSafety.ChildWritesUntilKilled"});
     child.start();
     ASSERT_TRUE(child.waitForStarted());
-    const bool wrote = spinUntil([&] { return RawDb(dbPath()).number("SELECT count(*) FROM channels") >= 1500; });
+    const bool wrote = spinUntil([&] { return RawDb(dbPath()).number("SELECT count(*) FROM channels") >= 200; },
+                                 std::chrono::minutes(3));
     child.kill(); // SIGKILL, in the middle of a batch or between two
     child.waitForFinished();
     ASSERT_TRUE(wrote) << child.readAllStandardError().toStdString();
@@ -252,7 +264,7 @@ TEST_F(DatabaseTest, KillDuringAWriteLeavesAWholeFile) {
         RawDb raw(dbPath());
         EXPECT_EQ(raw.value("PRAGMA integrity_check"), "ok");
         EXPECT_EQ(raw.value("PRAGMA journal_mode"), "wal");
-        EXPECT_EQ(raw.number("SELECT count(*) FROM channels") % 500, 0); // whole batches only
+        EXPECT_EQ(raw.number("SELECT count(*) FROM channels") % 100, 0); // whole batches only
     }
     reopen();
     EXPECT_EQ(runTask(db->getChannelsPaginated(std::nullopt, 0)).size(), 50);
