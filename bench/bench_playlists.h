@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QSet>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -58,6 +59,29 @@ inline QByteArray repeatedTo(const QByteArray& playlist, qsizetype bytes, int* t
     const qsizetype body = qMax<qsizetype>(1, playlist.size() - firstBreak);
     *times = int(qMax<qsizetype>(1, (bytes - firstBreak - 1 + body - 1) / body));
     return repeated(playlist, *times);
+}
+
+// The playlist with every address written once: a repeated address gets "krv-copy=<entry number>" added to
+// its query, so N entries load as N channels rather than as the public playlists' distinct addresses.
+inline QByteArray withDistinctAddresses(const QByteArray& playlist) {
+    QByteArray out;
+    out.reserve(playlist.size() + playlist.size() / 8);
+    QSet<QByteArray> seen;
+    qsizetype entry = 0;
+    for (const QByteArray& line : playlist.split('\n')) {
+        const QByteArray address = line.trimmed();
+        if (address.isEmpty() || address.startsWith('#')) {
+            out += line + '\n';
+            continue;
+        }
+        ++entry;
+        if (seen.contains(address))
+            out += address + (address.contains('?') ? "&" : "?") + "krv-copy=" + QByteArray::number(entry) + '\n';
+        else
+            out += line + '\n';
+        seen.insert(address);
+    }
+    return out;
 }
 
 // The machine's load averages (1, 5 and 15 minutes), printed beside the figures.

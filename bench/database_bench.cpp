@@ -1,6 +1,13 @@
 // Database throughput: one batched upsert of N channels, N movies and N series, then the reads the list screens
-// make, and the global search from a query to its success state.
-// Usage: database_bench [rows] [upsert-only]   (default 200000 rows; upsert-only stops after the first batch)
+// make, and the global search from a query to its success state. Ends with one line:
+//   summary: rows=N search1_ms=A deep_page_ms=B continue_ms=C read_during_write_ms=D toggle_ms=E
+// search1_ms: a one-letter search that every name holds, query to success state (the three kinds);
+// deep_page_ms: a page of 50 of all channels by name, scrolling on past 90 % of the catalogue;
+// continue_ms: the continue-watching read; read_during_write_ms: the slowest of a few category pages asked
+// while a batch rewrites every channel; toggle_ms: one favourite flag inverted and committed.
+// Usage: database_bench [rows] [upsert-only]   (default 226000 rows; upsert-only stops after the first batch)
+
+#include "bench_playlists.h"
 
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
@@ -19,6 +26,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
@@ -73,7 +81,7 @@ double searchToSuccessMs(SearchBloc& bloc, const QString& query, int rounds) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 200000;
+    const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 226000;
     const int categories = std::max(1, rows / 400);
 
     QTemporaryDir dir;
@@ -108,6 +116,34 @@ int main(int argc, char** argv) {
         wait(db.getChannelsPaginated(QString::number(i % categories), 0));
     });
     const double deepPageMs = meanMs(50, [&](int i) { wait(db.getChannelsPaginated(std::nullopt, (i * 50) % rows)); });
+    // The list screen scrolling on deep in the catalogue: one page asked cold, then the ones after it.
+    const QSet<QString> hidden{QStringLiteral("hidden")};
+    const qint64 deepStart = (qint64(rows) * 9 / 10) / 50 * 50;
+    timer.restart();
+    wait(db.getChannelsPaginated(std::nullopt, deepStart, hidden));
+    const double coldDeepPageMs = double(timer.nsecsElapsed()) / 1e6;
+    const double scrollDeepPageMs =
+        meanMs(20, [&](int i) { wait(db.getChannelsPaginated(std::nullopt, deepStart + 50 * (i + 1), hidden)); });
+    const double toggleMs = meanMs(100, [&](int i) { wait(db.invertChannelFavorite(QString::number(100000 + i % 50))); });
+    // Category pages asked while one batch rewrites every channel.
+    double readDuringWriteMs = 0;
+    {
+        QList<ChannelsCompanion> renamed = channels;
+        for (auto& row : renamed) row.name = row.name.value() + QStringLiteral(" +");
+        QElapsedTimer writeTimer;
+        writeTimer.start();
+        auto write = db.upsertChannels(std::move(renamed));
+        QThread::msleep(50); // the writer is into the batch
+        for (int i = 0; i < 5; ++i) {
+            timer.restart();
+            wait(db.getChannelsPaginated(QString::number((i * 37) % categories), 0, hidden));
+            readDuringWriteMs = std::max(readDuringWriteMs, double(timer.nsecsElapsed()) / 1e6);
+        }
+        const double readsDoneMs = double(writeTimer.nsecsElapsed()) / 1e6;
+        wait(std::move(write));
+        std::printf("reads during a batch of %d rows: slowest %.3f ms (reads done at %.0f ms, batch done at %.0f ms)\n",
+                    rows, readDuringWriteMs, readsDoneMs, double(writeTimer.nsecsElapsed()) / 1e6);
+    }
 
     QList<VodItemsCompanion> movies;
     movies.reserve(rows);
@@ -135,6 +171,8 @@ int main(int argc, char** argv) {
     const double searchMs = meanMs(10, [&](int i) { wait(db.searchVodItems(QString::fromLatin1(terms[i % 5]))); });
     const auto continueStream = db.watchContinueWatching();
     const double continueMs = meanMs(100, [&](int) { wait(continueStream.first()); });
+    const auto continueOutside = db.watchContinueWatching(QSet<QString>{QStringLiteral("hidden")});
+    const double continueOutsideMs = meanMs(100, [&](int) { wait(continueOutside.first()); });
 
     QList<SeriesItemsCompanion> shows;
     shows.reserve(rows);
@@ -166,6 +204,11 @@ int main(int argc, char** argv) {
     // A letter only some names hold.
     const double rareLetterMs = searchToSuccessMs(bloc, QStringLiteral("x"), 5);
     const double threeLetterMs = searchToSuccessMs(bloc, QStringLiteral("123"), 5);
+    const QString e = QStringLiteral("e");
+    const QSet<QString> none;
+    const double channels1Ms = meanMs(5, [&](int) { wait(live->searchChannels(e, none)); });
+    const double movies1Ms = meanMs(5, [&](int) { wait(vod->search(e, none)); });
+    const double series1Ms = meanMs(5, [&](int) { wait(series->search(e, none)); });
     const QString three = QStringLiteral("123");
     const double channels3Ms = meanMs(10, [&](int) { wait(live->searchChannels(three)); });
     const double movies3Ms = meanMs(10, [&](int) { wait(vod->search(three)); });
@@ -180,12 +223,21 @@ int main(int argc, char** argv) {
     std::printf("page of 50 channels of a category: %.3f ms\n", pageMs);
     std::printf("page of 50 channels, whole catalogue at growing offsets: %.3f ms\n", deepPageMs);
     std::printf("movie name search (LIKE, no limit): %.3f ms\n", searchMs);
-    std::printf("continue-watching read: %.3f ms\n", continueMs);
+    std::printf("continue-watching read: %.3f ms, without a hidden category: %.3f ms\n", continueMs, continueOutsideMs);
+    std::printf("page of 50 channels at offset %lld, asked cold: %.3f ms; the 20 pages after it: %.3f ms each\n",
+                static_cast<long long>(deepStart), coldDeepPageMs, scrollDeepPageMs);
+    std::printf("favourite flag inverted and committed: %.3f ms\n", toggleMs);
     std::printf("upsert series, one batch: %.0f rows/s (%.3f s)\n", rows / seriesUpsertSecs, seriesUpsertSecs);
     std::printf("search \"e\" (every row of the three kinds) query to success: %.3f ms\n", oneLetterMs);
     std::printf("search \"x\" (one letter, some rows) query to success: %.3f ms\n", rareLetterMs);
     std::printf("search \"123\" (%zu rows) query to success: %.3f ms\n", found3, threeLetterMs);
     std::printf("search \"123\" per kind: channels %.3f ms, movies %.3f ms, series %.3f ms\n", channels3Ms, movies3Ms,
                 series3Ms);
+    std::printf("search \"e\" per kind: channels %.3f ms, movies %.3f ms, series %.3f ms\n", channels1Ms, movies1Ms,
+                series1Ms);
+    std::printf("load average: %s\n", bench::loadAverage().constData());
+    std::printf("summary: rows=%d search1_ms=%.1f deep_page_ms=%.2f continue_ms=%.2f read_during_write_ms=%.1f "
+                "toggle_ms=%.2f\n",
+                rows, oneLetterMs, scrollDeepPageMs, continueOutsideMs, readDuringWriteMs, toggleMs);
     return 0;
 }

@@ -222,6 +222,7 @@ void playlistRoad(const QString& folder, int rows) {
             bytes += "#EXTINF:-1 group-title=\"" + all[i].group.value_or(QString()).toUtf8() + "\"," +
                      all[i].name.toUtf8() + "\n" + all[i].streamUrl.toUtf8() + "\n";
     }
+    bytes = bench::withDistinctAddresses(bytes);
     bench::BodyServer server(bytes, "audio/x-mpegurl");
     const QString url = server.base() + "/playlist.m3u";
 

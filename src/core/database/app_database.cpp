@@ -39,15 +39,6 @@ auto rowsWithIds(const char* table, QStringList ids) {
 
 SqlValue optionalText(const std::optional<QString>& v) { return v ? SqlValue(*v) : SqlValue(); }
 
-template <class Row>
-QList<Row> page(C& c, const char* table, const std::optional<QString>& categoryId, qint64 offset) {
-    if (categoryId)
-        return c.selectRows<Row>(QByteArray("SELECT * FROM ") + table +
-                                     " WHERE category_id = ? ORDER BY name LIMIT 50 OFFSET ?",
-                                 {*categoryId, offset});
-    return c.selectRows<Row>(QByteArray("SELECT * FROM ") + table + " ORDER BY name LIMIT 50 OFFSET ?", {offset});
-}
-
 template <class Companion>
 void upsertAll(C& c, const QList<Companion>& rows) {
     c.transaction([&] {
@@ -82,9 +73,9 @@ AppDatabase::AppDatabase() : AppDatabase(Clock::system()) {}
 
 AppDatabase::AppDatabase(std::shared_ptr<Clock> clock, std::function<QString()> pathProvider)
     : DatabaseExecutor(pathProvider ? std::move(pathProvider) : std::function<QString()>(defaultPath)),
-      clock_(std::move(clock)) {}
+      clock_(std::move(clock)), pageKeys_(std::make_unique<PageKeys>()) {}
 
-AppDatabase::~AppDatabase() = default;
+AppDatabase::~AppDatabase() { stopWorkers(); } // the jobs use pageKeys_
 
 void AppDatabase::setCredentialStripper(std::function<QString(const QString&)> strip) { strip_ = std::move(strip); }
 
@@ -131,7 +122,7 @@ const $FriendStatsTableTable& AppDatabase::friendStatsTable() const {
 // ---- generic ----
 
 QCoro::Task<> AppDatabase::open() {
-    return run([](C&) {}); // every job opens the connection first
+    return run([](C&) {}); // every job opens the connection first (the writer: it sets the file up)
 }
 
 QCoro::Task<> AppDatabase::customStatement(QByteArray sql) {
@@ -139,7 +130,7 @@ QCoro::Task<> AppDatabase::customStatement(QByteArray sql) {
 }
 
 QCoro::Task<std::vector<SqlRow>> AppDatabase::customSelect(QByteArray sql, SqlArgs args) {
-    return run([sql = std::move(sql), args = std::move(args)](C& c) { return c.select(sql, args); });
+    return read([sql = std::move(sql), args = std::move(args)](C& c) { return c.select(sql, args); });
 }
 
 QueryStream<std::vector<SqlRow>> AppDatabase::watchCustomSelect(QByteArray sql, SqlArgs args, TableSet readsFrom) {
@@ -157,11 +148,11 @@ QueryStream<QList<ProfileData>> AppDatabase::watchProfiles() {
 }
 
 QCoro::Task<std::optional<ProfileData>> AppDatabase::getActiveProfile() {
-    return run([](C& c) { return c.selectSingleOrNull<ProfileData>("SELECT * FROM profiles WHERE is_active = 1"); });
+    return read([](C& c) { return c.selectSingleOrNull<ProfileData>("SELECT * FROM profiles WHERE is_active = 1"); });
 }
 
 QCoro::Task<std::optional<ProfileData>> AppDatabase::getProfileById(qint64 id) {
-    return run([id](C& c) { return c.selectSingleOrNull<ProfileData>("SELECT * FROM profiles WHERE id = ?", {id}); });
+    return read([id](C& c) { return c.selectSingleOrNull<ProfileData>("SELECT * FROM profiles WHERE id = ?", {id}); });
 }
 
 QCoro::Task<qint64> AppDatabase::insertProfile(ProfilesCompanion profile) { return insertRow(std::move(profile)); }
@@ -194,7 +185,9 @@ QueryStream<QList<ChannelData>> AppDatabase::watchChannels() {
 }
 
 QCoro::Task<QList<ChannelData>> AppDatabase::getChannelsPaginated(std::optional<QString> categoryId, qint64 offset) {
-    return run([categoryId, offset](C& c) { return page<ChannelData>(c, "channels", categoryId, offset); });
+    return read([this, categoryId, offset](C& c) {
+        return pageByName<ChannelData>(c, tables::channels, categoryId, offset, QString());
+    });
 }
 
 QCoro::Task<> AppDatabase::upsertChannels(QList<ChannelsCompanion> rows) {
@@ -219,7 +212,7 @@ QCoro::Task<qint64> AppDatabase::updateChannelLastWatched(QString id) {
 }
 
 QCoro::Task<std::optional<QString>> AppDatabase::getChannelNameById(QString id) {
-    return run([id](C& c) -> std::optional<QString> {
+    return read([id](C& c) -> std::optional<QString> {
         const auto rows = c.select("SELECT name FROM channels WHERE id = ?", {id});
         if (rows.size() > 1) throw DatabaseStateException(QStringLiteral("Too many elements: the query matched more than one row"));
         if (rows.empty()) return std::nullopt;
@@ -232,7 +225,7 @@ QueryStream<QList<ChannelData>> AppDatabase::watchFavoriteChannels() {
 }
 
 QCoro::Task<QList<ChannelData>> AppDatabase::getRecentChannels() {
-    return run([](C& c) {
+    return read([](C& c) {
         return c.selectRows<ChannelData>(
             "SELECT * FROM channels WHERE last_watched IS NOT NULL ORDER BY last_watched DESC LIMIT 3");
     });
@@ -258,7 +251,9 @@ QueryStream<QList<VodItemData>> AppDatabase::watchVodItems() {
 }
 
 QCoro::Task<QList<VodItemData>> AppDatabase::getVodItemsPaginated(std::optional<QString> categoryId, qint64 offset) {
-    return run([categoryId, offset](C& c) { return page<VodItemData>(c, "vod_items", categoryId, offset); });
+    return read([this, categoryId, offset](C& c) {
+        return pageByName<VodItemData>(c, tables::vodItems, categoryId, offset, QString());
+    });
 }
 
 QCoro::Task<> AppDatabase::upsertVodItems(QList<VodItemsCompanion> rows) {
@@ -266,19 +261,19 @@ QCoro::Task<> AppDatabase::upsertVodItems(QList<VodItemsCompanion> rows) {
 }
 
 QCoro::Task<std::optional<VodItemData>> AppDatabase::getVodItemById(QString id) {
-    return run([id](C& c) { return c.selectSingleOrNull<VodItemData>("SELECT * FROM vod_items WHERE id = ?", {id}); });
+    return read([id](C& c) { return c.selectSingleOrNull<VodItemData>("SELECT * FROM vod_items WHERE id = ?", {id}); });
 }
 
 QCoro::Task<QList<VodItemData>> AppDatabase::getVodItemsByIds(QStringList ids) {
     if (ids.isEmpty()) co_return QList<VodItemData>{};
     // A named task: a temporary lambda inside co_await is destroyed twice by GCC 12.
-    auto task = run(rowsWithIds<VodItemData>("vod_items", ids));
+    auto task = read(rowsWithIds<VodItemData>("vod_items", ids));
     QList<VodItemData> rows = co_await task;
     co_return rows;
 }
 
 QCoro::Task<QList<VodItemData>> AppDatabase::searchVodItems(QString text) {
-    return run([text](C& c) {
+    return read([text](C& c) {
         return c.selectRows<VodItemData>("SELECT * FROM vod_items WHERE name LIKE ? ORDER BY name",
                                          {QStringLiteral("%") + text + QStringLiteral("%")});
     });
@@ -321,7 +316,8 @@ QueryStream<QList<VodItemData>> AppDatabase::watchFavoriteVodItems() {
 
 QueryStream<QList<VodItemData>> AppDatabase::watchContinueWatching() {
     return watchRows<VodItemData>(bit(tables::vodItems),
-                                  "SELECT * FROM vod_items WHERE last_position > 60 ORDER BY last_position DESC LIMIT 50");
+                                  "SELECT * FROM vod_items WHERE last_position > 0 AND last_position > 60 "
+                                  "ORDER BY last_position DESC LIMIT 50");
 }
 
 QueryStream<QList<VodItemData>> AppDatabase::watchRecentVod() {
@@ -338,7 +334,7 @@ QCoro::Task<qint64> AppDatabase::clearVodHistory() {
 }
 
 QCoro::Task<QList<VodItemData>> AppDatabase::getTopRatedVod(qint64 limit) {
-    return run([limit](C& c) {
+    return read([limit](C& c) {
         return c.selectRows<VodItemData>(
             "SELECT * FROM vod_items WHERE rating IS NOT NULL ORDER BY rating DESC LIMIT ?", {limit});
     });
@@ -346,14 +342,16 @@ QCoro::Task<QList<VodItemData>> AppDatabase::getTopRatedVod(qint64 limit) {
 
 QCoro::Task<QList<VodItemData>> AppDatabase::getTopRatedVodInCategories(QStringList categoryIds, qint64 limit,
                                                                         QStringList excludeIds) {
-    return run([=](C& c) { return topRatedIn<VodItemData>(c, "vod_items", categoryIds, limit, excludeIds); });
+    return read([=](C& c) { return topRatedIn<VodItemData>(c, "vod_items", categoryIds, limit, excludeIds); });
 }
 
 // ---- series ----
 
 QCoro::Task<QList<SeriesItemData>> AppDatabase::getSeriesItemsPaginated(std::optional<QString> categoryId,
                                                                         qint64 offset) {
-    return run([categoryId, offset](C& c) { return page<SeriesItemData>(c, "series_items", categoryId, offset); });
+    return read([this, categoryId, offset](C& c) {
+        return pageByName<SeriesItemData>(c, tables::seriesItems, categoryId, offset, QString());
+    });
 }
 
 QCoro::Task<> AppDatabase::upsertSeriesItems(QList<SeriesItemsCompanion> rows) {
@@ -361,7 +359,7 @@ QCoro::Task<> AppDatabase::upsertSeriesItems(QList<SeriesItemsCompanion> rows) {
 }
 
 QCoro::Task<std::optional<SeriesItemData>> AppDatabase::getSeriesItemById(QString id) {
-    return run([id](C& c) {
+    return read([id](C& c) {
         return c.selectSingleOrNull<SeriesItemData>("SELECT * FROM series_items WHERE id = ?", {id});
     });
 }
@@ -369,13 +367,13 @@ QCoro::Task<std::optional<SeriesItemData>> AppDatabase::getSeriesItemById(QStrin
 QCoro::Task<QList<SeriesItemData>> AppDatabase::getSeriesItemsByIds(QStringList ids) {
     if (ids.isEmpty()) co_return QList<SeriesItemData>{};
     // A named task: a temporary lambda inside co_await is destroyed twice by GCC 12.
-    auto task = run(rowsWithIds<SeriesItemData>("series_items", ids));
+    auto task = read(rowsWithIds<SeriesItemData>("series_items", ids));
     QList<SeriesItemData> rows = co_await task;
     co_return rows;
 }
 
 QCoro::Task<QList<SeriesItemData>> AppDatabase::searchSeriesItems(QString text) {
-    return run([text](C& c) {
+    return read([text](C& c) {
         return c.selectRows<SeriesItemData>("SELECT * FROM series_items WHERE name LIKE ? ORDER BY name",
                                             {QStringLiteral("%") + text + QStringLiteral("%")});
     });
@@ -418,7 +416,7 @@ QCoro::Task<qint64> AppDatabase::clearSeriesHistory() {
 }
 
 QCoro::Task<QList<SeriesItemData>> AppDatabase::getTopRatedSeries() {
-    return run([](C& c) {
+    return read([](C& c) {
         return c.selectRows<SeriesItemData>(
             "SELECT * FROM series_items WHERE rating IS NOT NULL ORDER BY rating DESC LIMIT 10");
     });
@@ -426,7 +424,7 @@ QCoro::Task<QList<SeriesItemData>> AppDatabase::getTopRatedSeries() {
 
 QCoro::Task<QList<SeriesItemData>> AppDatabase::getTopRatedSeriesInCategories(QStringList categoryIds, qint64 limit,
                                                                               QStringList excludeIds) {
-    return run([=](C& c) { return topRatedIn<SeriesItemData>(c, "series_items", categoryIds, limit, excludeIds); });
+    return read([=](C& c) { return topRatedIn<SeriesItemData>(c, "series_items", categoryIds, limit, excludeIds); });
 }
 
 // ---- programme guide ----
@@ -453,14 +451,14 @@ QCoro::Task<> AppDatabase::deleteOldEpgPrograms() {
 // ---- sub-profiles ----
 
 QCoro::Task<QList<SubProfileData>> AppDatabase::getSubProfiles(qint64 profileId) {
-    return run([profileId](C& c) {
+    return read([profileId](C& c) {
         return c.selectRows<SubProfileData>("SELECT * FROM sub_profiles WHERE profile_id = ? ORDER BY created_at ASC",
                                             {profileId});
     });
 }
 
 QCoro::Task<std::optional<SubProfileData>> AppDatabase::getActiveSubProfile(qint64 profileId) {
-    return run([profileId](C& c) {
+    return read([profileId](C& c) {
         return c.selectSingleOrNull<SubProfileData>(
             "SELECT * FROM sub_profiles WHERE profile_id = ? AND is_active = 1", {profileId});
     });
@@ -507,7 +505,7 @@ QCoro::Task<> AppDatabase::deleteSubProfileData(qint64 subProfileId) {
 }
 
 QCoro::Task<QList<SubProfileFavoriteData>> AppDatabase::getSubProfileFavorites(qint64 subProfileId) {
-    return run([subProfileId](C& c) {
+    return read([subProfileId](C& c) {
         return c.selectRows<SubProfileFavoriteData>(
             "SELECT * FROM sub_profile_favorites WHERE sub_profile_id = ? ORDER BY created_at DESC", {subProfileId});
     });
@@ -542,7 +540,7 @@ QCoro::Task<> AppDatabase::upsertSubProfileHistory(qint64 subProfileId, QString 
 }
 
 QCoro::Task<QList<SubProfileHistoryData>> AppDatabase::getAllHistoryForProfile(qint64 profileId) {
-    return run([profileId](C& c) -> QList<SubProfileHistoryData> {
+    return read([profileId](C& c) -> QList<SubProfileHistoryData> {
         const QList<qint64> ids = subProfileIds(c, profileId);
         if (ids.isEmpty()) return {};
         SqlArgs args;
@@ -574,7 +572,7 @@ QCoro::Task<QMap<qint64, SubProfileStats>> AppDatabase::getStatsPerSubProfile(qi
 QCoro::Task<qint64> AppDatabase::insertFriend(FriendsCompanion friendRow) { return insertRow(std::move(friendRow)); }
 
 QCoro::Task<QList<FriendData>> AppDatabase::getFriendsList(qint64 subProfileId) {
-    return run([subProfileId](C& c) {
+    return read([subProfileId](C& c) {
         return c.selectRows<FriendData>(
             "SELECT * FROM friends WHERE sub_profile_id = ? AND status = 'accepted' ORDER BY created_at DESC, id DESC",
             {subProfileId});
@@ -601,7 +599,7 @@ QCoro::Task<qint64> AppDatabase::deleteFriend(qint64 friendId) {
 }
 
 QCoro::Task<std::optional<FriendCodeData>> AppDatabase::getFriendCode(qint64 subProfileId) {
-    return run([subProfileId](C& c) {
+    return read([subProfileId](C& c) {
         return c.selectSingleOrNull<FriendCodeData>("SELECT * FROM friend_codes WHERE sub_profile_id = ?", {subProfileId});
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/database/activity_log_entry.h"
 #include "core/database/database_executor.h"
+#include "core/database/page_keys.h"
 #include "core/database/query_stream.h"
 #include "core/database/table_info.h"
 #include "core/database/tables.h"
@@ -29,6 +30,9 @@ struct SubProfileStats {
 class AppDatabase : public DatabaseExecutor {
 public:
     static constexpr int schemaVersion = 6;
+    // The most rows a name search gives per kind: the first ones by name, all a screen can show of a
+    // query as short as one letter, which may match most of a catalogue of hundreds of thousands.
+    static constexpr qint64 kSearchLimit = 500;
 
     AppDatabase();
     // `pathProvider` is asked for the file's path when the connection opens (default: the documents folder).
@@ -65,7 +69,7 @@ public:
     template <class Row>
     QCoro::Task<QList<Row>> selectAll() {
         const QByteArray sql = QByteArray("SELECT * FROM \"") + Row::table().sqlName + '"';
-        return run([sql](DatabaseConnection& c) { return c.selectRows<Row>(sql); });
+        return read([sql](DatabaseConnection& c) { return c.selectRows<Row>(sql); });
     }
     // Plain insert of a partial row (or row value); returns the new row id.
     template <class V>
@@ -120,8 +124,8 @@ public:
     // A page of 50 by name, of one category or of all, without the rows of the `excluded` categories.
     QCoro::Task<QList<ChannelData>> getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                          QSet<QString> excluded);
-    // Every row outside the `excluded` categories whose Unicode lower-cased name contains the lower-cased
-    // query as plain text (no wildcard), by name.
+    // The rows outside the `excluded` categories whose Unicode lower-cased name contains the lower-cased
+    // query as plain text (no wildcard), by name: the first kSearchLimit.
     QCoro::Task<QList<ChannelData>> searchChannels(QString query, QSet<QString> excluded);
     QCoro::Task<std::optional<QString>> getChannelCategoryId(QString id);
     // The distinct category ids that hold at least one channel outside the `excluded` categories.
@@ -163,8 +167,8 @@ public:
                                                          QSet<QString> excluded);
     QCoro::Task<QList<SeriesItemData>> getSeriesItemsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                                QSet<QString> excluded);
-    // Every row outside the `excluded` categories whose name is LIKE "%" + text + "%" (the text bound as
-    // it is, so "_" and "%" keep their LIKE meaning), by name.
+    // The rows outside the `excluded` categories whose name is LIKE "%" + text + "%" (the text bound as
+    // it is, so "_" and "%" keep their LIKE meaning), by name: the first kSearchLimit.
     QCoro::Task<QList<VodItemData>> searchVodItems(QString text, QSet<QString> excluded);
     QCoro::Task<QList<SeriesItemData>> searchSeriesItems(QString text, QSet<QString> excluded);
 
@@ -275,9 +279,13 @@ public:
 private:
     template <class T>
     const T& tableObject(int ordinal) const;
+    template <class Row>
+    QList<Row> pageByName(DatabaseConnection& c, int table, const std::optional<QString>& categoryId, qint64 offset,
+                          const QString& excludedIds) const;
     qint64 nowSecs() const;
 
     std::shared_ptr<Clock> clock_;
     std::function<QString(const QString&)> strip_;
     mutable std::array<std::unique_ptr<TableInfo>, tables::count> tables_;
+    std::unique_ptr<PageKeys> pageKeys_;
 };

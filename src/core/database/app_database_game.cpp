@@ -49,7 +49,7 @@ QueryStream<QList<ChallengeData>> AppDatabase::watchActiveChallenges(QString typ
 
 QCoro::Task<QList<ChallengeData>> AppDatabase::getActiveChallenges(QString type) {
     const qint64 now = nowSecs();
-    return run([type, now](C& c) {
+    return read([type, now](C& c) {
         return c.selectRows<ChallengeData>(QByteArray("SELECT * FROM challenges WHERE type = ? AND ") + kActive,
                                            {type, now});
     });
@@ -78,7 +78,7 @@ QCoro::Task<qint64> AppDatabase::claimChallenge(qint64 challengeId) {
 }
 
 QCoro::Task<std::optional<SeasonProgressData>> AppDatabase::getSeasonProgress() {
-    return run([](C& c) { return seasonRow(c); });
+    return read([](C& c) { return seasonRow(c); });
 }
 
 QCoro::Task<qint64> AppDatabase::insertSeasonProgress(SeasonProgressTableCompanion row) {
@@ -107,7 +107,7 @@ QCoro::Task<qint64> AppDatabase::updateClaimedTiers(QString claimedTiersJson) {
 }
 
 QCoro::Task<QList<OwnedCosmeticData>> AppDatabase::getOwnedCosmetics(QString cosmeticType) {
-    return run([cosmeticType](C& c) {
+    return read([cosmeticType](C& c) {
         return c.selectRows<OwnedCosmeticData>("SELECT * FROM owned_cosmetics WHERE cosmetic_type = ?", {cosmeticType});
     });
 }
@@ -189,7 +189,7 @@ QCoro::Task<bool> AppDatabase::claimSeasonTier(QString expectedClaimedTiers, QSt
 // ---- achievement counts ----
 
 QCoro::Task<qint64> AppDatabase::countFavorites() {
-    return run([](C& c) {
+    return read([](C& c) {
         return c
             .select("SELECT (SELECT COUNT(*) FROM channels WHERE is_favorite = 1)"
                     " + (SELECT COUNT(*) FROM vod_items WHERE is_favorite = 1)"
@@ -200,7 +200,7 @@ QCoro::Task<qint64> AppDatabase::countFavorites() {
 }
 
 QCoro::Task<qint64> AppDatabase::countFinishedMovies() {
-    return run([](C& c) {
+    return read([](C& c) {
         return c
             .select("SELECT COUNT(*) AS n FROM vod_items"
                     " WHERE duration_secs > 0 AND last_position > 0.85 * duration_secs")

@@ -22,51 +22,83 @@ QString idList(const Ids& ids) {
 
 constexpr char kOutside[] = "category_id NOT IN (SELECT value FROM json_each(?))";
 
-template <class Row>
-QList<Row> pageOutside(C& c, const char* table, const std::optional<QString>& categoryId, qint64 offset,
-                       const QString& ids) {
-    const QByteArray from = QByteArray("SELECT * FROM ") + table + " WHERE ";
-    if (categoryId)
-        return c.selectRows<Row>(from + "category_id = ? AND " + kOutside + " ORDER BY name LIMIT 50 OFFSET ?",
-                                 {*categoryId, ids, offset});
-    return c.selectRows<Row>(from + kOutside + " ORDER BY name LIMIT 50 OFFSET ?", {ids, offset});
-}
-
 // The search text is bound, never spliced: only LIKE's own "%" and "_" have a meaning in it. The trigram
 // index, when the text allows it, only narrows the rows the LIKE is tried on.
 template <class Row>
 QList<Row> likeOutside(C& c, const char* table, const QString& text, const QString& ids) {
     const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
     const QByteArray select = QByteArray("SELECT * FROM ") + table + " WHERE " + kOutside + " AND name LIKE ?";
+    const qint64 limit = AppDatabase::kSearchLimit;
     if (const auto phrase = search_index::phrase(text, true); phrase && search_index::available(c, table))
-        return c.selectRows<Row>(select + " AND " + search_index::candidates(table) + " ORDER BY name",
-                                 {ids, pattern, *phrase});
-    return c.selectRows<Row>(select + " ORDER BY name", {ids, pattern});
+        return c.selectRows<Row>(select + " AND " + search_index::candidates(table) + " ORDER BY name, id LIMIT ?",
+                                 {ids, pattern, *phrase, limit});
+    return c.selectRows<Row>(select + " ORDER BY name, id LIMIT ?", {ids, pattern, limit});
 }
 
 } // namespace
 
+// The page at `offset` by name (then id) of one category or of all, without the rows of the excluded
+// categories (`ids`, a JSON list; empty: none). The page that follows one already read starts after that
+// page's last key; any other is counted out by offset through the same index.
+template <class Row>
+QList<Row> AppDatabase::pageByName(C& c, int table, const std::optional<QString>& categoryId, qint64 offset,
+                                   const QString& ids) const {
+    const QByteArray name = tables::definition(table).sqlName;
+    const quint64 generation = writeGeneration(table);
+    QByteArray where;
+    SqlArgs args;
+    if (categoryId) {
+        where += "category_id = ? AND ";
+        args.emplace_back(*categoryId);
+    }
+    if (!ids.isEmpty()) {
+        where += QByteArray(kOutside) + " AND ";
+        args.emplace_back(ids);
+    }
+    const QByteArray query = name + '\x1f' + (categoryId ? categoryId->toUtf8() : QByteArray("\x1e")) + '\x1f' + ids.toUtf8();
+    const QByteArray select = "SELECT * FROM " + name + " WHERE " + where;
+    QList<Row> rows;
+    if (offset == 0) {
+        rows = c.selectRows<Row>(select + "1 ORDER BY name, id LIMIT 50", args);
+    } else if (const auto key = pageKeys_->find(query, offset, generation)) {
+        args.emplace_back(key->name);
+        args.emplace_back(key->id);
+        rows = c.selectRows<Row>(select + "(name, id) > (?, ?) ORDER BY name, id LIMIT 50", args);
+    } else {
+        args.emplace_back(offset);
+        rows = c.selectRows<Row>(select + "1 ORDER BY name, id LIMIT 50 OFFSET ?", args);
+    }
+    if (rows.size() == 50) pageKeys_->remember(query, offset + 50, {rows.back().name, rows.back().id}, generation);
+    return rows;
+}
+
+template QList<ChannelData> AppDatabase::pageByName(C&, int, const std::optional<QString>&, qint64, const QString&) const;
+template QList<VodItemData> AppDatabase::pageByName(C&, int, const std::optional<QString>&, qint64, const QString&) const;
+template QList<SeriesItemData> AppDatabase::pageByName(C&, int, const std::optional<QString>&, qint64, const QString&) const;
+
 QCoro::Task<QList<ChannelData>> AppDatabase::getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                                   QSet<QString> excluded) {
     if (excluded.isEmpty()) return getChannelsPaginated(std::move(categoryId), offset);
-    return run([categoryId = std::move(categoryId), offset, ids = idList(excluded)](C& c) {
-        return pageOutside<ChannelData>(c, "channels", categoryId, offset, ids);
+    return read([this, categoryId = std::move(categoryId), offset, ids = idList(excluded)](C& c) {
+        return pageByName<ChannelData>(c, tables::channels, categoryId, offset, ids);
     });
 }
 
 QCoro::Task<QList<ChannelData>> AppDatabase::searchChannels(QString query, QSet<QString> excluded) {
-    return run([folded = query.toLower(), ids = idList(excluded)](C& c) {
+    return read([folded = query.toLower(), ids = idList(excluded)](C& c) {
         const QByteArray select =
             QByteArray("SELECT * FROM channels WHERE ") + kOutside + " AND krv_contains_folded(name, ?)";
+        const qint64 limit = kSearchLimit;
         if (const auto phrase = search_index::phrase(folded, false); phrase && search_index::available(c, "channels"))
-            return c.selectRows<ChannelData>(select + " AND " + search_index::candidates("channels") + " ORDER BY name",
-                                             {ids, folded, *phrase});
-        return c.selectRows<ChannelData>(select + " ORDER BY name", {ids, folded});
+            return c.selectRows<ChannelData>(
+                select + " AND " + search_index::candidates("channels") + " ORDER BY name, id LIMIT ?",
+                {ids, folded, *phrase, limit});
+        return c.selectRows<ChannelData>(select + " ORDER BY name, id LIMIT ?", {ids, folded, limit});
     });
 }
 
 QCoro::Task<std::optional<QString>> AppDatabase::getChannelCategoryId(QString id) {
-    return run([id = std::move(id)](C& c) -> std::optional<QString> {
+    return read([id = std::move(id)](C& c) -> std::optional<QString> {
         const auto rows = c.select("SELECT category_id FROM channels WHERE id = ?", {id});
         if (rows.empty()) return std::nullopt;
         return rows.front().readString("category_id");
@@ -74,7 +106,7 @@ QCoro::Task<std::optional<QString>> AppDatabase::getChannelCategoryId(QString id
 }
 
 QCoro::Task<QStringList> AppDatabase::getChannelCategoryIds(QSet<QString> excluded) {
-    return run([ids = idList(excluded)](C& c) {
+    return read([ids = idList(excluded)](C& c) {
         QStringList out;
         for (const auto& row : c.select(QByteArray("SELECT DISTINCT category_id FROM channels WHERE ") + kOutside, {ids}))
             out << row.readString("category_id");
@@ -99,7 +131,7 @@ QCoro::Task<QSet<QString>> AppDatabase::getCategoryIdsOfChannelKeys(QStringList 
 
 QCoro::Task<QList<ChannelData>> AppDatabase::getFirstChannels(std::optional<QString> categoryId, qint64 limit,
                                                               QSet<QString> excluded) {
-    return run([categoryId = std::move(categoryId), limit, ids = idList(excluded)](C& c) {
+    return read([categoryId = std::move(categoryId), limit, ids = idList(excluded)](C& c) {
         if (categoryId)
             return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE category_id = ? AND ") + kOutside +
                                                  " ORDER BY name LIMIT ?",
@@ -118,26 +150,26 @@ QCoro::Task<qint64> AppDatabase::invertChannelFavorite(QString id) {
 
 QCoro::Task<QList<VodItemData>> AppDatabase::getVodItemsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                                   QSet<QString> excluded) {
-    return run([categoryId = std::move(categoryId), offset, ids = idList(excluded)](C& c) {
-        return pageOutside<VodItemData>(c, "vod_items", categoryId, offset, ids);
+    return read([this, categoryId = std::move(categoryId), offset, ids = idList(excluded)](C& c) {
+        return pageByName<VodItemData>(c, tables::vodItems, categoryId, offset, ids);
     });
 }
 
 QCoro::Task<QList<SeriesItemData>> AppDatabase::getSeriesItemsPaginated(std::optional<QString> categoryId,
                                                                         qint64 offset, QSet<QString> excluded) {
-    return run([categoryId = std::move(categoryId), offset, ids = idList(excluded)](C& c) {
-        return pageOutside<SeriesItemData>(c, "series_items", categoryId, offset, ids);
+    return read([this, categoryId = std::move(categoryId), offset, ids = idList(excluded)](C& c) {
+        return pageByName<SeriesItemData>(c, tables::seriesItems, categoryId, offset, ids);
     });
 }
 
 QCoro::Task<QList<VodItemData>> AppDatabase::searchVodItems(QString text, QSet<QString> excluded) {
-    return run([text = std::move(text), ids = idList(excluded)](C& c) {
+    return read([text = std::move(text), ids = idList(excluded)](C& c) {
         return likeOutside<VodItemData>(c, "vod_items", text, ids);
     });
 }
 
 QCoro::Task<QList<SeriesItemData>> AppDatabase::searchSeriesItems(QString text, QSet<QString> excluded) {
-    return run([text = std::move(text), ids = idList(excluded)](C& c) {
+    return read([text = std::move(text), ids = idList(excluded)](C& c) {
         return likeOutside<SeriesItemData>(c, "series_items", text, ids);
     });
 }
@@ -176,7 +208,8 @@ QueryStream<QList<ChannelData>> AppDatabase::watchRecentChannels(qint64 limit, Q
 
 QueryStream<QList<VodItemData>> AppDatabase::watchContinueWatching(QSet<QString> excluded) {
     return watchRows<VodItemData>(tableBit(tables::vodItems),
-                                  QByteArray("SELECT * FROM vod_items WHERE last_position > 60 AND ") + kOutside +
+                                  QByteArray("SELECT * FROM vod_items WHERE last_position > 0 AND last_position > 60 AND ") +
+                                      kOutside +
                                       " ORDER BY last_position DESC LIMIT 50",
                                   {idList(excluded)});
 }
@@ -197,7 +230,7 @@ QueryStream<QList<SeriesItemData>> AppDatabase::watchRecentSeries(QSet<QString> 
 
 QCoro::Task<QList<ActivityLogEntry>> AppDatabase::getActivityLog(QSet<QString> excluded) {
     auto clock = clock_;
-    return run([clock, ids = idList(excluded)](C& c) {
+    return read([clock, ids = idList(excluded)](C& c) {
         QList<ActivityLogEntry> entries;
         for (const auto& ch : c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE last_watched IS NOT NULL AND ") +
                                                              kOutside + " ORDER BY last_watched DESC",

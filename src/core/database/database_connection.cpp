@@ -2,6 +2,7 @@
 
 #include "core/database/schema.h"
 #include "core/database/sql_functions.h"
+#include "platform/log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +12,8 @@
 #include <array>
 #include <cstring>
 
-DatabaseConnection::DatabaseConnection(std::function<QString()> pathProvider) : pathProvider_(std::move(pathProvider)) {}
+DatabaseConnection::DatabaseConnection(std::function<QString()> pathProvider, Role role)
+    : pathProvider_(std::move(pathProvider)), role_(role) {}
 
 DatabaseConnection::~DatabaseConnection() {
     for (auto* stmt : std::as_const(statements_)) sqlite3_finalize(stmt);
@@ -23,7 +25,10 @@ void DatabaseConnection::ensureOpen() {
     if (db_) return;
     try {
         open();
-        schema::openAndMigrate(*this);
+        if (role_ == Role::Writer) {
+            chooseJournal();
+            schema::openAndMigrate(*this);
+        }
         committed_ = 0; // the opening work notifies nothing
     } catch (...) {
         failure_ = std::current_exception();
@@ -33,16 +38,18 @@ void DatabaseConnection::ensureOpen() {
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
         depth_ = 0;
+        wal_ = false;
         throw;
     }
 }
 
 void DatabaseConnection::open() {
     path_ = pathProvider_();
-    QDir().mkpath(QFileInfo(path_).absolutePath());
+    const bool writer = role_ == Role::Writer;
+    if (writer) QDir().mkpath(QFileInfo(path_).absolutePath());
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &handle,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags = (writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
         if (handle) sqlite3_close_v2(handle);
@@ -52,7 +59,33 @@ void DatabaseConnection::open() {
     sqlite3_extended_result_codes(handle, 0);
     registerSqlFunctions(handle);
     db_ = handle;
-    probe();
+    if (writer) {
+        probe();
+    } else {
+        // A reader meets the writer only while the log is checkpointed or its index rebuilt: brief.
+        sqlite3_busy_timeout(db_, 5000);
+        wal_ = true;
+    }
+}
+
+// WAL: a commit appends to the log instead of rewriting pages through a rollback journal, readers keep
+// the last committed state while a write runs, and a crash at any point leaves either the old or the
+// new transaction (the log's frames are checksummed; a torn tail is ignored at the next open).
+// synchronous=NORMAL syncs the log at checkpoints, not at every commit: a power cut may lose the last
+// commits but never tears one, and a crash of the program loses nothing committed. A file system without
+// shared memory refuses WAL; the file then keeps its rollback journal and every read stays on the writer.
+void DatabaseConnection::chooseJournal() {
+    try {
+        const auto rows = select("PRAGMA journal_mode = WAL");
+        wal_ = !rows.empty() &&
+               rows.front().readString("journal_mode").compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    } catch (const SqliteException& e) { // another program holds the file: keep its journal for this run
+        klog::line(QStringLiteral("[DB] journal left as it is: ") + QString::fromUtf8(e.what()));
+        wal_ = false;
+    }
+    executeRaw(wal_ ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+    // A catalogue write leaves a log as large as the pages it changed: cut it back after each checkpoint.
+    executeRaw("PRAGMA journal_size_limit = 16777216");
 }
 
 bool DatabaseConnection::fileIsUnusable(int code) {

@@ -15,14 +15,18 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The one SQLite connection of the process. It lives on the database worker thread and is used only there:
-// every AppDatabase operation runs as a function over it. Prepared statements are cached by their SQL text.
-// Writes name the tables they touch; the worker reports those tables once their change has committed.
+// A SQLite connection of the process, used only on the worker thread that owns it. The writer opens the
+// file, sets its journal to WAL and brings its schema to the current version; every write goes through it.
+// A reader opens the same file read-only once the writer has, and serves the reads on a thread of its own,
+// so a read never waits behind a long write (see docs/ARCHITECTURE.md). Prepared statements are cached by
+// their SQL text. Writes name the tables they touch; the worker reports those tables once their change has
+// committed.
 class DatabaseConnection {
 public:
     enum class InsertMode { Plain, OrIgnore, Upsert };
+    enum class Role { Writer, Reader };
 
-    explicit DatabaseConnection(std::function<QString()> pathProvider);
+    explicit DatabaseConnection(std::function<QString()> pathProvider, Role role = Role::Writer);
     ~DatabaseConnection();
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
@@ -31,6 +35,10 @@ public:
     // rethrows the same error for every later call.
     void ensureOpen();
     QString path() const { return path_; }
+    Role role() const { return role_; }
+    // Whether the file's journal is the write-ahead log (readers may then run beside a write).
+    bool walMode() const { return wal_; }
+    bool isOpen() const { return db_ != nullptr; }
 
     // A statement with bound values; returns the number of rows it changed. `writes` names the tables
     // it changes (0 for a statement that must notify nothing).
@@ -108,6 +116,8 @@ public:
     // Tables changed by committed writes since the last call.
     TableSet takeCommittedChanges();
     int cachedStatementCount() const { return int(statements_.size()); }
+    // The SQL texts of the cached statements (what the connection has run).
+    QList<QByteArray> cachedStatements() const { return statements_.keys(); }
 
     int userVersion();
     void setUserVersion(int version);
@@ -124,9 +134,12 @@ private:
     [[noreturn]] void fail(int code, const QByteArray& sql);
     void open();
     void probe();
+    void chooseJournal();
     static bool fileIsUnusable(int code);
 
     std::function<QString()> pathProvider_;
+    Role role_;
+    bool wal_ = false;
     QString path_;
     sqlite3* db_ = nullptr;
     std::exception_ptr failure_;

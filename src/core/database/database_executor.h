@@ -5,6 +5,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <array>
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -25,9 +27,12 @@ public:
     virtual void refresh() = 0;
 };
 
-// Runs functions over the one DatabaseConnection on the background worker and hands their results back
-// on the thread that made the executor (the UI thread); nothing here blocks that thread. After each job,
-// the tables its committed writes touched are announced to the watchers, on the UI thread.
+// Runs functions over the database's connections on background workers and hands their results back on the
+// thread that made the executor (the UI thread); nothing here blocks that thread. Writes (and reads that must
+// see the writer's open transaction) run in order on the writer; plain reads run on a read-only connection
+// on a thread of their own once the writer has opened the file in WAL mode, so they never wait behind a long
+// write and see the last committed state. After each job, the tables its committed writes touched are
+// announced to the watchers, on the UI thread.
 class DatabaseExecutor {
 public:
     using Completion = std::function<void()>;
@@ -40,6 +45,9 @@ public:
     // Runs `job` on the worker (it calls ensureOpen itself so it can hand an open failure to its caller);
     // the completion it returns runs on the UI thread.
     void submit(std::function<Completion(DatabaseConnection&)> job);
+    // The same for a job that only reads: on the reader when it is there, else on the writer. A read sees
+    // every write whose result was handed back before the read was asked.
+    void submitRead(std::function<Completion(DatabaseConnection&)> job);
 
     // Runs `fn(DatabaseConnection&)` on the worker; the awaiting coroutine resumes on the UI thread with
     // its result or its exception (an open that failed gives its error to every call).
@@ -47,7 +55,19 @@ public:
     auto run(F fn) -> QCoro::Task<std::invoke_result_t<F&, DatabaseConnection&>> {
         using R = std::invoke_result_t<F&, DatabaseConnection&>;
         // Named, not a temporary inside the co_await expression: GCC 12 destroys such temporaries twice.
-        Call<R> call(this, std::function<R(DatabaseConnection&)>(std::move(fn)));
+        Call<R> call(this, std::function<R(DatabaseConnection&)>(std::move(fn)), false);
+        if constexpr (std::is_void_v<R>) {
+            co_await call;
+        } else {
+            R result = co_await call;
+            co_return result;
+        }
+    }
+    // As run, for a function that only reads (see submitRead).
+    template <class F>
+    auto read(F fn) -> QCoro::Task<std::invoke_result_t<F&, DatabaseConnection&>> {
+        using R = std::invoke_result_t<F&, DatabaseConnection&>;
+        Call<R> call(this, std::function<R(DatabaseConnection&)>(std::move(fn)), true);
         if constexpr (std::is_void_v<R>) {
             co_await call;
         } else {
@@ -59,6 +79,12 @@ public:
     // Watchers are held weakly: a watched read stops when its subscription goes.
     void addWatcher(const std::shared_ptr<DatabaseWatcher>& watcher);
     bool workerStarted() const;
+    // Lets the queued jobs finish and ends the workers; a derived class whose members its jobs use calls it
+    // first thing in its destructor. Nothing may be submitted afterwards.
+    void stopWorkers();
+    // Counts the committed writes to a table (its ordinal): a value read before a read and found again
+    // after it means no write to that table committed in between that the read could have missed.
+    quint64 writeGeneration(int ordinal) const { return generations_[size_t(ordinal)].load(std::memory_order_acquire); }
 
 private:
     template <class R>
@@ -71,13 +97,13 @@ private:
             std::coroutine_handle<> handle;
         };
 
-        Call(DatabaseExecutor* executor, std::function<R(DatabaseConnection&)> fn)
-            : executor_(executor), fn_(std::move(fn)), state_(std::make_shared<State>()) {}
+        Call(DatabaseExecutor* executor, std::function<R(DatabaseConnection&)> fn, bool readOnly)
+            : executor_(executor), fn_(std::move(fn)), state_(std::make_shared<State>()), readOnly_(readOnly) {}
 
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> handle) {
             state_->handle = handle;
-            executor_->submit([state = state_, fn = std::move(fn_)](DatabaseConnection& c) -> Completion {
+            auto job = [state = state_, fn = std::move(fn_)](DatabaseConnection& c) -> Completion {
                 try {
                     c.ensureOpen();
                     if constexpr (std::is_void_v<R>) {
@@ -90,7 +116,9 @@ private:
                     state->error = std::current_exception();
                 }
                 return [state] { state->handle.resume(); };
-            });
+            };
+            if (readOnly_) executor_->submitRead(std::move(job));
+            else executor_->submit(std::move(job));
         }
         R await_resume() {
             if (state_->error) std::rethrow_exception(state_->error);
@@ -101,12 +129,20 @@ private:
         DatabaseExecutor* executor_;
         std::function<R(DatabaseConnection&)> fn_;
         std::shared_ptr<State> state_;
+        bool readOnly_;
     };
 
     void notifyChanged(TableSet tables);
+    void post(DatabaseWorker& worker, DatabaseConnection& connection, std::function<Completion(DatabaseConnection&)> job);
 
     std::unique_ptr<DatabaseConnection> connection_;
+    std::unique_ptr<DatabaseConnection> reader_;
     std::unique_ptr<DatabaseWorker> worker_;
+    std::unique_ptr<DatabaseWorker> readerWorker_;
+    // Set by the writer once the file is open in WAL mode; cleared for good if the reader cannot open.
+    std::atomic<bool> readerReady_{false};
+    std::atomic<bool> readerFailed_{false};
+    std::array<std::atomic<quint64>, sizeof(TableSet) * 8> generations_{};
     QObject* ui_;
     std::vector<std::weak_ptr<DatabaseWatcher>> watchers_;
 };

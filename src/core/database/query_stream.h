@@ -53,7 +53,7 @@ public:
     }
 
     // The current result once (the readers that take only a stream's first result).
-    QCoro::Task<T> first() const { return executor_->run(query_); }
+    QCoro::Task<T> first() const { return executor_->read(query_); }
 
     // The same watched read with each result converted by `convert` (run on the worker: keep it pure).
     template <class F>
@@ -82,7 +82,7 @@ private:
             }
             running = true;
             auto self = this->shared_from_this();
-            executor->submit([self](DatabaseConnection& c) -> DatabaseExecutor::Completion {
+            executor->submitRead([self](DatabaseConnection& c) -> DatabaseExecutor::Completion {
                 auto result = std::make_shared<std::optional<T>>();
                 std::exception_ptr error;
                 try {

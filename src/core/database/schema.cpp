@@ -110,6 +110,18 @@ const IndexDef kIndexes[] = {
     {"CREATE INDEX IF NOT EXISTS idx_challenges_type ON challenges (type, expires_at)", "index challenges"},
     {"CREATE INDEX IF NOT EXISTS idx_friend_stats_friend ON friend_stats_table (friend_id)", "index friend_stats"},
     {"CREATE INDEX IF NOT EXISTS idx_owned_cosmetics_type ON owned_cosmetics (cosmetic_type)", "index owned_cosmetics"},
+    // The screens' orders over a large catalogue: pages by name then id (of all categories, or of one;
+    // the category in the name index lets a page counted out by offset skip hidden categories without
+    // reading the rows), continue-watching by position, recent series by time. Made when missing at every
+    // open, so a file of any schema version gets them without a version change.
+    {"CREATE INDEX IF NOT EXISTS idx_channels_name ON channels (name, id, category_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_vod_name ON vod_items (name, id, category_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_series_name ON series_items (name, id, category_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_channels_category_name ON channels (category_id, name, id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_vod_category_name ON vod_items (category_id, name, id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_series_category_name ON series_items (category_id, name, id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_vod_last_position ON vod_items (last_position) WHERE last_position > 0", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_series_last_watched ON series_items (last_watched) WHERE last_watched IS NOT NULL", nullptr},
 };
 
 void beforeOpen(DatabaseConnection& c) {

@@ -71,6 +71,11 @@ public:
     // The value under that column name, or nullptr when the result has no such column.
     const SqlValue* find(const QByteArray& name) const;
     const SqlValue* find(const char* name) const;
+    // The value at `index` when that column is named `name`, else nullptr.
+    const SqlValue* at(int index, const char* name) const {
+        if (!names_ || index < 0 || size_t(index) >= names_->size()) return nullptr;
+        return (*names_)[size_t(index)] == name ? &values_[size_t(index)] : nullptr;
+    }
     const std::vector<QByteArray>& names() const { return *names_; }
     const std::vector<SqlValue>& values() const { return values_; }
 

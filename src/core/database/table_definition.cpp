@@ -132,8 +132,11 @@ void read(const SqlValue* v, const char* column, QDateTime& out) {
     out = QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime);
 }
 
-const SqlValue* lookup(const SqlRow& row, const char* sqlName, const QString& prefix) {
-    if (prefix.isEmpty()) return row.find(sqlName);
+const SqlValue* lookup(const SqlRow& row, const char* sqlName, const QString& prefix, int position) {
+    if (prefix.isEmpty()) {
+        if (const SqlValue* v = row.at(position, sqlName)) return v;
+        return row.find(sqlName);
+    }
     return row.find(prefix.toUtf8() + '.' + sqlName);
 }
 

@@ -110,7 +110,9 @@ void read(const SqlValue* v, const char* column, std::optional<T>& out) {
 }
 
 // The value under the column's SQL name, or under "prefix.name" when a table prefix is given.
-const SqlValue* lookup(const SqlRow& row, const char* sqlName, const QString& prefix);
+// The value of column `sqlName`: read at `position` when the result has it there (a "SELECT *" lists a
+// table's columns in order), else found by name.
+const SqlValue* lookup(const SqlRow& row, const char* sqlName, const QString& prefix, int position);
 
 // Builds "Name(field: value, ...)" in column order.
 class Printer {

@@ -44,7 +44,7 @@
 #define KRV_ROW_JSON(f, sql, T, N, D, X) \
     o.insert(QLatin1String(#f), KRV_IS_SECRET(X) ? QJsonValue(QStringLiteral("****")) : rowsupport::json(f));
 #define KRV_ROW_COLUMN(f, sql, T, N, D, X) rowsupport::addRowColumn(m, i++, sql, f);
-#define KRV_ROW_READ(f, sql, T, N, D, X) rowsupport::read(rowsupport::lookup(row, sql, tablePrefix), sql, r.f);
+#define KRV_ROW_READ(f, sql, T, N, D, X) rowsupport::read(rowsupport::lookup(row, sql, tablePrefix, i++), sql, r.f);
 #define KRV_ROW_HASH(f, sql, T, N, D, X) rowsupport::hashField(seed, value.f);
 #define KRV_PARTIAL_COLUMN(f, sql, T, N, D, X) rowsupport::addPartialColumn(m, i++, sql, f);
 
@@ -56,6 +56,7 @@
     const TableDef& Row::table() { return Row##Table; }                                           \
     Row Row::map(const SqlRow& row, const QString& tablePrefix) {                                 \
         Row r;                                                                                    \
+        int i = 0;                                                                                \
         COLS(KRV_ROW_READ)                                                                        \
         return r;                                                                                 \
     }                                                                                             \

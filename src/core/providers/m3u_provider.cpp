@@ -39,21 +39,29 @@ void M3uProvider::forEachStream(const QList<M3uEntry>& entries, const QJsonArray
         }
     }
 
+    // Ids come from the whole playlist, whatever the category asked: two addresses whose hashes collide
+    // stay two channels, with the same ids in every category's list.
+    QList<QStringView> addresses;
+    addresses.reserve(entries.size());
+    for (const M3uEntry& entry : entries) addresses.append(entry.streamUrl);
+    const QList<quint32> ids = distinctStreamIds(addresses);
+
     const QString empty;
     // Entries of one group follow each other in most playlists: look a group up once per run of it.
     const QString* lastGroup = nullptr;
     QString lastId;
-    for (const M3uEntry& entry : entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const M3uEntry& entry = entries[i];
         if (wanted && entry.group != wanted) continue;
         if (!entry.group) {
-            visit(entry, stringHash30(entry.streamUrl), empty);
+            visit(entry, ids[i], empty);
             continue;
         }
         if (!lastGroup || *lastGroup != *entry.group) {
             lastGroup = &*entry.group;
             lastId = idOfGroup.value(*entry.group);
         }
-        visit(entry, stringHash30(entry.streamUrl), lastId);
+        visit(entry, ids[i], lastId);
     }
 }
 

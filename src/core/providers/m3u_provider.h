@@ -39,8 +39,8 @@ public:
     static QJsonArray streamMaps(const QList<M3uEntry>& entries, const QJsonArray& categories,
                                  const std::optional<QString>& categoryId);
 
-    // The same streams without a map each: `visit` gets the entry, its stream id (a stable hash of its
-    // address, never 0) and its category id ("" for an entry without a group). Large playlists take
+    // The same streams without a map each: `visit` gets the entry, its stream id (distinctStreamIds over
+    // the whole playlist: a stable hash of its address, never 0, moved on only where two addresses collide) and its category id ("" for an entry without a group). Large playlists take
     // this road into the database.
     using StreamVisitor = std::function<void(const M3uEntry& entry, quint32 streamId, const QString& categoryId)>;
     static void forEachStream(const QList<M3uEntry>& entries, const QJsonArray& categories,

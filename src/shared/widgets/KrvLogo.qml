@@ -34,12 +34,13 @@ Item {
 
     Component.onCompleted: {
         _animated = animate
-        if (_animated) breathing.start()
     }
 
+    // A few breaths while shown, then still: an idle window draws nothing.
     SequentialAnimation {
         id: breathing
-        loops: Animation.Infinite
+        running: logo._animated && logo.visible
+        loops: 3
         NumberAnimation { target: logo; property: "glow"; from: 0.3; to: 0.7; duration: 2500; easing.type: Easing.InOutQuad }
         NumberAnimation { target: logo; property: "glow"; from: 0.7; to: 0.3; duration: 2500; easing.type: Easing.InOutQuad }
     }

@@ -18,19 +18,21 @@ Item {
 
     VpnStatusCheck { id: check }
 
+    // Checks only while the banner's place is on screen (its own visibility waits for the first answer).
     Timer {
         interval: 30000
         repeat: true
-        running: true
+        running: root.parent !== null && root.parent.visible
         onTriggered: check.check()
     }
     Component.onCompleted: check.check()
 
-    // Unprotected: the banner breathes between full and half opacity.
+    // Unprotected: the banner breathes between full and half opacity a few times when it turns red or
+    // comes into view, then rests at full opacity, so an idle window draws nothing.
     SequentialAnimation {
         id: pulseAnimation
-        running: root.known && !root.detected
-        loops: Animation.Infinite
+        running: root.known && !root.detected && root.visible
+        loops: 3
         NumberAnimation { target: banner; property: "pulse"; from: 1.0; to: 0.5; duration: 1500; easing.type: Easing.InOutQuad }
         NumberAnimation { target: banner; property: "pulse"; from: 0.5; to: 1.0; duration: 1500; easing.type: Easing.InOutQuad }
         onRunningChanged: if (!running) banner.pulse = 1.0

@@ -74,7 +74,7 @@ TEST_F(DatabaseTest, MissingFileIsCreatedWithEveryTableAndIndexAtVersion6) {
     EXPECT_TRUE(runTask(db->getProfiles()).isEmpty());
     RawDb raw(dbPath());
     EXPECT_EQ(raw.tables(), kAllTables);
-    EXPECT_EQ(raw.indexes().size(), 17);
+    EXPECT_EQ(raw.indexes().size(), 25);
     EXPECT_EQ(raw.version(), 6);
     EXPECT_EQ(log.count("[DB]"), 0);
     EXPECT_EQ(raw.value("SELECT sql FROM sqlite_master WHERE name = 'idx_channels_fav'"),
@@ -94,7 +94,7 @@ TEST_F(DatabaseTest, Version1FileRunsEveryStep) {
     RawDb raw(dbPath());
     EXPECT_EQ(raw.version(), 6);
     EXPECT_EQ(raw.tables().size(), 16);
-    EXPECT_EQ(raw.indexes().size(), 17);
+    EXPECT_EQ(raw.indexes().size(), 25);
     EXPECT_TRUE(raw.columnsOf("series_items").contains("last_watched"));
     EXPECT_EQ(raw.columnsOf("sub_profile_history"),
               QStringList({"id", "sub_profile_id", "content_id", "content_type", "content_name", "content_cover",
@@ -162,7 +162,7 @@ TEST_F(DatabaseTest, Version7FileRunsNoStepAndIsMarked6) {
     RawDb raw(dbPath());
     EXPECT_EQ(raw.version(), 6);
     EXPECT_FALSE(raw.columnsOf("friends").contains("is_demo"));
-    EXPECT_EQ(raw.indexes().size(), 17);
+    EXPECT_EQ(raw.indexes().size(), 25);
 }
 
 TEST_F(DatabaseTest, SecondOpenOfVersion6ChangesNothing) {
@@ -220,7 +220,7 @@ TEST_F(DatabaseTest, FailedOpenAfterUpgradeStepsCanOpenAgain) {
     }
     reopen();
     EXPECT_NO_THROW(runTask(db->getProfiles()));
-    EXPECT_EQ(RawDb(dbPath()).indexes().size(), 17);
+    EXPECT_EQ(RawDb(dbPath()).indexes().size(), 25);
 }
 
 TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOverwritten) {

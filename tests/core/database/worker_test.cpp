@@ -81,14 +81,22 @@ TEST_F(DatabaseTest, FailingTransactionChangesNothingAndNotifiesNothing) {
     EXPECT_EQ(rows[0].name, "One");
 }
 
-TEST_F(DatabaseTest, StatementsFromOutsideWaitForAnOpenTransaction) {
-    // The transaction and the read are posted together; the read sees all of the transaction or none of it.
+TEST_F(DatabaseTest, AnOpenTransactionIsSeenWholeOrNotAtAll) {
+    runTask(db->open());
+    // Posted together: a statement from outside that writes waits for the transaction; a read sees all of
+    // it or none of it (it runs beside the transaction on the reading connection).
     auto write = db->transaction([](DatabaseConnection& c) {
         for (int i = 0; i < 200; ++i) c.insert(channel(QString::number(i), "n"), DatabaseConnection::InsertMode::Upsert);
     });
     auto read = db->getChannelsPaginated(std::nullopt, 150);
+    auto after = db->run([](DatabaseConnection& c) {
+        c.execute("UPDATE channels SET is_favorite = 1 WHERE id = '199'", {}, tableBit(tables::channels));
+        return c.select("SELECT count(*) AS n FROM channels").front().readInt("n");
+    });
     runTask(std::move(write));
-    EXPECT_EQ(runTask(std::move(read)).size(), 50);
+    const auto page = runTask(std::move(read)).size();
+    EXPECT_TRUE(page == 0 || page == 50) << page;
+    EXPECT_EQ(runTask(std::move(after)), 200);
 }
 
 TEST_F(DatabaseTest, SingleRowReadFailsWhenMoreThanOneRowMatches) {
@@ -98,10 +106,13 @@ TEST_F(DatabaseTest, SingleRowReadFailsWhenMoreThanOneRowMatches) {
 }
 
 TEST_F(DatabaseTest, PreparedStatementsAreReused) {
+    runTask(db->open());
+    // The first page, and a later one (counted by offset: no page before it was read).
     runTask(db->getChannelsPaginated(QString("c1"), 0));
-    const int cached = runTask(db->run([](DatabaseConnection& c) { return c.cachedStatementCount(); }));
+    runTask(db->getChannelsPaginated(QString("c1"), 50));
+    const int cached = runTask(db->read([](DatabaseConnection& c) { return c.cachedStatementCount(); }));
     for (int i = 0; i < 5; ++i) runTask(db->getChannelsPaginated(QString("c%1").arg(i), i * 50));
-    EXPECT_EQ(runTask(db->run([](DatabaseConnection& c) { return c.cachedStatementCount(); })), cached);
+    EXPECT_EQ(runTask(db->read([](DatabaseConnection& c) { return c.cachedStatementCount(); })), cached);
 }
 
 TEST_F(DatabaseTest, WatchedRawSelectRerunsOnItsDeclaredTables) {

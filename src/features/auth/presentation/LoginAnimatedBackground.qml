@@ -14,7 +14,7 @@ Item {
 
     SequentialAnimation on t {
         running: root.running && root.visible
-        loops: Animation.Infinite
+        loops: 2 // 32 s, then at rest: an idle window draws nothing
         NumberAnimation { from: 0; to: 1; duration: 8000 }
         NumberAnimation { from: 1; to: 0; duration: 8000 }
     }

@@ -29,11 +29,11 @@ FocusableCard {
 
     NumberAnimation on shimmerValue {
         id: shimmerAnimation
-        running: card.shimmer
+        running: card.shimmer && card.visible
         from: 0
         to: 1
         duration: 2500
-        loops: Animation.Infinite
+        loops: 3 // then at rest: an idle window draws nothing
         onRunningChanged: if (!running) card.shimmerValue = 0
     }
 

@@ -22,13 +22,13 @@ Item {
         result: card.result
     }
 
-    // Breathes the badge's glow for as long as the card exists; it goes with the card.
+    // Breathes the badge's glow a few times while the card is shown; it goes with the card.
     property real glow: 0.3
     SequentialAnimation on glow {
         id: glowController
         objectName: "rpgGlowController"
-        loops: Animation.Infinite
-        running: true
+        loops: 3
+        running: card.visible
         NumberAnimation { from: 0.3; to: 0.8; duration: 2400; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
         NumberAnimation { from: 0.8; to: 0.3; duration: 2400; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
     }
