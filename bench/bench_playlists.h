@@ -112,6 +112,8 @@ public:
         server_.listen(QHostAddress::LocalHost, 0);
     }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+    // The body of the next answers (called on the server's thread).
+    void setBody(QByteArray body) { body_ = std::move(body); }
 
 private:
     QByteArray body_;

@@ -1,5 +1,6 @@
-// The live catalogue's refresh roads into the database, step by step and whole:
-//   1. Xtream Codes: N "get_live_streams" records from a local server, read and upserted.
+// The live catalogue's refresh roads into the database:
+//   1. Xtream Codes: N "get_live_streams" records from a local server (on a thread of its own), the whole
+//      refresh into an empty table, over the stored rows and with an identical answer; then the reads.
 //   2. Playlist: the public playlists repeated to N entries, from the local server's last byte to the
 //      last committed row.
 // Then the reads the screens make on that table (a page without excluded categories, a search).
@@ -7,10 +8,9 @@
 //   live_catalogue_bench <playlist folder> [--rows N]   (default 200,000)
 
 #include "bench_playlists.h"
+#include "catalogue_measure.h"
 
 #include "core/auth/active_profile_provider.h"
-#include "core/catalogue/extract_list.h"
-#include "core/catalogue/record_reader.h"
 #include "core/database/app_database.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
@@ -30,7 +30,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
@@ -96,15 +95,17 @@ private:
     double totalCpu_ = 0;
 };
 
-QByteArray xtreamStreams(int rows) {
+// `changed` > 0 renames every changed-th record, as a provider's next day would.
+QByteArray xtreamStreams(int rows, int changed = 0) {
     QByteArray out = "[";
     out.reserve(rows * 230);
     const int categories = std::max(1, rows / 400);
     for (int i = 0; i < rows; ++i) {
         if (i) out += ",\n";
         const QByteArray n = QByteArray::number(i);
-        out += R"({"num":)" + n + R"(,"name":"Channel )" + QByteArray::number((i * 7919) % rows) +
-               R"( HD","stream_type":"live","stream_id":)" + QByteArray::number(100000 + i) +
+        const QByteArray suffix = changed > 0 && i % changed == 0 ? " HD+" : " HD";
+        out += R"({"num":)" + n + R"(,"name":"Channel )" + QByteArray::number((i * 7919) % rows) + suffix +
+               R"(","stream_type":"live","stream_id":)" + QByteArray::number(100000 + i) +
                R"(,"stream_icon":"http://img.example/)" + n + R"(.png","epg_channel_id":")" + n +
                R"(.tv","added":"1700000000","category_id":")" + QByteArray::number(i % categories) +
                R"(","tv_archive":0})";
@@ -145,64 +146,50 @@ struct Stack {
     std::shared_ptr<LiveRepositoryImpl> repository;
 };
 
-void xtreamRoad(int rows) {
-    const QByteArray body = xtreamStreams(rows);
-    bench::BodyServer server(body, "application/json");
-    std::printf("xtream: %d records, %.1f MB\n", rows, body.size() / 1e6);
+// The summary's figures: the whole refresh through the repository into an empty table, then over the
+// stored rows with an answer that changed, then with the same answer again; the searches after.
+// Returns the summary line, printed last; the peak resident size is read before the playlist road runs.
+QByteArray xtreamRoad(int rows) {
+    const QByteArray first = xtreamStreams(rows);
+    const QByteArray next = xtreamStreams(rows, 100);
+    bench::ServerThread<bench::BodyServer> server(first, QByteArray("application/json"));
+    std::printf("xtream: %d records, %.1f MB\n", rows, first.size() / 1e6);
 
-    // Whole, through the repository, into an empty table and again over the stored rows.
-    {
-        QTemporaryDir dir;
-        Stack stack(dir.path());
-        stack.activate(server.base(), "korva", "s3cret", "xtream");
-        wait(stack.database->getProfiles());
-        StepTimer timer;
-        wait(stack.repository->refreshChannels(std::nullopt));
-        const QByteArray first = timer.lap();
-        wait(stack.repository->refreshChannels(std::nullopt));
-        const QByteArray again = timer.lap();
-        std::printf("  whole refresh (download included): %s into an empty table, %s over the stored rows (%lld rows)\n",
-                    first.constData(), again.constData(), static_cast<long long>(stack.channelRows()));
+    QTemporaryDir dir;
+    Stack stack(dir.path());
+    stack.activate(server->base(), "korva", "s3cret", "xtream");
+    wait(stack.database->getProfiles());
+    const bench::Round empty = bench::measure([&] { wait(stack.repository->refreshChannels(std::nullopt)); });
+    server.run([&](bench::BodyServer& s) { s.setBody(next); });
+    const bench::Round stored = bench::measure([&] { wait(stack.repository->refreshChannels(std::nullopt)); });
+    const bench::Round same = bench::measure([&] { wait(stack.repository->refreshChannels(std::nullopt)); });
+    for (const auto& [label, r] : {std::pair{"into an empty table", empty}, std::pair{"over the stored rows, 1 % renamed", stored},
+                                   std::pair{"the same answer again", same}})
+        std::printf("  refresh %s: %.0f ms, cpu %.0f ms, UI thread %.0f ms, longest UI stall %lld ms\n", label, r.wallMs,
+                    r.cpuMs, r.uiCpuMs, static_cast<long long>(r.stallMs));
+    std::printf("  rows stored: %lld\n", static_cast<long long>(stack.channelRows()));
 
-        const QSet<QString> excluded{"1", "2", "3"};
-        timer.restart();
-        for (int i = 0; i < 5; ++i) wait(stack.repository->getChannelsPaginated(QString::number(10 + i), 50, 0, excluded));
-        const double pageMs = timer.lapMs() / 5;
-        for (int i = 0; i < 5; ++i) wait(stack.repository->getChannelsPaginated(std::nullopt, 50, i * 500, excluded));
-        const double allMs = timer.lapMs() / 5;
-        const char* queries[] = {"channel 12", "hd", "zz", "Ü", "9999"};
-        for (const char* q : queries) wait(stack.repository->searchChannels(QString::fromUtf8(q), excluded));
-        const double searchMs = timer.lapMs() / 5;
-        for (int i = 0; i < 20; ++i) wait(stack.repository->toggleFavorite(QString::number(100000 + i)));
-        const double toggleMs = timer.lapMs() / 20;
-        std::printf("  page of 50 with an excluded set: of a category %.2f ms, of all categories (offsets 0 to 2,000) %.1f ms\n",
-                    pageMs, allMs);
-        std::printf("  search over every row: %.0f ms, favourite toggle (one committed statement): %.2f ms\n", searchMs,
-                    toggleMs);
-    }
-    // Step by step, in a fresh database (the process has made its first allocations by now).
-    {
-        QTemporaryDir dir;
-        Stack stack(dir.path());
-        wait(stack.database->getProfiles()); // the file is made outside the measurement
-        StepTimer timer;
-        const HttpResponse response = wait(stack.http->get(QUrl(server.base() + "/player_api.php?action=get_live_streams")));
-        const QByteArray fetch = timer.lap();
-        timer.sum();
-        const QJsonArray list = _extractList(provider_request::decode(response), QByteArrayView(response.body));
-        const QList<ChannelModel> models = readRecords(list, &ChannelModel::fromJson, "[BENCH]");
-        const QByteArray read = timer.lap();
-        wait(stack.local->saveChannels(models, server.base(), "korva", "s3cret"));
-        const QByteArray saved = timer.lap();
-        const QByteArray readAndUpserted = timer.sum();
-        (void)QJsonDocument::fromJson(response.body);
-        const QByteArray parse = timer.lap();
-        timer.sum();
-        std::printf("  download with the client's JSON decoding: %s; the JSON parse alone: %s\n", fetch.constData(),
-                    parse.constData());
-        std::printf("  records read: %s, rows made and upserted in one batch: %s; read and upserted: %s\n",
-                    read.constData(), saved.constData(), readAndUpserted.constData());
-    }
+    const QSet<QString> excluded{"1", "2", "3"};
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 5; ++i) wait(stack.repository->getChannelsPaginated(QString::number(10 + i), 50, 0, excluded));
+    const double pageMs = double(timer.restart()) / 5;
+    for (int i = 0; i < 5; ++i) wait(stack.repository->getChannelsPaginated(std::nullopt, 50, i * 500, excluded));
+    const double allMs = double(timer.restart()) / 5;
+    const char* queries[] = {"channel 12", "hd+", "zz", "Ü", "9999"};
+    QElapsedTimer searchTimer;
+    searchTimer.start();
+    for (const char* q : queries) wait(stack.repository->searchChannels(QString::fromUtf8(q), excluded));
+    const double searchMs = double(searchTimer.nsecsElapsed()) / 1e6 / 5;
+    std::printf("  page of 50 with an excluded set: of a category %.2f ms, of all categories (offsets 0 to 2,000) %.1f ms\n",
+                pageMs, allMs);
+    std::printf("  search over every row: %.1f ms; peak resident size %.0f MB\n", searchMs, bench::peakRssMb());
+    return QString::asprintf("summary: kind=live rows=%d empty_cpu_ms=%.0f stored_cpu_ms=%.0f ui_cpu_ms=%.0f "
+                             "ui_stall_max_ms=%lld peak_rss_mb=%.0f search_ms=%.0f",
+                             rows, empty.cpuMs, stored.cpuMs, std::max({empty.uiCpuMs, stored.uiCpuMs, same.uiCpuMs}),
+                             static_cast<long long>(std::max({empty.stallMs, stored.stallMs, same.stallMs})),
+                             bench::peakRssMb(), searchMs)
+        .toUtf8();
 }
 
 void playlistRoad(const QString& folder, int rows) {
@@ -275,8 +262,9 @@ int main(int argc, char** argv) {
     const qsizetype at = args.indexOf("--rows");
     const int rows = at > 0 && at + 1 < args.size() ? std::max(1, args[at + 1].toInt()) : 200000;
     std::printf("load average at the start: %s\n", bench::loadAverage().constData());
-    xtreamRoad(rows);
+    const QByteArray summary = xtreamRoad(rows);
     playlistRoad(args[1], rows);
     std::printf("load average at the end: %s\n", bench::loadAverage().constData());
+    std::printf("%s\n", summary.constData());
     return 0;
 }

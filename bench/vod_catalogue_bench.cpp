@@ -1,12 +1,13 @@
-// The movie catalogue's refresh from a local Xtream Codes server: N "get_vod_streams" records downloaded,
-// read on a pool thread and written in chunks of 200 rows, with the longest stretch the UI thread was held
-// (a 1 ms timer on the UI thread notes the largest gap between its ticks). The server runs on a thread of
-// its own, so its writes never count as the client's stalls. For comparison: the same list read on the
-// calling thread.
+// The movie catalogue's refresh from a local Xtream Codes server: N "get_vod_streams" records through the
+// repository into an empty table, over the stored rows with an answer that changed, and with the same
+// answer again; the process's and the UI thread's CPU time, the longest gap of a 10 ms timer on the UI
+// thread, the peak resident size and a name search. The server runs on a thread of its own, so its
+// writes never count as the client's stalls.
 //
 //   vod_catalogue_bench [--rows N]   (default 200,000)
 
 #include "bench_playlists.h"
+#include "catalogue_measure.h"
 
 #include "core/auth/active_profile_provider.h"
 #include "core/catalogue/xtream_catalogue.h"
@@ -38,7 +39,8 @@
 
 namespace {
 
-QByteArray vodStreams(int rows) {
+// `changed` > 0 renames every changed-th record, as a provider's next day would.
+QByteArray vodStreams(int rows, int changed = 0) {
     QByteArray out = "[";
     out.reserve(rows * 260);
     const int categories = std::max(1, rows / 400);
@@ -46,7 +48,7 @@ QByteArray vodStreams(int rows) {
         if (i) out += ",\n";
         const QByteArray n = QByteArray::number(i);
         out += R"({"num":)" + n + R"(,"name":"Film )" + QByteArray::number((i * 7919) % rows) +
-               R"( 2019","stream_type":"movie","stream_id":)" + QByteArray::number(500000 + i) +
+               (changed > 0 && i % changed == 0 ? " (2019)" : " 2019") + R"(","stream_type":"movie","stream_id":)" + QByteArray::number(500000 + i) +
                R"(,"stream_icon":"http://img.example/)" + n + R"(.jpg","rating":")" + QByteArray::number(i % 10) +
                R"(.5","added":"1700000000","category_id":")" + QByteArray::number(i % categories) +
                R"(","container_extension":"mkv"})";
@@ -55,31 +57,6 @@ QByteArray vodStreams(int rows) {
     return out;
 }
 
-// Notes the largest gap between the ticks of a 1 ms timer on the thread that runs it.
-class StallWatch {
-public:
-    StallWatch() {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.restart());
-        });
-    }
-    void start() {
-        longest_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    qint64 stopMs() {
-        timer_.stop();
-        return std::max(longest_, clock_.elapsed());
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,23 +64,15 @@ int main(int argc, char** argv) {
     int rows = 200000;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--rows") == 0) rows = std::atoi(argv[i + 1]);
+    std::printf("load average at the start: %s\n", bench::loadAverage().constData());
 
     const QByteArray body = vodStreams(rows);
-    QThread serverThread;
-    serverThread.start();
-    QObject anchor;
-    anchor.moveToThread(&serverThread);
-    std::unique_ptr<bench::BodyServer> server;
-    QString base;
-    QMetaObject::invokeMethod(
-        &anchor,
-        [&] {
-            server = std::make_unique<bench::BodyServer>(body, "application/json");
-            base = server->base();
-        },
-        Qt::BlockingQueuedConnection);
+    const QByteArray next = vodStreams(rows, 100);
+    bench::ServerThread<bench::BodyServer> server(body, QByteArray("application/json"));
+    const QString base = server->base();
     std::printf("get_vod_streams: %d records, %.1f MB\n", rows, body.size() / 1e6);
 
+    QByteArray summary;
     {
         QTemporaryDir dir;
         Folders::setRoot(dir.path());
@@ -117,58 +86,45 @@ int main(int argc, char** argv) {
                                                               std::make_shared<VodLocalDatasource>(database), database, prefs);
         const qint64 id = QCoro::waitFor(database->insertProfile(ProfilesCompanion::insert("Bench", base, "korva", "s3cret", "xtream")));
         prefs->setInt("active_profile_id", int(id));
+        QCoro::waitFor(database->getProfiles());
 
         {
             // What the machine itself costs the timer: the same watch over a second of idle event loop.
-            StallWatch watch;
+            bench::StallWatch watch;
             QEventLoop idle;
             QTimer::singleShot(1000, &idle, &QEventLoop::quit);
             watch.start();
             idle.exec();
-            std::printf("  idle baseline: longest gap %lld ms\n", static_cast<long long>(watch.stopMs()));
+            std::printf("  idle baseline: longest gap of the 10 ms timer %lld ms\n", static_cast<long long>(watch.stopMs()));
         }
-        for (const char* round : {"into an empty table", "over the stored rows"}) {
-            StallWatch watch;
-            QElapsedTimer wall;
-            watch.start();
-            wall.start();
-            QCoro::waitFor(repository->refreshVodItems(std::nullopt));
-            const qint64 ms = wall.elapsed();
-            std::printf("  refresh %s: %lld ms, longest UI-thread stall %lld ms\n", round, static_cast<long long>(ms),
-                        static_cast<long long>(watch.stopMs()));
-        }
-        {
-            auto remote = std::make_shared<VodRemoteDatasource>(http, profiles, providers);
-            StallWatch watch;
-            QElapsedTimer wall;
-            watch.start();
-            wall.start();
-            const QList<VodItemModel> models = QCoro::waitFor(remote->getVodItems(std::nullopt));
-            std::printf("  the list alone (download and reading): %lld ms, longest UI-thread stall %lld ms\n",
-                        static_cast<long long>(wall.elapsed()), static_cast<long long>(watch.stopMs()));
-        }
-        {
-            StallWatch watch;
-            watch.start();
-            ProfileData profile = QCoro::waitFor(profiles->requireActiveProfile());
-            const QByteArray raw = QCoro::waitFor(xtream_catalogue::body(http, profile, "get_vod_streams", std::nullopt));
-            std::printf("  the download alone: %.1f MB, longest UI-thread stall %lld ms\n", raw.size() / 1e6,
-                        static_cast<long long>(watch.stopMs()));
-        }
-        const qint64 stored =
+        const bench::Round empty = bench::measure([&] { QCoro::waitFor(repository->refreshVodItems(std::nullopt)); });
+        server.run([&](bench::BodyServer& s) { s.setBody(next); });
+        const bench::Round stored = bench::measure([&] { QCoro::waitFor(repository->refreshVodItems(std::nullopt)); });
+        const bench::Round same = bench::measure([&] { QCoro::waitFor(repository->refreshVodItems(std::nullopt)); });
+        for (const auto& [label, r] : {std::pair{"into an empty table", empty}, std::pair{"over the stored rows, 1 % renamed", stored},
+                                       std::pair{"the same answer again", same}})
+            std::printf("  refresh %s: %.0f ms, cpu %.0f ms, UI thread %.0f ms, longest UI stall %lld ms\n", label,
+                        r.wallMs, r.cpuMs, r.uiCpuMs, static_cast<long long>(r.stallMs));
+        const qint64 stored_rows =
             QCoro::waitFor(database->customSelect("SELECT COUNT(*) AS n FROM vod_items")).front().readInt("n");
-        std::printf("  rows stored: %lld\n", static_cast<long long>(stored));
+        std::printf("  rows stored: %lld\n", static_cast<long long>(stored_rows));
 
-        QElapsedTimer wall;
-        wall.start();
-        const QList<VodItemModel> read = xtream_catalogue::readListBody(body, &VodItemModel::fromJson, "[BENCH]");
-        std::printf("  for comparison, the same list decoded and read on the calling thread: %lld ms (%lld records)\n",
-                    static_cast<long long>(wall.elapsed()), static_cast<long long>(read.size()));
+        const char* queries[] = {"film 12", "(2019)", "zz", "Ü", "9999"};
+        QElapsedTimer searchTimer;
+        searchTimer.start();
+        for (const char* q : queries) QCoro::waitFor(repository->search(QString::fromUtf8(q), {}));
+        const double searchMs = double(searchTimer.nsecsElapsed()) / 1e6 / 5;
+        const double rss = bench::peakRssMb();
+        std::printf("  search over every row: %.1f ms; peak resident size %.0f MB\n", searchMs, rss);
+        summary = QString::asprintf("summary: kind=vod rows=%d empty_cpu_ms=%.0f stored_cpu_ms=%.0f ui_cpu_ms=%.0f "
+                                    "ui_stall_max_ms=%lld peak_rss_mb=%.0f search_ms=%.0f",
+                                    rows, empty.cpuMs, stored.cpuMs, std::max({empty.uiCpuMs, stored.uiCpuMs, same.uiCpuMs}),
+                                    static_cast<long long>(std::max({empty.stallMs, stored.stallMs, same.stallMs})), rss,
+                                    searchMs)
+                      .toUtf8();
         Folders::setRoot({});
     }
-
-    QMetaObject::invokeMethod(&anchor, [&] { server.reset(); }, Qt::BlockingQueuedConnection);
-    serverThread.quit();
-    serverThread.wait();
+    std::printf("load average at the end: %s\n", bench::loadAverage().constData());
+    std::printf("%s\n", summary.constData());
     return 0;
 }

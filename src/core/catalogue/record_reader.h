@@ -50,6 +50,35 @@ qint64 integerOrDigits(const QJsonObject& record, QLatin1StringView key);
 
 } // namespace record_reader
 
+// The records a list reading left out: how many, and the first reason, logged once under a tag.
+struct SkippedRecords {
+    int count = 0;
+    QString firstReason;
+    void note(const QString& reason) {
+        if (count++ == 0) firstReason = reason;
+    }
+    void log(const char* tag) const {
+        if (count > 0)
+            klog::line(QLatin1String(tag) + QStringLiteral(" %1 record(s) skipped; first: %2").arg(count).arg(firstReason));
+    }
+};
+
+// One element of a provider list read with `read` into `out`; an element that is not an object or that
+// `read` refuses is noted in `skipped` instead.
+template <class Read, class Model>
+void readRecordInto(const QJsonValue& value, Read& read, QList<Model>& out, SkippedRecords& skipped) {
+    if (!value.isObject()) {
+        skipped.note(QStringLiteral("an element is a ") + QLatin1String(record_reader::kindOf(value)) +
+                     QStringLiteral(", not an object"));
+        return;
+    }
+    try {
+        out.append(read(value.toObject()));
+    } catch (const RecordTypeError& e) {
+        skipped.note(QString::fromUtf8(e.what()));
+    }
+}
+
 // Reads every element of a provider list with `read`. A record that is not an object or that `read`
 // refuses is left out; the count and the first reason are logged once under `tag`, so one broken
 // record never costs the whole list.
@@ -58,22 +87,8 @@ auto readRecords(const QJsonArray& list, Read read, const char* tag) {
     using Model = decltype(read(QJsonObject()));
     QList<Model> out;
     out.reserve(list.size());
-    int skipped = 0;
-    QString firstReason;
-    for (const QJsonValue& value : list) {
-        if (!value.isObject()) {
-            if (skipped++ == 0)
-                firstReason = QStringLiteral("an element is a ") + QLatin1String(record_reader::kindOf(value)) +
-                              QStringLiteral(", not an object");
-            continue;
-        }
-        try {
-            out.append(read(value.toObject()));
-        } catch (const RecordTypeError& e) {
-            if (skipped++ == 0) firstReason = QString::fromUtf8(e.what());
-        }
-    }
-    if (skipped > 0)
-        klog::line(QLatin1String(tag) + QStringLiteral(" %1 record(s) skipped; first: %2").arg(skipped).arg(firstReason));
+    SkippedRecords skipped;
+    for (const QJsonValue& value : list) readRecordInto(value, read, out, skipped);
+    skipped.log(tag);
     return out;
 }

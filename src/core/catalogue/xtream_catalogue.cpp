@@ -35,6 +35,19 @@ QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profi
     co_return std::move(*received);
 }
 
+QCoro::Task<FreshList> fetchList(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
+                                 std::optional<QString> categoryId) {
+    if (categoryId && categoryId->isEmpty()) categoryId.reset();
+    FreshList out;
+    out.body = co_await body(http, profile, action, categoryId);
+    out.stamp.profileId = profile.id;
+    // A named task and context: GCC 12 destroys a temporary inside a co_await expression twice.
+    const QStringList context = catalogue_digest::context(profile, action, categoryId);
+    auto hashing = catalogue_digest::ofOffThread(out.body, context);
+    out.stamp.digest = co_await hashing;
+    co_return out;
+}
+
 QueryParams idParam(const QString& key, const QString& id) { return QueryParams{{key, id}}; }
 
 QCoro::Task<QList<CategoryModel>> categories(std::shared_ptr<HttpClient> http, std::shared_ptr<ProviderService> providers,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/catalogue/catalogue_digest.h"
 #include "core/catalogue/category_model.h"
 #include "core/catalogue/extract_list.h"
+#include "core/catalogue/list_stream.h"
 #include "core/catalogue/record_reader.h"
 #include "core/database/tables.h"
 #include "core/network/http_types.h"
@@ -39,6 +41,15 @@ QCoro::Task<HttpResponse> get(std::shared_ptr<HttpClient> http, ProfileData prof
 QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
                              std::optional<QString> categoryId);
 
+// A catalogue list as it came and the stamp its rows are stored with.
+struct FreshList {
+    QByteArray body;
+    catalogue_digest::Stamp stamp;
+};
+// body(), and the digest of the answer for that profile, action and category (on a pool thread).
+QCoro::Task<FreshList> fetchList(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
+                                 std::optional<QString> categoryId);
+
 // One id parameter of a detail action.
 QueryParams idParam(const QString& key, const QString& id);
 
@@ -52,8 +63,11 @@ QCoro::Task<QList<CategoryModel>> categories(std::shared_ptr<HttpClient> http, s
 QList<CategoryModel> readCategories(ProviderType kind, const QJsonArray& list, const char* tag);
 
 // A list body decoded, extracted (an Xtream refusal throws) and read with `read`, skipping bad records.
+// A plain list is read in place, element by element; any other answer is decoded whole.
 template <class Model>
 QList<Model> readListBody(const QByteArray& body, Model (*read)(const QJsonObject&), const char* tag) {
+    if (std::optional<QList<Model>> streamed = list_stream::readRecords(QByteArrayView(body), read, tag))
+        return std::move(*streamed);
     HttpResponse response;
     response.body = body;
     return readRecords(_extractList(provider_request::decode(response), QByteArrayView(body)), read, tag);

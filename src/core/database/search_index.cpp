@@ -96,6 +96,34 @@ std::optional<QString> phrase(const QString& query, bool like) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+bool setAsideForBulk(DatabaseConnection& c, const char* table, qsizetype incoming) {
+    // Below this the triggers cost less than a pass over the whole table.
+    constexpr qsizetype kBulkRows = 2000;
+    const Index* index = indexOf(table);
+    // An index missing or incomplete (not built at the opening, or set aside by a bulk write that did not
+    // end) is left to the next opening: only an index that was built here is built again.
+    if (!index || incoming < kBulkRows || !complete(c, *index)) return false;
+    const auto rows = c.select(QByteArray("SELECT count(*) AS n FROM ") + index->table);
+    if (rows.empty() || rows.front().readInt("n") >= incoming / 2) return false;
+    c.transaction([&] {
+        for (const char* suffix : {"_ai", "_ad", "_au"}) c.executeRaw("DROP TRIGGER IF EXISTS " + name(*index, suffix));
+        c.executeRaw("DROP TABLE IF EXISTS " + QByteArray(index->fts));
+    });
+    return true;
+}
+
+void rebuild(DatabaseConnection& c, const char* table) {
+    if (const Index* index = indexOf(table)) c.transaction([&] { build(c, *index); });
+}
+
+void bulkWrite(DatabaseConnection& c, const char* table, qsizetype incoming, const std::function<void()>& write) {
+    c.transaction([&] {
+        const bool bulk = setAsideForBulk(c, table, incoming);
+        write();
+        if (bulk) rebuild(c, table);
+    });
+}
+
 QByteArray candidates(const char* table) {
     const Index* index = indexOf(table);
     if (!index) return "1";

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DatabaseConnection;
@@ -28,6 +29,19 @@ bool available(DatabaseConnection& c, const char* table);
 // The MATCH expression for a (folded, for channels) query: the query as one quoted phrase, or none when it
 // is too short for a trigram. `like`: the text goes into a LIKE, so a "%" or "_" in it rules the index out.
 std::optional<QString> phrase(const QString& query, bool like);
+
+// Bulk writes. Index triggers cost one index write per row; a batch that adds many rows to a table
+// holding few costs far less with the index set aside and rebuilt from the table once after it.
+//
+// Whether a batch of `incoming` rows into `table` is such a bulk write; if so the index's triggers and
+// table are dropped (searches then scan the names, with the same results) and true is returned.
+bool setAsideForBulk(DatabaseConnection& c, const char* table, qsizetype incoming);
+// Builds the index of `table` again from the table, triggers included (in the caller's transaction).
+void rebuild(DatabaseConnection& c, const char* table);
+// Runs `write`, a batch of `incoming` rows into `table`, in one transaction; a bulk write sets the index
+// aside for it and rebuilds it in the same transaction, so the index at the commit is the one the
+// triggers would have made.
+void bulkWrite(DatabaseConnection& c, const char* table, qsizetype incoming, const std::function<void()>& write);
 
 // The candidate filter to put in a WHERE clause of `table`; its one placeholder takes phrase()'s text.
 QByteArray candidates(const char* table);

@@ -1,6 +1,7 @@
 #include "features/live/data/live_local_datasource.h"
 
 #include "core/database/app_database.h"
+#include "core/database/search_index.h"
 #include "core/providers/stream_url_builder.h"
 #include "platform/log.h"
 
@@ -34,19 +35,22 @@ std::optional<ChannelsCompanion> LiveLocalDatasource::rowFor(const ChannelModel&
 }
 
 QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username,
-                                                QString password) {
+                                                QString password, catalogue_digest::Stamp stamp) {
     // Each row is made on the worker as it is written: a large catalogue never waits on the UI thread and
     // never sits in memory a second time as rows. (Not a coroutine: its arguments go straight into the job.)
     return logWithheld(database_->batch(
         [channels = std::move(channels), serverAddress = std::move(serverAddress), username = std::move(username),
-         password = std::move(password)](DatabaseConnection& c) {
+         password = std::move(password), stamp = std::move(stamp)](DatabaseConnection& c) {
             qsizetype withheld = 0;
-            for (const ChannelModel& model : channels) {
-                if (const auto row = rowFor(model, serverAddress, username, password))
-                    c.insert(*row, DatabaseConnection::InsertMode::Upsert);
-                else
-                    ++withheld;
-            }
+            search_index::bulkWrite(c, "channels", channels.size(), [&] {
+                for (const ChannelModel& model : channels) {
+                    if (const auto row = rowFor(model, serverAddress, username, password))
+                        c.insert(*row, DatabaseConnection::InsertMode::Upsert);
+                    else
+                        ++withheld;
+                }
+            });
+            catalogue_digest::afterWrite(c, "channels", channels.size(), stamp);
             return withheld;
         }));
 }

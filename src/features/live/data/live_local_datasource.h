@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalogue/catalogue_digest.h"
 #include "core/database/query_stream.h"
 #include "core/database/tables.h"
 #include "features/live/data/channel_model.h"
@@ -25,7 +26,9 @@ public:
     QueryStream<QList<ChannelData>> watchChannels();
     // One batch of insert-or-update on the database's worker: favourite flags, last-watched times and
     // positions survive; a record whose address would keep a credential is left out (and counted in the log).
-    QCoro::Task<> saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username, QString password);
+    // `stamp` is the digest of the answer the records came from, stored with them (none: forgotten).
+    QCoro::Task<> saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username, QString password,
+                               catalogue_digest::Stamp stamp = {});
     QCoro::Task<QList<ChannelData>> getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                          QSet<QString> excluded);
     // Rows outside `excluded` whose name contains the query, ignoring case, by name.

@@ -71,6 +71,14 @@ QCoro::Task<QJsonArray> LiveRemoteDatasource::xtreamList(ProfileData profile, QS
     co_return _extractList(provider_request::decode(response), QByteArrayView(response.body));
 }
 
+QCoro::Task<QByteArray> LiveRemoteDatasource::xtreamStreamsBody(ProfileData profile, std::optional<QString> categoryId) {
+    return xtream_catalogue::body(http_, std::move(profile), QStringLiteral("get_live_streams"), std::move(categoryId));
+}
+
+QCoro::Task<QList<ChannelModel>> LiveRemoteDatasource::readXtreamStreams(QByteArray body) {
+    return xtream_catalogue::readListOffThread(std::move(body), &ChannelModel::fromJson, kTag);
+}
+
 QCoro::Task<QList<CategoryModel>> LiveRemoteDatasource::getCategories() {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
     if (DemoData::isDemoAddress(profile.url)) co_return QList<CategoryModel>();
@@ -90,8 +98,8 @@ QCoro::Task<QList<ChannelModel>> LiveRemoteDatasource::getChannels(std::optional
     if (categoryId && categoryId->isEmpty()) categoryId.reset();
     const ProviderType kind = ProviderType::fromString(profile.profileType);
     if (kind == ProviderType::xtream) {
-        const QJsonArray list = co_await xtreamList(profile, QStringLiteral("get_live_streams"), categoryId);
-        co_return readRecords(list, &ChannelModel::fromJson, kTag);
+        QByteArray body = co_await xtreamStreamsBody(profile, categoryId);
+        co_return co_await readXtreamStreams(std::move(body));
     }
     const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
     if (auto* playlist = dynamic_cast<M3uProvider*>(provider.get())) {

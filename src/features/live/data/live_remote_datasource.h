@@ -31,6 +31,11 @@ public:
     QCoro::Task<QList<CategoryModel>> getCategories();
     // One category's streams, or every stream for none or an empty id.
     QCoro::Task<QList<ChannelModel>> getChannels(std::optional<QString> categoryId);
+    // An Xtream Codes profile's "get_live_streams" answer as it came, received in pieces (not decoded on
+    // this thread), and its reading on a pool thread: the refresh keeps the two apart to compare the answer
+    // with the last one stored before reading it.
+    QCoro::Task<QByteArray> xtreamStreamsBody(ProfileData profile, std::optional<QString> categoryId);
+    static QCoro::Task<QList<ChannelModel>> readXtreamStreams(QByteArray body);
     QCoro::Task<bool> isDemo();
     QCoro::Task<QList<Channel>> getDemoChannels(std::optional<QString> categoryId, QSet<QString> excluded = {});
 

@@ -1,11 +1,13 @@
 #include "features/live/data/live_repository_impl.h"
 
 #include "core/auth/active_profile_provider.h"
+#include "core/catalogue/catalogue_digest.h"
 #include "core/catalogue/catalogue_rows.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
 #include "core/errors/failure_mapping.h"
 #include "core/network/http_failure.h"
+#include "core/providers/provider_type.h"
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
 
@@ -71,6 +73,27 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
     std::exception_ptr error;
     try {
         const ProfileData profile = co_await profiles_->requireActiveProfile();
+        if (ProviderType::fromString(profile.profileType) == ProviderType::xtream) {
+            // The answer is compared with the last one written before it is read: the same bytes again
+            // have nothing to change, and cost neither a reading nor a write.
+            if (categoryId && categoryId->isEmpty()) categoryId.reset();
+            // Every task is named: GCC 12 destroys a temporary inside a co_await expression twice.
+            QByteArray body = co_await remote_->xtreamStreamsBody(profile, categoryId);
+            const QStringList context = catalogue_digest::context(profile, QStringLiteral("get_live_streams"), categoryId);
+            auto hashing = catalogue_digest::ofOffThread(body, context);
+            const QByteArray digest = co_await hashing;
+            auto lookup = catalogue_digest::isStored(database_, "channels", profile.id, digest);
+            if (const bool same = co_await lookup; same) co_return;
+            auto reading = LiveRemoteDatasource::readXtreamStreams(std::move(body));
+            QList<ChannelModel> models = co_await reading;
+            catalogue_digest::Stamp stamp;
+            stamp.profileId = profile.id;
+            stamp.digest = digest;
+            auto saving = local_->saveChannels(std::move(models), profile.url, profile.username, profile.password,
+                                               std::move(stamp));
+            co_await saving;
+            co_return;
+        }
         QList<ChannelModel> models = co_await remote_->getChannels(std::move(categoryId));
         co_await local_->saveChannels(std::move(models), profile.url, profile.username, profile.password);
         co_return;

@@ -96,6 +96,19 @@ QCoro::Task<QList<SeriesModel>> SeriesRemoteDatasource::getSeries(std::optional<
     co_return readRecords(list, &SeriesModel::fromJson, kTag);
 }
 
+QCoro::Task<std::optional<xtream_catalogue::FreshList>> SeriesRemoteDatasource::xtreamList(std::optional<QString> categoryId) {
+    const ProfileData profile = co_await profiles_->requireActiveProfile();
+    if (ProviderType::fromString(profile.profileType) != ProviderType::xtream) co_return std::nullopt;
+    const QString action = QStringLiteral("get_series");
+    auto fetching = xtream_catalogue::fetchList(http_, profile, action, std::move(categoryId));
+    xtream_catalogue::FreshList list = co_await fetching;
+    co_return list;
+}
+
+QCoro::Task<QList<SeriesModel>> SeriesRemoteDatasource::readXtreamList(QByteArray body) {
+    return xtream_catalogue::readListOffThread(std::move(body), &SeriesModel::fromJson, kTag);
+}
+
 QCoro::Task<std::pair<SeriesModel, QList<SeasonModels>>> SeriesRemoteDatasource::getSeriesDetail(QString seriesId) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
     QJsonObject body;

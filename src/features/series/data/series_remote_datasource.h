@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/category_model.h"
+#include "core/catalogue/xtream_catalogue.h"
 #include "features/series/data/episode_model.h"
 #include "features/series/data/series_model.h"
 
@@ -29,6 +30,10 @@ public:
 
     QCoro::Task<QList<CategoryModel>> getCategories();
     QCoro::Task<QList<SeriesModel>> getSeries(std::optional<QString> categoryId);
+    // An Xtream Codes profile's "get_series" answer as it came, with its stamp; nothing for the other kinds
+    // (getSeries reads theirs). readXtreamList reads it on a pool thread.
+    QCoro::Task<std::optional<xtream_catalogue::FreshList>> xtreamList(std::optional<QString> categoryId);
+    static QCoro::Task<QList<SeriesModel>> readXtreamList(QByteArray body);
     // The series and its seasons in the answer's order. Throws ServerException "Données série vides" when
     // an Xtream answer is not an object; a season that is not a list or an episode that is not an object
     // fails the whole detail.

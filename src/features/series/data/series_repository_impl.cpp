@@ -4,6 +4,7 @@
 #include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/demo_check.h"
 #include "core/catalogue/catalogue_rows.h"
+#include "core/catalogue/catalogue_write.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
 #include "features/series/data/series_local_datasource.h"
@@ -81,18 +82,27 @@ QCoro::Task<QList<Series>> SeriesRepositoryImpl::getSeriesPaginated(std::optiona
     co_return seriesFromRows(rows);
 }
 
+// An Xtream answer the same as the last one written writes nothing; any other is read on a pool thread
+// and written in chunks whose rows are made on the database worker.
 QCoro::Task<> SeriesRepositoryImpl::refreshSeries(std::optional<QString> categoryId) {
     if (const bool demo = co_await demo_->isDemo(); demo) co_return;
     auto remote = remote_;
     auto database = database_;
-    const QList<SeriesModel> models = co_await remote->getSeries(std::move(categoryId));
-    for (qsizetype from = 0; from < models.size(); from += kWriteChunk) {
-        const qsizetype to = std::min<qsizetype>(from + kWriteChunk, models.size());
-        QList<SeriesItemsCompanion> rows;
-        rows.reserve(to - from);
-        for (qsizetype i = from; i < to; ++i) rows.append(rowFor(models[i]));
-        co_await database->upsertSeriesItems(std::move(rows));
+    std::optional<xtream_catalogue::FreshList> fresh = co_await remote->xtreamList(categoryId);
+    QList<SeriesModel> models;
+    catalogue_digest::Stamp stamp;
+    if (fresh) {
+        // Named tasks: GCC 12 destroys a temporary inside a co_await expression twice.
+        auto lookup = catalogue_digest::isStored(database, "series_items", fresh->stamp.profileId, fresh->stamp.digest);
+        if (const bool same = co_await lookup; same) co_return;
+        stamp = fresh->stamp;
+        auto reading = SeriesRemoteDatasource::readXtreamList(std::move(fresh->body));
+        models = co_await reading;
+    } else {
+        models = co_await remote->getSeries(std::move(categoryId));
     }
+    auto writing = catalogue_write::inChunks(database, "series_items", std::move(models), &rowFor, stamp, kWriteChunk);
+    co_await writing;
 }
 
 QCoro::Task<std::pair<Series, EpisodeMap>> SeriesRepositoryImpl::getSeriesDetail(QString id) {

@@ -1,5 +1,6 @@
 #include "features/vod/data/vod_local_datasource.h"
 
+#include "core/catalogue/catalogue_digest.h"
 #include "core/database/app_database.h"
 
 VodLocalDatasource::VodLocalDatasource(std::shared_ptr<AppDatabase> database) : database_(std::move(database)) {}
@@ -17,4 +18,8 @@ QCoro::Task<QList<VodItemData>> VodLocalDatasource::search(QString query, QSet<Q
 QCoro::Task<> VodLocalDatasource::updateVodDetail(QString id, VodItem item) {
     co_await database_->updateVodDetail(std::move(id), item.coverUrl, item.durationSecs, item.plot, item.rating,
                                         item.releaseYear);
+    // The row no longer holds what the last list answer said: the next refresh writes its values again
+    // even when the answer is the same.
+    auto forget = database_->transaction([](DatabaseConnection& c) { catalogue_digest::forget(c, "vod_items"); });
+    co_await forget;
 }

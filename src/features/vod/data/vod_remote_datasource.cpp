@@ -49,6 +49,19 @@ QCoro::Task<QList<VodItemModel>> VodRemoteDatasource::getVodItems(std::optional<
     co_return readRecords(list, &VodItemModel::fromJson, kTag);
 }
 
+QCoro::Task<std::optional<xtream_catalogue::FreshList>> VodRemoteDatasource::xtreamList(std::optional<QString> categoryId) {
+    const ProfileData profile = co_await profiles_->requireActiveProfile();
+    if (ProviderType::fromString(profile.profileType) != ProviderType::xtream) co_return std::nullopt;
+    const QString action = QStringLiteral("get_vod_streams");
+    auto fetching = xtream_catalogue::fetchList(http_, profile, action, std::move(categoryId));
+    xtream_catalogue::FreshList list = co_await fetching;
+    co_return list;
+}
+
+QCoro::Task<QList<VodItemModel>> VodRemoteDatasource::readXtreamList(QByteArray body) {
+    return xtream_catalogue::readListOffThread(std::move(body), &VodItemModel::fromJson, kTag);
+}
+
 QCoro::Task<std::pair<VodInfoModel, VodItemModel>> VodRemoteDatasource::getVodDetail(QString vodId) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
     QJsonObject info;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/category_model.h"
+#include "core/catalogue/xtream_catalogue.h"
 #include "features/vod/data/vod_info_model.h"
 #include "features/vod/data/vod_item_model.h"
 
@@ -29,6 +30,10 @@ public:
     // One category's movies, or every movie for none or an empty id. An Xtream list is decoded and read on
     // a pool thread.
     QCoro::Task<QList<VodItemModel>> getVodItems(std::optional<QString> categoryId);
+    // An Xtream Codes profile's "get_vod_streams" answer as it came, with its stamp; nothing for the other
+    // kinds (getVodItems reads theirs). readXtreamList reads it on a pool thread.
+    QCoro::Task<std::optional<xtream_catalogue::FreshList>> xtreamList(std::optional<QString> categoryId);
+    static QCoro::Task<QList<VodItemModel>> readXtreamList(QByteArray body);
     // Throws ServerException "Données VOD vides" when an Xtream answer is not an object.
     QCoro::Task<std::pair<VodInfoModel, VodItemModel>> getVodDetail(QString vodId);
     // The playable address, credentials in clear: for memory only.

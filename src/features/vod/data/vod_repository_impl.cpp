@@ -1,6 +1,8 @@
 #include "features/vod/data/vod_repository_impl.h"
 
+#include "core/catalogue/catalogue_digest.h"
 #include "core/catalogue/catalogue_values.h"
+#include "core/catalogue/catalogue_write.h"
 #include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/demo_check.h"
 #include "core/catalogue/catalogue_rows.h"
@@ -61,29 +63,45 @@ QCoro::Task<QList<VodItem>> VodRepositoryImpl::getVodItemsPaginated(std::optiona
     co_return vodItemsFromRows(rows);
 }
 
-// Rows are made one chunk at a time between the writes, so a catalogue of any size never holds the UI
-// thread for longer than one chunk.
+// An Xtream answer the same as the last one written writes nothing; any other is read on a pool thread.
+// The rows are written in chunks whose rows are made on the database worker; other kinds build their
+// addresses through their client, here, before the chunks.
 QCoro::Task<> VodRepositoryImpl::refreshVodItems(std::optional<QString> categoryId) {
     if (const bool demo = co_await demo_->isDemo(); demo) co_return;
     auto remote = remote_;
     auto database = database_;
-    const QList<VodItemModel> models = co_await remote->getVodItems(std::move(categoryId));
-    const std::optional<QString> prefix = co_await remote->buildBaseStreamUrl();
-    for (qsizetype from = 0; from < models.size(); from += kWriteChunk) {
-        const qsizetype to = std::min<qsizetype>(from + kWriteChunk, models.size());
-        QList<VodItemsCompanion> rows;
-        rows.reserve(to - from);
-        for (qsizetype i = from; i < to; ++i) {
-            const VodItemModel& m = models[i];
-            QString address;
-            if (prefix)
-                address = *prefix + QLatin1Char('/') + QString::number(m.streamId) + QLatin1Char('.') + m.containerExtension;
-            else
-                address = co_await remote->buildStreamUrl(m.streamId, m.containerExtension);
-            rows.append(rowFor(m, address));
-        }
-        co_await database->upsertVodItems(std::move(rows));
+    std::optional<xtream_catalogue::FreshList> fresh = co_await remote->xtreamList(categoryId);
+    QList<VodItemModel> models;
+    catalogue_digest::Stamp stamp;
+    if (fresh) {
+        // Named tasks: GCC 12 destroys a temporary inside a co_await expression twice.
+        auto lookup = catalogue_digest::isStored(database, "vod_items", fresh->stamp.profileId, fresh->stamp.digest);
+        if (const bool same = co_await lookup; same) co_return;
+        stamp = fresh->stamp;
+        auto reading = VodRemoteDatasource::readXtreamList(std::move(fresh->body));
+        models = co_await reading;
+    } else {
+        models = co_await remote->getVodItems(std::move(categoryId));
     }
+    const std::optional<QString> prefix = co_await remote->buildBaseStreamUrl();
+    if (prefix) {
+        auto rowOf = [prefix = *prefix](const VodItemModel& m) {
+            return rowFor(m, prefix + QLatin1Char('/') + QString::number(m.streamId) + QLatin1Char('.') +
+                                 m.containerExtension);
+        };
+        auto writing = catalogue_write::inChunks(database, "vod_items", std::move(models), rowOf, stamp, kWriteChunk);
+        co_await writing;
+        co_return;
+    }
+    QList<VodItemsCompanion> rows;
+    rows.reserve(models.size());
+    for (const VodItemModel& m : models) {
+        const QString address = co_await remote->buildStreamUrl(m.streamId, m.containerExtension);
+        rows.append(rowFor(m, address));
+    }
+    auto same = [](const VodItemsCompanion& row) { return row; };
+    auto writing = catalogue_write::inChunks(database, "vod_items", std::move(rows), same, stamp, kWriteChunk);
+    co_await writing;
 }
 
 QCoro::Task<VodItem> VodRepositoryImpl::getVodDetail(QString id) {

@@ -1,0 +1,85 @@
+#include "core/catalogue/catalogue_digest.h"
+
+#include "core/database/app_database.h"
+#include "core/database/database_connection.h"
+
+#include <QCryptographicHash>
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace catalogue_digest {
+
+namespace {
+
+void ensureTable(DatabaseConnection& c) {
+    c.executeRaw("CREATE TABLE IF NOT EXISTS catalogue_digests (kind TEXT NOT NULL PRIMARY KEY, "
+                 "profile_id INTEGER NOT NULL, digest TEXT NOT NULL)");
+}
+
+bool known(const char* kind) {
+    return qstrcmp(kind, "channels") == 0 || qstrcmp(kind, "vod_items") == 0 || qstrcmp(kind, "series_items") == 0;
+}
+
+} // namespace
+
+QByteArray of(QByteArrayView body, const QStringList& context) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& part : context) {
+        const QByteArray bytes = part.toUtf8();
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
+    }
+    hash.addData(body);
+    return hash.result().toHex();
+}
+
+bool matches(DatabaseConnection& c, const char* kind, qint64 profileId, const QByteArray& digest) {
+    if (!known(kind) || digest.isEmpty()) return false;
+    ensureTable(c);
+    const auto rows = c.select("SELECT digest FROM catalogue_digests WHERE kind = ? AND profile_id = ?",
+                               {QString::fromLatin1(kind), profileId});
+    if (rows.empty() || rows.front().readString("digest") != QString::fromLatin1(digest)) return false;
+    // A table emptied some other way is filled again whatever the digest says.
+    const auto any = c.select(QByteArray("SELECT EXISTS (SELECT 1 FROM ") + kind + ") AS n");
+    return !any.empty() && any.front().readInt("n") == 1;
+}
+
+void store(DatabaseConnection& c, const char* kind, qint64 profileId, const QByteArray& digest) {
+    if (!known(kind)) return;
+    ensureTable(c);
+    c.execute("INSERT OR REPLACE INTO catalogue_digests (kind, profile_id, digest) VALUES (?, ?, ?)",
+              {QString::fromLatin1(kind), profileId, QString::fromLatin1(digest)});
+}
+
+void forget(DatabaseConnection& c, const char* kind) {
+    if (!known(kind)) return;
+    ensureTable(c);
+    c.execute("DELETE FROM catalogue_digests WHERE kind = ?", {QString::fromLatin1(kind)});
+}
+
+QStringList context(const ProfileData& profile, const QString& action, const std::optional<QString>& categoryId) {
+    return {QString::number(profile.id), profile.url,    profile.username,
+            profile.password,            action,         categoryId.value_or(QString())};
+}
+
+QCoro::Task<QByteArray> ofOffThread(QByteArray body, QStringList context) {
+    auto future = QtConcurrent::run([body = std::move(body), context = std::move(context)] { return of(body, context); });
+    const QByteArray digest = co_await future;
+    co_return digest;
+}
+
+QCoro::Task<bool> isStored(std::shared_ptr<AppDatabase> database, const char* kind, qint64 profileId, QByteArray digest) {
+    auto task = database->transaction(
+        [kind, profileId, digest = std::move(digest)](DatabaseConnection& c) { return matches(c, kind, profileId, digest); });
+    const bool stored = co_await task;
+    co_return stored;
+}
+
+void afterWrite(DatabaseConnection& c, const char* kind, qsizetype rows, const Stamp& stamp) {
+    if (rows == 0) return;
+    if (stamp.digest.isEmpty()) forget(c, kind);
+    else store(c, kind, stamp.profileId, stamp.digest);
+}
+
+} // namespace catalogue_digest

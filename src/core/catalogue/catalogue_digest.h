@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class AppDatabase;
+class DatabaseConnection;
+struct ProfileData;
+
+// A digest of the last provider answer written into each catalogue table, kept beside the catalogue in
+// the same file: a refresh whose answer is byte for byte the last one written (for the same profile,
+// account and category) has nothing to change and writes nothing. The table holds at most one digest per
+// catalogue table, whatever the profile: any other write of that table (another profile's refresh, a
+// detail page's own values) replaces or forgets it, so a match always means the stored rows are the ones
+// that answer made.
+namespace catalogue_digest {
+
+// The digest of `body` together with what else decides the rows made from it (profile, address, user
+// name and password, category): hex text, safe to store.
+QByteArray of(QByteArrayView body, const QStringList& context);
+
+// Whether `digest` is the one stored for the table (`kind`: "channels", "vod_items", "series_items")
+// and profile, and the table still holds rows. Runs on the database worker.
+bool matches(DatabaseConnection& c, const char* kind, qint64 profileId, const QByteArray& digest);
+// Replaces the table's digest; run in the transaction that writes the rows, so both commit together.
+void store(DatabaseConnection& c, const char* kind, qint64 profileId, const QByteArray& digest);
+// Forgets the table's digest: the next refresh writes whatever it receives.
+void forget(DatabaseConnection& c, const char* kind);
+
+// What a refresh of `action` for that profile and category stores: the parts the digest covers.
+QStringList context(const ProfileData& profile, const QString& action, const std::optional<QString>& categoryId);
+// of() on a pool thread: tens of megabytes are never hashed on the UI thread.
+QCoro::Task<QByteArray> ofOffThread(QByteArray body, QStringList context);
+// matches() on the database worker.
+QCoro::Task<bool> isStored(std::shared_ptr<AppDatabase> database, const char* kind, qint64 profileId, QByteArray digest);
+
+// What a write of refreshed rows stamps beside them: the digest of the answer they came from, or none
+// (the table's digest is then forgotten).
+struct Stamp {
+    qint64 profileId = 0;
+    QByteArray digest;
+};
+// In the writing transaction: a batch of `rows` rows stamps the table; an empty batch changed nothing
+// and leaves the stored digest as it is.
+void afterWrite(DatabaseConnection& c, const char* kind, qsizetype rows, const Stamp& stamp);
+
+} // namespace catalogue_digest

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/catalogue/catalogue_digest.h"
+#include "core/database/app_database.h"
+#include "core/database/search_index.h"
+
+#include <QList>
+
+#include <QCoro/QCoroTask>
+
+#include <algorithm>
+#include <memory>
+
+namespace catalogue_write {
+
+// Writes a refreshed list into `table` in chunks of `chunk` rows in list order, each chunk one batch
+// awaited before the next: reads and other writes of the database get their turn between two chunks,
+// and a refresh that fails halfway keeps the chunks already written. Each row is made from its record
+// by `makeRow` on the database worker, so the UI thread only hands the list over.
+//
+// A large list into a nearly empty table sets the search index aside before the first chunk and builds
+// it again in the last chunk's transaction (searches scan meanwhile, with the same results). The
+// table's digest is forgotten before the first chunk and `stamp` stored with the last.
+template <class Record, class MakeRow>
+QCoro::Task<> inChunks(std::shared_ptr<AppDatabase> database, const char* table, QList<Record> records, MakeRow makeRow,
+                       catalogue_digest::Stamp stamp, qsizetype chunk) {
+    const qsizetype count = records.size();
+    if (count == 0) co_return;
+    auto list = std::make_shared<const QList<Record>>(std::move(records));
+    auto begin = database->transaction([table, count](DatabaseConnection& c) {
+        catalogue_digest::forget(c, table);
+        return search_index::setAsideForBulk(c, table, count);
+    });
+    const bool bulk = co_await begin;
+    for (qsizetype from = 0; from < count; from += chunk) {
+        const qsizetype to = std::min(from + chunk, count);
+        auto write = database->batch([list, from, to, count, bulk, table, makeRow, stamp](DatabaseConnection& c) {
+            for (qsizetype i = from; i < to; ++i) c.insert(makeRow(list->at(i)), DatabaseConnection::InsertMode::Upsert);
+            if (to < count) return;
+            if (bulk) search_index::rebuild(c, table);
+            catalogue_digest::afterWrite(c, table, count, stamp);
+        });
+        co_await write;
+    }
+}
+
+} // namespace catalogue_write

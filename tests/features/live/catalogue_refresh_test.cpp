@@ -1,0 +1,282 @@
+// The catalogue refresh roads of live channels, movies and series over a local Xtream Codes server: the
+// list read in place, the identical answer that writes nothing, the failed answer that keeps the stored
+// rows, and the search index set aside for a bulk write.
+
+#include "features/live/live_test_support.h"
+#include "features/vod/vod_test_support.h"
+
+#include "core/catalogue/list_stream.h"
+#include "core/catalogue/xtream_catalogue.h"
+#include "core/database/database_executor.h"
+
+namespace {
+
+// Counts the committed jobs that wrote to one table.
+class WriteCounter : public DatabaseWatcher {
+public:
+    explicit WriteCounter(int table) : table_(table) {}
+    TableSet tables() const override { return tableBit(table_); }
+    void refresh() override { ++writes; }
+    int writes = 0;
+
+private:
+    int table_;
+};
+
+// A record reader that takes any object with a text "name" and keeps it whole.
+QJsonObject named(const QJsonObject& record) {
+    (void)record_reader::text(record, QLatin1StringView("name"));
+    return record;
+}
+
+QList<QJsonObject> readWhole(const QByteArray& body) {
+    HttpResponse response;
+    response.body = body;
+    return readRecords(_extractList(provider_request::decode(response), QByteArrayView(body)), &named, "[TEST]");
+}
+
+// The three catalogues as the refresh test walks them.
+struct Kind {
+    const char* label;
+    const char* table;
+    int tableOrdinal;
+    const char* idKey;
+};
+const Kind kKinds[] = {
+    {"live", "channels", tables::channels, "stream_id"},
+    {"movies", "vod_items", tables::vodItems, "stream_id"},
+    {"series", "series_items", tables::seriesItems, "series_id"},
+};
+
+class CatalogueRefreshTest : public VodDataTest {
+protected:
+    void SetUp() override {
+        VodDataTest::SetUp();
+        if (HasFatalFailure()) return;
+        live = std::make_shared<LiveRepositoryImpl>(std::make_shared<LiveRemoteDatasource>(http, profiles, providers),
+                                                    std::make_shared<LiveLocalDatasource>(database), profiles, database);
+    }
+    void TearDown() override {
+        live.reset();
+        VodDataTest::TearDown();
+    }
+
+    void refresh(const Kind& kind) {
+        if (kind.tableOrdinal == tables::channels) runTask(live->refreshChannels(std::nullopt));
+        else if (kind.tableOrdinal == tables::vodItems) runTask(vod->refreshVodItems(std::nullopt));
+        else runTask(series->refreshSeries(std::nullopt));
+    }
+    static QByteArray list(const Kind& kind, int count, const QString& prefix = "Nom") {
+        QJsonArray out;
+        for (int i = 1; i <= count; ++i)
+            out.append(QJsonObject{{QLatin1String(kind.idKey), i}, {"name", QString("%1 %2").arg(prefix).arg(i)},
+                                   {"category_id", "1"}});
+        return json(out);
+    }
+    // "id=name" of every stored row, by id.
+    QStringList stored(const Kind& kind) {
+        QStringList out;
+        for (const SqlRow& row :
+             runTask(database->customSelect(QByteArray("SELECT id, name FROM ") + kind.table + " ORDER BY id")))
+            out << row.readString("id") + "=" + row.readString("name");
+        return out;
+    }
+    void activate(qint64 profileId) {
+        prefs->setInt("active_profile_id", int(profileId));
+        providers->invalidate();
+    }
+    void rename(const Kind& kind, const QString& id, const QString& name) {
+        runTask(database->customStatement(QByteArray("UPDATE ") + kind.table + " SET name = '" + name.toUtf8() +
+                                          "' WHERE id = '" + id.toUtf8() + "'"));
+    }
+
+    std::shared_ptr<LiveRepositoryImpl> live;
+};
+
+} // namespace
+
+TEST(ListStream, ReadsAPlainListAsTheWholeDecodingDoesAndLeavesTheRestToIt) {
+    struct Case {
+        const char* what;
+        QByteArray body;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"empty list", "[]", true},
+        {"empty list in white space", " \r\n[ \t]\n ", true},
+        {"brackets and quotes inside texts",
+         R"([{"name":"A ] } [","x":[1,{"y":"]"}]} , {"name":"B \"q\" \\ }"}])", true},
+        {"elements that are no records", R"([1,"two",null,{"name":"C"},[{"name":"D"}],true])", true},
+        {"unicode and escapes", "[{\"name\":\"\xc3\x89t\xc3\xa9 \\u00e9 \\ud83d\\ude00\"},{\"nom\":\"sans nom\"}]", true},
+        {"records one per line", "[\r\n{\"name\":\"A\",\"n\":1.5e3},\r\n{\"name\":\"B\",\"n\":-0}\r\n]\r\n", true},
+        {"an object holding the list", R"({"user_info":{"auth":1},"available_channels":[{"name":"A"}]})", false},
+        {"a cut answer", R"([{"name":"A"},{"name":"B"},{"name":"C)", false},
+        {"a cut answer between records", R"([{"name":"A"},{"name":"B"},)", false},
+        {"a trailing comma", R"([{"name":"A"},])", false},
+        {"text after the list", R"([{"name":"A"}] x)", false},
+        {"a wrong closing bracket", R"([{"name":"A"}})", false},
+        {"a broken record", R"([{"name":"A"},{"name":tru}])", false},
+        {"an unclosed record", R"([{"name":"A"},{"name":"B"])", false},
+        {"an HTML page", "<html><body>Maintenance</body></html>", false},
+        {"nothing", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(list_stream::readRecords(QByteArrayView(c.body), &named, "[TEST]").has_value(), c.inPlace);
+        EXPECT_EQ(xtream_catalogue::readListBody(c.body, &named, "[TEST]"), readWhole(c.body));
+    }
+    EXPECT_EQ(xtream_catalogue::readListBody(cases[3].body, &named, "[TEST]").size(), 1);
+}
+
+TEST_F(CatalogueRefreshTest, AnIdenticalAnswerWritesNothing) {
+    const qint64 first = useXtream();
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.label);
+        auto counter = std::make_shared<WriteCounter>(kind.tableOrdinal);
+        database->addWatcher(counter);
+        activate(first);
+        answer(list(kind, 3));
+        refresh(kind);
+        ASSERT_EQ(stored(kind), (QStringList{"1=Nom 1", "2=Nom 2", "3=Nom 3"}));
+
+        // A stored name changed behind the refresh's back shows whether the same answer wrote anything.
+        rename(kind, "2", "Changé ici");
+        counter->writes = 0;
+        refresh(kind);
+        EXPECT_EQ(counter->writes, 0);
+        EXPECT_EQ(stored(kind), (QStringList{"1=Nom 1", "2=Changé ici", "3=Nom 3"}));
+
+        // The same bytes for another profile are written; back on the first profile they are written again,
+        // the other profile's rows having replaced its digest.
+        useProfile("xtream", server.baseUrl());
+        refresh(kind);
+        EXPECT_EQ(stored(kind), (QStringList{"1=Nom 1", "2=Nom 2", "3=Nom 3"}));
+        activate(first);
+        rename(kind, "2", "Changé ici");
+        refresh(kind);
+        EXPECT_EQ(stored(kind)[1], "2=Nom 2");
+
+        // Another answer, or a table emptied elsewhere: written.
+        rename(kind, "2", "Changé ici");
+        answer(list(kind, 4));
+        refresh(kind);
+        EXPECT_EQ(stored(kind), (QStringList{"1=Nom 1", "2=Nom 2", "3=Nom 3", "4=Nom 4"}));
+        runTask(database->customStatement(QByteArray("DELETE FROM ") + kind.table));
+        refresh(kind);
+        EXPECT_EQ(stored(kind).size(), 4);
+    }
+}
+
+TEST_F(CatalogueRefreshTest, AFailedOrTruncatedAnswerKeepsTheStoredCatalogue) {
+    useXtream();
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.label);
+        const QByteArray good = list(kind, 5);
+        answer(good);
+        refresh(kind);
+        const QStringList before = stored(kind);
+        ASSERT_EQ(before.size(), 5);
+
+        struct Case {
+            const char* what;
+            TestResponse reply;
+        };
+        const Case cases[] = {
+            {"cut in a record", TestResponse::json(good.left(good.size() * 3 / 5))},
+            {"cut between records", TestResponse::json(good.left(good.indexOf("},{") + 2))},
+            {"a server error", TestResponse::withStatus(500, "oops")},
+            {"a dropped connection", TestResponse::drop()},
+            {"an HTML page with status 200", TestResponse::text("<html>Maintenance</html>", 200, "text/html")},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            server.http().route("GET", "/player_api.php", c.reply);
+            try {
+                refresh(kind);
+            } catch (...) {
+            }
+            EXPECT_EQ(stored(kind), before);
+        }
+        // What failed wrote nothing, so the stored rows still are the last good answer's.
+        rename(kind, "1", "Changé ici");
+        answer(good);
+        refresh(kind);
+        EXPECT_EQ(stored(kind)[0], "1=Changé ici");
+    }
+}
+
+TEST_F(CatalogueRefreshTest, SearchesFindTheSameRowsAfterABulkRewrite) {
+    useXtream();
+    // More rows than a bulk write needs, named so that accents, case and short queries all count.
+    const QStringList stems{"Chaîne", "ÉTÉ sport", "news-", "Ça va HD", "zèbre"};
+    constexpr int kRows = 2600;
+    QJsonArray records;
+    for (int i = 1; i <= kRows; ++i)
+        records.append(QJsonObject{{"stream_id", i}, {"name", QString("%1 %2").arg(stems[i % stems.size()]).arg(i)},
+                                   {"category_id", "1"}});
+    const QStringList queries{"chaîne 1", "été", "NEWS-24", "ça va", "hd 2", "zz", "é", "Zèbre 5"};
+    auto channelSearches = [&] {
+        QStringList out;
+        for (const QString& q : queries) {
+            QStringList ids;
+            for (const ChannelData& row : runTask(database->searchChannels(q, {}))) ids << row.id;
+            out << q + ": " + ids.join(',');
+        }
+        return out;
+    };
+    auto movieSearches = [&] {
+        QStringList out;
+        for (const QString& q : queries) {
+            QStringList ids;
+            for (const VodItemData& row : runTask(database->searchVodItems(q, {}))) ids << row.id;
+            out << q + ": " + ids.join(',');
+        }
+        return out;
+    };
+    auto indexComplete = [&](const char* fts) {
+        const QString f = QString::fromLatin1(fts);
+        return runTask(database->customSelect("SELECT count(*) AS n FROM sqlite_master WHERE name IN (?, ?, ?, ?)",
+                                              {f, f + "_ai", f + "_ad", f + "_au"}))
+                   .front()
+                   .readInt("n") == 4;
+    };
+
+    // Written in small batches, the triggers keep the index; then the same rows in one bulk refresh.
+    for (int from = 0; from < kRows; from += 100) {
+        QList<ChannelsCompanion> channels;
+        QList<VodItemsCompanion> movies;
+        for (int i = from; i < std::min(from + 100, kRows); ++i) {
+            const QJsonObject r = records[i].toObject();
+            const QString id = QString::number(r["stream_id"].toInt());
+            channels << ChannelsCompanion::insert(id, r["name"].toString(), "http://h/live/{cred}/{cred}/" + id, "1");
+            VodItemsCompanion movie;
+            movie.id = id;
+            movie.name = r["name"].toString();
+            movie.streamUrl = "http://h/movie/{cred}/{cred}/" + id + ".mkv";
+            movie.categoryId = "1";
+            movie.containerExtension = "mkv";
+            movies << movie;
+        }
+        runTask(database->upsertChannels(channels));
+        runTask(database->upsertVodItems(movies));
+    }
+    const QStringList channelsBefore = channelSearches();
+    const QStringList moviesBefore = movieSearches();
+    ASSERT_GT(channelsBefore[0].size(), 20);
+    runTask(database->customStatement("DELETE FROM channels"));
+    runTask(database->customStatement("DELETE FROM vod_items"));
+
+    answer(json(records));
+    runTask(live->refreshChannels(std::nullopt));
+    runTask(vod->refreshVodItems(std::nullopt));
+    EXPECT_EQ(channelSearches(), channelsBefore);
+    EXPECT_EQ(movieSearches(), moviesBefore);
+    EXPECT_TRUE(indexComplete("fts_channels"));
+    EXPECT_TRUE(indexComplete("fts_vod_items"));
+
+    // The triggers are back: a later single write is searchable at once.
+    runTask(database->upsertChannels({ChannelsCompanion::insert("7", "Girafe bleue", "http://h/live/{cred}/{cred}/7", "1")}));
+    QStringList found;
+    for (const ChannelData& row : runTask(database->searchChannels("girafe", {}))) found << row.id;
+    EXPECT_EQ(found, QStringList{"7"});
+}
