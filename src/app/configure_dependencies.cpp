@@ -91,6 +91,7 @@
 #include "features/vod/domain/get_vod_detail_use_case.h"
 #include "features/vod/domain/get_vod_items_use_case.h"
 #include "core/player/player_engine_factory.h"
+#include "platform/cast/mdns_browser.h"
 #include "platform/clock.h"
 #include "platform/deployment_config.h"
 #include "platform/external_programs.h"
@@ -138,9 +139,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
 
     // 1: the one cast session of the process; "cast_first" goes to the achievement tracker
     locator.registerLazySingleton<CastService>([&locator] {
-        return std::make_shared<CastService>(Clock::system(), locator.get<StreamResolver>(), [&locator](const QString& id) {
-            reportAchievementEvent(achievementTrackerOf(locator), id);
-        });
+        return std::make_shared<CastService>(
+            Clock::system(), locator.get<StreamResolver>(),
+            [&locator](const QString& id) { reportAchievementEvent(achievementTrackerOf(locator), id); },
+            MdnsBrowser::targetFrom(DeploymentConfig::current().castDiscovery));
     });
 
     // 2

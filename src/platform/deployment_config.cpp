@@ -48,6 +48,7 @@ DeploymentConfig DeploymentConfig::load(const QString& filePath) {
         c.youtubeHost = o.value("youtubeHost").toString();
         c.productWebHost = o.value("productWebHost").toString();
         if (const QString host = o.value("diagnosticLookupHost").toString(); !host.isEmpty()) c.diagnosticLookupHost = host;
+        c.castDiscovery = o.value("castDiscovery").toString();
         c.httpsOnlyHosts = toList(o.value("httpsOnlyHosts"));
         const auto pins = o.value("certificatePins").toObject();
         for (auto it = pins.begin(); it != pins.end(); ++it) c.certificatePins.insert(it.key(), toList(it.value()));
@@ -68,6 +69,7 @@ DeploymentConfig DeploymentConfig::load(const QString& filePath) {
     override(c.youtubeHost, "KORVALUNE_YOUTUBE_HOST");
     override(c.productWebHost, "KORVALUNE_PRODUCT_WEB_HOST");
     override(c.diagnosticLookupHost, "KORVALUNE_DIAGNOSTIC_LOOKUP_HOST");
+    override(c.castDiscovery, "KORVALUNE_CAST_DISCOVERY");
     override(c.quickConnectName, "KORVALUNE_QUICK_CONNECT_NAME");
     override(c.quickConnectServer, "KORVALUNE_QUICK_CONNECT_SERVER");
     override(c.quickConnectUsername, "KORVALUNE_QUICK_CONNECT_USERNAME");

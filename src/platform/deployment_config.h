@@ -23,6 +23,9 @@ struct DeploymentConfig {
     // Public host name the network diagnostic looks up to test name resolution. Not a secret, so it has
     // a value out of the box; a deployment may point it at a host of its own.
     QString diagnosticLookupHost = QStringLiteral("example.com");
+    // "address:port" the receiver search sends its query to instead of the mDNS group, e.g. a responder on
+    // 127.0.0.1 to try casting by hand; empty: the group.
+    QString castDiscovery;
     QStringList httpsOnlyHosts; // hosts the HTTP client never reaches over plain http
     QHash<QString, QStringList> certificatePins; // host -> base64 SHA-256 SPKI pins
     QString quickConnectName;   // optional built-in quick-connect account

@@ -33,8 +33,9 @@ void pump(int ms) {
 }
 
 // The device picker over the player in each of its states, in the theme of this run, at the three
-// widths: searching, nothing found, the list (a long name among them), a failed connection, the snack
-// bar of a connection and the connected header.
+// widths: searching, nothing found, the list (a long name among them), a failed connection, connecting,
+// the app's snack bar after a connection with the shell's cast strip, and the connected picker (the
+// receiver in use marked, the stream to send, the others to switch to).
 TEST(CastGallery, ThePickerInItsStates) {
     const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
     const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
@@ -58,12 +59,17 @@ TEST(CastGallery, ThePickerInItsStates) {
         Rectangle {
             color: "black"
             CastController { id: c; objectName: "cast" }
+            CastShellIndicator { anchors.top: parent.top; width: parent.width; cast: c }
+            SnackBar { id: snack }
+            Connections {
+                target: AppNotice
+                function onPosted(text, kind, ms) { snack.show(text, kind, ms) }
+            }
             PlayerCastButton {
                 objectName: "button"
                 anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.margins: 24
                 cast: c; streamUrl: "http://tv.example/live/1.m3u8"; isLive: true
             }
-            CastDevicePicker { objectName: "picker"; cast: c }
         })");
     ASSERT_TRUE(root) << scene.errors.toStdString();
     auto* cast = root->findChild<CastController*>("cast");
@@ -113,12 +119,19 @@ TEST(CastGallery, ThePickerInItsStates) {
 
         click("castRetry");
         finishSearch();
+        receiver.launch = FakeCastReceiver::Launch::NoAnswer;
+        click("castDevice1");
+        ASSERT_TRUE(spinUntil([&] { return cast->connecting(); }));
+        shoot("connecting");
+        click("castCancelConnect");
+        ASSERT_TRUE(spinUntil([&] { return !cast->connecting() && scene.find("castDevice0"); }));
+
         receiver.launch = FakeCastReceiver::Launch::Status;
         click("castDevice0");
         ASSERT_TRUE(spinUntil([&] { return cast->connected(); }));
         shoot("connected-snack");
 
-        QMetaObject::invokeMethod(root->findChild<QObject*>("picker"), "open");
+        click("button");
         finishSearch();
         shoot("connected-header");
         click("castDisconnect");

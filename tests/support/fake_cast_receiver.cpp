@@ -41,7 +41,7 @@ FakeCastReceiver::~FakeCastReceiver() {
         if (c->socket) c->socket->abort();
 }
 
-bool FakeCastReceiver::listen() { return server_->listen(QHostAddress::LocalHost, 0); }
+bool FakeCastReceiver::listen(quint16 port) { return server_->listen(QHostAddress::LocalHost, port); }
 
 CastReceiver FakeCastReceiver::device(const QString& name) const {
     return CastReceiver{QStringLiteral("fake-") + name + QStringLiteral("._googlecast._tcp.local"), name,
@@ -91,6 +91,11 @@ QJsonObject receiverStatus() {
 
 void FakeCastReceiver::sendReceiverStatus() { send(cast_ns::receiver, receiverStatus(), QStringLiteral("receiver-0")); }
 
+void FakeCastReceiver::abortClients() {
+    for (auto& c : clients_)
+        if (c->socket) c->socket->abort();
+}
+
 void FakeCastReceiver::dropClient() {
     if (!clients_.empty() && clients_.back()->socket) clients_.back()->socket->disconnectFromHost();
 }
@@ -114,6 +119,7 @@ void FakeCastReceiver::handle(Client& client, const CastEnvelope& envelope) {
         r.delivered = false;
     }
     received_ << r;
+    Q_EMIT arrived(r);
     if (silent || !r.delivered) return;
     if (envelope.nameSpace == cast_ns::heartbeat && type == QStringLiteral("PING")) {
         sendTo(client, cast_ns::heartbeat, QJsonObject{{"type", "PONG"}}, envelope.destinationId);
@@ -124,10 +130,28 @@ void FakeCastReceiver::handle(Client& client, const CastEnvelope& envelope) {
                    QJsonObject{{"type", "LAUNCH_ERROR"}, {"reason", "NOT_FOUND"}, {"requestId", 1}},
                    QStringLiteral("receiver-0"));
     } else if (envelope.nameSpace == cast_ns::media && type == QStringLiteral("LOAD")) {
+        const QJsonValue requestId = r.json.value(QStringLiteral("requestId"));
         const QJsonObject status{{"mediaSessionId", mediaSessionId}, {"playerState", "BUFFERING"}};
-        sendTo(client, cast_ns::media,
-               QJsonObject{{"type", "MEDIA_STATUS"}, {"requestId", 2}, {"status", QJsonArray{status}}},
-               envelope.destinationId);
+        switch (loadReply) {
+        case LoadReply::Status:
+            sendTo(client, cast_ns::media,
+                   QJsonObject{{"type", "MEDIA_STATUS"}, {"requestId", requestId}, {"status", QJsonArray{status}}},
+                   envelope.destinationId);
+            break;
+        case LoadReply::LoadFailed:
+            sendTo(client, cast_ns::media, QJsonObject{{"type", "LOAD_FAILED"}, {"requestId", requestId}},
+                   envelope.destinationId);
+            break;
+        case LoadReply::LoadCancelled:
+            sendTo(client, cast_ns::media, QJsonObject{{"type", "LOAD_CANCELLED"}, {"requestId", requestId}},
+                   envelope.destinationId);
+            break;
+        case LoadReply::InvalidRequest:
+            sendTo(client, cast_ns::media,
+                   QJsonObject{{"type", "INVALID_REQUEST"}, {"requestId", requestId}, {"reason", "INVALID_PARAMS"}},
+                   envelope.destinationId);
+            break;
+        }
     }
 }
 
@@ -144,7 +168,7 @@ FakeMdnsResponder::FakeMdnsResponder() : socket_(new QUdpSocket(this)) {
 
 FakeMdnsResponder::~FakeMdnsResponder() = default;
 
-bool FakeMdnsResponder::listen() { return socket_->bind(QHostAddress::LocalHost, 0); }
+bool FakeMdnsResponder::listen(quint16 port) { return socket_->bind(QHostAddress::LocalHost, port); }
 
 quint16 FakeMdnsResponder::port() const { return socket_->localPort(); }
 

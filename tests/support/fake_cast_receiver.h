@@ -10,8 +10,8 @@
 //
 // A LAUNCH is answered by the launch script; a CONNECT to a transportId opens a connection to it, and like a
 // real receiver it ignores media messages for a transportId no connection was opened to. A LOAD on an open
-// connection is answered with a MEDIA_STATUS carrying `mediaSessionId`. The receiver answers pings with
-// pongs unless `silent`.
+// connection is answered as `loadReply` says: a MEDIA_STATUS carrying `mediaSessionId`, or one of the
+// receiver's refusals. The receiver answers pings with pongs unless `silent`.
 
 #include "platform/cast/cast_frame.h"
 #include "platform/cast/cast_receiver.h"
@@ -38,6 +38,8 @@ public:
         NoAnswer,         // nothing
     };
 
+    enum class LoadReply { Status, LoadFailed, LoadCancelled, InvalidRequest };
+
     struct Received {
         CastEnvelope envelope;
         QJsonObject json;
@@ -51,10 +53,12 @@ public:
     FakeCastReceiver();
     ~FakeCastReceiver() override;
 
-    bool listen();
+    // 0: an ephemeral port.
+    bool listen(quint16 port = 0);
     CastReceiver device(const QString& name = QStringLiteral("Salon")) const;
 
     Launch launch = Launch::Status;
+    LoadReply loadReply = LoadReply::Status;
     bool silent = false;
     qint64 mediaSessionId = 42;
 
@@ -70,10 +74,15 @@ public:
     // To the latest client: a message from `source`, or raw bytes.
     void send(const QString& nameSpace, const QJsonObject& payload, const QString& source = kTransportId);
     void sendRaw(const QByteArray& bytes);
+    // Ends the client connections from the receiver's side, silently (a receiver losing power).
+    void abortClients();
     // The status a launch gets; also sent on its own to test late answers.
     void sendReceiverStatus();
     // Ends the TCP connection from the receiver's side.
     void dropClient();
+
+Q_SIGNALS:
+    void arrived(const FakeCastReceiver::Received& message);
 
 private:
     struct Client {
@@ -100,7 +109,8 @@ class FakeMdnsResponder : public QObject {
 public:
     FakeMdnsResponder();
     ~FakeMdnsResponder() override;
-    bool listen();
+    // 0: an ephemeral port.
+    bool listen(quint16 port = 0);
     quint16 port() const;
     int queries() const { return queries_; }
     QByteArray lastQuery() const { return lastQuery_; }

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QUrl>
 
@@ -20,6 +21,7 @@ namespace {
 constexpr int kLaunchRequestId = 1;
 constexpr int kLoadRequestId = 2;
 constexpr int kStopRequestId = 5;
+constexpr int kReceiverStopRequestId = 6;
 
 QByteArray launchMessage() {
     OrderedJsonWriter w;
@@ -58,6 +60,26 @@ QByteArray stopMessage(qint64 mediaSessionId) {
     return w.toUtf8();
 }
 
+QByteArray receiverStopMessage(const QString& sessionId) {
+    OrderedJsonWriter w;
+    w.beginObject()
+        .key(QStringLiteral("type")).value(QStringLiteral("STOP"))
+        .key(QStringLiteral("sessionId")).value(sessionId)
+        .key(QStringLiteral("requestId")).value(kReceiverStopRequestId)
+        .endObject();
+    return w.toUtf8();
+}
+
+CastConnectFailure failureOfOpen(CastOpenFailure failure) {
+    switch (failure) {
+    case CastOpenFailure::Refused: return CastConnectFailure::connectionRefused;
+    case CastOpenFailure::TimedOut: return CastConnectFailure::timedOut;
+    case CastOpenFailure::None: return CastConnectFailure::cancelled;
+    case CastOpenFailure::Other: break;
+    }
+    return CastConnectFailure::noAnswer;
+}
+
 } // namespace
 
 QString toString(CastConnectionState state) {
@@ -77,9 +99,13 @@ CastService::CastService(std::shared_ptr<Clock> clock, std::shared_ptr<StreamRes
       discovery_(std::move(discovery)),
       launchTimer_(clock_->createTimer()) {
     connect(launchTimer_.get(), &ClockTimer::timeout, this, [this] {
-        Q_EMIT attemptEnded(attempt_, false, QStringLiteral("no status of the media application within ") +
-                                                 QString::number(kLaunchTimeout.count() / 1000) + QStringLiteral(" s"));
+        Q_EMIT attemptEnded(attempt_, CastConnectFailure::noAnswer,
+                            QStringLiteral("no status of the media application within ") +
+                                QString::number(kLaunchTimeout.count() / 1000) + QStringLiteral(" s"));
     });
+    // The TV does not play on after the application is gone.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &CastService::endForQuit);
 }
 
 CastService::~CastService() {
@@ -111,10 +137,11 @@ QCoro::Task<QList<CastReceiver>> CastService::discoverDevices() {
 }
 
 QCoro::Task<bool> CastService::connectToDevice(CastReceiver receiver) {
-    if (session_) {
-        session_->close();
-        resetSession();
-    }
+    co_return co_await connectWithReason(std::move(receiver)) == CastConnectFailure::none;
+}
+
+QCoro::Task<CastConnectFailure> CastService::connectWithReason(CastReceiver receiver) {
+    if (session_) endSession(std::nullopt);
     const quint64 attempt = ++attempt_;
     setState(CastConnectionState::connecting);
 
@@ -123,31 +150,38 @@ QCoro::Task<bool> CastService::connectToDevice(CastReceiver receiver) {
     session_ = session;
     device_ = receiver;
     mediaSessionId_.reset();
+    receiverSessionId_.clear();
     const QString senderId = QStringLiteral("korvalune-") + QString::number(clock_->nowMs());
     const bool opened = co_await session->open(receiver, senderId);
     // A newer connect, or a disconnect, took over meanwhile and closed this session.
-    if (attempt != attempt_ || session_ != session) co_return false;
+    if (attempt != attempt_ || session_ != session) co_return CastConnectFailure::cancelled;
 
-    bool ok = false;
+    CastConnectFailure failure = failureOfOpen(session->openFailure());
     QString reason = QStringLiteral("the receiver could not be reached");
     if (opened) {
         stateSubscription_ = connect(session.get(), &CastSession::stateChanged, this, [this](CastSessionState s) {
             if (s == CastSessionState::Connected) {
                 setState(CastConnectionState::connected);
-                Q_EMIT attemptEnded(attempt_, true, {});
+                Q_EMIT attemptEnded(attempt_, CastConnectFailure::none, {});
             } else if (s == CastSessionState::Closed) {
-                resetSession();
+                // Only the receiver's side reports a close: ours goes through resetSession.
+                const QString name = device_ ? device_->displayName : QString();
+                const bool wasConnected = state_ == CastConnectionState::connected;
+                resetSession(CastConnectFailure::noAnswer);
+                if (wasConnected) Q_EMIT connectionLost(name);
             }
         });
         messageSubscription_ = connect(session.get(), &CastSession::messageReceived, this,
-                                       [this, attempt](const QString&, const QJsonObject& p) { onMessage(attempt, p); });
+                                       [this, attempt](const QString& nameSpace, const QJsonObject& p) {
+                                           onMessage(attempt, nameSpace, p);
+                                       });
         session->send(cast_ns::receiver, launchMessage());
         waiting_ = true;
         launchTimer_->start(kLaunchTimeout, false);
         while (true) {
-            const auto [ended, success, why] = co_await qCoro(this, &CastService::attemptEnded);
+            const auto [ended, outcome, why] = co_await qCoro(this, &CastService::attemptEnded);
             if (ended != attempt) continue;
-            ok = success;
+            failure = outcome;
             reason = why;
             break;
         }
@@ -156,31 +190,49 @@ QCoro::Task<bool> CastService::connectToDevice(CastReceiver receiver) {
             launchTimer_->stop();
         }
     }
-    if (!ok) {
+    if (failure != CastConnectFailure::none) {
         klog::line(QStringLiteral("Cast connect error: ") + reason);
         if (session_ == session) {
             session->close();
             resetSession();
         }
-        co_return false;
+        co_return failure;
     }
     reportSpecial_(QStringLiteral("cast_first"));
-    co_return true;
+    co_return CastConnectFailure::none;
 }
 
-void CastService::onMessage(quint64 attempt, const QJsonObject& payload) {
+void CastService::onMessage(quint64 attempt, const QString& nameSpace, const QJsonObject& payload) {
     // The type only: a status carries the stream's address, credentials included.
     const QString type = payload.value(QStringLiteral("type")).toString();
     klog::line(QStringLiteral("Cast message: ") + type);
-    if (type == QStringLiteral("MEDIA_STATUS")) {
+    const QString name = device_ ? device_->displayName : QString();
+    const bool answersLoad = payload.value(QStringLiteral("requestId")).toInt() == kLoadRequestId;
+    if (nameSpace == cast_ns::receiver && type == QStringLiteral("RECEIVER_STATUS")) {
+        const QJsonArray apps =
+            payload.value(QStringLiteral("status")).toObject().value(QStringLiteral("applications")).toArray();
+        for (const QJsonValue& app : apps) {
+            const QJsonObject a = app.toObject();
+            if (a.value(QStringLiteral("appId")).toString() == QLatin1String(kMediaReceiverAppId))
+                receiverSessionId_ = a.value(QStringLiteral("sessionId")).toString();
+        }
+    } else if (type == QStringLiteral("MEDIA_STATUS")) {
         for (const QJsonValue& status : payload.value(QStringLiteral("status")).toArray()) {
             const QJsonValue id = status.toObject().value(QStringLiteral("mediaSessionId"));
             if (id.isDouble()) mediaSessionId_ = qint64(id.toDouble());
         }
+        if (answersLoad && state_ == CastConnectionState::connected) Q_EMIT mediaLoaded(name);
+    } else if (nameSpace == cast_ns::media && answersLoad &&
+               (type == QStringLiteral("LOAD_FAILED") || type == QStringLiteral("LOAD_CANCELLED") ||
+                type == QStringLiteral("INVALID_REQUEST"))) {
+        const CastMediaError error = type == QStringLiteral("LOAD_FAILED")      ? CastMediaError::loadFailed
+                                     : type == QStringLiteral("LOAD_CANCELLED") ? CastMediaError::loadCancelled
+                                                                                : CastMediaError::invalidRequest;
+        Q_EMIT mediaFailed(name, error);
     } else if (type == QStringLiteral("LAUNCH_ERROR") && state_ == CastConnectionState::connecting &&
                attempt == attempt_) {
         const QString why = payload.value(QStringLiteral("reason")).toString();
-        Q_EMIT attemptEnded(attempt, false, QStringLiteral("LAUNCH_ERROR ") + why);
+        Q_EMIT attemptEnded(attempt, CastConnectFailure::launchRefused, QStringLiteral("LAUNCH_ERROR ") + why);
     }
 }
 
@@ -206,22 +258,34 @@ void CastService::stop() {
 }
 
 QCoro::Task<> CastService::disconnect() {
-    stop();
-    if (session_) session_->close();
-    resetSession();
+    endSession(std::nullopt);
     co_return;
 }
 
-void CastService::resetSession() {
+void CastService::endForQuit() { endSession(kQuitFlush); }
+
+void CastService::endSession(std::optional<std::chrono::milliseconds> flushFor) {
+    if (!session_) return;
+    // Kept: the resets below drop the service's hold on it.
+    const std::shared_ptr<CastSession> session = session_;
+    stop();
+    if (!receiverSessionId_.isEmpty()) session->send(cast_ns::receiver, receiverStopMessage(receiverSessionId_));
+    if (flushFor) session->closeNow(*flushFor);
+    else session->close();
+    resetSession();
+}
+
+void CastService::resetSession(CastConnectFailure failure) {
     QObject::disconnect(stateSubscription_);
     QObject::disconnect(messageSubscription_);
     session_.reset();
     device_.reset();
     mediaSessionId_.reset();
+    receiverSessionId_.clear();
     setState(CastConnectionState::disconnected);
     if (waiting_) {
         waiting_ = false;
         launchTimer_->stop();
-        Q_EMIT attemptEnded(attempt_, false, QStringLiteral("the session ended"));
+        Q_EMIT attemptEnded(attempt_, failure, QStringLiteral("the session ended"));
     }
 }

@@ -35,6 +35,8 @@ public:
     // A receiver takes a few seconds to start an application, more when it wakes from standby; one that has
     // not reported it after this long is not going to.
     static constexpr std::chrono::milliseconds kLaunchTimeout{20000};
+    // How long quitting waits for the goodbye messages to leave.
+    static constexpr std::chrono::milliseconds kQuitFlush{1000};
 
     // `reportSpecial` reports a special achievement and must not throw.
     CastService(std::shared_ptr<Clock> clock, std::shared_ptr<StreamResolver> resolver,
@@ -48,28 +50,45 @@ public:
 
     // Listens for kDiscoveryWindow; any error is logged ("Cast discovery error: ") and gives an empty list.
     QCoro::Task<QList<CastReceiver>> discoverDevices();
-    // True once the media application runs and the session joined it. Closes an earlier session first.
+    // True once the media application runs and the session joined it. Ends an earlier session first (as
+    // `disconnect` does), so switching receivers leaves nothing playing on the old one.
     QCoro::Task<bool> connectToDevice(CastReceiver receiver);
-    // Resolves the stored address and has the receiver play it; nothing unless connected.
+    // `connectToDevice` that says why it failed (`none` on success).
+    QCoro::Task<CastConnectFailure> connectWithReason(CastReceiver receiver);
+    // Resolves the stored address and has the receiver play it; nothing unless connected. The receiver's
+    // answer comes as `mediaLoaded` or `mediaFailed`.
     QCoro::Task<> loadMedia(QString streamUrl, bool isLive);
     // Stops the receiver's media (the last media session it reported; none reported: nothing is sent).
     void stop();
-    // `stop`, then closes the session and forgets it.
+    // `stop`, stops the receiver's media application (the TV leaves it), then closes the session and
+    // forgets it. While connecting, it cancels the attempt.
     QCoro::Task<> disconnect();
+    // `disconnect` for a process about to end: waits (at most kQuitFlush) until the messages are written.
+    // Called on the application's quit.
+    void endForQuit();
 
     // By the extension of the address's path, else by the live flag.
     static QString contentTypeFor(const QString& address, bool isLive);
 
 Q_SIGNALS:
     void changed();
+    // The receiver took the stream of the last LOAD.
+    void mediaLoaded(const QString& deviceName);
+    // The receiver refused it; the session stays.
+    void mediaFailed(const QString& deviceName, CastMediaError error);
+    // The receiver went away while connected (socket closed, or silent too long); the session is gone.
+    void connectionLost(const QString& deviceName);
     // Ends the wait of the connect attempt with that number.
-    void attemptEnded(quint64 attempt, bool ok, const QString& reason);
+    void attemptEnded(quint64 attempt, CastConnectFailure failure, const QString& reason);
 
 private:
     void setState(CastConnectionState state);
-    // Drops the subscriptions, forgets session and receiver, `disconnected`.
-    void resetSession();
-    void onMessage(quint64 attempt, const QJsonObject& payload);
+    // Drops the subscriptions, forgets session and receiver, `disconnected`; a pending connect attempt
+    // ends with `failure`.
+    void resetSession(CastConnectFailure failure = CastConnectFailure::cancelled);
+    // Media stop and receiver stop, then the session's close (waiting up to `flushFor` when given).
+    void endSession(std::optional<std::chrono::milliseconds> flushFor);
+    void onMessage(quint64 attempt, const QString& nameSpace, const QJsonObject& payload);
 
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<StreamResolver> resolver_;
@@ -81,6 +100,8 @@ private:
     QMetaObject::Connection stateSubscription_;
     QMetaObject::Connection messageSubscription_;
     std::optional<qint64> mediaSessionId_;
+    // The media application's session on the receiver, for the receiver-namespace STOP.
+    QString receiverSessionId_;
     quint64 attempt_ = 0;
     bool waiting_ = false;
     std::unique_ptr<ClockTimer> launchTimer_;

@@ -28,7 +28,8 @@ CastSession::CastSession(std::shared_ptr<Clock> clock, std::chrono::milliseconds
       openTimer_(clock_->createTimer()),
       pingTimer_(clock_->createTimer()),
       silenceTimer_(clock_->createTimer()) {
-    connect(openTimer_.get(), &ClockTimer::timeout, this, [this] { finish(QStringLiteral("time-out")); });
+    connect(openTimer_.get(), &ClockTimer::timeout, this,
+            [this] { finish(QStringLiteral("time-out"), CastOpenFailure::TimedOut); });
     connect(pingTimer_.get(), &ClockTimer::timeout, this,
             [this] { write(QString::fromLatin1(kPlatformReceiver), cast_ns::heartbeat, typeOnly("PING")); });
     connect(silenceTimer_.get(), &ClockTimer::timeout, this, [this] { finish(QStringLiteral("receiver silent")); });
@@ -56,8 +57,11 @@ QCoro::Task<bool> CastSession::open(CastReceiver receiver, QString senderId) {
     });
     connect(socket_, &QSslSocket::readyRead, this, &CastSession::onReadyRead);
     connect(socket_, &QSslSocket::disconnected, this, [this] { finish(QStringLiteral("closed by the receiver")); });
-    connect(socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        finish(QStringLiteral("socket error: ") + socket_->errorString());
+    connect(socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        const CastOpenFailure failure = error == QAbstractSocket::ConnectionRefusedError ? CastOpenFailure::Refused
+                                        : error == QAbstractSocket::SocketTimeoutError   ? CastOpenFailure::TimedOut
+                                                                                         : CastOpenFailure::Other;
+        finish(QStringLiteral("socket error: ") + socket_->errorString(), failure);
     });
     openTimer_->start(openTimeout_, false);
     socket_->connectToHostEncrypted(receiver.host, receiver.port);
@@ -101,6 +105,14 @@ void CastSession::close() {
         socket_->disconnectFromHost();
     }
     endOpening(false);
+}
+
+void CastSession::closeNow(std::chrono::milliseconds flushFor) {
+    if (state_ == CastSessionState::Closed) return;
+    const QPointer<QSslSocket> socket = socket_;
+    close();
+    // Writes what is queued, then the shut-down, within the wait.
+    if (socket && socket->state() != QAbstractSocket::UnconnectedState) socket->waitForDisconnected(int(flushFor.count()));
 }
 
 void CastSession::write(const QString& destination, const QString& nameSpace, const QByteArray& payload) {
@@ -160,9 +172,10 @@ void CastSession::handle(const CastEnvelope& envelope) {
     Q_EMIT messageReceived(envelope.nameSpace, json);
 }
 
-void CastSession::finish(const QString& reason) {
+void CastSession::finish(const QString& reason, CastOpenFailure failure) {
     if (state_ == CastSessionState::Closed) return;
     klog::line(QStringLiteral("Cast channel closed: ") + reason);
+    if (!openResult_) openFailure_ = failure;
     state_ = CastSessionState::Closed;
     openTimer_->stop();
     pingTimer_->stop();

@@ -28,6 +28,9 @@ inline const QString media = QStringLiteral("urn:x-cast:com.google.cast.media");
 
 enum class CastSessionState { Opening, Open, Connected, Closed };
 
+// Why an open failed, as far as the socket tells.
+enum class CastOpenFailure { None, Refused, TimedOut, Other };
+
 // One TLS channel to a receiver and the virtual connections on it. Opening makes the channel and the
 // connection to the platform receiver ("receiver-0"). Once a RECEIVER_STATUS lists the application the
 // last LAUNCH sent through here asked for (by appId: the list may name others first), the session connects
@@ -57,6 +60,11 @@ public:
     bool send(const QString& nameSpace, const QByteArray& payload);
     // Closes the application and platform connections, then the channel. Reports nothing.
     void close();
+    // `close` for a process about to end: no later turn of the event loop will write what is queued, so
+    // this waits (at most `flushFor`) until the channel has written it and shut.
+    void closeNow(std::chrono::milliseconds flushFor);
+    // Set once `open` gave false.
+    CastOpenFailure openFailure() const { return openFailure_; }
 
     CastSessionState state() const { return state_; }
     QString applicationTransportId() const { return appTransportId_; }
@@ -71,7 +79,7 @@ private:
     void onReadyRead();
     void handle(const CastEnvelope& envelope);
     void write(const QString& destination, const QString& nameSpace, const QByteArray& payload);
-    void finish(const QString& reason);
+    void finish(const QString& reason, CastOpenFailure failure = CastOpenFailure::Other);
     void endOpening(bool ok);
 
     std::shared_ptr<Clock> clock_;
@@ -83,6 +91,7 @@ private:
     QString appTransportId_;
     CastSessionState state_ = CastSessionState::Opening;
     std::optional<bool> openResult_;
+    CastOpenFailure openFailure_ = CastOpenFailure::None;
     // After the clock: a timer must not outlive it.
     std::unique_ptr<ClockTimer> openTimer_;
     std::unique_ptr<ClockTimer> pingTimer_;

@@ -9,6 +9,16 @@
 
 #include <stdexcept>
 
+MdnsBrowser::Target MdnsBrowser::targetFrom(const QString& addressAndPort) {
+    const qsizetype colon = addressAndPort.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0) return {};
+    const QHostAddress address(addressAndPort.left(colon));
+    bool numeric = false;
+    const uint port = addressAndPort.mid(colon + 1).toUInt(&numeric);
+    if (address.protocol() != QAbstractSocket::IPv4Protocol || !numeric || port == 0 || port > 65535) return {};
+    return Target{address, quint16(port)};
+}
+
 MdnsBrowser::MdnsBrowser(std::shared_ptr<Clock> clock, Target target)
     : clock_(std::move(clock)), target_(std::move(target)) {}
 

@@ -25,6 +25,9 @@ public:
         quint16 port = 5353;
     };
 
+    // "address:port" (an IPv4 address); empty or unreadable: the mDNS group.
+    static Target targetFrom(const QString& addressAndPort);
+
     MdnsBrowser(std::shared_ptr<Clock> clock, Target target);
 
     // Each receiver once. Throws std::runtime_error when the query cannot be sent or the socket fails.

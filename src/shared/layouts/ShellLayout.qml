@@ -107,6 +107,10 @@ Item {
             Layout.fillWidth: true
             visible: controller.demoBannerVisible
         }
+        // Casting outlives the player: while a receiver is in use, a strip says so on every screen.
+        CastShellIndicator {
+            Layout.fillWidth: true
+        }
         Loader {
             id: bannerLoader
             objectName: "connectionBannerLoader"

@@ -9,7 +9,9 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QSslSocket>
+#include <QTcpServer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,10 @@ protected:
         ASSERT_TRUE(receiver.listen());
         QObject::connect(service.get(), &CastService::changed, [this] {
             if (states.isEmpty() || states.last() != service->connectionState()) states << service->connectionState();
+        });
+        QObject::connect(service.get(), &CastService::connectionLost, [this](const QString& name) {
+            ++lost;
+            lostName = name;
         });
     }
 
@@ -58,6 +64,8 @@ protected:
     FakeCastReceiver receiver;
     QStringList specials;
     QList<CastConnectionState> states;
+    int lost = 0;
+    QString lostName;
     std::shared_ptr<CastService> service = std::make_shared<CastService>(
         clock, std::make_shared<StreamResolver>(nullptr), [this](const QString& id) { specials << id; });
 };
@@ -127,13 +135,18 @@ TEST_F(CastServiceTest, NothingIsSentWithoutAConnection) {
     EXPECT_TRUE(states == QList{CastConnectionState::disconnected} || states.isEmpty());
 }
 
-TEST_F(CastServiceTest, ALaunchErrorOrNoStatusFailsAndALateStatusChangesNothing) {
-    for (auto launch : {FakeCastReceiver::Launch::LaunchError, FakeCastReceiver::Launch::NoAnswer}) {
-        SCOPED_TRACE(int(launch));
-        receiver.launch = launch;
+TEST_F(CastServiceTest, ALaunchErrorOrNoStatusFailsWithItsReasonAndALateStatusChangesNothing) {
+    struct Case {
+        FakeCastReceiver::Launch launch;
+        CastConnectFailure failure;
+    };
+    for (const Case& c : {Case{FakeCastReceiver::Launch::LaunchError, CastConnectFailure::launchRefused},
+                          Case{FakeCastReceiver::Launch::NoAnswer, CastConnectFailure::noAnswer}}) {
+        SCOPED_TRACE(int(c.launch));
+        receiver.launch = c.launch;
         const int connectionIndex = receiver.connectionsAccepted();
-        auto outcome = startTask(service->connectToDevice(receiver.device()));
-        if (launch == FakeCastReceiver::Launch::NoAnswer) {
+        auto outcome = startTask(service->connectWithReason(receiver.device()));
+        if (c.launch == FakeCastReceiver::Launch::NoAnswer) {
             ASSERT_TRUE(spinUntil([&] { return receiver.types(cast_ns::receiver).count("LAUNCH") == connectionIndex + 1; }));
             advance(CastService::kLaunchTimeout - 1s);
             EXPECT_FALSE(outcome->done);
@@ -141,7 +154,7 @@ TEST_F(CastServiceTest, ALaunchErrorOrNoStatusFailsAndALateStatusChangesNothing)
             advance(1s);
         }
         ASSERT_TRUE(spinUntil([&] { return outcome->done; }));
-        EXPECT_FALSE(*outcome->value);
+        EXPECT_EQ(*outcome->value, c.failure);
         EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
         EXPECT_FALSE(service->hasSession());
         EXPECT_FALSE(service->device());
@@ -153,6 +166,46 @@ TEST_F(CastServiceTest, ALaunchErrorOrNoStatusFailsAndALateStatusChangesNothing)
         drainEvents(20);
         EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
     }
+    EXPECT_EQ(lost, 0);
+}
+
+TEST_F(CastServiceTest, AChannelThatCannotBeOpenedSaysWhy) {
+    // Nothing listens on port 1: refused at once.
+    CastReceiver nowhere = receiver.device();
+    nowhere.port = 1;
+    EXPECT_EQ(runTask(service->connectWithReason(nowhere)), CastConnectFailure::connectionRefused);
+    EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+    EXPECT_EQ(log.count("Cast connect error: "), 1);
+
+    // A peer that takes the connection but never speaks TLS: the open's time-out.
+    QTcpServer mute;
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost, 0));
+    CastReceiver silentPeer = receiver.device();
+    silentPeer.port = mute.serverPort();
+    auto outcome = startTask(service->connectWithReason(silentPeer));
+    ASSERT_TRUE(spinUntil([&] { return mute.hasPendingConnections(); }));
+    advance(CastService::kOpenTimeout);
+    ASSERT_TRUE(spinUntil([&] { return outcome->done; }));
+    EXPECT_EQ(*outcome->value, CastConnectFailure::timedOut);
+    EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+    EXPECT_TRUE(specials.isEmpty());
+}
+
+TEST_F(CastServiceTest, DisconnectWhileConnectingCancelsTheAttempt) {
+    receiver.launch = FakeCastReceiver::Launch::NoAnswer;
+    auto outcome = startTask(service->connectWithReason(receiver.device()));
+    ASSERT_TRUE(spinUntil([&] { return receiver.types(cast_ns::receiver).contains("LAUNCH"); }));
+    EXPECT_EQ(service->connectionState(), CastConnectionState::connecting);
+    runTask(service->disconnect());
+    ASSERT_TRUE(spinUntil([&] { return outcome->done; }));
+    EXPECT_EQ(*outcome->value, CastConnectFailure::cancelled);
+    EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+    ASSERT_TRUE(spinUntil([&] { return !receiver.clientConnected(); }));
+    // A status now finds nothing to revive.
+    receiver.sendReceiverStatus();
+    drainEvents(20);
+    EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+    EXPECT_EQ(lost, 0);
 }
 
 TEST_F(CastServiceTest, TheReceiverEndingTheSessionDisconnects) {
@@ -168,12 +221,16 @@ TEST_F(CastServiceTest, TheReceiverEndingTheSessionDisconnects) {
         {"length over 64 KiB", [](FakeCastReceiver& r) { r.sendRaw(QByteArray::fromHex("00010001") + "x"); }},
         {"not a message", [](FakeCastReceiver& r) { r.sendRaw(QByteArray::fromHex("00000004ffffffff")); }},
     };
+    int ended = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(connect());
         c.end(receiver);
         ASSERT_TRUE(spinUntil([&] { return service->connectionState() == CastConnectionState::disconnected; }));
         EXPECT_FALSE(service->device());
+        // Said once, with the receiver's name.
+        EXPECT_EQ(lost, ++ended);
+        EXPECT_EQ(lostName, "Salon");
     }
 }
 
@@ -206,21 +263,41 @@ TEST_F(CastServiceTest, PingsAreAnsweredAndSentAndSilenceDisconnects) {
     receiver.silent = true;
     advance(CastSession::kSilenceLimit - 1s);
     EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
+    EXPECT_EQ(lost, 0);
     advance(1s);
     EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+    EXPECT_EQ(lost, 1);
 }
 
-TEST_F(CastServiceTest, DisconnectStopsTheReportedMediaSessionThenCloses) {
-    for (bool loaded : {true, false}) {
-        SCOPED_TRACE(loaded);
+TEST_F(CastServiceTest, DisconnectAndQuitStopTheMediaAndTheReceiverApplicationThenClose) {
+    struct Case {
+        const char* name;
+        bool loaded;
+        bool quit;
+    };
+    const Case cases[] = {{"disconnect after a load", true, false},
+                          {"disconnect with nothing loaded", false, false},
+                          {"quit after a load", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const int first = receiver.received().size();
+        const int statuses = log.count("Cast message: MEDIA_STATUS");
         ASSERT_TRUE(connect());
-        if (loaded) {
+        if (c.loaded) {
             load("http://tv.example/1.m3u8", true);
-            ASSERT_TRUE(spinUntil([&] { return log.count("Cast message: MEDIA_STATUS") == 1; }));
+            ASSERT_TRUE(spinUntil([&] { return log.count("Cast message: MEDIA_STATUS") == statuses + 1; }));
         }
-        runTask(service->disconnect());
-        EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+        if (c.quit) {
+            service->endForQuit();
+            // Quitting, the process gets no later turn: the session goes at once, and what it had queued
+            // must already be on its way.
+            service.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            runTask(service->disconnect());
+            EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+        }
+        ASSERT_TRUE(spinUntil([&] { return receiver.types(cast_ns::connection).count("CLOSE") >= 2 * (&c - cases + 1); }));
         ASSERT_TRUE(spinUntil([&] { return !receiver.clientConnected(); }));
         QStringList sequence;
         for (int i = first; i < receiver.received().size(); ++i) {
@@ -229,14 +306,55 @@ TEST_F(CastServiceTest, DisconnectStopsTheReportedMediaSessionThenCloses) {
             sequence << m.json.value("type").toString() + " " + m.envelope.destinationId;
         }
         QStringList expected{"CONNECT receiver-0", "LAUNCH receiver-0", "CONNECT web-7"};
-        if (loaded) expected << "LOAD web-7" << "STOP web-7";
-        expected << "CLOSE web-7" << "CLOSE receiver-0";
+        if (c.loaded) expected << "LOAD web-7" << "STOP web-7";
+        expected << "STOP receiver-0" << "CLOSE web-7" << "CLOSE receiver-0";
         EXPECT_EQ(sequence, expected);
-        if (loaded) {
+        if (c.loaded) {
             EXPECT_EQ(receiver.received(cast_ns::media).last().json,
                       (QJsonObject{{"type", "STOP"}, {"mediaSessionId", 42}, {"requestId", 5}}));
         }
+        // The application's session as the receiver reported it.
+        EXPECT_EQ(receiver.received(cast_ns::receiver).last().json,
+                  (QJsonObject{{"type", "STOP"}, {"sessionId", "s-1"}, {"requestId", 6}}));
+        EXPECT_EQ(lost, 0);
     }
+}
+
+TEST_F(CastServiceTest, TheReceiversAnswerToALoadIsReportedAndARefusalKeepsTheSession) {
+    ASSERT_TRUE(connect());
+    QStringList loaded;
+    QList<CastMediaError> failed;
+    QObject::connect(service.get(), &CastService::mediaLoaded, [&](const QString& name) { loaded << name; });
+    QObject::connect(service.get(), &CastService::mediaFailed,
+                     [&](const QString& name, CastMediaError error) { failed << error; loaded << name; });
+    load("http://tv.example/1.m3u8", true);
+    ASSERT_TRUE(spinUntil([&] { return loaded.size() == 1; }));
+    EXPECT_TRUE(failed.isEmpty());
+
+    struct Case {
+        FakeCastReceiver::LoadReply reply;
+        CastMediaError error;
+    };
+    const Case cases[] = {{FakeCastReceiver::LoadReply::LoadFailed, CastMediaError::loadFailed},
+                          {FakeCastReceiver::LoadReply::LoadCancelled, CastMediaError::loadCancelled},
+                          {FakeCastReceiver::LoadReply::InvalidRequest, CastMediaError::invalidRequest}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.reply));
+        receiver.loadReply = c.reply;
+        const int before = failed.size();
+        load("http://tv.example/2.m3u8", true);
+        ASSERT_TRUE(spinUntil([&] { return failed.size() == before + 1; }));
+        EXPECT_EQ(failed.last(), c.error);
+        EXPECT_EQ(loaded.last(), "Salon");
+        EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
+        EXPECT_TRUE(service->hasSession());
+        EXPECT_TRUE(receiver.clientConnected());
+    }
+    // A status the receiver sends on its own (request id 0) is no answer to a load.
+    receiver.send(cast_ns::media, QJsonObject{{"type", "MEDIA_STATUS"}, {"requestId", 0}, {"status", QJsonArray{}}});
+    receiver.send(cast_ns::media, QJsonObject{{"type", "INVALID_REQUEST"}, {"requestId", 5}});
+    drainEvents(20);
+    EXPECT_EQ(loaded.size(), 1 + int(std::size(cases)));
 }
 
 TEST_F(CastServiceTest, ASecondConnectClosesTheFirstSession) {
@@ -244,10 +362,12 @@ TEST_F(CastServiceTest, ASecondConnectClosesTheFirstSession) {
     ASSERT_TRUE(connect());
     EXPECT_EQ(receiver.connectionsAccepted(), 2);
     ASSERT_TRUE(spinUntil([&] { return !receiver.clientConnected(0); }));
-    QStringList closed;
-    for (const auto& m : receiver.received(cast_ns::connection))
-        if (m.connection == 0 && m.json.value("type") == "CLOSE") closed << m.envelope.destinationId;
-    EXPECT_EQ(closed, QStringList({"web-7", "receiver-0"}));
+    // The first receiver's player is stopped before its session closes: nothing plays on there.
+    QStringList ended;
+    for (const auto& m : receiver.received())
+        if (m.connection == 0 && (m.json.value("type") == "CLOSE" || m.json.value("type") == "STOP"))
+            ended << m.json.value("type").toString() + " " + m.envelope.destinationId;
+    EXPECT_EQ(ended, QStringList({"STOP receiver-0", "CLOSE web-7", "CLOSE receiver-0"}));
     EXPECT_TRUE(receiver.clientConnected(1));
     EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
     // One report per successful connection.
@@ -265,15 +385,6 @@ TEST_F(CastServiceTest, OnlyTheCastChannelAcceptsTheReceiversCertificate) {
     EXPECT_TRUE(refused);
     EXPECT_FALSE(other.isEncrypted());
     EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
-}
-
-TEST_F(CastServiceTest, AnUnreachableReceiverFails) {
-    CastReceiver nowhere = receiver.device();
-    nowhere.port = 1; // nothing listens there
-    EXPECT_FALSE(runTask(service->connectToDevice(nowhere)));
-    EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
-    EXPECT_EQ(log.count("Cast connect error: "), 1);
-    EXPECT_TRUE(specials.isEmpty());
 }
 
 } // namespace

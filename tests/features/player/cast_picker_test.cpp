@@ -24,6 +24,7 @@ class CastPickerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(receiver.listen());
+        ASSERT_TRUE(other.listen());
         ASSERT_TRUE(responder.listen());
         service = std::make_shared<CastService>(clock, std::make_shared<StreamResolver>(nullptr),
                                                 [](const QString&) {},
@@ -41,6 +42,8 @@ protected:
         QQuickItem* item = scene.find(name);
         return item && item->isVisible();
     }
+    // The picker's items are gone once it closed and was destroyed.
+    bool pickerGone() const { return !scene.find("castDeviceList"); }
     QString text(const char* name) const { return scene.find(name)->property("text").toString(); }
     void click(const char* name) {
         QQuickItem* item = scene.find(name);
@@ -55,12 +58,18 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return !cast->searching(); }));
     }
     void answerWithTheReceiver() {
-        responder.answers = {DnsPacketBuilder::receiver("fake-salon", "Salon", "salon.local", "127.0.0.1",
+        responder.answers = {DnsPacketBuilder::receiver("fake-Salon", "Salon", "salon.local", "127.0.0.1",
                                                         receiver.device().port)};
+    }
+    void answerWithBoth() {
+        answerWithTheReceiver();
+        responder.answers << DnsPacketBuilder::receiver("fake-Chambre", "Chambre", "chambre.local", "127.0.0.1",
+                                                        other.device().port);
     }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     FakeCastReceiver receiver;
+    FakeCastReceiver other;
     FakeMdnsResponder responder;
     std::shared_ptr<CastService> service;
     QmlScene scene;
@@ -104,9 +113,8 @@ TEST_F(CastPickerTest, SearchingNothingFoundTheListAFailureAndAConnection) {
 
     receiver.launch = FakeCastReceiver::Launch::LaunchError;
     click("castDevice0");
-    EXPECT_TRUE(shown("castSearching"));
     ASSERT_TRUE(spinUntil([&] { return shown("castError"); }));
-    EXPECT_EQ(text("castErrorText"), "Échec de connexion à Salon");
+    EXPECT_EQ(text("castErrorText"), S::of()->castLaunchRefused("Salon"));
     EXPECT_TRUE(shown("castRetry"));
 
     click("castRetry");
@@ -141,34 +149,151 @@ TEST_F(CastPickerTest, TheConnectedHeaderDisconnects) {
     ASSERT_TRUE(spinUntil([&] { return !receiver.clientConnected(); }));
 }
 
-TEST_F(CastPickerTest, TheButtonFollowsTheStateAndSendsTheStreamWhenConnected) {
-    QQuickItem* root = load(R"(
-        import QtQuick
-        import Korvalune
-        Item {
-            CastController { id: c; objectName: "cast" }
+TEST_F(CastPickerTest, WhileConnectingThePickerNamesTheReceiverAndCancels) {
+    answerWithTheReceiver();
+    QQuickItem* root = load(kPicker);
+    ASSERT_TRUE(root) << scene.errors.toStdString();
+    QMetaObject::invokeMethod(picker(root), "open");
+    finishSearch();
+    ASSERT_TRUE(spinUntil([&] { return shown("castDevice0"); }));
+
+    receiver.launch = FakeCastReceiver::Launch::NoAnswer;
+    click("castDevice0");
+    ASSERT_TRUE(spinUntil([&] { return shown("castConnecting"); }));
+    EXPECT_EQ(text("castConnectingText"), S::of()->castConnectingTo("Salon"));
+    EXPECT_FALSE(shown("castSearching"));
+    EXPECT_FALSE(shown("castDeviceList"));
+    EXPECT_EQ(text("castCancelConnect"), S::of()->cancel());
+
+    click("castCancelConnect");
+    ASSERT_TRUE(spinUntil([&] { return shown("castDeviceList"); }));
+    EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+    EXPECT_FALSE(shown("castConnecting"));
+    // Cancelled by the user: no failure to read.
+    EXPECT_FALSE(shown("castError"));
+    EXPECT_TRUE(picker(root)->property("visible").toBool());
+}
+
+const QByteArray kButtonAndShell = R"(
+    import QtQuick
+    import Korvalune
+    Item {
+        property var notices: []
+        width: 800; height: 600
+        CastController { id: c; objectName: "cast" }
+        Column {
+            width: parent.width
+            CastShellIndicator { objectName: "shell"; width: parent.width; cast: c }
             PlayerCastButton { objectName: "button"; cast: c; streamUrl: "http://tv.example/live/1.m3u8"; isLive: true }
-        })");
+        }
+        Connections {
+            target: AppNotice
+            function onPosted(text, kind, ms) { notices.push(kind + " " + text); notices = notices }
+        }
+    })";
+
+TEST_F(CastPickerTest, TheButtonOpensTheConnectedPickerThatSendsDisconnectsAndSwitches) {
+    answerWithBoth();
+    QQuickItem* root = load(kButtonAndShell);
     ASSERT_TRUE(root) << scene.errors.toStdString();
     QQuickItem* button = scene.find("button");
     EXPECT_EQ(button->property("iconName").toString(), "cast");
     EXPECT_EQ(button->property("tooltipText").toString(), S::of()->castDisconnected());
+    EXPECT_FALSE(shown("castShellIndicator"));
 
-    // Not connected: the press opens the picker.
+    // Not connected: the picker searches; a row connects and the app's snack bar says so.
     click("button");
-    ASSERT_TRUE(spinUntil([&] { return shown("castSearching"); }));
+    finishSearch();
+    ASSERT_TRUE(spinUntil([&] { return shown("castDevice1"); }));
+    EXPECT_FALSE(shown("castConnectedBox"));
+    click("castDevice0");
+    ASSERT_TRUE(spinUntil([&] { return service->connectionState() == CastConnectionState::connected; }));
+    ASSERT_TRUE(spinUntil([&] { return pickerGone(); }));
+    EXPECT_EQ(root->property("notices").toStringList(), QStringList{"success Connecté à Salon"});
     EXPECT_TRUE(receiver.received(cast_ns::media).isEmpty());
-
-    ASSERT_TRUE(runTask(service->connectToDevice(receiver.device())));
     EXPECT_EQ(button->property("iconName").toString(), "cast_connected");
     EXPECT_EQ(button->property("tooltipText").toString(), S::of()->castConnected());
-    for (int press = 1; press <= 2; ++press) {
-        click("button");
-        ASSERT_TRUE(spinUntil([&] { return receiver.types(cast_ns::media).count("LOAD") == press; }));
-    }
+    // The shell shows where the session is.
+    EXPECT_TRUE(shown("castShellIndicator"));
+    EXPECT_EQ(text("castShellText"), S::of()->castConnectedTo("Salon"));
 
-    receiver.dropClient();
+    // Connected: the press opens the picker in its connected state, and sends nothing by itself.
+    click("button");
+    ASSERT_TRUE(spinUntil([&] { return shown("castConnectedBox"); }));
+    EXPECT_TRUE(shown("castDisconnect"));
+    EXPECT_TRUE(receiver.received(cast_ns::media).isEmpty());
+    finishSearch();
+    ASSERT_TRUE(spinUntil([&] { return shown("castDevice1"); }));
+    EXPECT_EQ(scene.find("castDevice0")->property("inUse").toBool(), true);
+    EXPECT_EQ(scene.find("castDevice1")->property("inUse").toBool(), false);
+    // Pressing the receiver in use changes nothing.
+    click("castDevice0");
+    drainEvents(20);
+    EXPECT_EQ(receiver.connectionsAccepted(), 1);
+
+    // The stream goes to the receiver; its answer reaches the snack bar once, through the shell.
+    click("castSendStream");
+    ASSERT_TRUE(spinUntil([&] { return receiver.types(cast_ns::media).count("LOAD") == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return root->property("notices").toStringList().size() == 2; }));
+    EXPECT_EQ(root->property("notices").toStringList().last(), "success " + S::of()->castPlayingOn("Salon"));
+    receiver.loadReply = FakeCastReceiver::LoadReply::LoadFailed;
+    click("button");
+    ASSERT_TRUE(spinUntil([&] { return shown("castSendStream"); }));
+    click("castSendStream");
+    ASSERT_TRUE(spinUntil([&] { return root->property("notices").toStringList().size() == 3; }));
+    EXPECT_EQ(root->property("notices").toStringList().last(), "error " + S::of()->castLoadFailed("Salon"));
+    EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
+
+    // Switching: the other row ends the first session (its player stopped) and connects there.
+    click("button");
+    finishSearch();
+    ASSERT_TRUE(spinUntil([&] { return shown("castDevice1"); }));
+    click("castDevice1");
+    ASSERT_TRUE(spinUntil([&] { return service->connectionState() == CastConnectionState::connected &&
+                                       service->device()->displayName == "Chambre"; }));
+    ASSERT_TRUE(spinUntil([&] { return !receiver.clientConnected(); }));
+    EXPECT_TRUE(receiver.types(cast_ns::receiver).contains("STOP"));
+    EXPECT_EQ(text("castShellText"), S::of()->castConnectedTo("Chambre"));
+
+    // "Déconnecter" ends it: media and receiver stops, closes.
+    ASSERT_TRUE(spinUntil([&] { return pickerGone(); }));
+    click("button");
+    ASSERT_TRUE(spinUntil([&] { return shown("castDisconnect"); }));
+    click("castDisconnect");
+    ASSERT_TRUE(spinUntil([&] { return service->connectionState() == CastConnectionState::disconnected; }));
+    ASSERT_TRUE(spinUntil([&] { return !other.clientConnected(); }));
+    EXPECT_EQ(other.types(cast_ns::receiver), QStringList({"LAUNCH", "STOP"}));
+    EXPECT_EQ(other.types(cast_ns::connection).count("CLOSE"), 2);
+    EXPECT_FALSE(shown("castShellIndicator"));
+    EXPECT_EQ(button->property("iconName").toString(), "cast");
+}
+
+TEST_F(CastPickerTest, ALostReceiverIsSaidOnceAndTheButtonGoesBack) {
+    QQuickItem* root = load(kButtonAndShell);
+    ASSERT_TRUE(root) << scene.errors.toStdString();
+    ASSERT_TRUE(runTask(service->connectToDevice(receiver.device())));
+    QQuickItem* button = scene.find("button");
+    EXPECT_EQ(button->property("iconName").toString(), "cast_connected");
+
+    receiver.abortClients();
     ASSERT_TRUE(spinUntil([&] { return button->property("iconName").toString() == "cast"; }));
+    ASSERT_TRUE(spinUntil([&] { return !root->property("notices").toStringList().isEmpty(); }));
+    drainEvents(20);
+    EXPECT_EQ(root->property("notices").toStringList(),
+              QStringList{"error " + S::of()->castConnectionLost("Salon")});
+    EXPECT_FALSE(shown("castShellIndicator"));
+}
+
+TEST(CastFailureTexts, EachReasonHasItsOwnWords) {
+    const QString name = "Salon";
+    const QStringList texts{CastController::failureText(CastConnectFailure::noAnswer, name),
+                            CastController::failureText(CastConnectFailure::launchRefused, name),
+                            CastController::failureText(CastConnectFailure::connectionRefused, name),
+                            CastController::failureText(CastConnectFailure::timedOut, name)};
+    for (const QString& t : texts) EXPECT_TRUE(t.contains(name)) << t.toStdString();
+    EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size());
+    EXPECT_TRUE(CastController::failureText(CastConnectFailure::cancelled, name).isEmpty());
+    EXPECT_EQ(CastController::mediaErrorText(CastMediaError::invalidRequest, name), S::of()->castInvalidRequest(name));
 }
 
 } // namespace

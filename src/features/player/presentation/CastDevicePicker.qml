@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Korvalune
 
 // The sheet that finds the receivers of the network and connects to one. It searches as it opens; a
-// successful connection closes it and reports the receiver's name through `connectedTo`.
+// successful connection closes it, says so on the app's snack bar and reports the receiver's name through
+// `connectedTo`. While connected it also holds the session's controls: the receiver in use, "Déconnecter",
+// the playing stream to send (when opened from the player) and the other receivers to switch to.
 Popup {
     id: sheet
     objectName: "castDevicePicker"
@@ -12,6 +14,10 @@ Popup {
     signal connectedTo(string name)
     // Tests give their own controller; the sheet's own takes the container's service.
     property CastController cast: ownCast
+    // The player's stream, "" when opened elsewhere (nothing to send then).
+    property string streamUrl
+    property bool isLive
+    readonly property bool idle: !cast.searching && !cast.connecting
 
     modal: true
     width: parent ? Math.min(parent.width, 560) : 400
@@ -27,6 +33,7 @@ Popup {
         target: sheet.cast
         function onConnectSucceeded(name) {
             sheet.close()
+            AppNotice.show("Connecté à " + name, "success", 4000)
             sheet.connectedTo(name)
         }
     }
@@ -105,41 +112,56 @@ Popup {
                         font.pixelSize: 14
                         font.weight: Font.Medium
                     }
+                    Button {
+                        objectName: "castSendStream"
+                        visible: sheet.streamUrl.length > 0
+                        text: S.castThisStream
+                        onClicked: {
+                            sheet.cast.sendStream(sheet.streamUrl, sheet.isLive)
+                            sheet.close()
+                        }
+                    }
+                }
+            }
+
+            // While connecting: the receiver's name and a way out.
+            ColumnLayout {
+                objectName: "castConnecting"
+                visible: sheet.cast.connecting
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                Layout.bottomMargin: 8
+                spacing: 12
+                ProgressRing { Layout.alignment: Qt.AlignHCenter; running: sheet.cast.connecting && sheet.visible }
+                Text {
+                    objectName: "castConnectingText"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: S.castConnectingTo(sheet.cast.connectedName)
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: AppColors.textSecondary
+                    font.family: AppTextStyles.bodyMedium.font.family
+                    font.pixelSize: 14
+                }
+                Button {
+                    objectName: "castCancelConnect"
+                    Layout.alignment: Qt.AlignHCenter
+                    flat: true
+                    text: S.cancel
+                    onClicked: sheet.cast.disconnectDevice()
                 }
             }
 
             // One of: searching, error, nothing found, the list.
             ColumnLayout {
                 objectName: "castSearching"
-                visible: sheet.cast.searching
+                visible: sheet.cast.searching && !sheet.cast.connecting
                 Layout.fillWidth: true
                 Layout.topMargin: 16
                 Layout.bottomMargin: 16
                 spacing: 12
-                // The progress ring: a faint track and a bright head that goes round it.
-                Item {
-                    Layout.alignment: Qt.AlignHCenter
-                    implicitWidth: 36
-                    implicitHeight: 36
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: width / 2
-                        color: "transparent"
-                        border.width: 3
-                        border.color: AppColors.withAlpha(AppColors.primary, 0.25)
-                    }
-                    Item {
-                        anchors.fill: parent
-                        Rectangle { x: (parent.width - width) / 2; y: 0; width: 9; height: 9; radius: 4.5; color: AppColors.primary }
-                        RotationAnimator on rotation {
-                            from: 0
-                            to: 360
-                            duration: 1000
-                            loops: Animation.Infinite
-                            running: sheet.cast.searching && sheet.visible
-                        }
-                    }
-                }
+                ProgressRing { Layout.alignment: Qt.AlignHCenter; running: sheet.cast.searching && sheet.visible }
                 Text {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -152,7 +174,7 @@ Popup {
 
             ColumnLayout {
                 objectName: "castError"
-                visible: !sheet.cast.searching && sheet.cast.errorText.length > 0
+                visible: sheet.idle && sheet.cast.errorText.length > 0
                 Layout.fillWidth: true
                 spacing: 12
                 MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: "error_outline"; size: 48; color: "#FF5C5C" }
@@ -177,7 +199,7 @@ Popup {
 
             ColumnLayout {
                 objectName: "castNothingFound"
-                visible: !sheet.cast.searching && sheet.cast.errorText.length === 0 && deviceList.count === 0
+                visible: sheet.idle && sheet.cast.errorText.length === 0 && deviceList.count === 0
                 Layout.fillWidth: true
                 spacing: 10
                 MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: "cast"; size: 64; color: AppColors.textSecondary }
@@ -221,7 +243,7 @@ Popup {
             ListView {
                 id: deviceList
                 objectName: "castDeviceList"
-                visible: !sheet.cast.searching && sheet.cast.errorText.length === 0 && count > 0
+                visible: sheet.idle && sheet.cast.errorText.length === 0 && count > 0
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.min(contentHeight, 320)
                 clip: true
@@ -231,10 +253,13 @@ Popup {
                     required property int index
                     required property string displayName
                     required property string host
+                    required property string serviceName
+                    // The receiver of the session: marked, and pressing it changes nothing.
+                    readonly property bool inUse: sheet.cast.connected && serviceName === sheet.cast.deviceId
                     objectName: "castDevice" + index
                     width: ListView.view.width
                     focusPolicy: Qt.StrongFocus
-                    onClicked: sheet.cast.connectTo(index)
+                    onClicked: if (!inUse) sheet.cast.connectTo(index)
                     background: Rectangle {
                         radius: 10
                         color: row.down ? AppColors.withAlpha(AppColors.primary, 0.2)
@@ -243,7 +268,7 @@ Popup {
                     }
                     contentItem: RowLayout {
                         spacing: 12
-                        MaterialIcon { name: "tv"; size: 24; color: AppColors.primary }
+                        MaterialIcon { name: row.inUse ? "cast_connected" : "tv"; size: 24; color: row.inUse ? "#4CAF50" : AppColors.primary }
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
@@ -266,9 +291,40 @@ Popup {
                                 font.pixelSize: 12
                             }
                         }
-                        MaterialIcon { name: "chevron_right"; size: 24; color: AppColors.textSecondary }
+                        MaterialIcon {
+                            objectName: "castDeviceMark"
+                            name: row.inUse ? "check" : "chevron_right"
+                            size: 24
+                            color: row.inUse ? "#4CAF50" : AppColors.textSecondary
+                        }
                     }
                 }
+            }
+        }
+    }
+
+    // A faint track and a bright head that goes round it.
+    component ProgressRing: Item {
+        id: ring
+        property bool running
+        implicitWidth: 36
+        implicitHeight: 36
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: "transparent"
+            border.width: 3
+            border.color: AppColors.withAlpha(AppColors.primary, 0.25)
+        }
+        Item {
+            anchors.fill: parent
+            Rectangle { x: (parent.width - width) / 2; y: 0; width: 9; height: 9; radius: 4.5; color: AppColors.primary }
+            RotationAnimator on rotation {
+                from: 0
+                to: 360
+                duration: 1000
+                loops: Animation.Infinite
+                running: ring.running
             }
         }
     }

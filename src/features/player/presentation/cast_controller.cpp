@@ -2,6 +2,7 @@
 
 #include "core/cast/cast_service.h"
 #include "core/di/service_locator.h"
+#include "l10n/s.h"
 
 #include <QPointer>
 
@@ -17,9 +18,9 @@ QCoro::Task<> discoverInto(QPointer<CastController> picker, std::shared_ptr<Cast
 }
 
 QCoro::Task<> connectThen(QPointer<CastController> picker, std::shared_ptr<CastService> service, CastReceiver device,
-                          std::function<void(CastController*, bool)> done) {
-    const bool ok = co_await service->connectToDevice(device);
-    if (picker) done(picker, ok);
+                          std::function<void(CastController*, CastConnectFailure)> done) {
+    const CastConnectFailure failure = co_await service->connectWithReason(device);
+    if (picker) done(picker, failure);
 }
 
 } // namespace
@@ -33,10 +34,28 @@ void CastController::setService(std::shared_ptr<CastService> service) {
     Q_EMIT changed();
 }
 
+void CastController::setAnnounces(bool announces) {
+    if (announces_ == announces) return;
+    announces_ = announces;
+    // The subscriptions are made on first use of the service; this one must not wait for a read.
+    service();
+    Q_EMIT announcesChanged();
+}
+
 void CastController::attach(std::shared_ptr<CastService> service) {
     if (service_) QObject::disconnect(service_.get(), nullptr, this, nullptr);
     service_ = std::move(service);
-    if (service_) connect(service_.get(), &CastService::changed, this, &CastController::changed);
+    if (!service_) return;
+    connect(service_.get(), &CastService::changed, this, &CastController::changed);
+    connect(service_.get(), &CastService::mediaLoaded, this, [this](const QString& name) {
+        if (announces_) Q_EMIT notice(S::of()->castPlayingOn(name), QStringLiteral("success"));
+    });
+    connect(service_.get(), &CastService::mediaFailed, this, [this](const QString& name, CastMediaError error) {
+        if (announces_) Q_EMIT notice(mediaErrorText(error, name), QStringLiteral("error"));
+    });
+    connect(service_.get(), &CastService::connectionLost, this, [this](const QString& name) {
+        if (announces_) Q_EMIT notice(S::of()->castConnectionLost(name), QStringLiteral("error"));
+    });
 }
 
 CastService* CastController::service() {
@@ -50,10 +69,42 @@ bool CastController::connected() const {
     return self->service() && service_->connectionState() == CastConnectionState::connected;
 }
 
+bool CastController::connecting() const {
+    auto* self = const_cast<CastController*>(this);
+    return self->service() && service_->connectionState() == CastConnectionState::connecting;
+}
+
 QString CastController::connectedName() const {
     auto* self = const_cast<CastController*>(this);
     if (!self->service() || !service_->device()) return QStringLiteral("Appareil");
     return service_->device()->displayName;
+}
+
+QString CastController::deviceId() const {
+    auto* self = const_cast<CastController*>(this);
+    if (!self->service() || !service_->device()) return {};
+    return service_->device()->serviceName;
+}
+
+QString CastController::failureText(CastConnectFailure failure, const QString& name) {
+    switch (failure) {
+    case CastConnectFailure::noAnswer: return S::of()->castNoAnswer(name);
+    case CastConnectFailure::launchRefused: return S::of()->castLaunchRefused(name);
+    case CastConnectFailure::connectionRefused: return S::of()->castConnectionRefused(name);
+    case CastConnectFailure::timedOut: return S::of()->castTimedOut(name);
+    case CastConnectFailure::none:
+    case CastConnectFailure::cancelled: break;
+    }
+    return {};
+}
+
+QString CastController::mediaErrorText(CastMediaError error, const QString& name) {
+    switch (error) {
+    case CastMediaError::loadFailed: return S::of()->castLoadFailed(name);
+    case CastMediaError::loadCancelled: return S::of()->castLoadCancelled(name);
+    case CastMediaError::invalidRequest: break;
+    }
+    return S::of()->castInvalidRequest(name);
 }
 
 void CastController::discover() {
@@ -71,15 +122,15 @@ void CastController::discover() {
 void CastController::connectTo(int row) {
     if (!service() || row < 0 || row >= devices_.devices().size()) return;
     const CastReceiver device = devices_.devices().at(row);
-    searching_ = true;
+    errorText_.clear();
     Q_EMIT changed();
-    connectThen(this, service_, device, [device](CastController* c, bool ok) {
-        if (ok) {
+    connectThen(this, service_, device, [device](CastController* c, CastConnectFailure failure) {
+        if (failure == CastConnectFailure::none) {
             Q_EMIT c->connectSucceeded(device.displayName);
             return;
         }
-        c->searching_ = false;
-        c->errorText_ = QStringLiteral("Échec de connexion à ") + device.displayName;
+        // A cancelled attempt goes back to the list without a word.
+        c->errorText_ = failureText(failure, device.displayName);
         Q_EMIT c->changed();
     });
 }

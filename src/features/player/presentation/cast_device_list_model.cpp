@@ -6,12 +6,13 @@ QVariant CastDeviceListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case DisplayNameRole: return d.displayName;
     case HostRole: return d.host;
+    case ServiceNameRole: return d.serviceName;
     }
     return {};
 }
 
 QHash<int, QByteArray> CastDeviceListModel::roleNames() const {
-    return {{DisplayNameRole, "displayName"}, {HostRole, "host"}};
+    return {{DisplayNameRole, "displayName"}, {HostRole, "host"}, {ServiceNameRole, "serviceName"}};
 }
 
 void CastDeviceListModel::setDevices(QList<CastReceiver> devices) {

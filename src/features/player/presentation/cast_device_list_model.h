@@ -12,7 +12,7 @@ class CastDeviceListModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("Held by CastController")
 public:
-    enum Role { DisplayNameRole = Qt::UserRole + 1, HostRole };
+    enum Role { DisplayNameRole = Qt::UserRole + 1, HostRole, ServiceNameRole };
 
     using QAbstractListModel::QAbstractListModel;
 
