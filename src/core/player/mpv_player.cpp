@@ -349,10 +349,11 @@ void MpvPlayer::handleProperty(const mpv_event& event) {
     switch (event.reply_userdata) {
     case kTimePos:
         // A file that goes away reports no position; the last one stays (the end, or where it broke).
-        if (hasValue) setPosition(number);
+        // Figures still queued from the file before a new open are not the new file's.
+        if (hasValue && loadsStarted_ >= loadsIssued_) setPosition(number);
         break;
     case kDuration:
-        if (hasValue) setDuration(number);
+        if (hasValue && loadsStarted_ >= loadsIssued_) setDuration(number);
         break;
     case kEofReached:
         if (!loaded_ || loadsStarted_ < loadsIssued_) break;

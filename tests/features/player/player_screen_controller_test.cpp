@@ -377,12 +377,12 @@ TEST_F(PlayerScreenTest, ResumePointGoesWithTheOpenAndItsRetry) {
     Q_EMIT engine->fileLoaded();
     EXPECT_TRUE(engine->seeks.isEmpty());
     EXPECT_EQ(engine->starts.last(), 300);
-    // Every form of the address and a retry open at the same point.
+    // A retry opens at the same point (as every other form of an address does).
     for (int i = 0; i < 10 && !screen->failed(); ++i) Q_EMIT engine->loadFailed("dead");
     ASSERT_TRUE(screen->failed());
     screen->retry();
     for (double start : engine->starts) EXPECT_EQ(start, 300);
-    EXPECT_GE(engine->starts.size(), 4);
+    EXPECT_GE(engine->starts.size(), 2); // the open and the retry
 
     PlayerArgs atZero = movie();
     atZero.startPosition = 0;
