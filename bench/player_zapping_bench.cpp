@@ -1,8 +1,10 @@
 // Zapping between two live channels: from the selection (a PlayerArgs, its address resolved, `play`) to
-// the first frame, 20 zaps each way of showing it:
-//   decoded: headless (no video output), up to the first frame's position report;
+// the first frame of the new channel, 20 zaps each way of showing it:
+//   decoded: headless (no video output), up to the engine's first frame of the new load;
 //   drawn:   through the video item in a window (run under Xvfb), up to the first frame swapped after it.
-// The channels are two HLS streams (1 s segments) that ffmpeg makes at start and a local server serves.
+// The channels are an HLS stream (1 s segments) and an MPEG-TS stream that ffmpeg makes at start and a
+// local server serves; the zaps go from one to the other. The last line is the decoded figures:
+//   summary: zaps=N median_ms=A p95_ms=B
 //
 //   player_zapping_bench [--zaps N]   (default 20; "drawn" needs a display, e.g. xvfb-run)
 
@@ -72,13 +74,19 @@ private:
     QTcpServer server_;
 };
 
-bool makeChannel(const QString& folder, const QString& name, const char* pattern) {
+// `hls`: a playlist of 1 s segments, else one MPEG-TS file.
+bool makeChannel(const QString& folder, const QString& name, const char* pattern, bool hls) {
+    QStringList args{"-v", "error", "-y", "-f", "lavfi", "-i", QString::fromLatin1(pattern), "-f", "lavfi", "-i",
+                     "sine=frequency=440:duration=60", "-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt",
+                     "yuv420p", "-c:a", "aac", "-shortest"};
+    if (hls) {
+        args << "-f" << "hls" << "-hls_time" << "1" << "-hls_list_size" << "0" << "-hls_segment_filename"
+             << QDir(folder).filePath(name + "_%d.ts") << QDir(folder).filePath(name + ".m3u8");
+    } else {
+        args << "-f" << "mpegts" << QDir(folder).filePath(name + ".ts");
+    }
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-y", "-f", "lavfi", "-i", QString::fromLatin1(pattern), "-f", "lavfi", "-i",
-                  "sine=frequency=440:duration=60", "-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt",
-                  "yuv420p", "-c:a", "aac", "-shortest", "-f", "hls", "-hls_time", "1", "-hls_list_size", "0",
-                  "-hls_segment_filename", QDir(folder).filePath(name + "_%d.ts"), QDir(folder).filePath(name + ".m3u8")});
+    ffmpeg.start(QStringLiteral("ffmpeg"), args);
     return ffmpeg.waitForFinished(300000) && ffmpeg.exitCode() == 0;
 }
 
@@ -102,12 +110,10 @@ double percentile(std::vector<double> values, double p) {
 double zap(PlayerManager& manager, StreamResolver& resolver, const PlayerArgs& args, QQuickWindow* window) {
     QElapsedTimer timer;
     timer.start();
-    bool loaded = false;
     bool frame = false;
     bool swapped = false;
     QObject guard;
-    QObject::connect(&manager, &PlayerManager::fileLoaded, &guard, [&] { loaded = true; });
-    QObject::connect(&manager, &PlayerManager::positionChanged, &guard, [&](double) { frame = frame || loaded; });
+    QObject::connect(&manager, &PlayerManager::firstFrame, &guard, [&] { frame = true; });
     if (window) {
         QObject::connect(window, &QQuickWindow::frameSwapped, &guard, [&] { swapped = swapped || frame; });
     }
@@ -118,8 +124,8 @@ double zap(PlayerManager& manager, StreamResolver& resolver, const PlayerArgs& a
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-void run(const char* label, PlayerManager& manager, const std::vector<PlayerArgs>& channels, int zaps,
-         QQuickWindow* window) {
+std::vector<double> run(const char* label, PlayerManager& manager, const std::vector<PlayerArgs>& channels, int zaps,
+                        QQuickWindow* window) {
     StreamResolver resolver(nullptr);
     zap(manager, resolver, channels[1], window); // warm-up: the first open also starts the decoders
     std::vector<double> times;
@@ -127,7 +133,7 @@ void run(const char* label, PlayerManager& manager, const std::vector<PlayerArgs
         const double ms = zap(manager, resolver, channels[i % 2], window);
         if (ms < 0) {
             std::printf("%s: zap %d gave no frame\n", label, i + 1);
-            return;
+            return {};
         }
         times.push_back(ms);
     }
@@ -135,6 +141,7 @@ void run(const char* label, PlayerManager& manager, const std::vector<PlayerArgs
                 percentile(times, 0.5), percentile(times, 0.95), *std::min_element(times.begin(), times.end()),
                 *std::max_element(times.begin(), times.end()));
     QCoro::waitFor(manager.stop());
+    return times;
 }
 
 } // namespace
@@ -148,8 +155,8 @@ int main(int argc, char** argv) {
     if (const auto i = args.indexOf("--zaps"); i > 0 && i + 1 < args.size()) zaps = args[i + 1].toInt();
 
     QTemporaryDir folder;
-    if (!makeChannel(folder.path(), "one", "smptebars=size=1280x720:rate=25:duration=60") ||
-        !makeChannel(folder.path(), "two", "testsrc2=size=1280x720:rate=25:duration=60")) {
+    if (!makeChannel(folder.path(), "one", "smptebars=size=1280x720:rate=25:duration=60", true) ||
+        !makeChannel(folder.path(), "two", "testsrc2=size=1280x720:rate=25:duration=60", false)) {
         std::printf("ffmpeg could not make the channels\n");
         return 1;
     }
@@ -157,11 +164,12 @@ int main(int argc, char** argv) {
     std::vector<PlayerArgs> channels(2);
     channels[0].streamUrl = server.base() + "/one.m3u8";
     channels[0].isLive = true;
-    channels[1].streamUrl = server.base() + "/two.m3u8";
+    channels[1].streamUrl = server.base() + "/two.ts";
     channels[1].isLive = true;
     std::printf("load %s\n", bench::loadAverage().constData());
 
     auto preferences = std::make_shared<PreferencesStore>();
+    std::vector<double> decoded;
     {
         PlayerManager headless(preferences, Clock::system(), [](const EngineConfig& config) {
             EngineConfig c = config;
@@ -169,10 +177,9 @@ int main(int argc, char** argv) {
             c.audioOutput = "null";
             return std::make_unique<MpvPlayer>(c);
         });
-        run("decoded", headless, channels, zaps, nullptr);
+        decoded = run("decoded", headless, channels, zaps, nullptr);
     }
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return 0;
-    {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         PlayerManager drawn(preferences, Clock::system(), [](const EngineConfig& config) {
             EngineConfig c = config;
             c.audioOutput = "null";
@@ -186,5 +193,11 @@ int main(int argc, char** argv) {
         window.show();
         run("drawn", drawn, channels, zaps, &window);
     }
+    if (decoded.empty()) {
+        std::printf("summary: zaps=0 median_ms=0 p95_ms=0\n");
+        return 1;
+    }
+    std::printf("summary: zaps=%zu median_ms=%.1f p95_ms=%.1f\n", decoded.size(), percentile(decoded, 0.5),
+                percentile(decoded, 0.95));
     return 0;
 }

@@ -18,7 +18,7 @@ MpvHandle::~MpvHandle() {
 
 namespace {
 
-enum Observed : uint64_t { kTimePos = 1, kDuration, kPause, kPausedForCache, kSpeed, kVolume, kIdle };
+enum Observed : uint64_t { kTimePos = 1, kDuration, kPause, kPausedForCache, kSpeed, kVolume, kIdle, kEofReached };
 
 void setOption(mpv_handle* h, const char* name, const QString& value) {
     mpv_set_option_string(h, name, value.toUtf8().constData());
@@ -49,7 +49,9 @@ MpvPlayer::MpvPlayer(const EngineConfig& config, QObject* parent) : PlayerEngine
     setOption(h, "osd-level", QStringLiteral("0"));
     setOption(h, "load-scripts", QStringLiteral("no"));
     setOption(h, "idle", QStringLiteral("yes"));
-    setOption(h, "keep-open", QStringLiteral("no"));
+    // A file that plays to its end stays on its last frame, paused: the end is a state of the file, not
+    // an unload that could be taken for a failure.
+    setOption(h, "keep-open", QStringLiteral("yes"));
     setOption(h, "vo", config.videoOutput);
     if (!config.audioOutput.isEmpty()) setOption(h, "ao", config.audioOutput);
     if (config.untimed) setOption(h, "untimed", QStringLiteral("yes"));
@@ -95,6 +97,7 @@ MpvPlayer::MpvPlayer(const EngineConfig& config, QObject* parent) : PlayerEngine
     mpv_observe_property(h, kSpeed, "speed", MPV_FORMAT_DOUBLE);
     mpv_observe_property(h, kVolume, "volume", MPV_FORMAT_DOUBLE);
     mpv_observe_property(h, kIdle, "idle-active", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(
         h, [](void* self) { QMetaObject::invokeMethod(static_cast<MpvPlayer*>(self), "drain", Qt::QueuedConnection); },
         this);
@@ -110,30 +113,66 @@ void MpvPlayer::renderContextReady() {
     if (heldAddress_) {
         const QString address = *heldAddress_;
         heldAddress_.reset();
-        issueLoad(address);
+        issueLoad(address, heldStart_);
     }
 }
 
-void MpvPlayer::open(const QString& address) {
+void MpvPlayer::open(const QString& address, double startSeconds) {
     if (!handle_) {
         Q_EMIT loadFailed(QStringLiteral("libmpv unavailable"));
         return;
     }
     if (awaitsRenderer_ && !rendererReady_) {
         heldAddress_ = address;
+        heldStart_ = startSeconds;
         updateBuffering(true, pausedForCache_);
         return;
     }
-    issueLoad(address);
+    issueLoad(address, startSeconds);
 }
 
-void MpvPlayer::issueLoad(const QString& address) {
-    const QByteArray url = address.toUtf8();
-    const char* args[] = {"loadfile", url.constData(), "replace", nullptr};
+void MpvPlayer::setPosition(double seconds) {
+    if (seconds == position_) return;
+    position_ = seconds;
+    Q_EMIT positionChanged(position_);
+}
+
+void MpvPlayer::setDuration(double seconds) {
+    if (seconds == duration_) return;
+    duration_ = seconds;
+    Q_EMIT durationChanged(duration_);
+}
+
+void MpvPlayer::issueLoad(const QString& address, double startSeconds) {
+    // Every open starts clean: nothing the last file reached (its end, its pause, its figures, its last
+    // error) carries over to this one.
     ++loadsIssued_;
     lastError_.clear();
+    loaded_ = frameShown_ = ended_ = false;
+    setPosition(0);
+    setDuration(0);
+    play();
     updateBuffering(true, pausedForCache_);
-    if (mpv_command(handle_->get(), args) < 0) {
+
+    // Named arguments: the position of the options argument moved between libmpv versions. The start
+    // point is a per-file option, so the first frame decoded is already there (no visible jump).
+    QByteArray url = address.toUtf8();
+    QByteArray options = startSeconds > 0 ? "start=" + QByteArray::number(startSeconds, 'f', 3) : QByteArray();
+    QByteArray keys[] = {"name", "url", "flags", "options"};
+    QByteArray values[] = {"loadfile", url, "replace", options};
+    const int count = options.isEmpty() ? 3 : 4;
+    mpv_node entries[4]{};
+    char* names[4]{};
+    for (int i = 0; i < count; ++i) {
+        entries[i].format = MPV_FORMAT_STRING;
+        entries[i].u.string = values[i].data();
+        names[i] = keys[i].data();
+    }
+    mpv_node_list list{count, entries, names};
+    mpv_node command{};
+    command.format = MPV_FORMAT_NODE_MAP;
+    command.u.list = &list;
+    if (mpv_command_node(handle_->get(), &command, nullptr) < 0) {
         --loadsIssued_;
         updateBuffering(false, pausedForCache_);
         Q_EMIT loadFailed(QStringLiteral("loadfile refused"));
@@ -244,12 +283,26 @@ void MpvPlayer::handleEvent(const mpv_event& event) {
         const auto* start = static_cast<const mpv_event_start_file*>(event.data);
         ++loadsStarted_;
         currentEntry_ = start->playlist_entry_id;
+        if (loadsStarted_ >= loadsIssued_) {
+            // Error lines logged before this point belong to the files before it.
+            lastError_.clear();
+            loaded_ = frameShown_ = ended_ = false;
+        }
         updateBuffering(true, pausedForCache_);
         break;
     }
     case MPV_EVENT_FILE_LOADED:
+        if (loadsStarted_ < loadsIssued_) break; // an older load; a newer one is on its way
+        loaded_ = true;
         updateBuffering(false, pausedForCache_);
         Q_EMIT fileLoaded();
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        // Sent once the first frame after a load or a seek is out; the first one of a load starts the
+        // viewing.
+        if (!loaded_ || frameShown_ || loadsStarted_ < loadsIssued_) break;
+        frameShown_ = true;
+        Q_EMIT firstFrame();
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
@@ -258,9 +311,17 @@ void MpvPlayer::handleEvent(const mpv_event& event) {
         updateBuffering(false, false);
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             const QString text = lastError_.isEmpty() ? QString::fromUtf8(mpv_error_string(end->error)) : lastError_;
-            Q_EMIT loadFailed(text);
+            // Only a load that never showed a frame failed to open; one that played and then broke is
+            // not a wrong address, and one that broke within a second of its end has simply ended.
+            if (!frameShown_) {
+                Q_EMIT loadFailed(text);
+            } else if (duration_ > 0 && position_ >= duration_ - 1.0) {
+                markEnded();
+            } else {
+                Q_EMIT playbackBroken(text);
+            }
         } else if (end->reason == MPV_END_FILE_REASON_EOF) {
-            Q_EMIT endReached();
+            markEnded();
         }
         break;
     }
@@ -272,6 +333,13 @@ void MpvPlayer::handleEvent(const mpv_event& event) {
     }
 }
 
+void MpvPlayer::markEnded() {
+    if (ended_) return;
+    ended_ = true;
+    updateBuffering(false, false);
+    Q_EMIT endReached();
+}
+
 void MpvPlayer::handleProperty(const mpv_event& event) {
     const auto* prop = static_cast<const mpv_event_property*>(event.data);
     const bool hasValue = prop->format != MPV_FORMAT_NONE && prop->data;
@@ -280,12 +348,18 @@ void MpvPlayer::handleProperty(const mpv_event& event) {
     const bool wasPlaying = playing();
     switch (event.reply_userdata) {
     case kTimePos:
-        position_ = number;
-        Q_EMIT positionChanged(position_);
+        // A file that goes away reports no position; the last one stays (the end, or where it broke).
+        // Figures still queued from the file before a new open are not the new file's.
+        if (hasValue && loadsStarted_ >= loadsIssued_) setPosition(number);
         break;
     case kDuration:
-        duration_ = number;
-        Q_EMIT durationChanged(duration_);
+        if (hasValue && loadsStarted_ >= loadsIssued_) setDuration(number);
+        break;
+    case kEofReached:
+        if (!loaded_ || loadsStarted_ < loadsIssued_) break;
+        // A seek back from the end plays on, and can end again.
+        if (flag) markEnded();
+        else ended_ = false;
         break;
     case kPause:
         paused_ = flag;

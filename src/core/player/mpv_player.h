@@ -25,7 +25,7 @@ public:
     std::shared_ptr<MpvHandle> handle() const { return handle_; }
     bool drawsThroughRenderer() const { return awaitsRenderer_; }
 
-    void open(const QString& address) override;
+    void open(const QString& address, double startSeconds = 0) override;
     void stop() override;
     void play() override;
     void pause() override;
@@ -53,12 +53,16 @@ private:
     void handleEvent(const mpv_event& event);
     void handleProperty(const mpv_event& event);
     void updateBuffering(bool loading, bool pausedForCache);
-    void issueLoad(const QString& address);
+    void issueLoad(const QString& address, double startSeconds);
+    void setPosition(double seconds);
+    void markEnded();
+    void setDuration(double seconds);
 
     std::shared_ptr<MpvHandle> handle_;
     bool awaitsRenderer_ = false;
     bool rendererReady_ = false;
     std::optional<QString> heldAddress_;
+    double heldStart_ = 0;
 
     double position_ = 0;
     double duration_ = 0;
@@ -74,4 +78,9 @@ private:
     quint64 loadsStarted_ = 0;
     qint64 currentEntry_ = -1;
     QString lastError_;
+    // What the current load has reached: each is cleared by the next open, so nothing of one load leaks
+    // into the next.
+    bool loaded_ = false;
+    bool frameShown_ = false;
+    bool ended_ = false;
 };

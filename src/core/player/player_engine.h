@@ -27,8 +27,9 @@ public:
     using QObject::QObject;
     ~PlayerEngine() override = default;
 
-    // Replaces what was playing and starts playback.
-    virtual void open(const QString& address) = 0;
+    // Replaces what was playing and starts playback, unpaused, at `startSeconds` (0: the beginning): the
+    // first frame shown is already at that point.
+    virtual void open(const QString& address, double startSeconds = 0) = 0;
     virtual void stop() = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
@@ -55,7 +56,13 @@ Q_SIGNALS:
     // An error line of the engine's log, scrubbed of credentials; it never says the open failed.
     void errorMessage(const QString& text);
     void fileLoaded();
-    // The address last opened could not be played; older addresses' failures never come here.
+    // The load last opened shows its first frame (once per load): from here on it is being watched.
+    void firstFrame();
+    // The address last opened could not be played; older addresses' failures never come here. Only a
+    // load that never showed a frame fails this way.
     void loadFailed(const QString& text);
+    // A load that had shown frames broke off before its end (the stream died, not the address).
+    void playbackBroken(const QString& text);
+    // The load played to its end; the last frame stays, paused.
     void endReached();
 };

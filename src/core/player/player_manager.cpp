@@ -61,9 +61,20 @@ PlayerManager::PlayerManager(std::shared_ptr<PreferencesStore> preferences, std:
     connect(engine_.get(), &PlayerEngine::fileLoaded, this, &PlayerManager::fileLoaded);
     connect(engine_.get(), &PlayerEngine::bufferingChanged, this, &PlayerManager::onBuffering);
     connect(engine_.get(), &PlayerEngine::loadFailed, this, &PlayerManager::onLoadFailed);
+    connect(engine_.get(), &PlayerEngine::firstFrame, this, [this] {
+        if (current_ && !failed_) Q_EMIT firstFrame();
+    });
+    connect(engine_.get(), &PlayerEngine::endReached, this, [this] {
+        cancelWatchdog();
+        if (current_ && !failed_) Q_EMIT endReached();
+    });
+    // A stream that played and then broke is not a wrong address: its other forms are not tried.
+    connect(engine_.get(), &PlayerEngine::playbackBroken, this, [this](const QString& text) {
+        if (current_ && !failed_ && lookups_ == 0) fail(text);
+    });
     watchdog_ = clock_->createTimer();
     connect(watchdog_.get(), &ClockTimer::timeout, this, [this] {
-        if (current_) reopen(*current_);
+        if (current_) reopen(*current_, start_);
     });
     applyOptions();
 }
@@ -153,8 +164,9 @@ void PlayerManager::rebuildAudioFilters() {
     klog::line(QStringLiteral("[Player] Audio filters set to: ") + (joined.isEmpty() ? QStringLiteral("(none)") : joined));
 }
 
-QCoro::Task<> PlayerManager::play(QString address) {
+QCoro::Task<> PlayerManager::play(QString address, double startSeconds) {
     current_ = address;
+    start_ = std::max(0.0, startSeconds);
     fallbacks_ = fallbacksFor(address, preferences_->getString(QStringLiteral("preferred_stream_format")).value_or(QString()));
     fallbackIndex_ = 0;
     failed_ = false;
@@ -184,13 +196,13 @@ QCoro::Task<> PlayerManager::play(QString address) {
         // A newer `play` or a `stop` while the lookup ran has the last word.
         if (current_ != address || failed_) co_return;
     }
-    engine_->open(target);
+    engine_->open(target, start_);
     // A reopen of a stream that never stopped buffering gets no new buffering notice: watch it again.
     if (engine_->buffering() && current_ && !failed_) watchdog_->start(kWatchdogDelay, false);
 }
 
-QCoro::Task<> PlayerManager::reopen(QString address) {
-    co_await play(std::move(address));
+QCoro::Task<> PlayerManager::reopen(QString address, double startSeconds) {
+    co_await play(std::move(address), startSeconds);
 }
 
 QCoro::Task<> PlayerManager::stop() {
@@ -218,7 +230,7 @@ void PlayerManager::onLoadFailed(const QString& text) {
     if (fallbackIndex_ < fallbacks_.size()) {
         const QString next = fallbacks_.at(fallbackIndex_++);
         current_ = next;
-        engine_->open(next);
+        engine_->open(next, start_);
         return;
     }
     fail(text);

@@ -57,8 +57,9 @@ public:
     // The other forms of an address, tried in order when it fails to open; empty when it does not parse.
     static QStringList fallbacksFor(const QString& address, const QString& preferredFormat);
 
-    // Completes once the engine has been asked to open the address (after the DNS rewrite).
-    QCoro::Task<> play(QString address);
+    // Completes once the engine has been asked to open the address (after the DNS rewrite). Playback
+    // starts at `startSeconds` (0: the beginning), also for the address's other forms.
+    QCoro::Task<> play(QString address, double startSeconds = 0);
     QCoro::Task<> stop();
 
     void seekTo(double seconds);
@@ -102,7 +103,12 @@ Q_SIGNALS:
     void rateChanged(double rate);
     void volumeChanged(double volume);
     void fileLoaded();
-    // Every form failed, or the address was refused; the text holds no credentials.
+    // The first frame of what `play` opened is shown.
+    void firstFrame();
+    // What `play` opened played to its end (and stays on its last frame).
+    void endReached();
+    // Every form failed, the address was refused, or a stream that played broke off; the text holds no
+    // credentials.
     void playbackFailed(const QString& text);
 
 private:
@@ -112,7 +118,7 @@ private:
     void onLoadFailed(const QString& text);
     void fail(const QString& text);
     void cancelWatchdog();
-    QCoro::Task<> reopen(QString address);
+    QCoro::Task<> reopen(QString address, double startSeconds);
 
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<Clock> clock_;
@@ -123,6 +129,7 @@ private:
     std::optional<QString> current_;
     QStringList fallbacks_;
     int fallbackIndex_ = 0;
+    double start_ = 0;
     int speedIndex_ = 0;
     bool failed_ = false;
     quint64 session_ = 0;

@@ -11,7 +11,10 @@ class FakePlayerEngine final : public PlayerEngine {
 public:
     explicit FakePlayerEngine(EngineConfig config) : config(std::move(config)) {}
 
-    void open(const QString& address) override { opened << address; }
+    void open(const QString& address, double startSeconds = 0) override {
+        opened << address;
+        starts << startSeconds;
+    }
     void stop() override { ++stops; }
     void play() override { setPlaying(true); }
     void pause() override { setPlaying(false); }
@@ -49,6 +52,8 @@ public:
         buffering_ = value;
         Q_EMIT bufferingChanged(value);
     }
+    // The first frame of the current load is out.
+    void showFrame() { Q_EMIT firstFrame(); }
     void report(double position, double duration) {
         position_ = position;
         duration_ = duration;
@@ -57,6 +62,7 @@ public:
 
     EngineConfig config;
     QStringList opened;
+    QList<double> starts; // the start point of each open
     int stops = 0;
     QList<double> seeks;
     QList<double> rates;

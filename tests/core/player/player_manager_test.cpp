@@ -91,6 +91,36 @@ TEST_F(PlayerManagerTest, FallsBackOnlyOnLoadFailuresAndFailsOnceWhenUsedUp) {
     EXPECT_EQ(engine->opened.last(), "http://h/live/u/p/1.ts");
 }
 
+TEST_F(PlayerManagerTest, AStreamThatPlayedAndBrokeOrEndedTriesNoOtherForm) {
+    auto manager = make();
+    QSignalSpy failed(manager.get(), &PlayerManager::playbackFailed);
+    QSignalSpy ended(manager.get(), &PlayerManager::endReached);
+    QSignalSpy frames(manager.get(), &PlayerManager::firstFrame);
+    runTask(manager->play("http://h/movie/u/p/7.mp4", 42));
+    EXPECT_EQ(engine->starts, QList<double>{42});
+    engine->showFrame();
+    EXPECT_EQ(frames.count(), 1);
+
+    // The end is no failure: nothing else is opened.
+    Q_EMIT engine->endReached();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(engine->opened.size(), 1);
+
+    // A break after frames fails at once, with the engine's words, and no other form is tried.
+    Q_EMIT engine->playbackBroken("tcp: connection reset");
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(), "tcp: connection reset");
+    EXPECT_EQ(engine->opened.size(), 1);
+
+    // The next open starts clean: its load failures use its own forms, at its own start point.
+    runTask(manager->play("http://h/movie/u/p/8.mp4"));
+    EXPECT_FALSE(manager->hasFailed());
+    Q_EMIT engine->loadFailed("404");
+    EXPECT_EQ(engine->opened.last(), "http://h/movie/u/p/8.mp4.m3u8");
+    EXPECT_EQ(engine->starts.last(), 0);
+}
+
 TEST_F(PlayerManagerTest, RefusesSchemesOutsideThePlayableList) {
     struct Case {
         const char* address;

@@ -3,6 +3,7 @@
 #include "features/player/presentation/playback_recorder.h"
 #include "features/player/presentation/player_controller.h"
 #include "features/player/presentation/player_screen_controller.h"
+#include "l10n/s.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
@@ -174,6 +175,7 @@ TEST_F(PlayerScreenTest, SessionLengthsAndResumePoints) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto screen = open(c.args);
+        engine->showFrame();
         recorder->take();
         clock->advance(c.watched);
         engine->position_ = c.position;
@@ -186,6 +188,9 @@ TEST_F(PlayerScreenTest, WhatIsRecordedFollowsTheItem) {
     // No sub-profile: statistics and achievements, no history.
     subProfile.reset();
     auto screen = open(channel());
+    // A channel counts as watched once it shows a picture.
+    EXPECT_EQ(recorder->take(), QStringList{});
+    engine->showFrame();
     EXPECT_EQ(recorder->take(), QStringList{"watched 101"});
     clock->advance(20s);
     screen->dispose();
@@ -193,19 +198,18 @@ TEST_F(PlayerScreenTest, WhatIsRecordedFollowsTheItem) {
                                              "achievements 101|9|Sport|1|1"}));
     subProfile = 3;
 
-    // A trailer: its address is the content id, no channel is marked, no category, no lookup.
+    // A trailer is neither a channel, a movie nor an episode: no session, no history, no lookup.
     screen = open(trailer());
+    engine->showFrame();
     clock->advance(20s);
     engine->position_ = 15;
     screen->dispose();
-    EXPECT_EQ(recorder->take(),
-              (QStringList{"session https://www.youtube.com/watch?v=abc|Bande-annonce|20|series",
-                           "achievements https://www.youtube.com/watch?v=abc|unknown|-|1|0",
-                           "history 3|https://www.youtube.com/watch?v=abc|series|20|-|Bande-annonce|15"}));
+    EXPECT_EQ(recorder->take(), QStringList{});
     EXPECT_EQ(lookups, 0);
 
     // An episode: "series" under its own id, never a movie position; its category name is looked up.
     screen = open(episode(0));
+    engine->showFrame();
     clock->advance(20s);
     engine->position_ = 500;
     screen->dispose();
@@ -249,6 +253,7 @@ TEST_F(PlayerScreenTest, LockedCategoryAsksThePinFirst) {
             const bool plays = c.asks == 0 || accepted;
             EXPECT_EQ(engine->opened.size(), plays ? 1 : 0);
             EXPECT_EQ(screen->hasStartTime(), plays);
+            if (plays) engine->showFrame();
             clock->advance(30s);
             screen->dispose();
             const QStringList log = recorder->take();
@@ -325,9 +330,24 @@ TEST_F(PlayerScreenTest, NextUpCountdownAndPlayNow) {
     }
 }
 
+TEST_F(PlayerScreenTest, NothingCountsDownOverAnError) {
+    auto screen = open(episode(0));
+    QSignalSpy replace(screen.get(), &PlayerScreenController::replaceRequested);
+    engine->showFrame();
+    engine->report(286, 300); // the next-up card and the autoplay card are both due
+    ASSERT_TRUE(screen->nextUpShown() || screen->controller()->showAutoplayOverlay());
+    Q_EMIT engine->playbackBroken("tcp: connection reset");
+    ASSERT_TRUE(screen->failed());
+    EXPECT_FALSE(screen->nextUpShown());
+    EXPECT_FALSE(screen->controller()->showAutoplayOverlay());
+    clock->advance(30s);
+    EXPECT_TRUE(replace.isEmpty());
+}
+
 TEST_F(PlayerScreenTest, MoveRecordsTheOutgoingEpisodeAndLeavesTheNextPlaying) {
     auto outgoing = open(episode(0));
     QSignalSpy replace(outgoing.get(), &PlayerScreenController::replaceRequested);
+    engine->showFrame();
     clock->advance(100s);
     engine->report(290, 300);
     outgoing->moveToEpisode(1);
@@ -349,34 +369,67 @@ TEST_F(PlayerScreenTest, MoveRecordsTheOutgoingEpisodeAndLeavesTheNextPlaying) {
     EXPECT_EQ(engine->stops, 1);
 }
 
-TEST_F(PlayerScreenTest, ResumeSeekWaitsForTheFileAndOneSecond) {
+TEST_F(PlayerScreenTest, ResumePointGoesWithTheOpenAndItsRetry) {
     PlayerArgs args = movie();
     args.startPosition = 300;
-    for (bool loadedFirst : {true, false}) {
-        SCOPED_TRACE(loadedFirst ? "file loaded at 0.5 s" : "file loaded at 3 s");
-        engine->seeks.clear();
-        auto screen = open(args);
-        if (loadedFirst) {
-            clock->advance(500ms);
-            Q_EMIT engine->fileLoaded();
-            EXPECT_TRUE(engine->seeks.isEmpty());
-            clock->advance(500ms);
-        } else {
-            clock->advance(3s);
-            EXPECT_TRUE(engine->seeks.isEmpty());
-            Q_EMIT engine->fileLoaded();
-        }
-        EXPECT_EQ(engine->seeks, QList<double>{300});
-        Q_EMIT engine->fileLoaded();
-        EXPECT_EQ(engine->seeks.size(), 1);
-    }
-    PlayerArgs atZero = movie();
-    atZero.startPosition = 0;
-    engine->seeks.clear();
-    auto screen = open(atZero);
-    clock->advance(2s);
+    auto screen = open(args);
+    // No seek after the fact: the engine opens at the point, so no frame from 0 is ever shown.
+    clock->advance(3s);
     Q_EMIT engine->fileLoaded();
     EXPECT_TRUE(engine->seeks.isEmpty());
+    EXPECT_EQ(engine->starts.last(), 300);
+    // A retry opens at the same point (as every other form of an address does).
+    for (int i = 0; i < 10 && !screen->failed(); ++i) Q_EMIT engine->loadFailed("dead");
+    ASSERT_TRUE(screen->failed());
+    screen->retry();
+    for (double start : engine->starts) EXPECT_EQ(start, 300);
+    EXPECT_GE(engine->starts.size(), 2); // the open and the retry
+
+    PlayerArgs atZero = movie();
+    atZero.startPosition = 0;
+    auto fresh = open(atZero);
+    EXPECT_EQ(engine->starts.last(), 0);
+}
+
+TEST_F(PlayerScreenTest, OnlyTimeWithAPictureThatPlaysCounts) {
+    // A load that never shows a frame records nothing, however long the screen stays.
+    for (bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "every form failed" : "still loading");
+        auto screen = open(channel());
+        clock->advance(293s);
+        if (fails)
+            for (int i = 0; i < 10 && !screen->failed(); ++i) Q_EMIT engine->loadFailed("dead");
+        clock->advance(60s);
+        screen->dispose();
+        EXPECT_EQ(recorder->take(), QStringList{});
+    }
+
+    // From the first frame; a pause, an error and the end stop the count.
+    auto screen = open(movie());
+    clock->advance(5s); // loading
+    engine->showFrame();
+    clock->advance(20s);
+    engine->pause();
+    clock->advance(100s);
+    engine->play();
+    clock->advance(5s);
+    Q_EMIT engine->endReached();
+    EXPECT_TRUE(screen->ended());
+    EXPECT_FALSE(screen->failed());
+    clock->advance(100s);
+    EXPECT_EQ(screen->watchedSeconds(), 25);
+    // A seek back from the end that plays on counts again, until the stream breaks.
+    engine->pause();
+    engine->play();
+    EXPECT_FALSE(screen->ended());
+    clock->advance(7s);
+    Q_EMIT engine->playbackBroken("tcp: connection reset");
+    EXPECT_TRUE(screen->failed());
+    clock->advance(100s);
+    EXPECT_EQ(screen->watchedSeconds(), 32);
+    recorder->take();
+    screen->dispose();
+    EXPECT_EQ(recorder->take().value(0), "session 55|Film|32|vod");
 }
 
 TEST_F(PlayerScreenTest, PosterFadesAfterFourSecondsEvenWhileBuffering) {
@@ -406,7 +459,9 @@ TEST_F(PlayerScreenTest, FinalFailureOffersRetry) {
     // Every fallback form fails in turn; the last failure is final.
     for (int i = 0; i < 10 && !screen->failed(); ++i) Q_EMIT engine->loadFailed("refused");
     ASSERT_TRUE(screen->failed());
-    EXPECT_FALSE(screen->errorText().isEmpty());
+    // The user's language, never the engine's English; the engine's words stay for the details.
+    EXPECT_EQ(screen->errorText(), S::of()->cannotOpenStream());
+    EXPECT_EQ(screen->errorDetail(), "refused");
     const auto opened = engine->opened.size();
     screen->retry();
     EXPECT_FALSE(screen->failed());

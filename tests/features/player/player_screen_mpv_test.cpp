@@ -2,6 +2,7 @@
 #include "core/player/mpv_player.h"
 #include "core/player/player_manager.h"
 #include "features/player/presentation/playback_recorder.h"
+#include "features/player/presentation/player_controller.h"
 #include "features/player/presentation/player_screen_controller.h"
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
@@ -14,6 +15,22 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// Serves `body` as a panel serves its movies: with byte ranges ("Range: bytes=N-" or "bytes=N-M").
+TestResponse withRanges(const QByteArray& body, const RecordedRequest& request) {
+    const QByteArray range = request.header("Range");
+    if (!range.startsWith("bytes=")) return TestResponse::text(body, 200, "video/mp4").header("Accept-Ranges", "bytes");
+    const QList<QByteArray> bounds = range.mid(6).split('-');
+    const qsizetype from = bounds.value(0).toLongLong();
+    const qsizetype to = bounds.value(1).isEmpty() ? body.size() - 1 : std::min<qsizetype>(bounds.value(1).toLongLong(), body.size() - 1);
+    if (from >= body.size() || to < from) {
+        return TestResponse::withStatus(416).header("Content-Range", "bytes */" + QByteArray::number(body.size()));
+    }
+    return TestResponse::text(body.mid(from, to - from + 1), 206, "video/mp4")
+        .header("Accept-Ranges", "bytes")
+        .header("Content-Range",
+                "bytes " + QByteArray::number(from) + "-" + QByteArray::number(to) + "/" + QByteArray::number(body.size()));
+}
 
 class SilentRecorder final : public PlaybackRecorder {
 public:
@@ -60,6 +77,17 @@ protected:
         screen->start();
         return screen;
     }
+    void serveWithRanges(const QString& path) {
+        const QByteArray body = TestMedia::shared().bytes("clip.mp4");
+        server.route("GET", path, [body](const RecordedRequest& r) { return withRanges(body, r); });
+    }
+    // Paths asked for other than `expected`: another form of an address tried after the end would show.
+    QStringList otherPaths(const QStringList& expected) const {
+        QStringList out;
+        for (const auto& r : server.requests())
+            if (!expected.contains(r.path)) out << r.path;
+        return out;
+    }
     QString playingPath() const { return engine ? engine->property("path").value_or(QString()) : QString(); }
 
     TestHttpServer server;
@@ -100,6 +128,30 @@ TEST_F(PlayerScreenMpvTest, NextEpisodePlaysOnOnceTheOldScreenIsDisposed) {
     EXPECT_EQ(playingPath(), show.episodes[1].streamUrl);
 }
 
+TEST_F(PlayerScreenMpvTest, MovieEndsOnItsLastFrameWithoutASecondLoad) {
+    serveWithRanges("/movie/u/p/55.mp4");
+    PlayerArgs movie;
+    movie.streamUrl = server.baseUrl() + "/movie/u/p/55.mp4";
+    movie.title = "Film";
+    movie.vodId = "55";
+    movie.startPosition = 7;
+
+    auto screen = open(movie);
+    QSignalSpy failed(manager.get(), &PlayerManager::playbackFailed);
+    ASSERT_TRUE(spinUntil([&] { return screen->ended() || screen->failed(); }, 30s));
+    EXPECT_TRUE(screen->ended());
+    EXPECT_FALSE(screen->failed()) << screen->errorDetail().toStdString();
+    // The end state: the last frame, paused, the controls up.
+    EXPECT_GT(engine->position(), 9.0);
+    EXPECT_FALSE(engine->playing());
+    EXPECT_TRUE(screen->controller()->controlsVisible());
+    // Nothing else is opened after the end, not even later.
+    spinUntil([] { return false; }, 1s);
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(otherPaths({"/movie/u/p/55.mp4"}), QStringList{});
+    EXPECT_TRUE(screen->ended());
+}
+
 TEST_F(PlayerScreenMpvTest, MovieResumesAtItsPointFromASlowServer) {
     const QByteArray body = TestMedia::shared().bytes("clip.mp4");
     server.route("GET", "/movie/slow.mp4", [body](const RecordedRequest&) {
@@ -111,10 +163,16 @@ TEST_F(PlayerScreenMpvTest, MovieResumesAtItsPointFromASlowServer) {
     movie.vodId = "55";
     movie.startPosition = 6;
 
+    QList<double> reported;
+    QObject::connect(manager.get(), &PlayerManager::positionChanged, [&reported](double at) {
+        if (at > 0) reported << at;
+    });
+    QSignalSpy frames(manager.get(), &PlayerManager::firstFrame);
     auto screen = open(movie);
-    ASSERT_TRUE(spinUntil([&] { return engine && engine->position() > 0.3; }, 20s));
-    // The first position the engine reports is already past the resume point: the seek waited for the file.
-    EXPECT_GE(engine->position(), 5.5);
+    ASSERT_TRUE(spinUntil([&] { return !frames.isEmpty() && !reported.isEmpty(); }, 20s));
+    // The first position ever reported is already the resume point: no picture from 0, no jump.
+    EXPECT_EQ(frames.count(), 1);
+    EXPECT_GE(reported.first(), 5.5) << reported.first();
     ASSERT_TRUE(spinUntil([&] { return engine->position() > 6.3; }, 10s)) << engine->position();
     EXPECT_GE(server.requests().size(), 1);
 }

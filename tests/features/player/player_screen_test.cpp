@@ -184,6 +184,58 @@ TEST_F(PlayerScreenQmlTest, PlayerKeysStayWithThePlayerAndEscapeLeavesOnce) {
     EXPECT_EQ(shell->property("shellKeys").toInt(), 1);
 }
 
+TEST_F(PlayerScreenQmlTest, KeysWorkWithHiddenControlsAndFocusNeverRestsOnBack) {
+    ASSERT_TRUE(open(film()));
+    engine->report(100, 4000);
+    Q_EMIT engine->durationChanged(4000);
+    QSignalSpy leave(screen, &PlayerScreenController::leaveRequested);
+    // A control of the top bar had the focus when the controls hid.
+    QQuickItem* back = scene.find("playerBack");
+    ASSERT_TRUE(back);
+    back->forceActiveFocus(Qt::TabFocusReason);
+    clock->advance(3s);
+    ASSERT_FALSE(screen->controller()->controlsVisible());
+    EXPECT_TRUE(player->hasActiveFocus());
+
+    // Space with the controls hidden: it pauses and brings them back.
+    const bool playing = engine->playing_;
+    key(Qt::Key_Space);
+    EXPECT_NE(engine->playing_, playing);
+    EXPECT_TRUE(screen->controller()->controlsVisible());
+    // With the controls up Space and Return still act on the video, never through the back arrow.
+    key(Qt::Key_Space);
+    EXPECT_EQ(engine->playing_, playing);
+    key(Qt::Key_Return);
+    EXPECT_NE(engine->playing_, playing);
+    key(Qt::Key_Right);
+    EXPECT_EQ(engine->seeks.value(engine->seeks.size() - 1), 110);
+    EXPECT_TRUE(leave.isEmpty());
+    EXPECT_FALSE(back->hasActiveFocus());
+    // Tab goes into the controls on play/pause.
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(scene.find("playPauseButton")->hasActiveFocus());
+
+    // Hidden again: the focus is back on the video, and the pointer moving over it shows them.
+    clock->advance(3s);
+    ASSERT_FALSE(screen->controller()->controlsVisible());
+    EXPECT_TRUE(player->hasActiveFocus());
+    QTest::mouseMove(scene.window.get(), QPoint(600, 300));
+    QTest::mouseMove(scene.window.get(), QPoint(640, 320));
+    EXPECT_TRUE(spinUntil([&] { return screen->controller()->controlsVisible(); }, 2s));
+}
+
+TEST_F(PlayerScreenQmlTest, ErrorCardHasItsOwnWayBack) {
+    ASSERT_TRUE(open(film()));
+    for (int i = 0; i < 10 && !screen->failed(); ++i) Q_EMIT engine->loadFailed("loading failed");
+    ASSERT_TRUE(shown("playerError"));
+    EXPECT_TRUE(shown("playerErrorBack"));
+    // The user's language, not the engine's.
+    EXPECT_FALSE(screen->errorText().contains("loading failed"));
+    // Still there once the controls have hidden.
+    clock->advance(10s);
+    EXPECT_TRUE(shown("playerErrorBack"));
+}
+
 TEST_F(PlayerScreenQmlTest, NextUpCardPlaysNowAndFinalFailureShowsRetry) {
     PlayerArgs a = film();
     a.vodId.reset();

@@ -73,6 +73,57 @@ TEST(DetailControllersTest, MovieShowsTmdbAndFollowsThePlayRule) {
     EXPECT_EQ(pushed.last().location, "/actor/42?name=Jean%20Dupont%20%26%20fils");
 }
 
+TEST(DetailControllersTest, PlayReadsTheResumePointAfresh) {
+    // The page loaded the movie unwatched; the player has stored a point since.
+    auto repository = OneMovie::stoppedAt85Percent("Film");
+    repository->movie.lastPosition = 0;
+    std::optional<qint64> stored;
+    QList<Pushed> pushed;
+    VodDetailController controller;
+    controller.setVodId("vod1");
+    controller.setDependencies({std::make_shared<VodDetailBloc>(std::make_shared<GetVodDetailUseCase>(repository)),
+                                {},
+                                [&pushed](const QString& location, const QVariant& extra) { pushed.append({location, extra}); },
+                                [&stored](QString id) -> QCoro::Task<std::optional<qint64>> {
+                                    EXPECT_EQ(id, "vod1");
+                                    co_return stored;
+                                }});
+    drain();
+    ASSERT_EQ(controller.status(), "success");
+    int asked = 0;
+    QObject::connect(&controller, &VodDetailController::askRestart, [&asked] { ++asked; });
+
+    struct Case {
+        std::optional<qint64> stored;
+        std::optional<int> start; // pushed at once with this point
+        bool asks;
+    };
+    const std::vector<Case> cases{
+        {1800, 1800, false}, // back from the player at 30 min: "Regarder" resumes there
+        {std::nullopt, 1800, false}, // an unreadable row keeps what the page knew last
+        {5100, std::nullopt, true}, // past 85 %: the page asks first
+        {0, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or(-1));
+        stored = c.stored;
+        pushed.clear();
+        asked = 0;
+        controller.play();
+        drain();
+        EXPECT_EQ(asked, c.asks ? 1 : 0);
+        if (c.asks) {
+            EXPECT_TRUE(pushed.isEmpty());
+            controller.resume();
+            ASSERT_EQ(pushed.size(), 1);
+            EXPECT_EQ(PlayerArgs::fromVariant(pushed[0].extra)->startPosition, int(*c.stored));
+        } else {
+            ASSERT_EQ(pushed.size(), 1);
+            EXPECT_EQ(PlayerArgs::fromVariant(pushed[0].extra)->startPosition, c.start);
+        }
+    }
+}
+
 TEST(DetailControllersTest, LateAnswersAreDroppedWhenThePageHasGone) {
     auto movies = std::make_shared<OneMovie>();
     movies->movie.id = "vod1";

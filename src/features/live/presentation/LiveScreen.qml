@@ -15,8 +15,33 @@ Rectangle {
 
     function openChannel(row) {
         const args = controller.playerArgs(row)
-        if (args !== undefined) AppRouter.push("/player", args)
+        if (args === undefined) return
+        watchedRow = row
+        watchedChannelId = args.channelId !== undefined ? String(args.channelId) : ""
+        AppRouter.push("/player", args)
     }
+
+    // Back from the player, the keyboard focus returns to the tile just watched (when it is still
+    // that channel's), not to the first control of the page.
+    property int watchedRow: -1
+    property string watchedChannelId
+    function findNamed(item, name) {
+        if (!item) return null
+        if (item.objectName === name) return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], name)
+            if (found) return found
+        }
+        return null
+    }
+    function focusWatchedTile() {
+        if (watchedRow < 0 || !visible || stack.depth !== 1) return
+        const view = findNamed(stack.currentItem, "channelGrid") || findNamed(stack.currentItem, "channelList")
+        const cell = view ? view.itemAtIndex(watchedRow) : null
+        const tile = cell && cell.children.length > 0 ? cell.children[0] : null
+        if (tile && String(tile.channelId) === watchedChannelId) tile.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onVisibleChanged: if (visible) focusWatchedTile()
     function openMultiScreen() {
         const list = controller.multiScreenArgs()
         if (list !== undefined) AppRouter.push("/multi-screen", list)

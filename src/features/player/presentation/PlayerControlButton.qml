@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Templates as T
 import Korvalune
 
@@ -9,7 +10,13 @@ T.AbstractButton {
 
     property string iconName
     property real iconSize: 32
+    property string tooltip: ""
     readonly property bool drawsOwnFocus: true
+
+    hoverEnabled: true
+    ToolTip.text: root.tooltip
+    ToolTip.visible: (hovered || visualFocus) && root.tooltip.length > 0
+    ToolTip.delay: 500
 
     implicitWidth: iconSize + 18
     implicitHeight: iconSize + 18
@@ -36,7 +43,7 @@ T.AbstractButton {
         Rectangle {
             anchors.fill: parent
             radius: width / 2
-            color: root.activeFocus ? AppColors.primary : Qt.rgba(1, 1, 1, root.down ? 0.25 : 0.12)
+            color: root.activeFocus ? AppColors.primary : Qt.rgba(1, 1, 1, root.down ? 0.25 : root.hovered ? 0.2 : 0.12)
             border.width: root.activeFocus ? 3 : 1
             border.color: root.activeFocus ? "white" : Qt.rgba(1, 1, 1, 0.2)
             Behavior on color { ColorAnimation { duration: 150 } }

@@ -17,6 +17,7 @@ Item {
     // Where the player's sheets open (the player screen).
     property Item sheetContext: null
     readonly property alias playButton: playButton
+    readonly property alias livePlayButton: livePlayButton
     readonly property alias seekBar: seekBar
     readonly property bool narrow: width < 720
 
@@ -113,6 +114,7 @@ Item {
                     screen: controls.screen
                 }
                 PlayerControlButton {
+                    id: livePlayButton
                     objectName: "livePlayPauseButton"
                     visible: controls.isLive
                     anchors.verticalCenter: parent.verticalCenter

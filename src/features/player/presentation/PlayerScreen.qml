@@ -11,6 +11,10 @@ Rectangle {
     objectName: "playerScreen"
     color: "black"
     focus: true
+    // The video itself is where the player's keys go: the keyboard focus may rest on it (so nothing
+    // moves it to the first button), and it draws no focus frame around the whole screen.
+    activeFocusOnTab: true
+    readonly property bool drawsOwnFocus: true
 
     property var args
     // Escape is the player's: it leaves through the screen, once.
@@ -37,11 +41,22 @@ Rectangle {
     }
     Component.onDestruction: screen.dispose()
 
-    Keys.onPressed: (event) => { event.accepted = screen.handleKey(event.key, event.modifiers, event.isAutoRepeat, true) }
+    // The button the keyboard reaches first in the controls: play/pause, never the back arrow.
+    readonly property Item playPauseButton: isLive ? controlsLayer.livePlayButton : controlsLayer.playButton
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Tab && root.activeFocus && root.controlsVisible) {
+            root.playPauseButton.forceActiveFocus(Qt.TabFocusReason)
+            if (root.controller) root.controller.showControls()
+            event.accepted = true
+            return
+        }
+        event.accepted = screen.handleKey(event.key, event.modifiers, event.isAutoRepeat, true)
+    }
     Keys.onReleased: (event) => { event.accepted = screen.handleKey(event.key, event.modifiers, event.isAutoRepeat, false) }
 
-    // Hidden controls take no focus: a control that had it hands it back to the screen.
-    onControlsVisibleChanged: if (!controlsVisible && controlsLayer.activeFocus) root.forceActiveFocus()
+    // Hidden controls take no focus: whatever had it hands it back to the screen, whose keys then show
+    // the controls again, pause and seek.
+    onControlsVisibleChanged: if (!controlsVisible && !root.activeFocus) root.forceActiveFocus()
 
     // 1. Video, in a pan-and-zoom view.
     Item {
@@ -94,6 +109,12 @@ Rectangle {
             target: null
             acceptedModifiers: Qt.NoModifier
             onActiveChanged: if (active && root.controller) root.controller.showControls()
+        }
+        // A pointer moving over the picture shows hidden controls. Shown ones are left to their own
+        // hover rule (a pointer resting on them keeps them up), which a restart from here would undo.
+        HoverHandler {
+            objectName: "videoHover"
+            onPointChanged: if (hovered && root.controller && !root.controlsVisible) root.controller.showControls()
         }
     }
     Connections {
@@ -433,15 +454,27 @@ Rectangle {
         Rectangle {
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 520)
-            height: errorView.implicitHeight + 48
+            height: errorView.implicitHeight + errorBack.height + 12 + 48
             radius: 16
             color: AppColors.surface
             ErrorView {
                 id: errorView
                 anchors.fill: parent
                 anchors.margins: 24
+                anchors.bottomMargin: 24 + errorBack.height + 12
                 message: screen.errorText
                 retry: function () { screen.retry() }
+            }
+            // The card's own way out, whether or not the controls are up.
+            Button {
+                id: errorBack
+                objectName: "playerErrorBack"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 24
+                flat: true
+                text: S.back
+                onClicked: AppRouter.pop()
             }
         }
     }

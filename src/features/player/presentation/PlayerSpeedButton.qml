@@ -13,6 +13,7 @@ T.AbstractButton {
     readonly property bool drawsOwnFocus: true
 
     focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
     implicitWidth: label.implicitWidth + 20
     implicitHeight: 30
     text: rate.toFixed(1) + "x"
@@ -22,7 +23,7 @@ T.AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: root.plain ? "transparent" : Qt.rgba(AppColors.primary.r, AppColors.primary.g, AppColors.primary.b, 0.3)
+        color: root.plain ? (root.hovered ? Qt.rgba(1, 1, 1, 0.14) : "transparent") : Qt.rgba(AppColors.primary.r, AppColors.primary.g, AppColors.primary.b, 0.3)
         border.width: root.plain ? 0 : (root.activeFocus ? 2 : 1)
         border.color: AppColors.primary
     }

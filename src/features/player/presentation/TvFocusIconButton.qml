@@ -27,7 +27,7 @@ T.AbstractButton {
     background: Rectangle {
         radius: 8
         color: root.activeFocus ? Qt.rgba(AppColors.primary.r, AppColors.primary.g, AppColors.primary.b, 0.3)
-                                : "transparent"
+                                : root.hovered ? Qt.rgba(1, 1, 1, 0.14) : "transparent"
         border.width: root.activeFocus ? 2 : 0
         border.color: AppColors.primary
     }
@@ -35,6 +35,6 @@ T.AbstractButton {
     contentItem: MaterialIcon {
         name: root.iconName
         size: 18
-        color: root.activeFocus ? "white" : root.iconColor
+        color: root.activeFocus || root.hovered ? "white" : root.iconColor
     }
 }

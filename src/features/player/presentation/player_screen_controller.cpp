@@ -190,10 +190,6 @@ void PlayerScreenController::start(QObject* context) {
     connect(controller_.get(), &PlayerController::changed, this, &PlayerScreenController::applyFit);
     applyFit();
 
-    resumeTimer_ = makeTimer([this] {
-        resumeDelayPassed_ = true;
-        maybeResume();
-    });
     posterTimer_ = makeTimer([this] { hidePoster(); });
     nextUpTimer_ = makeTimer([this] {
         if (!nextUpShown_) return;
@@ -235,6 +231,12 @@ void PlayerScreenController::connectPlayer() {
     connect(p, &PlayerManager::playingChanged, this, [this](bool playing) {
         playing_ = playing;
         if (deps_->displayAwake) deps_->displayAwake->hold(playing);
+        if (playing && ended_) {
+            // Played on after a seek back from the end.
+            ended_ = false;
+            Q_EMIT endedChanged();
+        }
+        updateViewing();
         Q_EMIT playingChanged();
     });
     connect(p, &PlayerManager::bufferingChanged, this, [this](bool buffering) { onBuffering(buffering); });
@@ -246,13 +248,37 @@ void PlayerScreenController::connectPlayer() {
         volume_ = volume;
         Q_EMIT volumeChanged();
     });
-    connect(p, &PlayerManager::fileLoaded, this, [this] {
-        fileLoaded_ = true;
-        maybeResume();
+    connect(p, &PlayerManager::firstFrame, this, [this] {
+        // Only a picture on screen makes this a viewing: a channel counts as watched from here.
+        const bool first = !frameShown_;
+        frameShown_ = true;
+        hidePoster();
+        updateViewing();
+        if (first && args_.channelId && deps_->recorder) deps_->recorder->markChannelWatched(*args_.channelId);
+    });
+    connect(p, &PlayerManager::endReached, this, [this] {
+        if (ended_) return;
+        ended_ = true;
+        updateViewing();
+        // The end stays on screen with its controls, as a pause would.
+        controller_->showControls();
+        controller_->cancelHideTimer();
+        Q_EMIT endedChanged();
     });
     connect(p, &PlayerManager::playbackFailed, this, [this](const QString& text) {
         failed_ = true;
-        errorText_ = text;
+        errorText_ = S::of()->cannotOpenStream();
+        errorDetail_ = text;
+        updateViewing();
+        // Nothing counts down over an error: the next episode waits for a retry that plays.
+        if (nextUpTimer_) nextUpTimer_->stop();
+        if (nextUpShown_) {
+            nextUpShown_ = false;
+            Q_EMIT nextUpChanged();
+        }
+        if (controller_->showAutoplayOverlay()) controller_->cancelAutoplay();
+        controller_->showControls();
+        controller_->cancelHideTimer();
         Q_EMIT failedChanged();
     });
 }
@@ -269,8 +295,6 @@ QCoro::Task<> PlayerScreenController::setUp(std::shared_ptr<bool> alive, QPointe
     openStream(alive);
     startedAt_ = deps_->clock->nowMs();
     controller_->scheduleHide();
-    if (args_.startPosition && *args_.startPosition > 0) resumeTimer_->start(kResumeDelay, false);
-    if (args_.channelId && deps_->recorder) deps_->recorder->markChannelWatched(*args_.channelId);
 
     posterVisible_ = !args_.heroTag.isEmpty() && !args_.posterUrl.isEmpty();
     if (posterVisible_) {
@@ -318,9 +342,10 @@ QCoro::Task<> PlayerScreenController::openStream(std::shared_ptr<bool> alive) {
     }
     resolvedAddress_ = address;
     if (!player_) co_return;
-    // The shared player keeps a pause from the screen before; a screen opens its stream playing.
+    // The shared player keeps a pause from the screen before; a screen opens its stream playing. The
+    // resume point goes with the open, so the first frame shown is already there.
     if (player_->player() && !player_->isPlaying()) player_->player()->play();
-    player_->play(address);
+    player_->play(address, startSeconds());
 }
 
 QCoro::Task<> PlayerScreenController::resolveCategoryName(std::shared_ptr<bool> alive, QString categoryId) {
@@ -384,7 +409,8 @@ void PlayerScreenController::moveToEpisode(int index) {
     // and this screen stops listening to it.
     leftAt_ = deps_->clock->nowMs();
     leftPosition_ = player_ ? player_->position() : position_;
-    for (auto* timer : {resumeTimer_.get(), posterTimer_.get(), nextUpTimer_.get()})
+    updateViewing();
+    for (auto* timer : {posterTimer_.get(), nextUpTimer_.get()})
         if (timer) timer->stop();
     if (player_) disconnect(player_, nullptr, this, nullptr);
     // Each episode reached by moving on from the one playing is one more of a binge.
@@ -416,10 +442,26 @@ void PlayerScreenController::applyFit() {
     Q_EMIT fitChanged();
 }
 
-void PlayerScreenController::maybeResume() {
-    if (resumed_ || !resumeDelayPassed_ || !fileLoaded_ || !args_.startPosition || !player_) return;
-    resumed_ = true;
-    player_->seekTo(*args_.startPosition);
+void PlayerScreenController::updateViewing() {
+    if (!deps_ || !deps_->clock) return;
+    const bool watching = frameShown_ && playing_ && !failed_ && !ended_ && !leftAt_ && !disposed_;
+    const qint64 now = deps_->clock->nowMs();
+    if (watching && !watchingSince_) {
+        watchingSince_ = now;
+    } else if (!watching && watchingSince_) {
+        watchedMs_ += std::max<qint64>(0, now - *watchingSince_);
+        watchingSince_.reset();
+    }
+}
+
+qint64 PlayerScreenController::watchedSeconds() const {
+    qint64 ms = watchedMs_;
+    if (watchingSince_ && deps_ && deps_->clock) ms += std::max<qint64>(0, deps_->clock->nowMs() - *watchingSince_);
+    return ms / 1000;
+}
+
+double PlayerScreenController::startSeconds() const {
+    return args_.startPosition && *args_.startPosition > 0 ? *args_.startPosition : 0.0;
 }
 
 void PlayerScreenController::hidePoster() {
@@ -489,11 +531,13 @@ void PlayerScreenController::retry() {
     if (!player_ || disposed_) return;
     failed_ = false;
     errorText_.clear();
+    errorDetail_.clear();
     Q_EMIT failedChanged();
+    controller_->scheduleHide();
     if (resolvedAddress_.isEmpty()) {
         openStream(alive_);
     } else {
-        player_->play(resolvedAddress_);
+        player_->play(resolvedAddress_, startSeconds());
     }
 }
 
@@ -560,18 +604,17 @@ void PlayerScreenController::dispose() {
     *alive_ = false;
     if (!controller_) return;
     disconnect(nextUpSubscription_);
-    for (auto* timer : {resumeTimer_.get(), posterTimer_.get(), nextUpTimer_.get(), infoTimer_.get(), healthTimer_.get()})
+    for (auto* timer : {posterTimer_.get(), nextUpTimer_.get(), infoTimer_.get(), healthTimer_.get()})
         if (timer) timer->stop();
     controller_->dispose();
+    updateViewing();
 
     // The position is read before the player is stopped.
     const double position = leftPosition_ ? *leftPosition_ : player_ ? player_->position() : position_;
     if (args_.vodId && wholeSeconds(position) > 10 && deps_->recorder)
         deps_->recorder->saveVodPosition(*args_.vodId, wholeSeconds(position));
-    if (startedAt_) {
-        const qint64 end = leftAt_ ? *leftAt_ : deps_->clock->nowMs();
-        recordSession((end - *startedAt_) / 1000, wholeSeconds(position));
-    }
+    // Viewing time, not time on the screen: a load that never showed a frame records nothing.
+    if (startedAt_ && frameShown_) recordSession(watchedSeconds(), wholeSeconds(position));
     if (player_) {
         disconnect(player_, nullptr, this, nullptr);
         if (session_ != 0 && player_->holdsSession(session_)) player_->stop();
@@ -585,7 +628,12 @@ void PlayerScreenController::recordSession(qint64 seconds, qint64 positionSecs) 
     PlaybackRecorder& recorder = *deps_->recorder;
     const QString contentId = args_.contentId();
     const qint64 minutes = (seconds + 59) / 60;
-    const QString type = args_.isLive ? QStringLiteral("live") : !args_.vodId ? QStringLiteral("series") : QStringLiteral("vod");
+    // A trailer (neither a channel, a movie nor an episode) is no viewing of the catalogue's.
+    const QString type = args_.isLive || args_.channelId         ? QStringLiteral("live")
+                         : args_.vodId                           ? QStringLiteral("vod")
+                         : args_.episodeId || args_.episodeIndex ? QStringLiteral("series")
+                                                                 : QString();
+    if (type.isEmpty()) return;
     recorder.recordSession(contentId, args_.title, seconds, type);
     if (!categoryName_.isEmpty()) recorder.recordCategoryMinutes(categoryName_, minutes);
     recorder.recordAchievements(contentId, args_.categoryId.isEmpty() ? QStringLiteral("unknown") : args_.categoryId,

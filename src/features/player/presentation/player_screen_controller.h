@@ -71,6 +71,10 @@ class PlayerScreenController : public QObject {
     Q_PROPERTY(int healthLevel READ healthLevel NOTIFY healthChanged FINAL)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged FINAL)
     Q_PROPERTY(QString errorText READ errorText NOTIFY failedChanged FINAL)
+    // The engine's own words for the failure (scrubbed of credentials), for the stream information.
+    Q_PROPERTY(QString errorDetail READ errorDetail NOTIFY failedChanged FINAL)
+    // The file played to its end: it stays on its last frame with the controls up.
+    Q_PROPERTY(bool ended READ ended NOTIFY endedChanged FINAL)
     Q_PROPERTY(bool posterVisible READ posterVisible NOTIFY posterChanged FINAL)
     Q_PROPERTY(bool nextUpShown READ nextUpShown NOTIFY nextUpChanged FINAL)
     Q_PROPERTY(QString nextUpTitle READ nextUpTitle NOTIFY nextUpChanged FINAL)
@@ -89,7 +93,6 @@ class PlayerScreenController : public QObject {
     // the screen at the video's own ratio; 0 fills the screen.
     Q_PROPERTY(double boxAspectRatio READ boxAspectRatio NOTIFY fitChanged FINAL)
 public:
-    static constexpr auto kResumeDelay = std::chrono::seconds(1);
     static constexpr auto kPosterDelay = std::chrono::seconds(4);
     static constexpr auto kStreamInfoPeriod = std::chrono::seconds(2);
     static constexpr auto kHealthPeriod = std::chrono::milliseconds(500);
@@ -123,6 +126,11 @@ public:
     int healthLevel() const { return healthLevel_; }
     bool failed() const { return failed_; }
     QString errorText() const { return errorText_; }
+    QString errorDetail() const { return errorDetail_; }
+    bool ended() const { return ended_; }
+    // Whole seconds watched so far: from the first frame shown, while playing, until a pause, an error,
+    // the end or the move to another episode.
+    qint64 watchedSeconds() const;
     bool posterVisible() const { return posterVisible_; }
     bool nextUpShown() const { return nextUpShown_; }
     QString nextUpTitle() const;
@@ -174,6 +182,7 @@ Q_SIGNALS:
     void bufferingChanged();
     void healthChanged();
     void failedChanged();
+    void endedChanged();
     void posterChanged();
     void nextUpChanged();
     void pipChanged();
@@ -196,7 +205,8 @@ private:
     void onBuffering(bool buffering);
     void checkHealth();
     void readStreamInfo();
-    void maybeResume();
+    void updateViewing();
+    double startSeconds() const;
     void hidePoster();
     void recordSession(qint64 seconds, qint64 positionSecs);
     void setHealth(int level);
@@ -230,15 +240,17 @@ private:
     bool nextUpShown_ = false;
     int nextUpCountdown_ = kNextUpSeconds;
     QMetaObject::Connection nextUpSubscription_;
-    bool resumeDelayPassed_ = false;
-    bool fileLoaded_ = false;
-    bool resumed_ = false;
+    // Viewing time: only from the first frame shown, and only while it plays.
+    bool frameShown_ = false;
+    bool ended_ = false;
+    qint64 watchedMs_ = 0;
+    std::optional<qint64> watchingSince_;
+    QString errorDetail_;
     QString categoryName_;
     QString resolvedAddress_;
     int appliedFit_ = -1;
     StreamInfo info_;
 
-    std::unique_ptr<ClockTimer> resumeTimer_;
     std::unique_ptr<ClockTimer> posterTimer_;
     std::unique_ptr<ClockTimer> nextUpTimer_;
     std::unique_ptr<ClockTimer> infoTimer_;

@@ -6,7 +6,19 @@
 #include "features/vod/presentation/detail_rules.h"
 #include "features/vod/presentation/vod_detail_bloc.h"
 
+#include "core/database/app_database.h"
+
 #include <QPointer>
+
+namespace {
+
+QCoro::Task<std::optional<qint64>> storedPositionOf(std::shared_ptr<AppDatabase> database, QString id) {
+    const auto row = co_await database->getVodItemById(std::move(id));
+    if (!row) co_return std::nullopt;
+    co_return row->lastPosition;
+}
+
+} // namespace
 
 class VodDetailTasks {
 public:
@@ -22,6 +34,20 @@ public:
         if (!controller || generation != controller->generation_) co_return;
         controller->tmdb_ = std::move(info);
         Q_EMIT controller->tmdbChanged();
+    }
+
+    static QCoro::Task<> playFresh(QPointer<VodDetailController> controller,
+                                   std::function<QCoro::Task<std::optional<qint64>>(QString)> storedPosition,
+                                   QString id, int generation) {
+        std::optional<qint64> position;
+        try {
+            position = co_await storedPosition(std::move(id));
+        } catch (...) {
+            // An unreadable row leaves the position the page loaded.
+        }
+        if (!controller || generation != controller->generation_ || !controller->movie_) co_return;
+        if (position) controller->movie_->lastPosition = *position;
+        controller->decidePlay();
     }
 };
 
@@ -42,6 +68,11 @@ void VodDetailController::componentComplete() {
     if (!services_.movieInfo && locator.isRegistered<TmdbRepository>()) {
         services_.movieInfo = [repository = locator.get<TmdbRepository>()](QString title) {
             return repository->getMovieInfo(std::move(title));
+        };
+    }
+    if (!services_.storedPosition && locator.isRegistered<AppDatabase>()) {
+        services_.storedPosition = [database = locator.get<AppDatabase>()](QString id) {
+            return storedPositionOf(database, std::move(id));
         };
     }
     if (!services_.push && locator.isRegistered<AppRouter>()) {
@@ -118,6 +149,14 @@ bool VodDetailController::showsTmdbCredit() const { return DetailRules::showsTmd
 
 void VodDetailController::play() {
     if (!movie_) return;
+    if (services_.storedPosition) {
+        VodDetailTasks::playFresh(this, services_.storedPosition, movie_->id, generation_);
+        return;
+    }
+    decidePlay();
+}
+
+void VodDetailController::decidePlay() {
     const auto decision = DetailRules::decidePlay(movie_->durationSecs, movie_->lastPosition);
     if (decision.ask) {
         Q_EMIT askRestart();

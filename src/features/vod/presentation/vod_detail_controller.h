@@ -40,6 +40,8 @@ public:
         std::function<QCoro::Task<std::optional<TmdbContentInfo>>(QString)> movieInfo;
         // Pushes a location with its extra value.
         std::function<void(const QString&, const QVariant&)> push;
+        // The resume point stored now for a movie id; none leaves the one the page loaded.
+        std::function<QCoro::Task<std::optional<qint64>>(QString)> storedPosition;
     };
 
     explicit VodDetailController(QObject* parent = nullptr);
@@ -60,7 +62,8 @@ public:
     const std::optional<VodItem>& movie() const { return movie_; }
 
     Q_INVOKABLE void retry();
-    // Plays at once, or emits askRestart() and waits for resume() or restart().
+    // Plays at once, or emits askRestart() and waits for resume() or restart(). The resume point is read
+    // afresh first: the player may have moved it since the page loaded.
     Q_INVOKABLE void play();
     Q_INVOKABLE void resume();
     Q_INVOKABLE void restart();
@@ -80,6 +83,7 @@ private:
     void start();
     void onState(const VodDetailState& state);
     void openPlayer(std::optional<int> startPosition);
+    void decidePlay();
 
     Services services_;
     QString vodId_;
