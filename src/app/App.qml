@@ -57,7 +57,7 @@ ApplicationWindow {
     // light grey in the dark theme, which washes out the page (and the picture of the player) instead.
     readonly property color scrim: "#8A000000"
     Connections {
-        target: app.overlay
+        target: app.Overlay.overlay
         function onChildrenChanged() {
             for (const child of app.overlay.children) {
                 // The dimmers are plain rectangles beside the popups' own items, which are controls.

@@ -176,7 +176,11 @@ void MpvPlayer::issueLoad(const QString& address, double startSeconds) {
         --loadsIssued_;
         updateBuffering(false, pausedForCache_);
         Q_EMIT loadFailed(QStringLiteral("loadfile refused"));
+        return;
     }
+    // A file kept open at its end pauses again as soon as it is unpaused there, so the unpause above can be
+    // undone before the new file replaces it; unpausing once more after the load reaches the new file.
+    play();
 }
 
 void MpvPlayer::stop() {

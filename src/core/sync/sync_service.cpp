@@ -172,7 +172,7 @@ QCoro::Task<SyncService::Items> SyncService::collectProgress() {
     // and one without any is left out rather than stamped with the time of the upload.
     try {
         const auto movies = co_await database_->customSelect(
-            "SELECT id, last_position, duration_secs FROM vod_items WHERE last_position > 0");
+            "SELECT id, last_position, duration_secs FROM vod_items WHERE last_position > 0 ORDER BY rowid");
         QHash<QString, QDateTime> watched;
         if (profile && !movies.empty()) {
             const auto rows = co_await database_->getAllHistoryForProfile(profile->id);

@@ -152,6 +152,46 @@ TEST_F(PlayerScreenMpvTest, MovieEndsOnItsLastFrameWithoutASecondLoad) {
     EXPECT_TRUE(screen->ended());
 }
 
+TEST_F(PlayerScreenMpvTest, EpisodeEndsThenAutoplayPlaysTheNextFile) {
+    PlayerArgs show;
+    for (const char* id : {"1", "2"}) {
+        const QString path = QString("/series/u/p/%1.mp4").arg(id);
+        serveWithRanges(path);
+        PlayerArgs e;
+        e.streamUrl = server.baseUrl() + path;
+        e.title = QString("Épisode %1").arg(id);
+        e.episodeId = id;
+        show.episodes.push_back(e);
+    }
+    PlayerArgs first = show.episodes[0];
+    first.episodes = show.episodes;
+    first.episodeIndex = 0;
+
+    auto outgoing = open(first);
+    QSignalSpy replace(outgoing.get(), &PlayerScreenController::replaceRequested);
+    // The 10 s episode shows the next-up card at once; it is dismissed, so the autoplay card (from 95 %)
+    // moves on only after the end.
+    ASSERT_TRUE(spinUntil([&] { return outgoing->nextUpShown(); }, 20s));
+    outgoing->cancelNextUp();
+    ASSERT_TRUE(spinUntil([&] { return outgoing->ended() || outgoing->failed(); }, 30s));
+    EXPECT_FALSE(outgoing->failed()) << outgoing->errorDetail().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return !replace.isEmpty(); }, 20s));
+    EXPECT_FALSE(outgoing->failed());
+
+    // As the router does: the incoming screen opens, then the outgoing one is disposed.
+    auto incoming = open(*PlayerArgs::fromVariant(replace.first().first()));
+    QSignalSpy frames(manager.get(), &PlayerManager::firstFrame);
+    outgoing->dispose();
+    outgoing.reset();
+    ASSERT_TRUE(spinUntil([&] { return !frames.isEmpty() || incoming->failed(); }, 20s));
+    EXPECT_FALSE(incoming->failed()) << incoming->errorDetail().toStdString();
+    EXPECT_EQ(playingPath(), show.episodes[1].streamUrl);
+    const double at = engine->position();
+    ASSERT_TRUE(spinUntil([&] { return engine->position() > at + 0.5; }));
+    EXPECT_FALSE(incoming->ended());
+    EXPECT_EQ(otherPaths({"/series/u/p/1.mp4", "/series/u/p/2.mp4"}), QStringList{});
+}
+
 TEST_F(PlayerScreenMpvTest, MovieResumesAtItsPointFromASlowServer) {
     const QByteArray body = TestMedia::shared().bytes("clip.mp4");
     server.route("GET", "/movie/slow.mp4", [body](const RecordedRequest&) {
