@@ -143,14 +143,14 @@ QCoro::Task<bool> CastService::connectToDevice(CastReceiver receiver) {
 QCoro::Task<CastConnectFailure> CastService::connectWithReason(CastReceiver receiver) {
     if (session_) endSession(std::nullopt);
     const quint64 attempt = ++attempt_;
-    setState(CastConnectionState::connecting);
-
     auto session = std::shared_ptr<CastSession>(new CastSession(clock_, kOpenTimeout),
                                                 [](CastSession* s) { s->deleteLater(); });
     session_ = session;
     device_ = receiver;
     mediaSessionId_.reset();
     receiverSessionId_.clear();
+    // Announced once the receiver is known: the picker names it while connecting.
+    setState(CastConnectionState::connecting);
     const QString senderId = QStringLiteral("korvalune-") + QString::number(clock_->nowMs());
     const bool opened = co_await session->open(receiver, senderId);
     // A newer connect, or a disconnect, took over meanwhile and closed this session.

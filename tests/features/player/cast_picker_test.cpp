@@ -183,7 +183,7 @@ const QByteArray kButtonAndShell = R"(
         CastController { id: c; objectName: "cast" }
         Column {
             width: parent.width
-            CastShellIndicator { objectName: "shell"; width: parent.width; cast: c }
+            CastShellIndicator { width: parent.width; cast: c }
             PlayerCastButton { objectName: "button"; cast: c; streamUrl: "http://tv.example/live/1.m3u8"; isLive: true }
         }
         Connections {
