@@ -123,11 +123,13 @@ protected:
 TEST_F(AchievementsScreenTest, AFreshInstallShowsLevelOneAndEveryTabInCatalogueOrder) {
     AchievementsController* controller = open();
     ASSERT_TRUE(controller);
+    // The visit itself is counted once the lists are shown, and the screen follows that unlock at once.
+    EXPECT_TRUE(spinUntil([&] { return object(AchievementTracker::kProgress).value("achievement_screen").toInt() == 1; }));
+    EXPECT_TRUE(spinUntil([&] { return text("achievementsCount") == "1/100"; })) << text("achievementsCount").toStdString();
     EXPECT_EQ(text("achievementsLevel"), "1");
     EXPECT_EQ(text("achievementsTitle"), "Novice");
-    EXPECT_EQ(text("achievementsScore"), "Score 0 · Niveau 1");
-    EXPECT_EQ(text("achievementsCount"), "0/100");
-    EXPECT_EQ(text("achievementsLevelPercent"), "0%");
+    EXPECT_EQ(text("achievementsScore"), "Score 100 · Niveau 1");
+    EXPECT_EQ(text("achievementsLevelPercent"), "33%");
 
     const QList<std::optional<AchievementCategory>> tabs{std::nullopt,
                                                          AchievementCategory::watching,
@@ -138,9 +140,12 @@ TEST_F(AchievementsScreenTest, AFreshInstallShowsLevelOneAndEveryTabInCatalogueO
                                                          AchievementCategory::special};
     for (int t = 0; t < tabs.size(); ++t) {
         SCOPED_TRACE(t);
+        // Unlocked entries come first (the visit's own), the rest in catalogue order.
         QStringList expected;
         for (const Achievement& a : AchievementsCatalog::achievements())
-            if (!tabs[t] || a.category == *tabs[t]) expected << a.id;
+            if ((!tabs[t] || a.category == *tabs[t]) && a.id != "achievement_screen") expected << a.id;
+        for (const Achievement& a : AchievementsCatalog::achievements())
+            if (a.id == "achievement_screen" && (!tabs[t] || a.category == *tabs[t])) expected.prepend(a.id);
         EXPECT_EQ(ids(controller->tab(t)), expected);
     }
     EXPECT_EQ(controller->tab(0)->count(), 100);
@@ -150,8 +155,6 @@ TEST_F(AchievementsScreenTest, AFreshInstallShowsLevelOneAndEveryTabInCatalogueO
     EXPECT_EQ(role(all, "marathon_24h", AchievementListModel::ShownDescriptionRole).toString(), "Trophée secret");
     EXPECT_EQ(role(all, "watch_10", AchievementListModel::ShownTitleRole).toString(), "Curieux");
     EXPECT_EQ(role(all, "watch_10", AchievementListModel::PercentRole).toInt(), 0);
-    // The visit itself is counted once the lists are shown.
-    EXPECT_TRUE(spinUntil([&] { return object(AchievementTracker::kProgress).value("achievement_screen").toInt() == 1; }));
 }
 
 TEST_F(AchievementsScreenTest, UnlocksFollowTheValuesAndDatedOnesComeFirst) {
@@ -165,8 +168,9 @@ TEST_F(AchievementsScreenTest, UnlocksFollowTheValuesAndDatedOnesComeFirst) {
     AchievementsController* controller = open();
     ASSERT_TRUE(controller);
     const AchievementListModel* all = controller->tab(0);
-    EXPECT_EQ(ids(all).mid(0, 2), (QStringList{"valentine", "new_year"}));
-    EXPECT_EQ(text("achievementsCount"), "2/100");
+    // The visit unlocks its own entry today, so it leads the dated ones.
+    EXPECT_TRUE(spinUntil([&] { return text("achievementsCount") == "3/100"; })) << text("achievementsCount").toStdString();
+    EXPECT_EQ(ids(all).mid(0, 3), (QStringList{"achievement_screen", "valentine", "new_year"}));
     EXPECT_EQ(role(all, "valentine", AchievementListModel::DateTextRole).toString(), "Hier");
     EXPECT_EQ(role(all, "new_year", AchievementListModel::ShownTitleRole).toString(), "Bonne année !");
     EXPECT_EQ(role(all, "new_year", AchievementListModel::SecretRole).toBool(), false);

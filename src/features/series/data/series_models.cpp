@@ -20,7 +20,7 @@ qint64 oneWhenMissing(const QJsonValue& v) { return v.isNull() || v.isUndefined(
 SeriesModel SeriesModel::fromJson(const QJsonObject& j) {
     SeriesModel m;
     m.seriesId = parseInt(j.value(QLatin1StringView("series_id")));
-    m.name = record_reader::shownName(j, QLatin1StringView("name"), QString::number(m.seriesId));
+    m.name = record_reader::shownName(j, QLatin1StringView("name"), m.seriesId > 0 ? QString::number(m.seriesId) : QString());
     m.cover = optionalText(j, QLatin1StringView("cover"));
     m.plot = optionalShownText(j, QLatin1StringView("plot"), QLatin1StringView("description"));
     m.cast = optionalShownText(j, QLatin1StringView("cast"), QLatin1StringView("actors"));

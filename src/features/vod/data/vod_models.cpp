@@ -13,7 +13,7 @@ using record_reader::optionalText;
 VodItemModel VodItemModel::fromJson(const QJsonObject& j) {
     VodItemModel m;
     m.streamId = parseInt(j.value(QLatin1StringView("stream_id")));
-    m.name = record_reader::shownName(j, QLatin1StringView("name"), QString::number(m.streamId));
+    m.name = record_reader::shownName(j, QLatin1StringView("name"), m.streamId > 0 ? QString::number(m.streamId) : QString());
     m.streamIcon = optionalText(j, QLatin1StringView("stream_icon"));
     m.rating = parseRating(j.value(QLatin1StringView("rating")));
     m.categoryId = record_reader::anyAsText(j, QLatin1StringView("category_id"));
