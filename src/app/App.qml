@@ -59,7 +59,7 @@ ApplicationWindow {
     Connections {
         target: app.Overlay.overlay
         function onChildrenChanged() {
-            for (const child of app.overlay.children) {
+            for (const child of app.Overlay.overlay.children) {
                 // The dimmers are plain rectangles beside the popups' own items, which are controls.
                 if (child.color !== undefined && child.contentItem === undefined && child.color !== app.scrim)
                     child.color = app.scrim

@@ -223,7 +223,15 @@ inline QSet<QString> shownWords(QQuickItem* root) {
     gallery_text::collectTexts(root, texts);
     QSet<QString> words;
     static const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{N}'’-]+"));
-    for (QQuickItem* text : texts)
+    // The what's-new notes are the program's own French texts in every language, not screen texts.
+    const auto inNotes = [](QQuickItem* item) {
+        for (; item; item = item->parentItem())
+            if (item->parent() && item->parent()->objectName() == QLatin1String("changelogDialog")) return true;
+        return false;
+    };
+    for (QQuickItem* text : texts) {
+        if (inNotes(text)) continue;
         for (const QString& word : text->property("text").toString().split(separators, Qt::SkipEmptyParts)) words << word;
+    }
     return words;
 }

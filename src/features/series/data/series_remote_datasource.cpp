@@ -124,7 +124,11 @@ QCoro::Task<std::pair<SeriesModel, QList<SeasonModels>>> SeriesRemoteDatasource:
         const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
         body = co_await provider->getSeriesInfo(seriesId);
     }
-    SeriesModel series = SeriesModel::fromJson(seriesPart(body, seriesId));
+    const QJsonObject part = seriesPart(body, seriesId);
+    SeriesModel series = SeriesModel::fromJson(part);
+    // A detail without a name keeps it empty, so the name stored with the list stays the one shown; the id in
+    // its place is only for a tile that has nothing else.
+    if (part.value(QLatin1StringView("name")).toString().trimmed().isEmpty()) series.name.clear();
     co_return std::pair<SeriesModel, QList<SeasonModels>>(std::move(series),
                                                           seasonsOf(body.value(QLatin1StringView("episodes")), seasonOrder));
 }
