@@ -141,9 +141,10 @@ TEST_F(PlayerScreenMpvTest, MovieEndsOnItsLastFrameWithoutASecondLoad) {
     ASSERT_TRUE(spinUntil([&] { return screen->ended() || screen->failed(); }, 30s));
     EXPECT_TRUE(screen->ended());
     EXPECT_FALSE(screen->failed()) << screen->errorDetail().toStdString();
-    // The end state: the last frame, paused, the controls up.
+    // The end state: the last frame, paused, the controls up. The end is seen once both streams are
+    // done; libmpv pauses there only after the sound still queued has been played out.
     EXPECT_GT(engine->position(), 9.0);
-    EXPECT_FALSE(engine->playing());
+    EXPECT_TRUE(spinUntil([&] { return !engine->playing(); }, 5s));
     EXPECT_TRUE(screen->controller()->controlsVisible());
     // Nothing else is opened after the end, not even later.
     spinUntil([] { return false; }, 1s);

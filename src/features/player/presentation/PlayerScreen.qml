@@ -112,9 +112,20 @@ Rectangle {
         }
         // A pointer moving over the picture shows hidden controls. Shown ones are left to their own
         // hover rule (a pointer resting on them keeps them up), which a restart from here would undo.
+        // Only a move counts: a pointer resting where the controls just hid is handed to the picture
+        // again at the same place, and taking that for a move would bring them straight back.
         HoverHandler {
             objectName: "videoHover"
-            onPointChanged: if (hovered && root.controller && !root.controlsVisible) root.controller.showControls()
+            property point rest
+            property bool resting: false
+            onHoveredChanged: resting = false
+            onPointChanged: {
+                const at = point.scenePosition
+                const moved = resting && (at.x !== rest.x || at.y !== rest.y)
+                rest = at
+                resting = hovered
+                if (moved && root.controller && !root.controlsVisible) root.controller.showControls()
+            }
         }
     }
     Connections {
