@@ -59,9 +59,12 @@ ApplicationWindow {
     Connections {
         target: app.Overlay.overlay
         function onChildrenChanged() {
-            for (const child of app.Overlay.overlay.children) {
+            // A list property: walked by index (for...of does not take it).
+            const children = app.Overlay.overlay.children
+            for (let i = 0; i < children.length; ++i) {
+                const child = children[i]
                 // The dimmers are plain rectangles beside the popups' own items, which are controls.
-                if (child.color !== undefined && child.contentItem === undefined && child.color !== app.scrim)
+                if (child && child.color !== undefined && child.contentItem === undefined && !Qt.colorEqual(child.color, app.scrim))
                     child.color = app.scrim
             }
         }
