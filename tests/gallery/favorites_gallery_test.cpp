@@ -74,7 +74,8 @@ TEST(FavoritesGallery, FavoritesInEveryTab) {
         return std::make_shared<FavoritesBloc>(serviceLocator().get<AppDatabase>(), serviceLocator().get<PreferencesStore>());
     });
     auto db = serviceLocator().get<AppDatabase>();
-    const qint64 demo = runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    // A provider profile of the user's own: a demo profile shows the demo catalogue's favourites instead.
+    const qint64 demo = runTask(db->insertProfile(ProfilesCompanion::insert("Maison", "http://127.0.0.1:9", "user", "pass")));
     app.prefs->setInt("active_profile_id", int(demo));
 
     QQmlApplicationEngine engine;
