@@ -59,8 +59,8 @@ TEST(SCatalogue, EveryKeyOfTheCatalogueHasAnAccessor) {
             EXPECT_NE(s->text(info.key), info.key) << language.toStdString() << " " << info.key.toStdString();
         }
     }
-    EXPECT_EQ(texts, 557 + 2); // with the shell's navSeries and navFriends
-    EXPECT_EQ(messages, 45);
+    EXPECT_EQ(texts, 559 + 2); // with the shell's navSeries and navFriends
+    EXPECT_EQ(messages, 58);
 }
 
 TEST(SCatalogue, MessagesReadAsICUReadsTheCatalogue) {
