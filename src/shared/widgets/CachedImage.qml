@@ -18,32 +18,10 @@ Item {
 
     readonly property bool fetchable: ImageLoading.isFetchable(address)
     readonly property string state_: !fetchable ? "placeholder"
-                                   : !sized ? "loading"
                                    : image.status === Image.Ready ? "ready"
                                    : image.status === Image.Error ? "placeholder" : "loading"
     readonly property alias image: image
     readonly property real ratio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
-
-    // One request per picture while a grid lays itself out: nothing is asked before the box has its size
-    // (a box still 0 wide would ask for the full picture, then again at its size, aborting the first),
-    // and a box that shrinks keeps the picture it has, drawn smaller; only a bigger box asks again.
-    property int decodeWidth: 0
-    property int decodeHeight: 0
-    property bool sized: false
-    function fitDecode() {
-        const open = (size) => !isFinite(size) || size > 0
-        if (!open(boxWidth) || !open(boxHeight)) return
-        const w = ImageLoading.decodeDimension(boxWidth, ratio)
-        const h = ImageLoading.decodeDimension(boxHeight, ratio)
-        const grows = (now, next) => now !== -1 && (next === -1 || next > now)
-        if (!sized || grows(decodeWidth, w)) decodeWidth = w
-        if (!sized || grows(decodeHeight, h)) decodeHeight = h
-        sized = true
-    }
-    onBoxWidthChanged: fitDecode()
-    onBoxHeightChanged: fitDecode()
-    onRatioChanged: fitDecode()
-    Component.onCompleted: fitDecode()
 
     implicitWidth: isFinite(boxWidth) ? boxWidth : 0
     implicitHeight: isFinite(boxHeight) ? boxHeight : 0
@@ -56,9 +34,9 @@ Item {
     Image {
         id: image
         anchors.fill: parent
-        source: root.fetchable && root.sized ? root.address.trim() : ""
-        sourceSize.width: root.decodeWidth
-        sourceSize.height: root.decodeHeight
+        source: root.fetchable ? root.address.trim() : ""
+        sourceSize.width: ImageLoading.decodeDimension(root.boxWidth, root.ratio)
+        sourceSize.height: ImageLoading.decodeDimension(root.boxHeight, root.ratio)
         fillMode: root.fillMode
         asynchronous: true
         cache: true
