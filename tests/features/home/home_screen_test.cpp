@@ -345,7 +345,7 @@ TEST_F(HomeScreenTest, EmptyHomeShowsTheWelcomeThenRecommendationsAndTheErrorVie
     EXPECT_FALSE(shown("homeDemoBanner"));
 }
 
-TEST_F(HomeScreenTest, NewReleaseNotesOpen800msAfterTheScreenAndAreMarkedSeenOnClosing) {
+TEST_F(HomeScreenTest, NewReleaseNotesOpen800msAfterTheScreenAndCloseWithIt) {
     prefs->remove(QStringLiteral("last_seen_version"));
     auto* controller = load();
     ASSERT_TRUE(controller) << scene.errors.toStdString();
@@ -357,7 +357,9 @@ TEST_F(HomeScreenTest, NewReleaseNotesOpen800msAfterTheScreenAndAreMarkedSeenOnC
     EXPECT_FALSE(dialog->property("opened").toBool());
     clock->advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(spinUntil([&] { return dialog->property("opened").toBool(); }));
-    QMetaObject::invokeMethod(dialog, "close");
+    // Leaving home (another page on top) must not leave the notes over that page.
+    scene.root->setProperty("visible", false);
+    ASSERT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
     ASSERT_TRUE(spinUntil([&] { return prefs->getString(QStringLiteral("last_seen_version")) == Changelog::currentVersion(); }));
 }
 

@@ -26,6 +26,8 @@ Rectangle {
         id: changelog
         onClosed: homeController.changelogClosed()
     }
+    // A popup lives in the window's overlay, not in this screen: left open, it would stay over the next page.
+    onVisibleChanged: if (!visible && changelog.opened) changelog.close()
 
     ShimmerListLoader {
         objectName: "homeLoading"
