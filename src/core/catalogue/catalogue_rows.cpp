@@ -34,6 +34,37 @@ VodItem vodItemFromRow(const VodItemData& row) {
     return item;
 }
 
+ChannelData channelToRow(const Channel& c) {
+    ChannelData row;
+    row.id = c.id;
+    row.name = c.name;
+    row.streamUrl = c.streamUrl;
+    row.logoUrl = c.logoUrl;
+    row.categoryId = c.categoryId;
+    row.epgChannelId = c.epgChannelId;
+    row.isFavorite = c.isFavorite;
+    row.lastWatched = c.lastWatched;
+    row.lastPosition = c.lastPosition;
+    return row;
+}
+
+VodItemData vodItemToRow(const VodItem& m) {
+    VodItemData row;
+    row.id = m.id;
+    row.name = m.name;
+    row.streamUrl = m.streamUrl;
+    row.coverUrl = m.coverUrl;
+    row.categoryId = m.categoryId;
+    row.containerExtension = m.containerExtension;
+    row.rating = m.rating;
+    row.plot = m.plot;
+    row.releaseYear = m.releaseYear;
+    row.durationSecs = m.durationSecs;
+    row.isFavorite = m.isFavorite;
+    row.lastPosition = m.lastPosition;
+    return row;
+}
+
 Series seriesFromRow(const SeriesItemData& row) {
     Series s;
     s.id = row.id;

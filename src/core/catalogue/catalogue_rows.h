@@ -12,6 +12,9 @@
 Channel channelFromRow(const ChannelData& row);
 VodItem vodItemFromRow(const VodItemData& row);
 Series seriesFromRow(const SeriesItemData& row);
+// The other way, for lists kept outside the database (the demo catalogue) that the same screens read as rows.
+ChannelData channelToRow(const Channel& channel);
+VodItemData vodItemToRow(const VodItem& item);
 
 QList<Channel> channelsFromRows(const QList<ChannelData>& rows);
 QList<VodItem> vodItemsFromRows(const QList<VodItemData>& rows);

@@ -1,5 +1,6 @@
 #include "core/demo/demo_history.h"
 
+#include "core/catalogue/catalogue_rows.h"
 #include "core/demo/demo_data.h"
 #include "platform/preferences_store.h"
 
@@ -20,31 +21,13 @@ void writeObject(PreferencesStore& store, const QString& key, const QJsonObject&
 }
 
 ChannelData rowOf(const Channel& c, const QDateTime& watchedAt) {
-    ChannelData row;
-    row.id = c.id;
-    row.name = c.name;
-    row.streamUrl = c.streamUrl;
-    row.logoUrl = c.logoUrl;
-    row.categoryId = c.categoryId;
-    row.epgChannelId = c.epgChannelId;
-    row.isFavorite = c.isFavorite;
+    ChannelData row = channelToRow(c);
     row.lastWatched = watchedAt;
     return row;
 }
 
 VodItemData rowOf(const VodItem& m, qint64 position) {
-    VodItemData row;
-    row.id = m.id;
-    row.name = m.name;
-    row.streamUrl = m.streamUrl;
-    row.coverUrl = m.coverUrl;
-    row.categoryId = m.categoryId;
-    row.containerExtension = m.containerExtension;
-    row.rating = m.rating;
-    row.plot = m.plot;
-    row.releaseYear = m.releaseYear;
-    row.durationSecs = m.durationSecs;
-    row.isFavorite = m.isFavorite;
+    VodItemData row = vodItemToRow(m);
     row.lastPosition = position;
     return row;
 }
