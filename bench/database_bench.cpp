@@ -193,7 +193,8 @@ int main(int argc, char** argv) {
     preferences->setInt(QStringLiteral("active_profile_id"), int(profileId));
     auto profiles = std::make_shared<ActiveProfileProvider>(database, preferences, nullptr);
     auto live = std::make_shared<LiveRepositoryImpl>(std::make_shared<LiveRemoteDatasource>(nullptr, profiles, nullptr),
-                                                     std::make_shared<LiveLocalDatasource>(database), profiles, database);
+                                                     std::make_shared<LiveLocalDatasource>(database), profiles, database,
+                                                     preferences);
     auto vod = std::make_shared<VodRepositoryImpl>(nullptr, std::make_shared<VodLocalDatasource>(database), database,
                                                    preferences);
     auto series = std::make_shared<SeriesRepositoryImpl>(nullptr, std::make_shared<SeriesLocalDatasource>(database),

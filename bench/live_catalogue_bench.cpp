@@ -126,7 +126,7 @@ struct Stack {
         providers = std::make_shared<ProviderService>(http, std::make_shared<ActiveProfileSource>(profiles), prefs);
         remote = std::make_shared<LiveRemoteDatasource>(http, profiles, providers);
         local = std::make_shared<LiveLocalDatasource>(database);
-        repository = std::make_shared<LiveRepositoryImpl>(remote, local, profiles, database);
+        repository = std::make_shared<LiveRepositoryImpl>(remote, local, profiles, database, prefs);
     }
     void activate(const QString& url, const QString& user, const QString& password, const QString& kind) {
         const qint64 id = wait(database->insertProfile(ProfilesCompanion::insert("Bench", url, user, password, kind)));

@@ -494,7 +494,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // 70
     locator.registerLazySingleton<LiveRepository>([&locator] {
         return std::make_shared<LiveRepositoryImpl>(locator.get<LiveRemoteDatasource>(), locator.get<LiveLocalDatasource>(),
-                                                    locator.get<ActiveProfileProvider>(), locator.get<AppDatabase>());
+                                                    locator.get<ActiveProfileProvider>(), locator.get<AppDatabase>(),
+                                                    locator.get<PreferencesStore>());
     });
     // 71
     locator.registerLazySingleton<SeriesRepository>([&locator] {

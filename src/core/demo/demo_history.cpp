@@ -52,6 +52,41 @@ void DemoHistory::saveMoviePosition(const QString& vodId, qint64 seconds) {
     writeObject(*preferences_, kMoviesKey, positions);
 }
 
+void DemoHistory::markSeriesWatched(const QString& seriesId, const QDateTime& at) {
+    const auto& series = DemoData::seriesList();
+    if (!preferences_ || std::none_of(series.begin(), series.end(), [&](const Series& s) { return s.id == seriesId; }))
+        return;
+    QJsonObject times = readObject(*preferences_, kSeriesKey);
+    times.insert(seriesId, at.toString(Qt::ISODateWithMs));
+    writeObject(*preferences_, kSeriesKey, times);
+}
+
+void DemoHistory::clear() {
+    if (!preferences_) return;
+    for (const QString& key : {kChannelsKey, kMoviesKey, kSeriesKey}) writeObject(*preferences_, key, {});
+}
+
+QList<SeriesItemData> DemoHistory::recentSeries(const QSet<QString>& excluded) const {
+    if (!preferences_) return {};
+    const QJsonObject times = readObject(*preferences_, kSeriesKey);
+    QList<SeriesItemData> rows;
+    for (const Series& s : DemoData::seriesList()) {
+        if (excluded.contains(s.categoryId)) continue;
+        const QDateTime at = QDateTime::fromString(times.value(s.id).toString(), Qt::ISODateWithMs);
+        if (!at.isValid()) continue;
+        SeriesItemData row;
+        row.id = s.id;
+        row.name = s.name;
+        row.coverUrl = s.coverUrl;
+        row.categoryId = s.categoryId;
+        row.lastWatched = at;
+        rows.append(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const SeriesItemData& a, const SeriesItemData& b) { return *a.lastWatched > *b.lastWatched; });
+    return rows;
+}
+
 QList<ChannelData> DemoHistory::recentChannels(qint64 limit, const QSet<QString>& excluded) const {
     if (!preferences_) return {};
     const QJsonObject times = readObject(*preferences_, kChannelsKey);
@@ -82,6 +117,9 @@ QList<ActivityLogEntry> DemoHistory::activityLog(const QDateTime& now, const QSe
     QList<ActivityLogEntry> entries;
     for (const ChannelData& c : recentChannels(std::numeric_limits<int>::max(), excluded))
         entries.append({QStringLiteral("channel_") + c.id, c.name, QStringLiteral("live"), *c.lastWatched, c.logoUrl,
+                        std::nullopt, std::nullopt, 0});
+    for (const SeriesItemData& s : recentSeries(excluded))
+        entries.append({QStringLiteral("series_") + s.id, s.name, QStringLiteral("series"), *s.lastWatched, s.coverUrl,
                         std::nullopt, std::nullopt, 0});
     for (const VodItemData& v : moviesInProgress(0, excluded))
         entries.append({QStringLiteral("vod_") + v.id, v.name, QStringLiteral("vod"), now, v.coverUrl, v.lastPosition,

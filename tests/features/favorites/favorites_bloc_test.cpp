@@ -2,6 +2,7 @@
 
 #include "favorites_test_support.h"
 #include "core/demo/demo_data.h"
+#include "core/demo/demo_favorites.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -203,6 +204,12 @@ TEST_F(FavoritesBlocTest, InDemoModeTheListsAreTheDemoCatalogues) {
     for (const Series& s : DemoData::seriesList())
         if (s.isFavorite) series << s.id;
     ASSERT_FALSE(channels.isEmpty() || movies.isEmpty() || series.isEmpty());
+    // Stars changed in demo mode count like the catalogue's own.
+    DemoFavorites stars(prefs);
+    stars.toggleChannel(channels.takeFirst());
+    stars.toggleMovie("vod1");
+    stars.toggleSeries("unknown");
+    movies.prepend("vod1");
 
     start();
     const FavoritesState& state = nextSuccess(0);

@@ -12,6 +12,7 @@
 #include "features/history/presentation/activity_timeline_model.h"
 #include "features/history/presentation/history_list_model.h"
 #include "features/player/presentation/playback_recorder.h"
+#include "features/series/presentation/series_detail_controller.h"
 #include "l10n/s.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
@@ -331,8 +332,11 @@ TEST_F(HistoryScreens, WhatIsWatchedInDemoModeIsInTheHistoryAndTheLog) {
     recorder.markChannelWatched(second.id);
     recorder.saveVodPosition(unplayed.id, 900);
     recorder.markChannelWatched("c1"); // not a demo channel: not kept
+    const Series series = DemoData::seriesList().at(1);
+    SeriesDetailController::watchedMarker(db, prefs)(series.id);
     ASSERT_TRUE(spinUntil([&] {
-        return DemoHistory(prefs).recentChannels(10, {}).size() == 2 && prefs->contains(DemoHistory::kMoviesKey);
+        return DemoHistory(prefs).recentChannels(10, {}).size() == 2 && prefs->contains(DemoHistory::kMoviesKey) &&
+               DemoHistory(prefs).recentSeries({}).size() == 1;
     }));
     drainEvents();
 
@@ -343,10 +347,19 @@ TEST_F(HistoryScreens, WhatIsWatchedInDemoModeIsInTheHistoryAndTheLog) {
     for (const VodItemData& m : DemoHistory(prefs).moviesInProgress(0, {})) movies << m.name;
     EXPECT_TRUE(movies.contains(unplayed.name));
     EXPECT_TRUE(loadedWith("movies", movies));
+    chooseTab(2);
+    EXPECT_TRUE(loadedWith("series", {series.name}));
 
     ActivityLogController log;
     log.setDependencies(db, nullptr, prefs, clock);
     log.load();
     ASSERT_TRUE(spinUntil([&] { return log.status() == "ready"; }));
-    EXPECT_EQ(log.entryCount(), 2 + movies.size());
+    EXPECT_EQ(log.entryCount(), 2 + movies.size() + 1);
+
+    // Clearing empties the demo's lists too.
+    click(scene.find("historyClear"));
+    ASSERT_TRUE(spinUntil([&] { return dialog->property("opened").toBool(); }));
+    click(scene.find("historyClearConfirm"));
+    ASSERT_TRUE(spinUntil([&] { return model("series")->count() == 0 && !controller->property("clearing").toBool(); }));
+    EXPECT_TRUE(DemoHistory(prefs).recentChannels(10, {}).isEmpty());
 }

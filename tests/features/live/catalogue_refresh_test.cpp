@@ -54,7 +54,8 @@ protected:
         VodDataTest::SetUp();
         if (HasFatalFailure()) return;
         live = std::make_shared<LiveRepositoryImpl>(std::make_shared<LiveRemoteDatasource>(http, profiles, providers),
-                                                    std::make_shared<LiveLocalDatasource>(database), profiles, database);
+                                                    std::make_shared<LiveLocalDatasource>(database), profiles, database,
+                                                    prefs);
     }
     void TearDown() override {
         live.reset();

@@ -308,6 +308,15 @@ TEST_F(LiveDataTest, TheDemoProfileIsServedFromTheBuiltInCatalogue) {
     EXPECT_EQ(delivered[1].size(), 12);
     EXPECT_EQ(delivered[1][1].name, "France 2 HD");
     EXPECT_TRUE(delivered[1][1].isFavorite);
+
+    // A star set in demo mode is kept and read back by every demo reader; nothing reaches the table.
+    runTask(repository->toggleFavorite(delivered[1][1].id));
+    runTask(repository->toggleFavorite(delivered[1][0].id));
+    runTask(repository->toggleFavorite("x"));
+    const QList<Channel> after = runTask(repository->getChannelsPaginated(std::nullopt, 50, 0));
+    EXPECT_TRUE(after[0].isFavorite != delivered[1][0].isFavorite && !after[1].isFavorite);
+    EXPECT_FALSE(runTask(repository->searchChannels("France 2")).first().isFavorite);
+    EXPECT_FALSE(rows().first().isFavorite) << "the stored channel x is not the demo's";
 }
 
 } // namespace

@@ -14,7 +14,7 @@ protected:
         if (HasFatalFailure()) return;
         remote = std::make_shared<LiveRemoteDatasource>(http, profiles, providers);
         local = std::make_shared<LiveLocalDatasource>(database);
-        repository = std::make_shared<LiveRepositoryImpl>(remote, local, profiles, database);
+        repository = std::make_shared<LiveRepositoryImpl>(remote, local, profiles, database, prefs);
     }
     void TearDown() override {
         repository.reset();

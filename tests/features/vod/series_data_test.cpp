@@ -103,4 +103,9 @@ TEST_F(VodDataTest, SeriesRefreshesPagesAndTheDemo) {
     EXPECT_EQ(ids(runTask(series->getSeriesPaginated("sf", 50, 0))), (QStringList{"ser2"}));
     EXPECT_EQ(ids(runTask(series->search("the", {}))), (QStringList{"ser4"}));
     EXPECT_EQ(ids(runTask(series->search("the", {"comedie"}))), QStringList{});
+    const bool starred = first.isFavorite;
+    runTask(series->toggleFavorite("ser1"));
+    EXPECT_NE(runTask(series->getSeriesDetail("ser1")).first.isFavorite, starred) << "a star set in demo mode is kept";
+    runTask(series->toggleFavorite("ser1"));
+    EXPECT_EQ(runTask(series->search("breaking", {})).first().isFavorite, starred);
 }

@@ -258,7 +258,11 @@ TEST_F(VodDataTest, TheDemoProfileReadsTheBuiltInList) {
     useDemo();
     runTask(vod->refreshVodItems(std::nullopt));
     runTask(vod->toggleFavorite("vod1"));
+    runTask(vod->toggleFavorite("vod2"));
     EXPECT_TRUE(vodRows().isEmpty());
+    EXPECT_TRUE(runTask(vod->getVodDetail("vod1")).isFavorite) << "a star set in demo mode is kept";
+    for (const VodItem& m : runTask(vod->getVodItemsPaginated(QString("sf"), 50, 0)))
+        EXPECT_EQ(m.isFavorite, m.id == "vod1") << m.id.toStdString() << ": Interstellar's star was taken off";
     EXPECT_EQ(server.http().requests().size(), 0);
     EXPECT_EQ(ids(runTask(vod->getVodItemsPaginated("thriller", 50, 0))), (QStringList{"vod4", "vod6"}));
     EXPECT_EQ(ids(runTask(vod->getVodItemsPaginated(std::nullopt, 50, 0, {"sf", "thriller"}))),

@@ -4,6 +4,7 @@
 #include "core/catalogue/demo_check.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
+#include "core/demo/demo_favorites.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_mapping.h"
 #include "core/parental/excluded_categories.h"
@@ -112,11 +113,12 @@ void FavoritesBloc::combine() {
     FavoritesSuccess fields;
     if (*latest_.demo) {
         const QSet<QString> without = excluded();
-        for (const Channel& c : DemoData::liveChannelsOf(std::nullopt, without))
+        const DemoFavorites stars(preferences_);
+        for (const Channel& c : stars.applied(DemoData::liveChannelsOf(std::nullopt, without)))
             if (c.isFavorite) fields.channels.append(c);
-        for (const VodItem& m : DemoData::vodItems())
+        for (const VodItem& m : stars.applied(DemoData::vodItems()))
             if (m.isFavorite && !without.contains(m.categoryId)) fields.vodItems.append(m);
-        for (const Series& s : DemoData::seriesList())
+        for (const Series& s : stars.applied(DemoData::seriesList()))
             if (s.isFavorite && !without.contains(s.categoryId)) fields.series.append(s);
     } else {
         fields.channels = channelsFromRows(*latest_.channels);

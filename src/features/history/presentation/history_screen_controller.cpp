@@ -72,7 +72,9 @@ class HistoryScreenTasks {
 public:
     // The three writes start together, in this order (the worker runs them so); every one is awaited so
     // a failure is told to the screen rather than lost.
-    static QCoro::Task<> clear(QPointer<HistoryScreenController> screen, std::shared_ptr<AppDatabase> database) {
+    static QCoro::Task<> clear(QPointer<HistoryScreenController> screen, std::shared_ptr<AppDatabase> database,
+                               std::shared_ptr<PreferencesStore> preferences) {
+        DemoHistory(std::move(preferences)).clear();
         auto channels = database->clearChannelHistory();
         auto movies = database->clearVodHistory();
         auto series = database->clearSeriesHistory();
@@ -87,6 +89,8 @@ public:
         if (!screen) co_return;
         screen->clearing_ = false;
         Q_EMIT screen->clearingChanged();
+        // The demo lists are read once, not watched: read them again.
+        screen->listen();
         if (!failure.isEmpty()) Q_EMIT screen->clearFailed(S::of()->errorGeneric(failure));
     }
 };
@@ -148,13 +152,15 @@ void HistoryScreenController::listen() {
 
 void HistoryScreenController::follow(bool demo) {
     HistoryListModel* model = &models_[currentTab_];
-    if (demo && currentTab_ < 2) {
+    if (demo) {
         subscription_.cancel();
         const DemoHistory history(preferences_);
         if (currentTab_ == 0)
             model->setRows(channelRows(history.recentChannels(kChannelLimit, excluded()), clock_->now(), *S::of()));
-        else
+        else if (currentTab_ == 1)
             model->setRows(movieRows(history.moviesInProgress(0, excluded())));
+        else
+            model->setRows(seriesRows(history.recentSeries(excluded()), clock_->now(), *S::of()));
         return;
     }
     // An error with no list shows the tab's empty state.
@@ -195,5 +201,5 @@ void HistoryScreenController::clearHistory() {
     if (!database_ || clearing_) return;
     clearing_ = true;
     Q_EMIT clearingChanged();
-    launchGuarded(HistoryScreenTasks::clear(QPointer(this), database_));
+    launchGuarded(HistoryScreenTasks::clear(QPointer(this), database_, preferences_));
 }

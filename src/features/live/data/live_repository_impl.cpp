@@ -5,6 +5,7 @@
 #include "core/catalogue/catalogue_rows.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
+#include "core/demo/demo_favorites.h"
 #include "core/errors/failure_mapping.h"
 #include "core/network/http_failure.h"
 #include "core/providers/provider_type.h"
@@ -14,9 +15,11 @@
 namespace {
 
 // What a watch of the stored channels delivers: the demo's channels instead, for the demo profile.
-QList<Channel> delivered(const QList<ChannelData>& rows, bool demo) { return demo ? DemoData::liveChannels() : channelsFromRows(rows); }
+QList<Channel> delivered(const QList<ChannelData>& rows, const std::optional<DemoFavorites>& demo) {
+    return demo ? demo->applied(DemoData::liveChannels()) : channelsFromRows(rows);
+}
 
-QCoro::Task<QList<Channel>> firstChannels(QueryStream<QList<ChannelData>> rows, bool demo) {
+QCoro::Task<QList<Channel>> firstChannels(QueryStream<QList<ChannelData>> rows, std::optional<DemoFavorites> demo) {
     const QList<ChannelData> list = co_await rows.first();
     co_return delivered(list, demo);
 }
@@ -39,8 +42,10 @@ QCoro::Task<QList<Channel>> firstChannels(QueryStream<QList<ChannelData>> rows, 
 LiveRepositoryImpl::LiveRepositoryImpl(std::shared_ptr<LiveRemoteDatasource> remote,
                                        std::shared_ptr<LiveLocalDatasource> local,
                                        std::shared_ptr<ActiveProfileProvider> profiles,
-                                       std::shared_ptr<AppDatabase> database)
-    : remote_(std::move(remote)), local_(std::move(local)), profiles_(std::move(profiles)), database_(std::move(database)) {}
+                                       std::shared_ptr<AppDatabase> database,
+                                       std::shared_ptr<PreferencesStore> preferences)
+    : remote_(std::move(remote)), local_(std::move(local)), profiles_(std::move(profiles)), database_(std::move(database)),
+      demoFavorites_(std::move(preferences)) {}
 
 // The demo test is awaited into a named value: GCC 12 resumes a dangling frame after `if (co_await ...)`
 // followed by a co_return.
@@ -63,7 +68,8 @@ QCoro::Task<QList<Category>> LiveRepositoryImpl::getCategories() {
 QCoro::Task<QList<Channel>> LiveRepositoryImpl::getChannelsPaginated(std::optional<QString> categoryId, int limit,
                                                                      int offset, QSet<QString> excluded) {
     Q_UNUSED(limit);
-    if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::liveChannelsPage(categoryId, offset, excluded);
+    if (const bool demo = co_await remote_->isDemo(); demo)
+        co_return demoFavorites_.applied(DemoData::liveChannelsPage(categoryId, offset, excluded));
     const QList<ChannelData> page = co_await local_->getChannelsPaginated(std::move(categoryId), offset, std::move(excluded));
     co_return channelsFromRows(page);
 }
@@ -106,7 +112,8 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
 // Every channel whatever the category, as the controllers ask for it.
 QCoro::Task<ChannelListStream> LiveRepositoryImpl::watchChannels(std::optional<QString> categoryId) {
     Q_UNUSED(categoryId);
-    const bool demo = co_await remote_->isDemo();
+    const bool isDemo = co_await remote_->isDemo();
+    const std::optional<DemoFavorites> demo = isDemo ? std::optional(demoFavorites_) : std::nullopt;
     const QueryStream<QList<ChannelData>> rows = local_->watchChannels();
     ChannelListStream stream;
     stream.first = [rows, demo] { return firstChannels(rows, demo); };
@@ -120,12 +127,19 @@ QCoro::Task<ChannelListStream> LiveRepositoryImpl::watchChannels(std::optional<Q
 }
 
 QCoro::Task<QList<Channel>> LiveRepositoryImpl::searchChannels(QString query, QSet<QString> excluded) {
-    if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::searchLiveChannels(query, excluded);
+    if (const bool demo = co_await remote_->isDemo(); demo)
+        co_return demoFavorites_.applied(DemoData::searchLiveChannels(query, excluded));
     const QList<ChannelData> found = co_await local_->searchChannels(std::move(query), std::move(excluded));
     co_return channelsFromRows(found);
 }
 
-QCoro::Task<> LiveRepositoryImpl::toggleFavorite(QString channelId) { co_await local_->toggleFavorite(std::move(channelId)); }
+QCoro::Task<> LiveRepositoryImpl::toggleFavorite(QString channelId) {
+    if (const bool demo = co_await remote_->isDemo(); demo) {
+        demoFavorites_.toggleChannel(channelId);
+        co_return;
+    }
+    co_await local_->toggleFavorite(std::move(channelId));
+}
 
 QCoro::Task<std::optional<QString>> LiveRepositoryImpl::getChannelCategoryId(QString channelId) {
     if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::liveChannelCategoryId(channelId);
@@ -147,7 +161,7 @@ QCoro::Task<QStringList> LiveRepositoryImpl::getChannelCategoryIds(QSet<QString>
 QCoro::Task<QList<Channel>> LiveRepositoryImpl::getFirstChannels(std::optional<QString> categoryId, int limit,
                                                                  QSet<QString> excluded) {
     if (const bool demo = co_await remote_->isDemo(); demo)
-        co_return DemoData::liveChannelsOf(categoryId, excluded).mid(0, std::max(limit, 0));
+        co_return demoFavorites_.applied(DemoData::liveChannelsOf(categoryId, excluded).mid(0, std::max(limit, 0)));
     const QList<ChannelData> rows = co_await local_->getFirstChannels(std::move(categoryId), limit, std::move(excluded));
     co_return channelsFromRows(rows);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/demo/demo_favorites.h"
 #include "features/live/domain/live_repository.h"
 
 #include <memory>
 
 class ActiveProfileProvider;
+class PreferencesStore;
 class AppDatabase;
 class LiveLocalDatasource;
 class LiveRemoteDatasource;
@@ -15,7 +17,8 @@ class LiveRemoteDatasource;
 class LiveRepositoryImpl final : public LiveRepository {
 public:
     LiveRepositoryImpl(std::shared_ptr<LiveRemoteDatasource> remote, std::shared_ptr<LiveLocalDatasource> local,
-                       std::shared_ptr<ActiveProfileProvider> profiles, std::shared_ptr<AppDatabase> database);
+                       std::shared_ptr<ActiveProfileProvider> profiles, std::shared_ptr<AppDatabase> database,
+                       std::shared_ptr<PreferencesStore> preferences);
 
     QCoro::Task<QList<Category>> getCategories() override;
     QCoro::Task<QList<Channel>> getChannelsPaginated(std::optional<QString> categoryId, int limit, int offset,
@@ -34,4 +37,5 @@ private:
     std::shared_ptr<LiveLocalDatasource> local_;
     std::shared_ptr<ActiveProfileProvider> profiles_;
     std::shared_ptr<AppDatabase> database_;
+    DemoFavorites demoFavorites_;
 };

@@ -7,6 +7,7 @@
 #include "core/catalogue/catalogue_write.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
+#include "core/demo/demo_favorites.h"
 #include "features/series/data/series_local_datasource.h"
 #include "features/series/data/series_remote_datasource.h"
 
@@ -75,7 +76,8 @@ QCoro::Task<QList<Category>> SeriesRepositoryImpl::getCategories() {
 QCoro::Task<QList<Series>> SeriesRepositoryImpl::getSeriesPaginated(std::optional<QString> categoryId, int limit,
                                                                    int offset, QSet<QString> excluded) {
     Q_UNUSED(limit);
-    if (const bool demo = co_await demo_->isDemo(); demo) co_return DemoData::seriesPage(categoryId, offset, excluded);
+    if (const bool demo = co_await demo_->isDemo(); demo)
+        co_return DemoFavorites(preferences_).applied(DemoData::seriesPage(categoryId, offset, excluded));
     auto database = database_;
     const QList<SeriesItemData> rows =
         co_await database->getSeriesItemsPaginated(std::move(categoryId), offset, std::move(excluded));
@@ -107,7 +109,8 @@ QCoro::Task<> SeriesRepositoryImpl::refreshSeries(std::optional<QString> categor
 
 QCoro::Task<std::pair<Series, EpisodeMap>> SeriesRepositoryImpl::getSeriesDetail(QString id) {
     if (const bool demo = co_await demo_->isDemo(); demo)
-        co_return std::pair<Series, EpisodeMap>(DemoData::series(id), DemoData::episodesForSeries(id));
+        co_return std::pair<Series, EpisodeMap>(DemoFavorites(preferences_).applied(DemoData::series(id)),
+                                                  DemoData::episodesForSeries(id));
     auto remote = remote_;
     const auto [model, seasons] = co_await remote->getSeriesDetail(id);
     const SeriesRemoteDatasource::EpisodeUrlBuilder address = co_await remote->episodeUrlBuilder();
@@ -124,13 +127,18 @@ QCoro::Task<std::pair<Series, EpisodeMap>> SeriesRepositoryImpl::getSeriesDetail
 }
 
 QCoro::Task<QList<Series>> SeriesRepositoryImpl::search(QString query, QSet<QString> excluded) {
-    if (const bool demo = co_await demo_->isDemo(); demo) co_return DemoData::searchSeries(query, excluded);
+    if (const bool demo = co_await demo_->isDemo(); demo)
+        co_return DemoFavorites(preferences_).applied(DemoData::searchSeries(query, excluded));
     auto local = local_;
     const QList<SeriesItemData> rows = co_await local->search(std::move(query), std::move(excluded));
     co_return seriesFromRows(rows);
 }
 
 QCoro::Task<> SeriesRepositoryImpl::toggleFavorite(QString id) {
+    if (const bool demo = co_await demo_->isDemo(); demo) {
+        DemoFavorites(preferences_).toggleSeries(id);
+        co_return;
+    }
     auto local = local_;
     co_await local->toggleFavorite(std::move(id));
 }

@@ -1,12 +1,15 @@
 #include "features/series/presentation/series_detail_controller.h"
 
+#include "core/catalogue/demo_check.h"
 #include "core/database/app_database.h"
+#include "core/demo/demo_history.h"
 #include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/router/app_router.h"
 #include "core/tmdb/tmdb_repository.h"
 #include "features/series/presentation/series_detail_bloc.h"
 #include "features/vod/presentation/detail_rules.h"
+#include "platform/preferences_store.h"
 
 #include <QPointer>
 
@@ -26,14 +29,30 @@ public:
         Q_EMIT controller->tmdbChanged();
     }
 
-    static QCoro::Task<> markWatched(std::shared_ptr<AppDatabase> database, QString id) {
+    // The demo's series have no rows: in demo mode the demo history keeps the mark.
+    static QCoro::Task<> markWatched(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
+                                     QString id) {
         try {
+            if (preferences) {
+                DemoCheck demo(database, preferences);
+                if (const bool isDemo = co_await demo.isDemo(); isDemo) {
+                    DemoHistory(std::move(preferences)).markSeriesWatched(id, QDateTime::currentDateTime());
+                    co_return;
+                }
+            }
             co_await database->markSeriesWatched(std::move(id));
         } catch (...) {
             // The mark only orders the recently watched; opening the episode never depends on it.
         }
     }
 };
+
+std::function<void(const QString&)> SeriesDetailController::watchedMarker(std::shared_ptr<AppDatabase> database,
+                                                                         std::shared_ptr<PreferencesStore> preferences) {
+    return [database = std::move(database), preferences = std::move(preferences)](const QString& id) {
+        launchGuarded(SeriesDetailTasks::markWatched(database, preferences, id));
+    };
+}
 
 SeriesDetailController::SeriesDetailController(QObject* parent) : QObject(parent) {}
 
@@ -55,9 +74,8 @@ void SeriesDetailController::componentComplete() {
         };
     }
     if (!services_.markWatched && locator.isRegistered<AppDatabase>()) {
-        services_.markWatched = [database = locator.get<AppDatabase>()](const QString& id) {
-            launchGuarded(SeriesDetailTasks::markWatched(database, id));
-        };
+        auto preferences = locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr;
+        services_.markWatched = watchedMarker(locator.get<AppDatabase>(), std::move(preferences));
     }
     if (!services_.push && locator.isRegistered<AppRouter>()) {
         services_.push = [router = locator.get<AppRouter>()](const QString& location, const QVariant& extra) {

@@ -17,6 +17,9 @@
 #include <memory>
 #include <optional>
 
+class AppDatabase;
+class PreferencesStore;
+
 class SeriesDetailBloc;
 class SeriesDetailState;
 
@@ -47,6 +50,10 @@ public:
         std::function<void(const QString&)> markWatched;
         std::function<void(const QString&, const QVariant&)> push;
     };
+
+    // The `markWatched` the app gives: the series' row, or the demo history while the demo profile is active.
+    static std::function<void(const QString&)> watchedMarker(std::shared_ptr<AppDatabase> database,
+                                                            std::shared_ptr<PreferencesStore> preferences);
 
     explicit SeriesDetailController(QObject* parent = nullptr);
     ~SeriesDetailController() override;

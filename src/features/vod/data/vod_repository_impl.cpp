@@ -8,6 +8,7 @@
 #include "core/catalogue/catalogue_rows.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
+#include "core/demo/demo_favorites.h"
 #include "core/providers/stream_url_builder.h"
 #include "features/vod/data/vod_local_datasource.h"
 #include "features/vod/data/vod_remote_datasource.h"
@@ -56,7 +57,8 @@ QCoro::Task<QList<Category>> VodRepositoryImpl::getCategories() {
 QCoro::Task<QList<VodItem>> VodRepositoryImpl::getVodItemsPaginated(std::optional<QString> categoryId, int limit,
                                                                    int offset, QSet<QString> excluded) {
     Q_UNUSED(limit);
-    if (const bool demo = co_await demo_->isDemo(); demo) co_return DemoData::vodItemsPage(categoryId, offset, excluded);
+    if (const bool demo = co_await demo_->isDemo(); demo)
+        co_return DemoFavorites(preferences_).applied(DemoData::vodItemsPage(categoryId, offset, excluded));
     auto database = database_;
     const QList<VodItemData> rows =
         co_await database->getVodItemsPaginated(std::move(categoryId), offset, std::move(excluded));
@@ -105,7 +107,8 @@ QCoro::Task<> VodRepositoryImpl::refreshVodItems(std::optional<QString> category
 }
 
 QCoro::Task<VodItem> VodRepositoryImpl::getVodDetail(QString id) {
-    if (const bool demo = co_await demo_->isDemo(); demo) co_return DemoData::vodItem(id);
+    if (const bool demo = co_await demo_->isDemo(); demo)
+        co_return DemoFavorites(preferences_).applied(DemoData::vodItem(id));
     auto remote = remote_;
     auto local = local_;
     auto database = database_;
@@ -128,13 +131,18 @@ QCoro::Task<VodItem> VodRepositoryImpl::getVodDetail(QString id) {
 }
 
 QCoro::Task<QList<VodItem>> VodRepositoryImpl::search(QString query, QSet<QString> excluded) {
-    if (const bool demo = co_await demo_->isDemo(); demo) co_return DemoData::searchVodItems(query, excluded);
+    if (const bool demo = co_await demo_->isDemo(); demo)
+        co_return DemoFavorites(preferences_).applied(DemoData::searchVodItems(query, excluded));
     auto local = local_;
     const QList<VodItemData> rows = co_await local->search(std::move(query), std::move(excluded));
     co_return vodItemsFromRows(rows);
 }
 
 QCoro::Task<> VodRepositoryImpl::toggleFavorite(QString id) {
+    if (const bool demo = co_await demo_->isDemo(); demo) {
+        DemoFavorites(preferences_).toggleMovie(id);
+        co_return;
+    }
     auto local = local_;
     co_await local->toggleFavorite(std::move(id));
 }
