@@ -279,6 +279,14 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
         EXPECT_EQ(snack->property("message").toString(), texts->restartRequired());
     }
 
+    // The network diagnostic opens over settings, so going back returns there.
+    auto* diagnostic = child(page, "tile_networkDiagnostic");
+    ASSERT_TRUE(diagnostic);
+    EXPECT_EQ(diagnostic->property("label").toString(), texts->networkDiagnostic());
+    QMetaObject::invokeMethod(diagnostic, "clicked");
+    ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/settings/network-diagnostic"; }));
+    EXPECT_TRUE(router->canPop());
+
     qInstallMessageHandler(view.previous);
     engine.clearComponentCache();
 }

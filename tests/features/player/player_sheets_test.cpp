@@ -42,6 +42,7 @@ const char* kScreen = R"(
     Item {
         id: screen
         property var calls: []
+        property var notices: []
         property int styleChanges: 0
         property var player: null
         function note(name) { calls.push(name); calls = calls }
@@ -53,6 +54,10 @@ const char* kScreen = R"(
         function openExternal(address) { sheets.showExternalPlayerSheet(screen, cancelHideTimer, scheduleHide, showControls, address) }
         PlayerSheets { id: sheets }
         PlayerSleepTimerButton { objectName: "sleepButton"; showControls: screen.showControls }
+        Connections {
+            target: AppNotice
+            function onPosted(text, kind, ms) { notices.push(kind + " " + text); notices = notices }
+        }
     })";
 
 class PlayerSheets : public ::testing::Test {
@@ -90,6 +95,7 @@ protected:
         return scene.window->contentItem()->findChild<QObject*>(name);
     }
     QStringList calls() { return root->property("calls").toStringList(); }
+    QStringList notices() { return root->property("notices").toStringList(); }
     // Once open, the sheet's picture goes to the gallery folder when one is given.
     bool opened(const char* name) {
         if (!spinUntil([&] { return sheet(name) && sheet(name)->property("opened").toBool(); })) return false;
@@ -174,6 +180,7 @@ TEST_F(PlayerSheets, ExternalPlayerFailuresShowTheirMessageAndDismissalRestartsT
     press(Qt::Key_Escape);
     ASSERT_TRUE(spinUntil([&] { return !sheet("externalPlayerSheet"); }));
     EXPECT_EQ(calls(), (QStringList{"show", "cancel", "schedule"}));
+    EXPECT_TRUE(notices().isEmpty());
 
     struct Case {
         const char* tile;
@@ -185,14 +192,11 @@ TEST_F(PlayerSheets, ExternalPlayerFailuresShowTheirMessageAndDismissalRestartsT
         QMetaObject::invokeMethod(root, "openExternal", Q_ARG(QVariant, "http://tv.example/live/1.ts"));
         ASSERT_TRUE(opened("externalPlayerSheet"));
         activate(c.tile);
-        QQuickItem* bar = nullptr;
-        ASSERT_TRUE(spinUntil([&] {
-            bar = scene.find("playerSnackBar");
-            return bar && bar->isVisible() && !sheet("externalPlayerSheet");
-        }));
-        EXPECT_EQ(bar->property("message").toString(), c.message);
+        const QString notice = QStringLiteral("error ") + QString::fromUtf8(c.message);
+        ASSERT_TRUE(spinUntil([&] { return !sheet("externalPlayerSheet") && !notices().isEmpty(); }));
+        EXPECT_EQ(notices(), QStringList{notice}) << "told once, on the app's snack bar";
         EXPECT_EQ(calls().last(), "schedule");
-        delete bar;
+        root->setProperty("notices", QVariantList{});
     }
 }
 

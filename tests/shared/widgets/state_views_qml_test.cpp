@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace {
@@ -75,6 +76,62 @@ TEST_F(StateViews, CachedImageFetchesOnlyHttpAndCachesOnDisk) {
     for (const auto& request : server.requests()) EXPECT_NE(request.path, "") << request.target.toStdString();
     EXPECT_LE(server.requestCount("/logo.png"), 2);
     EXPECT_FALSE(QDir(ImageNetworkFactory::cacheDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A poster grid settles its cell size after the first frame: the picture is asked for once, at the size
+// the tile ends with; a tile that shrinks keeps it, and a tile scrolled away and back finds it again.
+TEST_F(StateViews, CachedImageAsksOnceTheBoxHasItsSize) {
+    TestHttpServer server;
+    server.route("GET", "/poster.png", TestResponse::text(png(300, 450), 200, "image/png"));
+    ASSERT_TRUE(server.listen());
+    const QByteArray qml = QStringLiteral(R"(
+        import QtQuick
+        import Korvalune
+        Item {
+            property real side: 0
+            property bool shown: true
+            Loader {
+                active: parent.shown
+                sourceComponent: CachedImage {
+                    objectName: "poster"; address: "%1"; boxWidth: side; boxHeight: side * 1.5
+                }
+            }
+        })").arg(server.url("/poster.png").toString()).toUtf8();
+    ASSERT_TRUE(scene.load(qml)) << scene.errors.toStdString();
+    auto* poster = scene.find("poster");
+    auto* image = poster->property("image").value<QObject*>();
+    drainEvents();
+    EXPECT_TRUE(image->property("source").toUrl().isEmpty()) << "nothing asked before the box has a size";
+    EXPECT_EQ(poster->property("state_").toString(), "loading");
+    EXPECT_EQ(server.requestCount("/poster.png"), 0);
+
+    const qreal ratio = scene.window->devicePixelRatio();
+    scene.root->setProperty("side", 100);
+    EXPECT_TRUE(spinUntil([&] { return poster->property("state_").toString() == "ready"; }));
+    const QSize decoded(int(100 * ratio), int(150 * ratio));
+    EXPECT_EQ(image->property("sourceSize").toSize(), decoded);
+    scene.root->setProperty("side", 80);
+    drainEvents();
+    EXPECT_EQ(image->property("sourceSize").toSize(), decoded) << "a smaller box keeps its picture";
+    EXPECT_EQ(poster->property("state_").toString(), "ready");
+
+    // Scrolled out of the grid and back: a new tile of the same size, drawn from the image cache.
+    scene.root->setProperty("side", 100);
+    const QPointer<QQuickItem> gone = poster;
+    scene.root->setProperty("shown", false);
+    ASSERT_TRUE(spinUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return gone.isNull();
+    }));
+    scene.root->setProperty("shown", true);
+    poster = scene.find("poster");
+    ASSERT_TRUE(poster);
+    EXPECT_TRUE(spinUntil([&] { return poster->property("state_").toString() == "ready"; }));
+    EXPECT_EQ(server.requestCount("/poster.png"), 1);
+
+    image = poster->property("image").value<QObject*>();
+    scene.root->setProperty("side", 200);
+    EXPECT_EQ(image->property("sourceSize").toSize(), QSize(int(200 * ratio), int(300 * ratio)));
 }
 
 TEST_F(StateViews, EmptyStateButtonNeedsLabelAndAction) {

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Korvalune
 
-// Hands the stream to another program. Each row closes the sheet first; a failure shows its own message
-// in a red bar over `context`, only while that screen is still there.
+// Hands the stream to another program. Each row closes the sheet first; a failure is told on the app's
+// snack bar, only while the screen that opened the sheet is still there.
 PlayerBottomSheet {
     id: sheet
     objectName: "externalPlayerSheet"
@@ -22,17 +22,9 @@ PlayerBottomSheet {
             const text = outcome === ExternalPlayerLauncher.VlcNotFound ? S.vlcNotFound
                        : outcome === ExternalPlayerLauncher.MxPlayerNotFound ? S.mxPlayerNotFound
                        : outcome === ExternalPlayerLauncher.CannotOpenStream ? S.cannotOpenStream : ""
-            if (text.length > 0 && sheet.context) {
-                const bar = snackComponent.createObject(sheet.context, { message: text })
-                if (bar) bar.show()
-            }
+            if (text.length > 0 && sheet.context) AppNotice.show(text, "error", 4000)
             sheet.destroy()
         }
-    }
-
-    Component {
-        id: snackComponent
-        PlayerSnackBar {}
     }
 
     // One row of the sheet: icon, label and a trailing chevron; pressing it runs `launch`.

@@ -260,6 +260,14 @@ Rectangle {
                         tint: screen.teal
                         onClicked: AppRouter.push("/speedtest")
                     }
+                    // The diagnostic's route sits under settings; without this row a user could not reach it.
+                    SettingsActionTile {
+                        objectName: "tile_networkDiagnostic"
+                        iconName: "network_check"
+                        label: S.networkDiagnostic
+                        tint: screen.teal
+                        onClicked: AppRouter.push("/settings/network-diagnostic")
+                    }
                 }
 
                 SettingsSection {
