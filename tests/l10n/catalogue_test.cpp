@@ -36,7 +36,7 @@ const QStringList kFrenchTextLanguages = {"ar", "ja", "ru", "zh"};
 // Arguments that carry text rather than a number.
 const QSet<QString> kTextArguments = {"episodeTitle", "filePath",       "profileName", "errorText",
                                       "viewerName",   "date",           "programmeTitle", "startTime",
-                                      "remainingTime", "title"};
+                                      "remainingTime", "title",          "receivedSize",   "totalSize"};
 
 QJsonObject catalogue(const QString& language) {
     static std::map<QString, QJsonObject> cache;
@@ -122,7 +122,7 @@ QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TEST(MessageCatalogue, EveryLanguageHasEveryKeyWithANonEmptyText) {
     const QStringList frenchKeys = catalogue("fr").keys();
-    ASSERT_EQ(frenchKeys.size(), 620); // 618 catalogue keys and the two navigation aliases
+    ASSERT_EQ(frenchKeys.size(), 624); // 622 catalogue keys and the two navigation aliases
     for (const QString& language : kLanguages) {
         const QJsonObject texts = catalogue(language);
         ASSERT_FALSE(texts.isEmpty()) << "no catalogue for " << language.toStdString();
@@ -171,7 +171,7 @@ TEST(MessageCatalogue, MessagesWithArgumentsParseAndFormatInEveryLanguage) {
             }
         }
     }
-    EXPECT_EQ(messages, 58);
+    EXPECT_EQ(messages, 61);
 }
 
 // A message that shows its count shows it for every count: no form spells a literal number, so counts

@@ -34,6 +34,29 @@ QByteArray of(QByteArrayView body, const QStringList& context) {
     return hash.result().toHex();
 }
 
+Builder::Builder(const QStringList& context) : hash_(std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256)) {
+    hash_->addData("records\n");
+    for (const QString& part : context) add(part);
+}
+
+Builder::~Builder() = default;
+
+void Builder::add(const QString& field) { addBytes(field.toUtf8()); }
+
+void Builder::addBytes(QByteArrayView field) {
+    hash_->addData(QByteArray::number(field.size()) + ':');
+    hash_->addData(field);
+}
+
+void Builder::add(const std::optional<QString>& field) {
+    if (field) add(*field);
+    else hash_->addData("-");
+}
+
+void Builder::add(qint64 field) { add(QString::number(field)); }
+
+QByteArray Builder::result() { return hash_->result().toHex(); }
+
 bool matches(DatabaseConnection& c, const char* kind, qint64 profileId, const QByteArray& digest) {
     if (!known(kind) || digest.isEmpty()) return false;
     ensureTable(c);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class AppDatabase;
+class QCryptographicHash;
 class DatabaseConnection;
 struct ProfileData;
 
@@ -25,6 +26,25 @@ namespace catalogue_digest {
 // The digest of `body` together with what else decides the rows made from it (profile, address, user
 // name and password, category): hex text, safe to store.
 QByteArray of(QByteArrayView body, const QStringList& context);
+
+// The same digest built from the records a client already decoded (the kinds whose answers do not reach
+// the catalogue as bytes): every field goes in with its length, and an absent value apart from an empty one.
+class Builder {
+public:
+    explicit Builder(const QStringList& context);
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
+    ~Builder();
+
+    void add(const QString& field);
+    void add(const std::optional<QString>& field);
+    void add(qint64 field);
+    void addBytes(QByteArrayView field);
+    QByteArray result();
+
+private:
+    std::unique_ptr<QCryptographicHash> hash_;
+};
 
 // Whether `digest` is the one stored for the table (`kind`: "channels", "vod_items", "series_items")
 // and profile, and the table still holds rows. Runs on the database worker.

@@ -1,5 +1,6 @@
 #include "core/catalogue/xtream_catalogue.h"
 
+#include "core/catalogue/refresh_progress.h"
 #include "core/network/http_client.h"
 #include "core/providers/provider_service.h"
 #include "core/providers/stream_url_builder.h"
@@ -25,10 +26,12 @@ QCoro::Task<HttpResponse> get(std::shared_ptr<HttpClient> http, ProfileData prof
 }
 
 QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
-                             std::optional<QString> categoryId) {
+                             std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress) {
     auto received = std::make_shared<QByteArray>();
     RequestOptions options;
     options.onChunk = [received](const QByteArray& piece) { received->append(piece); };
+    if (progress)
+        options.onProgress = [progress](qint64 bytes, qint64 total) { progress->setReceived(bytes, total); };
     const QUrl url = provider_request::withQuery(StreamUrlBuilder::xtreamApi(profile.url),
                                                  params(profile, action, categoryId));
     co_await http->get(url, std::move(options));

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QList>
 #include <QString>
 
@@ -24,6 +25,7 @@
 #include <optional>
 
 class HttpClient;
+class RefreshProgress;
 class ProviderService;
 class StreamingProvider;
 
@@ -37,9 +39,10 @@ QueryParams params(const ProfileData& profile, const QString& action, const std:
 QCoro::Task<HttpResponse> get(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
                               QueryParams extra);
 
-// The action's raw body, received in pieces so that the client does not decode it on this thread.
+// The action's raw body, received in pieces so that the client does not decode it on this thread;
+// `progress`, when given, follows the bytes as they arrive.
 QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
-                             std::optional<QString> categoryId);
+                             std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress = nullptr);
 
 // A catalogue list as it came and the stamp its rows are stored with.
 struct FreshList {
@@ -98,6 +101,24 @@ QCoro::Task<QList<Model>> readListOffThread(QByteArray body, Model (*read)(const
     ReadOutcome<Model> out = co_await future;
     if (out.error) std::rethrow_exception(out.error);
     co_return std::move(out.models);
+}
+
+// The stamp of records another kind's client decoded, each taken by its JSON form (on a pool thread): the
+// same records again for that profile, list and category have nothing to change.
+template <class Model>
+QCoro::Task<catalogue_digest::Stamp> recordsStamp(ProfileData profile, QString list, std::optional<QString> categoryId,
+                                                  QList<Model> models) {
+    if (categoryId && categoryId->isEmpty()) categoryId.reset();
+    QStringList context = catalogue_digest::context(profile, list + QLatin1Char(':') + profile.profileType, categoryId);
+    auto future = QtConcurrent::run([models = std::move(models), context = std::move(context)] {
+        catalogue_digest::Builder digest(context);
+        for (const Model& m : models) digest.addBytes(QJsonDocument(m.toJson()).toJson(QJsonDocument::Compact));
+        return digest.result();
+    });
+    catalogue_digest::Stamp stamp;
+    stamp.profileId = profile.id;
+    stamp.digest = co_await future;
+    co_return stamp;
 }
 
 } // namespace xtream_catalogue

@@ -411,6 +411,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
             state->body += piece;
         }
     });
+    if (const auto onProgress = request.options.onProgress)
+        QObject::connect(r, &QNetworkReply::downloadProgress, r, onProgress);
     if (token) {
         QObject::connect(token.get(), &CancelToken::cancelled, r, [abortAs] { abortAs(HttpFailureKind::cancel); });
     }

@@ -35,6 +35,8 @@ struct RequestOptions {
     std::shared_ptr<CancelToken> cancelToken;
     // Streamed body: each received piece goes here instead of into the response's body.
     std::function<void(const QByteArray&)> onChunk;
+    // Bytes of the body received so far and its length (-1 when the server sends none).
+    std::function<void(qint64 received, qint64 total)> onProgress;
     // Free-form marks that interceptors put on a request (for example "a replay after a token refresh").
     QVariantMap extra;
 };

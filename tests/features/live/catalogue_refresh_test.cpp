@@ -1,4 +1,4 @@
-// The catalogue refresh roads of live channels, movies and series over a local Xtream Codes server: the
+// The catalogue refresh roads of live channels, movies and series over a local provider server: the
 // list read in place, the identical answer that writes nothing, the failed answer that keeps the stored
 // rows, and the search index set aside for a bulk write.
 
@@ -6,6 +6,7 @@
 #include "features/vod/vod_test_support.h"
 
 #include "core/catalogue/list_stream.h"
+#include "core/catalogue/refresh_progress.h"
 #include "core/catalogue/xtream_catalogue.h"
 #include "core/database/database_executor.h"
 
@@ -280,4 +281,84 @@ TEST_F(CatalogueRefreshTest, SearchesFindTheSameRowsAfterABulkRewrite) {
     QStringList found;
     for (const ChannelData& row : runTask(database->searchChannels("girafe", {}))) found << row.id;
     EXPECT_EQ(found, QStringList{"7"});
+}
+
+TEST_F(CatalogueRefreshTest, TheOtherKindsSameRecordsWriteNothing) {
+    const QString base = server.baseUrl();
+    struct Provider {
+        const char* kind;
+        QString url, user, password, mac;
+    };
+    const Provider providerCases[] = {
+        {"m3u", base + "/playlist.m3u", "", "", ""},
+        {"stalker", base, "", "", "00:1A:79:00:00:01"},
+        {"fastogt", base, "korva", "s3cret", ""},
+    };
+    for (const Kind& kind : kKinds) {
+        auto counter = std::make_shared<WriteCounter>(kind.tableOrdinal);
+        database->addWatcher(counter);
+        for (const Provider& p : providerCases) {
+            SCOPED_TRACE(std::string(kind.label) + " of " + p.kind);
+            runTask(database->customStatement(QByteArray("DELETE FROM ") + kind.table));
+            useProfile(p.kind, p.url, p.user, p.password, p.mac);
+            refresh(kind);
+            const QStringList first = stored(kind);
+            // A playlist holds channels only.
+            if (first.isEmpty() && QLatin1String(p.kind) == "m3u" && kind.tableOrdinal != tables::channels) continue;
+            ASSERT_FALSE(first.isEmpty());
+
+            const QString id = first[0].section('=', 0, 0);
+            rename(kind, id, "Changé ici");
+            counter->writes = 0;
+            refresh(kind);
+            EXPECT_EQ(counter->writes, 0);
+            EXPECT_EQ(stored(kind)[0], id + "=Changé ici");
+
+            // Emptied elsewhere: written again whatever the digest says.
+            runTask(database->customStatement(QByteArray("DELETE FROM ") + kind.table));
+            refresh(kind);
+            EXPECT_EQ(stored(kind), first);
+        }
+    }
+    // Other records from the same server are written.
+    server.http().route("GET", "/server/get_channel_list", TestResponse::json(QJsonDocument(QJsonArray{QJsonObject{
+        {"stream_id", "f1"}, {"name", "Renommée"}, {"urls", QJsonArray{"http://127.0.0.1/live/f1.m3u8"}}}}).toJson()));
+    refresh(kKinds[0]);
+    EXPECT_TRUE(stored(kKinds[0]).contains("f1=Renommée"));
+}
+
+TEST_F(CatalogueRefreshTest, ARefreshTellsWhatItReceivedAndStored) {
+    useXtream();
+    const std::shared_ptr<RefreshProgress> progress = live->refreshProgress();
+    ASSERT_TRUE(progress);
+    QList<RefreshProgress::Value> told;
+    QObject::connect(progress.get(), &RefreshProgress::changed, [&] { told << progress->value(); });
+    const QByteArray body = list(kKinds[0], 12000);
+    answer(body);
+    runTask(live->refreshChannels(std::nullopt));
+    ASSERT_TRUE(spinUntil([&] { return !told.isEmpty() && told.last().stored == 12000; }));
+
+    // Bytes first, never going back, all of them of the length sent; then rows, in steps.
+    qint64 received = 0;
+    qint64 stored = -1;
+    int storedReports = 0;
+    for (const RefreshProgress::Value& v : told) {
+        EXPECT_GE(v.received, received);
+        EXPECT_GE(v.stored, stored);
+        received = v.received;
+        stored = v.stored;
+        storedReports += v.stored > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(received, body.size());
+    EXPECT_EQ(told.last().total, body.size());
+    EXPECT_GE(storedReports, 2);
+    // Reported in steps, not once a network piece.
+    EXPECT_LE(told.size(), 120);
+
+    // The same answer again: received, nothing stored.
+    told.clear();
+    runTask(live->refreshChannels(std::nullopt));
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last().received, body.size());
+    EXPECT_EQ(told.last().stored, -1);
 }

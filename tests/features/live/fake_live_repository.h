@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalogue/refresh_progress.h"
 #include "features/live/domain/live_repository.h"
 #include "platform/clock.h"
 
@@ -24,6 +25,10 @@ public:
 
     QStringList calls;
     QList<QSet<QString>> pageExclusions, searchExclusions;
+    // What a test reports as the refresh's progress.
+    std::shared_ptr<RefreshProgress> progress = std::make_shared<RefreshProgress>();
+
+    std::shared_ptr<RefreshProgress> refreshProgress() override { return progress; }
 
     QCoro::Task<QList<Category>> getCategories() override {
         calls << QStringLiteral("categories");

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -138,6 +139,56 @@ TEST_F(LiveBlocTest, StartShowsTheDatabasePageBeforeTheRefreshThenReadsItAgain) 
     EXPECT_EQ(shown().healthMap, cached);
     EXPECT_TRUE(states[2].toString().startsWith("LiveState.success(channels: [Channel(id: i1"));
     EXPECT_TRUE(states[2].toString().endsWith(", healthMap: {i1: StreamHealthStatus.online}, sortByHealth: false)"));
+}
+
+TEST_F(LiveBlocTest, AnEmptyCatalogueIsAFirstLoadUntilItsRefreshEnds) {
+    struct Case {
+        const char* what;
+        bool fails;
+        bool channelsAfter;
+    };
+    for (const Case c : {Case{"the refresh brings channels", false, true}, Case{"the refresh finds nothing", false, false},
+                         Case{"the refresh fails", true, false}}) {
+        SCOPED_TRACE(c.what);
+        states.clear();
+        const QList<Channel> stored = repo->channels;
+        repo->channels = {};
+        repo->refreshDelay = 1s;
+        repo->refreshError = c.fails ? std::make_exception_ptr(NetworkException(QStringLiteral("Hors ligne"))) : nullptr;
+        repo->afterRefresh = c.channelsAfter ? std::optional<QList<Channel>>(stored) : std::nullopt;
+        started();
+        ASSERT_TRUE(bloc->state().isSuccess());
+        EXPECT_TRUE(shown().isFirstLoad);
+        EXPECT_TRUE(shown().channels.isEmpty());
+        // The refresh's reports reach the state: bytes of a known length, then rows stored.
+        repo->progress->start();
+        repo->progress->setReceived(300, 1000);
+        EXPECT_EQ(std::tuple(shown().loadReceived, shown().loadTotal, shown().loadStored), std::tuple(300, 1000, -1));
+        repo->progress->setReceived(1000, 1000);
+        repo->progress->setStored(2);
+        EXPECT_EQ(std::tuple(shown().loadReceived, shown().loadTotal, shown().loadStored), std::tuple(1000, 1000, 2));
+        EXPECT_TRUE(shown().isFirstLoad);
+        clock->advance(1s);
+        drainEvents();
+        ASSERT_TRUE(bloc->state().isSuccess());
+        EXPECT_FALSE(shown().isFirstLoad);
+        EXPECT_EQ(shown().channels.isEmpty(), !c.channelsAfter);
+        repo->channels = stored;
+        repo->refreshError = nullptr;
+    }
+    // Once it ended, a late report changes nothing; and a stored catalogue is shown at once, never as a
+    // first load, whatever the refresh reports.
+    const size_t settled = states.size();
+    repo->progress->setStored(3);
+    EXPECT_EQ(states.size(), settled);
+    repo->afterRefresh.reset();
+    states.clear();
+    repo->refreshDelay = 1s;
+    started();
+    repo->progress->setStored(3);
+    clock->advance(1s);
+    drainEvents();
+    for (const LiveState& state : states) EXPECT_FALSE(state.isSuccess() && state.fields().isFirstLoad);
 }
 
 TEST_F(LiveBlocTest, FirstCategoryIsNeitherHiddenNorLocked) {

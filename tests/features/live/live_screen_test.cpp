@@ -256,6 +256,42 @@ TEST_F(LiveScreenTest, HoldingTellsTheFavouriteStateBeforeTheToggle) {
     EXPECT_EQ(repo->count("favorite:b0"), 2);
 }
 
+TEST_F(LiveScreenTest, AFirstLoadTellsItsBytesThenItsRowsAndNeverLooksEmpty) {
+    repo->refreshDelay = 1s;
+    repo->afterRefresh = many("b", 3);
+    auto& s = started();
+    ASSERT_TRUE(s.isFirstLoad());
+    EXPECT_EQ(s.firstLoadDetail(), "");
+    EXPECT_EQ(s.firstLoadFraction(), -1);
+
+    constexpr qint64 kMiB = 1024 * 1024;
+    const struct {
+        qint64 received, total, stored;
+        const char* detail;
+        double fraction;
+    } steps[] = {
+        {kMiB / 2, -1, -1, "0,5 Mo reçus", -1},
+        {3 * kMiB, 10 * kMiB, -1, "3,0 Mo reçus sur 10,0 Mo", 0.3},
+        {10 * kMiB, 10 * kMiB, 0, "0 chaîne enregistrée", -1},
+        {10 * kMiB, 10 * kMiB, 227607, "227607 chaînes enregistrées", -1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.detail);
+        repo->progress->start();
+        repo->progress->setReceived(step.received, step.total);
+        if (step.stored >= 0) repo->progress->setStored(step.stored);
+        EXPECT_EQ(s.firstLoadDetail(), QString::fromUtf8(step.detail));
+        EXPECT_DOUBLE_EQ(s.firstLoadFraction(), step.fraction);
+        EXPECT_TRUE(s.isFirstLoad());
+    }
+
+    clock->advance(1s);
+    drainEvents();
+    EXPECT_FALSE(s.isFirstLoad());
+    EXPECT_EQ(s.firstLoadDetail(), "");
+    EXPECT_EQ(shownIds().size(), 3);
+}
+
 TEST_F(LiveScreenTest, TheScanBadgeStartsAtZeroPercentAndEndsOnTheGreenCountNeverAtOneHundred) {
     TestHttpServer server;
     server.route("", "/ok", TestResponse::text("ok"));

@@ -1,11 +1,15 @@
 #include "features/live/data/live_local_datasource.h"
 
+#include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
 #include "core/database/search_index.h"
 #include "core/providers/stream_url_builder.h"
 #include "platform/log.h"
 
 namespace {
+
+// Rows written between two reports to a screen that follows the refresh.
+constexpr qsizetype kStoredStep = 5000;
 
 QCoro::Task<> logWithheld(QCoro::Task<qsizetype> write) {
     const qsizetype withheld = co_await std::move(write);
@@ -35,21 +39,25 @@ std::optional<ChannelsCompanion> LiveLocalDatasource::rowFor(const ChannelModel&
 }
 
 QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username,
-                                                QString password, catalogue_digest::Stamp stamp) {
+                                                QString password, catalogue_digest::Stamp stamp,
+                                                std::shared_ptr<RefreshProgress> progress) {
     // Each row is made on the worker as it is written: a large catalogue never waits on the UI thread and
     // never sits in memory a second time as rows. (Not a coroutine: its arguments go straight into the job.)
     return logWithheld(database_->batch(
         [channels = std::move(channels), serverAddress = std::move(serverAddress), username = std::move(username),
-         password = std::move(password), stamp = std::move(stamp)](DatabaseConnection& c) {
+         password = std::move(password), stamp = std::move(stamp), progress = std::move(progress)](DatabaseConnection& c) {
             qsizetype withheld = 0;
+            qsizetype done = 0;
             search_index::bulkWrite(c, "channels", channels.size(), [&] {
                 for (const ChannelModel& model : channels) {
                     if (const auto row = rowFor(model, serverAddress, username, password))
                         c.insert(*row, DatabaseConnection::InsertMode::Upsert);
                     else
                         ++withheld;
+                    if (++done % kStoredStep == 0) RefreshProgress::storedFromWorker(progress, done - withheld);
                 }
             });
+            RefreshProgress::storedFromWorker(progress, done - withheld);
             catalogue_digest::afterWrite(c, "channels", channels.size(), stamp);
             return withheld;
         }));

@@ -15,6 +15,7 @@
 #include <optional>
 
 class AppDatabase;
+class RefreshProgress;
 
 // The stored channels. Addresses are written in their stored form: an Xtream Codes stream's address is
 // built with "{cred}" in place of the credentials, another kind's own address has its segments equal to
@@ -27,8 +28,9 @@ public:
     // One batch of insert-or-update on the database's worker: favourite flags, last-watched times and
     // positions survive; a record whose address would keep a credential is left out (and counted in the log).
     // `stamp` is the digest of the answer the records came from, stored with them (none: forgotten).
+    // `progress`, when given, is told the rows written as the batch goes.
     QCoro::Task<> saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username, QString password,
-                               catalogue_digest::Stamp stamp = {});
+                               catalogue_digest::Stamp stamp = {}, std::shared_ptr<RefreshProgress> progress = nullptr);
     QCoro::Task<QList<ChannelData>> getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                          QSet<QString> excluded);
     // Rows outside `excluded` whose name contains the query, ignoring case, by name.

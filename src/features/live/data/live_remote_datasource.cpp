@@ -71,8 +71,10 @@ QCoro::Task<QJsonArray> LiveRemoteDatasource::xtreamList(ProfileData profile, QS
     co_return _extractList(provider_request::decode(response), QByteArrayView(response.body));
 }
 
-QCoro::Task<QByteArray> LiveRemoteDatasource::xtreamStreamsBody(ProfileData profile, std::optional<QString> categoryId) {
-    return xtream_catalogue::body(http_, std::move(profile), QStringLiteral("get_live_streams"), std::move(categoryId));
+QCoro::Task<QByteArray> LiveRemoteDatasource::xtreamStreamsBody(ProfileData profile, std::optional<QString> categoryId,
+                                                                std::shared_ptr<RefreshProgress> progress) {
+    return xtream_catalogue::body(http_, std::move(profile), QStringLiteral("get_live_streams"), std::move(categoryId),
+                                  std::move(progress));
 }
 
 QCoro::Task<QList<ChannelModel>> LiveRemoteDatasource::readXtreamStreams(QByteArray body) {

@@ -17,6 +17,7 @@
 class ActiveProfileProvider;
 class HttpClient;
 class ProviderService;
+class RefreshProgress;
 struct ProfileData;
 
 // Asks the active profile's provider for its live categories and streams: an Xtream Codes server
@@ -34,7 +35,8 @@ public:
     // An Xtream Codes profile's "get_live_streams" answer as it came, received in pieces (not decoded on
     // this thread), and its reading on a pool thread: the refresh keeps the two apart to compare the answer
     // with the last one stored before reading it.
-    QCoro::Task<QByteArray> xtreamStreamsBody(ProfileData profile, std::optional<QString> categoryId);
+    QCoro::Task<QByteArray> xtreamStreamsBody(ProfileData profile, std::optional<QString> categoryId,
+                                              std::shared_ptr<RefreshProgress> progress = nullptr);
     static QCoro::Task<QList<ChannelModel>> readXtreamStreams(QByteArray body);
     QCoro::Task<bool> isDemo();
     QCoro::Task<QList<Channel>> getDemoChannels(std::optional<QString> categoryId, QSet<QString> excluded = {});

@@ -3,6 +3,7 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/catalogue/catalogue_digest.h"
 #include "core/catalogue/catalogue_rows.h"
+#include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
 #include "core/demo/demo_favorites.h"
@@ -11,6 +12,9 @@
 #include "core/providers/provider_type.h"
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -37,6 +41,28 @@ QCoro::Task<QList<Channel>> firstChannels(QueryStream<QList<ChannelData>> rows, 
     }
 }
 
+QByteArray digestOf(const QList<ChannelModel>& models, const QStringList& context) {
+    catalogue_digest::Builder digest(context);
+    for (const ChannelModel& m : models) {
+        digest.add(m.streamId);
+        digest.add(m.name);
+        digest.add(m.streamIcon);
+        digest.add(m.epgChannelId);
+        digest.add(m.categoryId);
+        digest.add(m.num);
+        digest.add(m.streamUrl);
+    }
+    return digest.result();
+}
+
+QCoro::Task<QByteArray> digestOffThread(QList<ChannelModel> models, QStringList context) {
+    auto future = QtConcurrent::run([models = std::move(models), context = std::move(context)] {
+        return digestOf(models, context);
+    });
+    const QByteArray digest = co_await future;
+    co_return digest;
+}
+
 } // namespace
 
 LiveRepositoryImpl::LiveRepositoryImpl(std::shared_ptr<LiveRemoteDatasource> remote,
@@ -45,7 +71,7 @@ LiveRepositoryImpl::LiveRepositoryImpl(std::shared_ptr<LiveRemoteDatasource> rem
                                        std::shared_ptr<AppDatabase> database,
                                        std::shared_ptr<PreferencesStore> preferences)
     : remote_(std::move(remote)), local_(std::move(local)), profiles_(std::move(profiles)), database_(std::move(database)),
-      demoFavorites_(std::move(preferences)) {}
+      demoFavorites_(std::move(preferences)), progress_(std::make_shared<RefreshProgress>()) {}
 
 // The demo test is awaited into a named value: GCC 12 resumes a dangling frame after `if (co_await ...)`
 // followed by a co_return.
@@ -79,12 +105,13 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
     std::exception_ptr error;
     try {
         const ProfileData profile = co_await profiles_->requireActiveProfile();
+        progress_->start();
         if (ProviderType::fromString(profile.profileType) == ProviderType::xtream) {
             // The answer is compared with the last one written before it is read: the same bytes again
             // have nothing to change, and cost neither a reading nor a write.
             if (categoryId && categoryId->isEmpty()) categoryId.reset();
             // Every task is named: GCC 12 destroys a temporary inside a co_await expression twice.
-            QByteArray body = co_await remote_->xtreamStreamsBody(profile, categoryId);
+            QByteArray body = co_await remote_->xtreamStreamsBody(profile, categoryId, progress_);
             const QStringList context = catalogue_digest::context(profile, QStringLiteral("get_live_streams"), categoryId);
             auto hashing = catalogue_digest::ofOffThread(body, context);
             const QByteArray digest = co_await hashing;
@@ -96,12 +123,25 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
             stamp.profileId = profile.id;
             stamp.digest = digest;
             auto saving = local_->saveChannels(std::move(models), profile.url, profile.username, profile.password,
-                                               std::move(stamp));
+                                               std::move(stamp), progress_);
             co_await saving;
             co_return;
         }
-        QList<ChannelModel> models = co_await remote_->getChannels(std::move(categoryId));
-        co_await local_->saveChannels(std::move(models), profile.url, profile.username, profile.password);
+        // The other kinds' clients hand over records, not bytes: the same records again write nothing.
+        if (categoryId && categoryId->isEmpty()) categoryId.reset();
+        const QStringList context =
+            catalogue_digest::context(profile, QStringLiteral("live_streams:") + profile.profileType, categoryId);
+        QList<ChannelModel> models = co_await remote_->getChannels(categoryId);
+        auto hashing = digestOffThread(models, context);
+        const QByteArray digest = co_await hashing;
+        auto lookup = catalogue_digest::isStored(database_, "channels", profile.id, digest);
+        if (const bool same = co_await lookup; same) co_return;
+        catalogue_digest::Stamp stamp;
+        stamp.profileId = profile.id;
+        stamp.digest = digest;
+        auto saving = local_->saveChannels(std::move(models), profile.url, profile.username, profile.password,
+                                           std::move(stamp), progress_);
+        co_await saving;
         co_return;
     } catch (...) {
         error = std::current_exception();

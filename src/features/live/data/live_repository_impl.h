@@ -24,6 +24,7 @@ public:
     QCoro::Task<QList<Channel>> getChannelsPaginated(std::optional<QString> categoryId, int limit, int offset,
                                                      QSet<QString> excluded = {}) override;
     QCoro::Task<> refreshChannels(std::optional<QString> categoryId) override;
+    std::shared_ptr<RefreshProgress> refreshProgress() override { return progress_; }
     QCoro::Task<ChannelListStream> watchChannels(std::optional<QString> categoryId) override;
     QCoro::Task<QList<Channel>> searchChannels(QString query, QSet<QString> excluded = {}) override;
     QCoro::Task<> toggleFavorite(QString channelId) override;
@@ -38,4 +39,5 @@ private:
     std::shared_ptr<ActiveProfileProvider> profiles_;
     std::shared_ptr<AppDatabase> database_;
     DemoFavorites demoFavorites_;
+    std::shared_ptr<RefreshProgress> progress_;
 };

@@ -23,6 +23,7 @@ public:
     QCoro::Task<> refresh(std::optional<QString> categoryId = std::nullopt) {
         return repository_->refreshChannels(std::move(categoryId));
     }
+    std::shared_ptr<RefreshProgress> progress() { return repository_->refreshProgress(); }
 
 private:
     std::shared_ptr<LiveRepository> repository_;

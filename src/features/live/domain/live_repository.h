@@ -11,7 +11,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
+
+class RefreshProgress;
 
 // The live catalogue of the active provider profile (or the demo's). Lists always come from the local
 // database, 50 channels a page; the provider is only asked to refresh it. Reads that take `excluded`
@@ -28,6 +31,9 @@ public:
     virtual QCoro::Task<QList<Channel>> getChannelsPaginated(std::optional<QString> categoryId, int limit, int offset,
                                                              QSet<QString> excluded = {}) = 0;
     virtual QCoro::Task<> refreshChannels(std::optional<QString> categoryId) = 0;
+    // What the running refresh has received and stored, for a screen with nothing stored yet; none when
+    // the repository does not tell.
+    virtual std::shared_ptr<RefreshProgress> refreshProgress() { return nullptr; }
     virtual QCoro::Task<ChannelListStream> watchChannels(std::optional<QString> categoryId) = 0;
     virtual QCoro::Task<QList<Channel>> searchChannels(QString query, QSet<QString> excluded = {}) = 0;
     virtual QCoro::Task<> toggleFavorite(QString channelId) = 0;

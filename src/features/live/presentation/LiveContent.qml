@@ -41,15 +41,55 @@ Item {
         }
     }
 
+    // A first load is shown as one: the empty text only once a finished refresh found nothing.
     EmptyState {
         objectName: "liveEmpty"
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: liveContent.controller.channels.count === 0
+        visible: liveContent.controller.channels.count === 0 && !liveContent.controller.isFirstLoad
         message: S.noChannels
         icon: "live_tv"
+    }
+
+    Column {
+        objectName: "liveFirstLoad"
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: 16
+        visible: liveContent.controller.channels.count === 0 && liveContent.controller.isFirstLoad
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: parent.visible
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: S.loadingChannels
+            font: AppTextStyles.bodyMedium.font
+            color: AppColors.textSecondary
+        }
+        ProgressBar {
+            objectName: "liveFirstLoadBar"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, 320)
+            visible: liveContent.controller.firstLoadFraction >= 0
+            value: Math.max(liveContent.controller.firstLoadFraction, 0)
+        }
+        Text {
+            objectName: "liveFirstLoadDetail"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            visible: text.length > 0
+            text: liveContent.controller.firstLoadDetail
+            font: AppTextStyles.bodySmall.font
+            color: AppColors.textSecondary
+        }
     }
 
     Loader {

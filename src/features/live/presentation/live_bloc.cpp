@@ -1,5 +1,6 @@
 #include "features/live/presentation/live_bloc.h"
 
+#include "core/catalogue/refresh_progress.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_mapping.h"
 #include "core/errors/scrubbed_error_text.h"
@@ -17,6 +18,8 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -150,12 +153,34 @@ QCoro::Task<> LiveBloc::onStarted() {
         co_return;
     }
 
+    // An empty first page while the refresh runs is a catalogue still coming, not an empty one; what the
+    // refresh receives and stores is shown meanwhile.
+    const bool cold = state_.isSuccess() && state_.fields().channels.isEmpty();
+    QMetaObject::Connection following;
+    const auto stopFollowing = qScopeGuard([&following] { QObject::disconnect(following); });
+    if (cold) {
+        emitState(state_.with([](LiveSuccess& s) { s.isFirstLoad = true; }));
+        if (const std::shared_ptr<RefreshProgress> progress = channels->progress()) {
+            following = connect(progress.get(), &RefreshProgress::changed, this, [this, progress = progress.get()] {
+                if (!*alive_ || !state_.isSuccess() || !state_.fields().isFirstLoad) return;
+                const RefreshProgress::Value value = progress->value();
+                emitState(state_.with([&value](LiveSuccess& s) {
+                    s.loadReceived = value.received;
+                    s.loadTotal = value.total;
+                    s.loadStored = value.stored;
+                }));
+            });
+        }
+    }
     try {
         co_await channels->refresh(std::nullopt);
         if (!*alive || start != starts_) co_return;
         co_await loadFirstPage(healthMap);
     } catch (...) {
-        if (*alive && start == starts_) logError(QStringLiteral("Erreur refresh channels"), std::current_exception());
+        if (*alive && start == starts_) {
+            logError(QStringLiteral("Erreur refresh channels"), std::current_exception());
+            if (cold && state_.isSuccess()) emitState(state_.with([](LiveSuccess& s) { s.isFirstLoad = false; }));
+        }
     }
 }
 

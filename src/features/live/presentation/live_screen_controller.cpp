@@ -9,6 +9,10 @@
 #include "features/live/presentation/live_screen.h"
 #include "l10n/s.h"
 
+#include <QLocale>
+
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -54,6 +58,24 @@ void LiveScreenController::onState(const LiveState& state) {
     Q_EMIT layoutChanged();
     // Each state may have changed the content's height: a list still shorter than its view reads on.
     maybeLoadMore();
+}
+
+QString LiveScreenController::firstLoadDetail() const {
+    const LiveSuccess& s = fields();
+    if (!s.isFirstLoad) return {};
+    const std::shared_ptr<const S> texts = S::of();
+    if (s.loadStored >= 0) return texts->channelsStored(int(std::min<qint64>(s.loadStored, INT_MAX)));
+    if (s.loadReceived <= 0) return {};
+    const QLocale locale(texts->localeName());
+    const auto megabytes = [&locale](qint64 bytes) { return locale.toString(double(bytes) / (1024 * 1024), 'f', 1); };
+    if (s.loadTotal > 0) return texts->loadingChannelsReceivedOf(megabytes(s.loadReceived), megabytes(s.loadTotal));
+    return texts->loadingChannelsReceived(megabytes(s.loadReceived));
+}
+
+double LiveScreenController::firstLoadFraction() const {
+    const LiveSuccess& s = fields();
+    if (!s.isFirstLoad || s.loadStored >= 0 || s.loadTotal <= 0) return -1;
+    return std::clamp(double(s.loadReceived) / double(s.loadTotal), 0.0, 1.0);
 }
 
 QString LiveScreenController::status() const { return kindName(bloc_ ? bloc_->state().kind() : LiveState::Kind::initial); }

@@ -30,6 +30,12 @@ class LiveScreenController : public QObject, public QQmlParserStatus {
     // The selected category's id, or null for all categories.
     Q_PROPERTY(QVariant selectedCategoryId READ selectedCategoryId NOTIFY listChanged)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY stateChanged)
+    // Nothing stored yet and the first refresh under way.
+    Q_PROPERTY(bool isFirstLoad READ isFirstLoad NOTIFY stateChanged)
+    // Its progress in words ("n channels stored" once rows are written, else the bytes received), and as
+    // a fraction of the answer's length (-1: not known).
+    Q_PROPERTY(QString firstLoadDetail READ firstLoadDetail NOTIFY stateChanged)
+    Q_PROPERTY(double firstLoadFraction READ firstLoadFraction NOTIFY stateChanged)
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY stateChanged)
     Q_PROPERTY(int scanProgress READ scanProgress NOTIFY stateChanged)
     Q_PROPERTY(int scanTotal READ scanTotal NOTIFY stateChanged)
@@ -68,6 +74,9 @@ public:
     QVariantList categories() const;
     QVariant selectedCategoryId() const;
     bool isRefreshing() const { return fields().isRefreshing; }
+    bool isFirstLoad() const { return fields().isFirstLoad; }
+    QString firstLoadDetail() const;
+    double firstLoadFraction() const;
     bool isScanning() const { return fields().isScanning; }
     int scanProgress() const { return fields().scanProgress; }
     int scanTotal() const { return fields().scanTotal; }

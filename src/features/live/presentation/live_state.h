@@ -19,6 +19,13 @@ struct LiveSuccess {
     std::optional<QString> selectedCategoryId;
     QString searchQuery;
     bool isRefreshing = false;
+    // Nothing stored yet and the first refresh under way: the screen shows it loading, not empty.
+    bool isFirstLoad = false;
+    // How far that first load has come: bytes received of `loadTotal` (-1: no length sent), then rows
+    // stored (-1 until the first are written).
+    qint64 loadReceived = 0;
+    qint64 loadTotal = -1;
+    qint64 loadStored = -1;
     bool isScanning = false;
     int scanProgress = 0;
     int scanTotal = 0;

@@ -151,3 +151,10 @@ QCoro::Task<SeriesRemoteDatasource::EpisodeUrlBuilder> SeriesRemoteDatasource::e
         return provider->buildSeriesUrl(id, extension);
     });
 }
+
+QCoro::Task<catalogue_digest::Stamp> SeriesRemoteDatasource::recordsStamp(std::optional<QString> categoryId, QList<SeriesModel> models) {
+    const ProfileData profile = co_await profiles_->requireActiveProfile();
+    auto stamping = xtream_catalogue::recordsStamp(profile, QStringLiteral("series"), std::move(categoryId), std::move(models));
+    catalogue_digest::Stamp stamp = co_await stamping;
+    co_return stamp;
+}

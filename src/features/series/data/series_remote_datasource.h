@@ -34,6 +34,8 @@ public:
     // (getSeries reads theirs). readXtreamList reads it on a pool thread.
     QCoro::Task<std::optional<xtream_catalogue::FreshList>> xtreamList(std::optional<QString> categoryId);
     static QCoro::Task<QList<SeriesModel>> readXtreamList(QByteArray body);
+    // The stamp of the records another kind's client gave for that category (see recordsStamp).
+    QCoro::Task<catalogue_digest::Stamp> recordsStamp(std::optional<QString> categoryId, QList<SeriesModel> models);
     // The series and its seasons in the answer's order. Throws ServerException "Données série vides" when
     // an Xtream answer is not an object; a season that is not a list or an episode that is not an object
     // fails the whole detail.

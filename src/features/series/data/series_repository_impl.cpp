@@ -101,7 +101,12 @@ QCoro::Task<> SeriesRepositoryImpl::refreshSeries(std::optional<QString> categor
         auto reading = SeriesRemoteDatasource::readXtreamList(std::move(fresh->body));
         models = co_await reading;
     } else {
-        models = co_await remote->getSeries(std::move(categoryId));
+        // The other kinds' clients hand over records, not bytes: the same records again write nothing.
+        models = co_await remote->getSeries(categoryId);
+        auto stamping = remote->recordsStamp(std::move(categoryId), models);
+        stamp = co_await stamping;
+        auto lookup = catalogue_digest::isStored(database, "series_items", stamp.profileId, stamp.digest);
+        if (const bool same = co_await lookup; same) co_return;
     }
     auto writing = catalogue_write::inChunks(database, "series_items", std::move(models), &rowFor, stamp, kWriteChunk);
     co_await writing;

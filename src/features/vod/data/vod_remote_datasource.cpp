@@ -102,3 +102,10 @@ QCoro::Task<std::optional<QString>> VodRemoteDatasource::buildBaseStreamUrl() {
         StreamUrlBuilder::encodeCredential(profile.username) + QLatin1Char('/') +
         StreamUrlBuilder::encodeCredential(profile.password);
 }
+
+QCoro::Task<catalogue_digest::Stamp> VodRemoteDatasource::recordsStamp(std::optional<QString> categoryId, QList<VodItemModel> models) {
+    const ProfileData profile = co_await profiles_->requireActiveProfile();
+    auto stamping = xtream_catalogue::recordsStamp(profile, QStringLiteral("vod_streams"), std::move(categoryId), std::move(models));
+    catalogue_digest::Stamp stamp = co_await stamping;
+    co_return stamp;
+}

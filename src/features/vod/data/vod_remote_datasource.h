@@ -34,6 +34,8 @@ public:
     // kinds (getVodItems reads theirs). readXtreamList reads it on a pool thread.
     QCoro::Task<std::optional<xtream_catalogue::FreshList>> xtreamList(std::optional<QString> categoryId);
     static QCoro::Task<QList<VodItemModel>> readXtreamList(QByteArray body);
+    // The stamp of the records another kind's client gave for that category (see recordsStamp).
+    QCoro::Task<catalogue_digest::Stamp> recordsStamp(std::optional<QString> categoryId, QList<VodItemModel> models);
     // Throws ServerException "Données VOD vides" when an Xtream answer is not an object.
     QCoro::Task<std::pair<VodInfoModel, VodItemModel>> getVodDetail(QString vodId);
     // The playable address, credentials in clear: for memory only.

@@ -83,7 +83,12 @@ QCoro::Task<> VodRepositoryImpl::refreshVodItems(std::optional<QString> category
         auto reading = VodRemoteDatasource::readXtreamList(std::move(fresh->body));
         models = co_await reading;
     } else {
-        models = co_await remote->getVodItems(std::move(categoryId));
+        // The other kinds' clients hand over records, not bytes: the same records again write nothing.
+        models = co_await remote->getVodItems(categoryId);
+        auto stamping = remote->recordsStamp(std::move(categoryId), models);
+        stamp = co_await stamping;
+        auto lookup = catalogue_digest::isStored(database, "vod_items", stamp.profileId, stamp.digest);
+        if (const bool same = co_await lookup; same) co_return;
     }
     const std::optional<QString> prefix = co_await remote->buildBaseStreamUrl();
     if (prefix) {
