@@ -27,8 +27,10 @@ public:
     // One batch of insert-or-update on the database's worker: favourite flags, last-watched times and
     // positions survive; a record whose address would keep a credential is left out (and counted in the log).
     // `stamp` is the digest of the answer the records came from, stored with them (none: forgotten).
+    // `replacedCategory`: the records are that category's whole list, so its stored channels that are not
+    // among them go in the same transaction (the others keep their rows, flags and ids).
     QCoro::Task<> saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username, QString password,
-                               catalogue_digest::Stamp stamp = {});
+                               catalogue_digest::Stamp stamp = {}, std::optional<QString> replacedCategory = std::nullopt);
     QCoro::Task<QList<ChannelData>> getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                          QSet<QString> excluded);
     // Rows outside `excluded` whose name contains the query, ignoring case, by name.
