@@ -191,14 +191,14 @@ QCoro::Task<> ProfileRemoteDatasource::checkPlaylist(QString url) {
         start->append(piece.first(std::min(room, piece.size())));
         if (start->size() >= kPlaylistPrefix) stop->cancel();
     };
-    bool whole = true;
     try {
         co_await client_->get(address, options);
     } catch (const HttpFailure& failure) {
         if (failure.kind != HttpFailureKind::cancel || !stop->isCancelled())
             throw NetworkException(transportMessage(failure, url));
-        whole = false;
     }
+    // A transfer that ended just as it was stopped still had more than was kept.
+    const bool whole = !stop->isCancelled();
     QFuture<std::optional<PlaylistRefused::Reason>> judging =
         QtConcurrent::run([start, whole] { return judgePlaylist(QByteArrayView(*start), whole); });
     const std::optional<PlaylistRefused::Reason> refusal = co_await judging;
