@@ -79,7 +79,8 @@ TEST_F(AuthBlocTest, AddingProfilesOfEachKind) {
     EXPECT_TRUE(bloc->state().profile()->isActive);
     EXPECT_EQ(send(AuthM3UProfileAdded{"M", "http://m/list.m3u"}),
               std::vector<K>({K::validating, K::profileAdded, K::authenticated}));
-    EXPECT_EQ(repo->validatedUrls, QStringList({"http://x"})) << "M3U is not validated";
+    EXPECT_EQ(repo->validatedUrls, QStringList({"http://x"})) << "M3U has no account to validate";
+    EXPECT_EQ(repo->checkedPlaylists, QStringList({"http://m/list.m3u"})) << "its playlist is fetched first";
     EXPECT_EQ(send(AuthFastOgtProfileAdded{"F", "https://f", "u", "p"}),
               std::vector<K>({K::validating, K::profileAdded, K::authenticated}));
     EXPECT_EQ(providers->connects, 1);
@@ -89,6 +90,27 @@ TEST_F(AuthBlocTest, FailedXtreamValidationStoresNothing) {
     repo->failingUrls["http://x"] = "Timeout : le serveur ne répond pas";
     EXPECT_EQ(send(AuthXtreamProfileAdded{"X", "http://x", "u", "p"}), std::vector<K>({K::validating, K::error}));
     EXPECT_EQ(bloc->state().message(), "Timeout : le serveur ne répond pas") << "a failure shows its message";
+    EXPECT_TRUE(repo->profiles.isEmpty());
+}
+
+TEST_F(AuthBlocTest, ARefusedPlaylistStoresNothingAndSaysWhy) {
+    using R = PlaylistRefused::Reason;
+    const std::pair<R, QString> cases[] = {
+        {R::scheme, S::of()->m3uSchemeRefused()},
+        {R::empty, S::of()->m3uEmptyAnswer()},
+        {R::notPlaylist, S::of()->m3uNotAPlaylist()},
+        {R::noChannel, S::of()->m3uNoChannel()},
+    };
+    for (const auto& [reason, text] : cases) {
+        repo->refusedPlaylists["http://m/list.m3u"] = reason;
+        EXPECT_EQ(send(AuthM3UProfileAdded{"M", "http://m/list.m3u"}), std::vector<K>({K::validating, K::error}));
+        EXPECT_EQ(bloc->state().message(), text);
+        send(AuthErrorCleared{});
+    }
+    EXPECT_TRUE(repo->profiles.isEmpty());
+    repo->failingPlaylists["http://down/list.m3u"] = "Connexion impossible.";
+    EXPECT_EQ(send(AuthM3UProfileAdded{"M", "http://down/list.m3u"}), std::vector<K>({K::validating, K::error}));
+    EXPECT_EQ(bloc->state().message(), "Connexion impossible.");
     EXPECT_TRUE(repo->profiles.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/auth/domain/profile_repository.h"
 #include "core/errors/failures.h"
+#include "features/auth/domain/playlist_refused.h"
 
 #include <QCoroSignal>
 
@@ -59,6 +60,13 @@ public:
         co_return true;
     }
 
+    QCoro::Task<> checkPlaylist(QString url) override {
+        checkedPlaylists << url;
+        if (refusedPlaylists.contains(url)) throw PlaylistRefused(refusedPlaylists.value(url));
+        if (failingPlaylists.contains(url)) throw NetworkFailure(failingPlaylists.value(url));
+        co_return;
+    }
+
     Profile insert(QString name, QString url, QString username, QString password, ProviderType type) {
         if (!addFailure.isEmpty()) throw AuthFailure(addFailure);
         Profile p{nextId++, name, url, username, password, type, {}, false, QDateTime(QDate(2026, 1, 1), QTime(10, 0)).addSecs(nextId)};
@@ -76,6 +84,9 @@ public:
     std::optional<qint64> activeId;
     QHash<QString, QString> failingUrls;
     QStringList validatedUrls;
+    QStringList checkedPlaylists;
+    QHash<QString, PlaylistRefused::Reason> refusedPlaylists;
+    QHash<QString, QString> failingPlaylists;
     QList<qint64> savedPasswords;
     QString addFailure;
     Gate* gate = nullptr;

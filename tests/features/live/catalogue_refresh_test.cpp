@@ -362,3 +362,79 @@ TEST_F(CatalogueRefreshTest, ARefreshTellsWhatItReceivedAndStored) {
     EXPECT_EQ(told.last().received, body.size());
     EXPECT_EQ(told.last().stored, -1);
 }
+
+namespace {
+
+// A live list of "id:category" records, each named after its id.
+QByteArray channelList(const QStringList& records) {
+    QJsonArray out;
+    for (const QString& record : records) {
+        const QStringList parts = record.split(':');
+        out.append(QJsonObject{{"stream_id", parts[0].toInt()}, {"name", "Chaîne " + parts[0]}, {"category_id", parts[1]}});
+    }
+    return QJsonDocument(out).toJson(QJsonDocument::Compact);
+}
+
+QStringList filler(int first, int count, const QString& category) {
+    QStringList out;
+    for (int i = first; i < first + count; ++i) out << QString("%1:%2").arg(i).arg(category);
+    return out;
+}
+
+} // namespace
+
+TEST_F(CatalogueRefreshTest, AOneCategoryAnswerReplacesThatCategoryOnly) {
+    useXtream();
+    const Kind& channels = kKinds[0];
+    answer(channelList({"1:1", "2:1", "3:1", "4:2"}));
+    runTask(live->refreshChannels(std::nullopt));
+    runTask(live->toggleFavorite("2"));
+    runTask(database->updateChannelLastWatched("3"));
+
+    // What the category no longer lists goes; what stays keeps its id, flag and history; the other
+    // category is not touched.
+    answer(channelList({"2:1", "3:1", "5:1"}));
+    runTask(live->refreshChannels(QString("1")));
+    EXPECT_EQ(stored(channels), QStringList({"2=Chaîne 2", "3=Chaîne 3", "4=Chaîne 4", "5=Chaîne 5"}));
+    const auto favourites = runTask(database->watchFavoriteChannels().first());
+    ASSERT_EQ(favourites.size(), 1);
+    EXPECT_EQ(favourites[0].id, "2");
+    const auto recent = runTask(database->getRecentChannels());
+    ASSERT_EQ(recent.size(), 1);
+    EXPECT_EQ(recent[0].id, "3");
+
+    // A hostile filler is the category's list for a while, and goes with the next healthy answer.
+    answer(channelList(filler(1000, 3000, "1")));
+    runTask(live->refreshChannels(QString("1")));
+    EXPECT_EQ(stored(channels).size(), 3001);
+    answer(channelList({"2:1", "3:1"}));
+    runTask(live->refreshChannels(QString("1")));
+    EXPECT_EQ(stored(channels), QStringList({"2=Chaîne 2", "3=Chaîne 3", "4=Chaîne 4"}));
+    EXPECT_EQ(runTask(live->searchChannels("Chaîne 1")).size(), 0) << "the search index lost the filler too";
+
+    // An empty list is what any unreadable answer becomes: it removes nothing.
+    answer("[]");
+    runTask(live->refreshChannels(QString("1")));
+    EXPECT_EQ(stored(channels).size(), 3);
+}
+
+TEST_F(CatalogueRefreshTest, ALiveAnswerPastTheCeilingWritesNothing) {
+    useXtream();
+    answer(channelList({"1:1", "2:2"}));
+    runTask(live->refreshChannels(std::nullopt));
+    const QStringList before = stored(kKinds[0]);
+    live->setEntryCeiling(50);
+    for (const std::optional<QString>& category : {std::optional<QString>(), std::optional<QString>("1")}) {
+        answer(channelList(filler(100, 51, "1")));
+        try {
+            runTask(live->refreshChannels(category));
+            ADD_FAILURE() << "an answer past the ceiling was taken";
+        } catch (const ServerException& e) {
+            EXPECT_TRUE(e.message().contains("51")) << e.message().toStdString();
+        }
+        EXPECT_EQ(stored(kKinds[0]), before);
+    }
+    answer(channelList(filler(100, 50, "1")));
+    runTask(live->refreshChannels(QString("1")));
+    EXPECT_EQ(stored(kKinds[0]).size(), 51) << "an answer at the ceiling is taken";
+}

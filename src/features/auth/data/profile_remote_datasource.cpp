@@ -1,13 +1,18 @@
 #include "features/auth/data/profile_remote_datasource.h"
 
 #include "core/errors/exceptions.h"
+#include "core/network/cancel_token.h"
 #include "core/network/http_client.h"
 #include "core/network/http_failure.h"
+#include "core/utils/m3u_parser.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QUrlQuery>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
 
 using namespace std::chrono_literals;
 
@@ -150,4 +155,52 @@ QCoro::Task<QJsonObject> ProfileRemoteDatasource::validateXtreamCredentials(QStr
         throw AuthException(QStringLiteral("Erreur inattendue : ") + typeName + QStringLiteral("\nVérifiez l'URL (ex: ") +
                             kExampleServer + QStringLiteral(")\nDétail : ") + errorText(e));
     }
+}
+
+std::optional<PlaylistRefused::Reason> ProfileRemoteDatasource::judgePlaylist(QByteArrayView start, bool whole) {
+    using Reason = PlaylistRefused::Reason;
+    const QByteArrayView text = M3uParser::trimmed(start);
+    if (text.isEmpty()) return Reason::empty;
+    if (!text.startsWith(QByteArrayView("#EXTM3U")) && !text.contains(QByteArrayView("#EXTINF"))) return Reason::notPlaylist;
+    // A cut answer ends in the middle of a line: only the lines read whole are judged.
+    QByteArrayView lines = start;
+    if (!whole) lines = lines.first(lines.lastIndexOf('\n') + 1);
+    if (M3uParser::_parseSync(lines).isEmpty()) return Reason::noChannel;
+    return std::nullopt;
+}
+
+QCoro::Task<> ProfileRemoteDatasource::checkPlaylist(QString url) {
+    // Only the web is fetched: the network layer would also read local files and inline data.
+    const QUrl address(url.trimmed(), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) ||
+        address.host().isEmpty())
+        throw PlaylistRefused(PlaylistRefused::Reason::scheme);
+
+    // The start is kept and the transfer stopped once it is long enough to judge.
+    auto start = std::make_shared<QByteArray>();
+    auto stop = std::make_shared<CancelToken>();
+    RequestOptions options;
+    options.connectTimeout = 10s;
+    options.receiveTimeout = 10s;
+    options.rawFailure = true;
+    options.cancelToken = stop;
+    options.onChunk = [start, stop](const QByteArray& piece) {
+        const qsizetype room = kPlaylistPrefix - start->size();
+        if (room <= 0) return;
+        start->append(piece.first(std::min(room, piece.size())));
+        if (start->size() >= kPlaylistPrefix) stop->cancel();
+    };
+    try {
+        co_await client_->get(address, options);
+    } catch (const HttpFailure& failure) {
+        if (failure.kind != HttpFailureKind::cancel || !stop->isCancelled())
+            throw NetworkException(transportMessage(failure, url));
+    }
+    // A transfer that ended just as it was stopped still had more than was kept.
+    const bool whole = !stop->isCancelled();
+    QFuture<std::optional<PlaylistRefused::Reason>> judging =
+        QtConcurrent::run([start, whole] { return judgePlaylist(QByteArrayView(*start), whole); });
+    const std::optional<PlaylistRefused::Reason> refusal = co_await judging;
+    if (refusal) throw PlaylistRefused(*refusal);
 }

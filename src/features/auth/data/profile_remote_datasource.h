@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/auth/domain/playlist_refused.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QUrl>
@@ -7,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 
 class HttpClient;
 class HttpFailure;
@@ -19,6 +22,20 @@ public:
 
     // The decoded answer when the account is usable; otherwise throws AuthException or NetworkException.
     QCoro::Task<QJsonObject> validateXtreamCredentials(QString url, QString username, QString password);
+
+    // Fetches the start of a playlist before its profile is stored. Throws PlaylistRefused for an address
+    // or an answer that is no playlist, NetworkException when the server cannot be read.
+    QCoro::Task<> checkPlaylist(QString url);
+
+    // How much of a playlist answer is read to judge it. The format puts "#EXTM3U" on the first line and
+    // an entry is an "#EXTINF" line and its address, a few hundred bytes; even a header carrying several
+    // guide addresses is a few kilobytes, so a real playlist shows its header and its first entries well
+    // within this. An answer that is junk, however large, costs no more than this to refuse.
+    static constexpr qsizetype kPlaylistPrefix = 256 * 1024;
+
+    // The verdict on the start of an answer (`whole`: the answer ended within it); nothing when it
+    // reads as a playlist. Reads the entries, so it belongs off the UI thread.
+    static std::optional<PlaylistRefused::Reason> judgePlaylist(QByteArrayView start, bool whole);
 
     // The message of a transport failure for the address the caller passed.
     static QString transportMessage(const HttpFailure& failure, const QString& url);

@@ -93,3 +93,11 @@ QCoro::Task<bool> ProfileRepositoryImpl::validateXtreamCredentials(QString url, 
     }
     co_return true;
 }
+
+QCoro::Task<> ProfileRepositoryImpl::checkPlaylist(QString url) {
+    try {
+        co_await remote_->checkPlaylist(url);
+    } catch (const NetworkException& e) {
+        throw NetworkFailure(e.message());
+    }
+}

@@ -21,6 +21,7 @@ public:
     ProfileListStream watchProfiles() override;
     QCoro::Task<std::optional<Profile>> getActiveProfile() override;
     QCoro::Task<bool> validateXtreamCredentials(QString url, QString username, QString password) override;
+    QCoro::Task<> checkPlaylist(QString url) override;
 
     static Profile toEntity(const ProfileData& row);
 

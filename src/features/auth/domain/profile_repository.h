@@ -38,4 +38,7 @@ public:
     virtual QCoro::Task<std::optional<Profile>> getActiveProfile() = 0;
     // True when the provider accepts the account; otherwise throws a Failure (never returns false).
     virtual QCoro::Task<bool> validateXtreamCredentials(QString url, QString username, QString password) = 0;
+    // Completes when the address serves a playlist; throws PlaylistRefused for an address or an answer that
+    // is none, a Failure when the server cannot be read.
+    virtual QCoro::Task<> checkPlaylist(QString url) = 0;
 };

@@ -10,6 +10,7 @@ public:
     QCoro::Task<bool> call(QString url, QString username, QString password) {
         return repository_->validateXtreamCredentials(std::move(url), std::move(username), std::move(password));
     }
+    QCoro::Task<> checkPlaylist(QString url) { return repository_->checkPlaylist(std::move(url)); }
 
 private:
     std::shared_ptr<ProfileRepository> repository_;

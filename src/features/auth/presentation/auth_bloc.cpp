@@ -5,6 +5,7 @@
 #include "features/auth/domain/add_profile_use_case.h"
 #include "features/auth/domain/delete_profile_use_case.h"
 #include "features/auth/domain/get_profiles_use_case.h"
+#include "features/auth/domain/playlist_refused.h"
 #include "features/auth/domain/validate_profile_use_case.h"
 #include "features/auth/presentation/provider_session.h"
 #include "l10n/s.h"
@@ -23,6 +24,14 @@ QString errorMessage(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const Failure& failure) {
         return failure.message();
+    } catch (const PlaylistRefused& refused) {
+        switch (refused.reason()) {
+        case PlaylistRefused::Reason::scheme: return S::of()->m3uSchemeRefused();
+        case PlaylistRefused::Reason::empty: return S::of()->m3uEmptyAnswer();
+        case PlaylistRefused::Reason::notPlaylist: return S::of()->m3uNotAPlaylist();
+        case PlaylistRefused::Reason::noChannel: return S::of()->m3uNoChannel();
+        }
+        return S::of()->m3uNotAPlaylist();
     } catch (...) {
         return errorText(std::current_exception());
     }
@@ -145,6 +154,8 @@ QCoro::Task<> AuthBloc::onXtreamProfileAdded(AuthXtreamProfileAdded e) {
 QCoro::Task<> AuthBloc::onM3UProfileAdded(AuthM3UProfileAdded e) {
     emitState(AuthState::validating());
     try {
+        // A profile whose address serves no playlist would only ever show an empty catalogue.
+        co_await validateProfile_->checkPlaylist(e.url);
         const Profile profile = co_await addProfile_->addM3U(e.name, e.url);
         dropSessionCaches();
         emitState(AuthState::profileAdded(profile));

@@ -6,6 +6,9 @@
 #include "core/providers/stream_url_builder.h"
 #include "platform/log.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace {
 
 // Rows written between two reports to a screen that follows the refresh.
@@ -40,15 +43,25 @@ std::optional<ChannelsCompanion> LiveLocalDatasource::rowFor(const ChannelModel&
 
 QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username,
                                                 QString password, catalogue_digest::Stamp stamp,
-                                                std::shared_ptr<RefreshProgress> progress) {
+                                                std::shared_ptr<RefreshProgress> progress,
+                                                std::optional<QString> replacedCategory) {
     // Each row is made on the worker as it is written: a large catalogue never waits on the UI thread and
     // never sits in memory a second time as rows. (Not a coroutine: its arguments go straight into the job.)
     return logWithheld(database_->batch(
         [channels = std::move(channels), serverAddress = std::move(serverAddress), username = std::move(username),
-         password = std::move(password), stamp = std::move(stamp), progress = std::move(progress)](DatabaseConnection& c) {
+         password = std::move(password), stamp = std::move(stamp), progress = std::move(progress),
+         replacedCategory = std::move(replacedCategory)](DatabaseConnection& c) {
             qsizetype withheld = 0;
             qsizetype done = 0;
             search_index::bulkWrite(c, "channels", channels.size(), [&] {
+                if (replacedCategory) {
+                    // The answer's ids go in as one bound JSON list: any number of them, one statement.
+                    QJsonArray listed;
+                    for (const ChannelModel& model : channels) listed.append(model.streamId);
+                    c.execute("DELETE FROM channels WHERE category_id = ? AND id NOT IN (SELECT value FROM json_each(?))",
+                              {*replacedCategory, QString::fromUtf8(QJsonDocument(listed).toJson(QJsonDocument::Compact))},
+                              tableBit(tables::channels));
+                }
                 for (const ChannelModel& model : channels) {
                     if (const auto row = rowFor(model, serverAddress, username, password))
                         c.insert(*row, DatabaseConnection::InsertMode::Upsert);

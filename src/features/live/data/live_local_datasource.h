@@ -28,9 +28,12 @@ public:
     // One batch of insert-or-update on the database's worker: favourite flags, last-watched times and
     // positions survive; a record whose address would keep a credential is left out (and counted in the log).
     // `stamp` is the digest of the answer the records came from, stored with them (none: forgotten).
-    // `progress`, when given, is told the rows written as the batch goes.
+    // `progress`, when given, is told the rows written as the batch goes. `replacedCategory`: the records are
+    // that category's whole list, so its stored channels that are not among them go in the same transaction
+    // (the others keep their rows, flags and ids).
     QCoro::Task<> saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username, QString password,
-                               catalogue_digest::Stamp stamp = {}, std::shared_ptr<RefreshProgress> progress = nullptr);
+                               catalogue_digest::Stamp stamp = {}, std::shared_ptr<RefreshProgress> progress = nullptr,
+                               std::optional<QString> replacedCategory = std::nullopt);
     QCoro::Task<QList<ChannelData>> getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                          QSet<QString> excluded);
     // Rows outside `excluded` whose name contains the query, ignoring case, by name.

@@ -7,11 +7,13 @@
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
 #include "core/demo/demo_favorites.h"
+#include "core/errors/exceptions.h"
 #include "core/errors/failure_mapping.h"
 #include "core/network/http_failure.h"
 #include "core/providers/provider_type.h"
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
+#include "platform/log.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -61,6 +63,23 @@ QCoro::Task<QByteArray> digestOffThread(QList<ChannelModel> models, QStringList 
     });
     const QByteArray digest = co_await future;
     co_return digest;
+}
+
+// An answer past the ceiling writes nothing: it is refused before the write starts.
+void refuseOversized(qsizetype count, qsizetype ceiling) {
+    if (count <= ceiling) return;
+    klog::line(QStringLiteral("[LIVE] Answer refused: %1 entries, over the ceiling of %2").arg(count).arg(ceiling));
+    throw ServerException(QStringLiteral("Réponse refusée : %1 chaînes, bien plus qu'un fournisseur n'en propose "
+                                         "(%2 au plus). Le catalogue enregistré est conservé.")
+                              .arg(count)
+                              .arg(ceiling));
+}
+
+// A one-category answer stands for the whole category, so what it no longer lists goes. An empty list is
+// what every unreadable answer becomes, so it cannot be told from a broken one and replaces nothing.
+std::optional<QString> replacedCategory(const std::optional<QString>& categoryId, const QList<ChannelModel>& models) {
+    if (!categoryId || categoryId->isEmpty() || models.isEmpty()) return std::nullopt;
+    return categoryId;
 }
 
 } // namespace
@@ -119,11 +138,13 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
             if (const bool same = co_await lookup; same) co_return;
             auto reading = LiveRemoteDatasource::readXtreamStreams(std::move(body));
             QList<ChannelModel> models = co_await reading;
+            refuseOversized(models.size(), entryCeiling_);
             catalogue_digest::Stamp stamp;
             stamp.profileId = profile.id;
             stamp.digest = digest;
+            std::optional<QString> replaced = replacedCategory(categoryId, models);
             auto saving = local_->saveChannels(std::move(models), profile.url, profile.username, profile.password,
-                                               std::move(stamp), progress_);
+                                               std::move(stamp), progress_, std::move(replaced));
             co_await saving;
             co_return;
         }
@@ -132,6 +153,7 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
         const QStringList context =
             catalogue_digest::context(profile, QStringLiteral("live_streams:") + profile.profileType, categoryId);
         QList<ChannelModel> models = co_await remote_->getChannels(categoryId);
+        refuseOversized(models.size(), entryCeiling_);
         auto hashing = digestOffThread(models, context);
         const QByteArray digest = co_await hashing;
         auto lookup = catalogue_digest::isStored(database_, "channels", profile.id, digest);
@@ -139,8 +161,9 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
         catalogue_digest::Stamp stamp;
         stamp.profileId = profile.id;
         stamp.digest = digest;
+        std::optional<QString> replaced = replacedCategory(categoryId, models);
         auto saving = local_->saveChannels(std::move(models), profile.url, profile.username, profile.password,
-                                           std::move(stamp), progress_);
+                                           std::move(stamp), progress_, std::move(replaced));
         co_await saving;
         co_return;
     } catch (...) {

@@ -33,6 +33,13 @@ public:
     QCoro::Task<QList<Channel>> getFirstChannels(std::optional<QString> categoryId, int limit,
                                                  QSet<QString> excluded) override;
 
+    // The most live entries one answer may bring. The largest panels seen list about 250,000 live streams
+    // (a catalogue of 226,000 rows is the size this code is measured at); ten times that leaves room for
+    // any real provider, while an answer past it is filler that would bury the catalogue and fill the disk.
+    static constexpr qsizetype kMaxLiveEntries = 2'500'000;
+    // Tests lower it to show the refusal on a small answer.
+    void setEntryCeiling(qsizetype ceiling) { entryCeiling_ = ceiling; }
+
 private:
     std::shared_ptr<LiveRemoteDatasource> remote_;
     std::shared_ptr<LiveLocalDatasource> local_;
@@ -40,4 +47,5 @@ private:
     std::shared_ptr<AppDatabase> database_;
     DemoFavorites demoFavorites_;
     std::shared_ptr<RefreshProgress> progress_;
+    qsizetype entryCeiling_ = kMaxLiveEntries;
 };
