@@ -59,8 +59,8 @@ TEST(SCatalogue, EveryKeyOfTheCatalogueHasAnAccessor) {
             EXPECT_NE(s->text(info.key), info.key) << language.toStdString() << " " << info.key.toStdString();
         }
     }
-    EXPECT_EQ(texts, 559 + 2); // with the shell's navSeries and navFriends
-    EXPECT_EQ(messages, 58);
+    EXPECT_EQ(texts, 568 + 2); // with the shell's navSeries and navFriends
+    EXPECT_EQ(messages, 59);
 }
 
 TEST(SCatalogue, MessagesReadAsICUReadsTheCatalogue) {
