@@ -5,7 +5,8 @@
 // deep_page_ms: a page of 50 of all channels by name, scrolling on past 90 % of the catalogue;
 // continue_ms: the continue-watching read; read_during_write_ms: the slowest of a few category pages asked
 // while a batch rewrites every channel; toggle_ms: one favourite flag inverted and committed.
-// Usage: database_bench [rows] [upsert-only]   (default 226000 rows; upsert-only stops after the first batch)
+// Usage: database_bench [rows] [upsert-only|quick-check]   (default 226000 rows; upsert-only stops after the
+// first batch, quick-check times the page check of the filled file after it)
 
 #include "bench_playlists.h"
 
@@ -106,6 +107,15 @@ int main(int argc, char** argv) {
     const double upsertSecs = double(timer.nsecsElapsed()) / 1e9;
     timer.restart();
     wait(db.upsertChannels(channels)); // every row conflicts: the update path
+    if (argc > 2 && qstrcmp(argv[2], "quick-check") == 0) {
+        // What checking the file's pages at every start would cost once the catalogue is this large.
+        timer.restart();
+        const auto verdict = wait(db.customSelect("PRAGMA quick_check"));
+        const double checkMs = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("quick_check over %d channels: %.1f ms (%s)\n", rows, checkMs,
+                    verdict.empty() ? "no answer" : qPrintable(verdict.front().readString("quick_check")));
+        return 0;
+    }
     if (argc > 2 && qstrcmp(argv[2], "upsert-only") == 0) {
         std::printf("upsert channels, one batch: %.0f rows/s (%.3f s)\n", rows / upsertSecs, upsertSecs);
         return 0;

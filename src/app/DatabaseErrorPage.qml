@@ -8,6 +8,8 @@ Rectangle {
     id: page
     property string path: DatabaseFailure.path
     property string reason: DatabaseFailure.reason
+    // A file the app may read but not write needs its rights back, not a fresh start.
+    property bool readOnly: DatabaseFailure.readOnly
 
     color: AppColors.background
     LayoutMirroring.enabled: false
@@ -47,8 +49,12 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                text: "Korvalune n'arrive pas à lire son fichier de données : ce n'est pas une base de données, "
-                      + "il est endommagé ou incomplet, ou il n'est pas accessible. L'app ne peut pas démarrer avec ce fichier."
+                objectName: "databaseErrorExplanation"
+                text: page.readOnly
+                      ? "Korvalune peut lire son fichier de données mais pas y écrire : le fichier ou son dossier est "
+                        + "en lecture seule. L'app ne peut pas démarrer sans pouvoir enregistrer."
+                      : "Korvalune n'arrive pas à lire son fichier de données : ce n'est pas une base de données, "
+                        + "il est endommagé ou incomplet, ou il n'est pas accessible. L'app ne peut pas démarrer avec ce fichier."
                 font: AppTextStyles.bodyMedium.font
                 color: AppColors.textSecondary
             }
@@ -111,9 +117,13 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                text: "Pour repartir d'une base vide : fermez l'app, déplacez ce fichier dans un autre dossier "
-                      + "(ou renommez-le), puis relancez l'app. Gardez l'ancien fichier : il contient vos profils, "
-                      + "vos favoris et votre historique."
+                text: page.readOnly
+                      ? "Fermez l'app, rendez ce fichier et son dossier modifiables par votre compte (propriétés du "
+                        + "fichier, case « Lecture seule » décochée, ou droits d'écriture), puis relancez l'app. "
+                        + "Vos profils, vos favoris et votre historique sont toujours dans ce fichier."
+                      : "Pour repartir d'une base vide : fermez l'app, déplacez ce fichier dans un autre dossier "
+                        + "(ou renommez-le), puis relancez l'app. Gardez l'ancien fichier : il contient vos profils, "
+                        + "vos favoris et votre historique."
                 font: AppTextStyles.bodySmall.font
                 color: AppColors.textSecondary
             }

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <sqlite3.h>
+
 #include <optional>
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 struct Current {
     QString path;
     QString reason;
+    bool readOnly = false;
 };
 
 std::optional<Current>& current() {
@@ -25,10 +28,15 @@ DatabaseFailure::DatabaseFailure(QObject* parent) : QObject(parent) {
         shown_ = true;
         path_ = QDir::toNativeSeparators(failure->path);
         reason_ = failure->reason;
+        readOnly_ = failure->readOnly;
     }
 }
 
 void DatabaseFailure::setCurrent(const UnreadableDatabaseException* failure) {
-    if (failure) current() = Current{failure->path(), failure->sqliteMessage()};
-    else current().reset();
+    if (!failure) {
+        current().reset();
+        return;
+    }
+    const int code = failure->code() & 0xff;
+    current() = Current{failure->path(), failure->sqliteMessage(), code == SQLITE_READONLY || code == SQLITE_PERM};
 }

@@ -16,6 +16,8 @@ class DatabaseFailure : public QObject {
     Q_PROPERTY(bool shown READ shown CONSTANT)
     Q_PROPERTY(QString path READ path CONSTANT)
     Q_PROPERTY(QString reason READ reason CONSTANT)
+    // The file may be read but not written: its advice is about rights, not about a damaged file.
+    Q_PROPERTY(bool readOnly READ readOnly CONSTANT)
 
 public:
     explicit DatabaseFailure(QObject* parent = nullptr);
@@ -25,9 +27,11 @@ public:
     bool shown() const { return shown_; }
     QString path() const { return path_; }
     QString reason() const { return reason_; }
+    bool readOnly() const { return readOnly_; }
 
 private:
     bool shown_ = false;
     QString path_;
     QString reason_;
+    bool readOnly_ = false;
 };

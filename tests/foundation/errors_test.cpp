@@ -1,6 +1,12 @@
 #include "core/errors/exceptions.h"
+#include "core/errors/invalid_answer_exception.h"
 #include "core/errors/failure_mapping.h"
+#include "core/errors/failure_text.h"
 #include "core/errors/failures.h"
+#include "core/database/database_exception.h"
+#include "core/network/http_failure.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -71,8 +77,45 @@ TEST(Errors, ARethrownErrorKeepsItsStack) {
     }
 }
 
-TEST(Errors, ErrorStateText) {
-    EXPECT_EQ(errorStateText(ptr(NetworkFailure("Pas de réseau"))), "Pas de réseau");
-    EXPECT_EQ(errorStateText(ptr(ServerException("Refusé", 403))), "ServerException[403]: Refusé");
-    EXPECT_EQ(errorStateText(ptr(std::runtime_error("boom"))), "boom");
+// A screen says the kind of failure in the user's words; the exception's text (type names, SQL, status
+// lines) never reaches it, even when the error comes wrapped by the HTTP client or a repository.
+TEST(Errors, ErrorStateTextSaysTheKindOfFailureAndNothingOfTheException) {
+    const QString insert = QStringLiteral("executing INSERT INTO \"channels\" (\"id\") VALUES (?)");
+    HttpRequest request;
+    struct Case {
+        const char* what;
+        std::exception_ptr error;
+        FailureKind kind;
+    };
+    const Case cases[] = {
+        {"server status", ptr(ServerException("Erreur serveur (500)", 500)), FailureKind::server},
+        {"server without status", ptr(ServerException("Données VOD vides")), FailureKind::invalidAnswer},
+        {"web page for an answer", ptr(InvalidAnswerException()), FailureKind::invalidAnswer},
+        {"network", ptr(NetworkFailure("Pas de réseau")), FailureKind::network},
+        {"auth", ptr(AuthException("Refusé")), FailureKind::auth},
+        {"disk full", ptr(SqliteException(13, "database or disk is full", insert)), FailureKind::diskFull},
+        {"damaged", ptr(SqliteException(11, "database disk image is malformed")), FailureKind::databaseDamaged},
+        {"not a database", ptr(SqliteException(26, "file is not a database")), FailureKind::databaseDamaged},
+        {"read-only", ptr(SqliteException(8, "attempt to write a readonly database")), FailureKind::databaseReadOnly},
+        {"disk full inside an unknown failure",
+         ptr(UnknownFailure("SqliteException(13): database or disk is full",
+                            ptr(SqliteException(13, "database or disk is full", insert)))),
+         FailureKind::diskFull},
+        {"server status inside the client's failure",
+         ptr(HttpFailure(HttpFailureKind::badResponse, request, "500", ptr(ServerException("Erreur serveur", 500)))),
+         FailureKind::server},
+        {"time-out of the client", ptr(HttpFailure(HttpFailureKind::receiveTimeout, request)), FailureKind::network},
+        {"anything else", ptr(std::runtime_error("boom")), FailureKind::unknown},
+    };
+    QSet<QString> texts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(failureKind(c.error), c.kind);
+        const QString text = errorStateText(c.error);
+        EXPECT_EQ(text, failureText(c.kind));
+        for (const char* leak : {"Exception", "Failure", "INSERT", "500", "boom", "disk is full", "malformed"})
+            EXPECT_FALSE(text.contains(QLatin1String(leak))) << text.toStdString();
+        texts.insert(text);
+    }
+    EXPECT_EQ(texts.size(), 8); // one text per kind
 }

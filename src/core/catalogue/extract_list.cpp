@@ -1,7 +1,7 @@
 #include "core/catalogue/extract_list.h"
 
 #include "core/catalogue/record_reader.h"
-#include "core/errors/exceptions.h"
+#include "core/errors/invalid_answer_exception.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -156,4 +156,9 @@ QJsonArray _extractList(const QJsonValue& decoded, QByteArrayView body) {
         if (it.value().isArray()) return it.value().toArray();
     }
     return {};
+}
+
+QJsonArray extractCatalogueList(const QJsonValue& decoded, QByteArrayView body) {
+    if (decoded.isString()) throw InvalidAnswerException();
+    return _extractList(decoded, body);
 }

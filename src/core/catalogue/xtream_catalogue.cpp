@@ -59,7 +59,7 @@ QCoro::Task<QList<CategoryModel>> categories(std::shared_ptr<HttpClient> http, s
     const ProviderType kind = ProviderType::fromString(profile.profileType);
     if (kind == ProviderType::xtream) {
         const HttpResponse response = co_await get(http, profile, action, {});
-        co_return readCategories(kind, _extractList(provider_request::decode(response), QByteArrayView(response.body)),
+        co_return readCategories(kind, extractCatalogueList(provider_request::decode(response), QByteArrayView(response.body)),
                                  tag);
     }
     const std::shared_ptr<StreamingProvider> provider = co_await providers->getProvider();

@@ -65,7 +65,7 @@ QCoro::Task<QList<CategoryModel>> categories(std::shared_ptr<HttpClient> http, s
 // A category list by the keys of the kind that sent it.
 QList<CategoryModel> readCategories(ProviderType kind, const QJsonArray& list, const char* tag);
 
-// A list body decoded, extracted (an Xtream refusal throws) and read with `read`, skipping bad records.
+// A list body decoded, extracted (an Xtream refusal or text that is no JSON throws) and read with `read`, skipping bad records.
 // A plain list is read in place, element by element; any other answer is decoded whole.
 template <class Model>
 QList<Model> readListBody(const QByteArray& body, Model (*read)(const QJsonObject&), const char* tag) {
@@ -73,7 +73,7 @@ QList<Model> readListBody(const QByteArray& body, Model (*read)(const QJsonObjec
         return std::move(*streamed);
     HttpResponse response;
     response.body = body;
-    return readRecords(_extractList(provider_request::decode(response), QByteArrayView(body)), read, tag);
+    return readRecords(extractCatalogueList(provider_request::decode(response), QByteArrayView(body)), read, tag);
 }
 
 template <class Model>

@@ -114,13 +114,43 @@ void DatabaseConnection::probe() {
         if (fileIsUnusable(rc)) throw UnreadableDatabaseException(rc, message, path_);
         fail(rc, "SELECT count(*) FROM sqlite_master");
     }
+    checkPages();
     if (sqlite3_db_readonly(db_, "main") == 1)
         throw UnreadableDatabaseException(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), path_);
 }
 
+// A file damaged inside (pages overwritten by another program or a failing disk) still opens and answers
+// its first reads; every write into it would build on the damage. The page check finds it before the
+// journal choice or the schema work writes anything.
+void DatabaseConnection::checkPages() {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    QString verdict;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            rc = SQLITE_OK;
+        }
+    }
+    const QString message = rc == SQLITE_OK ? verdict : QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) {
+        if (fileIsUnusable(rc)) throw UnreadableDatabaseException(rc, message, path_);
+        fail(rc, "PRAGMA quick_check(1)");
+    }
+    if (verdict != QLatin1String("ok")) throw UnreadableDatabaseException(SQLITE_CORRUPT, verdict.left(200), path_);
+}
+
 void DatabaseConnection::fail(int code, const QByteArray& sql) {
-    throw SqliteException(code, QString::fromUtf8(sqlite3_errmsg(db_)),
-                          QStringLiteral("executing %1").arg(QString::fromUtf8(sql.left(200))));
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+        // Found damaged while running: nothing more goes to this file in this run, and the next start's
+        // page check stops there.
+        klog::line(QStringLiteral("[DB] The file is damaged; no further statement runs on it: ") + message);
+        failure_ = std::make_exception_ptr(UnreadableDatabaseException(code, message, path_));
+    }
+    throw SqliteException(code, message, QStringLiteral("executing %1").arg(QString::fromUtf8(sql.left(200))));
 }
 
 sqlite3_stmt* DatabaseConnection::prepare(const QByteArray& sql) {

@@ -134,6 +134,7 @@ private:
     [[noreturn]] void fail(int code, const QByteArray& sql);
     void open();
     void probe();
+    void checkPages();
     void chooseJournal();
     static bool fileIsUnusable(int code);
 

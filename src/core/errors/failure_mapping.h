@@ -12,6 +12,6 @@ enum class OtherErrors { Rethrow, ToUnknownFailure };
 // unchanged or, with ToUnknownFailure, becomes an UnknownFailure carrying its text form.
 [[noreturn]] void throwAsFailure(std::exception_ptr error, OtherErrors others);
 
-// The text a screen controller puts into its error state: a failure's message alone, else the
-// error's text form (so an exception shows its type prefix).
+// The text a screen controller puts into its error state: the user's-language text for the kind of
+// failure (failureText); the error's own text belongs in the log.
 QString errorStateText(std::exception_ptr error);

@@ -33,8 +33,14 @@ public:
     QString typeName() const override { return QStringLiteral("AuthFailure"); }
 };
 
+// Carries the error it was made from, so that a screen can still tell what kind of failure it was.
 class UnknownFailure final : public Failure {
 public:
-    using Failure::Failure;
+    explicit UnknownFailure(QString message, std::exception_ptr cause = nullptr)
+        : Failure(std::move(message)), cause_(std::move(cause)) {}
     QString typeName() const override { return QStringLiteral("UnknownFailure"); }
+    std::exception_ptr cause() const { return cause_; }
+
+private:
+    std::exception_ptr cause_;
 };

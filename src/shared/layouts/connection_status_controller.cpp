@@ -1,12 +1,14 @@
 #include "shared/layouts/connection_status_controller.h"
 
 #include "core/auth/active_profile_provider.h"
+#include "core/catalogue/catalogue_refresh_signal.h"
 #include "core/di/service_locator.h"
 #include "core/network/http_client.h"
 #include "core/providers/playlist_address.h"
 #include "core/providers/provider_type.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/router/auth_state_source.h"
+#include "l10n/s.h"
 #include "platform/clock.h"
 
 #include <QJsonObject>
@@ -54,8 +56,14 @@ ConnectionStatusController::ConnectionStatusController(ProfileLookup activeProfi
             if (auth->authStatus() == AuthStatus::authenticated) checkConnection();
         });
     }
+    connect(&CatalogueRefreshSignal::instance(), &CatalogueRefreshSignal::changed, this,
+            &ConnectionStatusController::statusChanged);
     timer_->start(kProbeInterval, true);
     checkConnection();
+}
+
+bool ConnectionStatusController::isConnected() const {
+    return status_ == connected && !CatalogueRefreshSignal::instance().failing();
 }
 
 ConnectionStatusController::~ConnectionStatusController() {
@@ -65,7 +73,9 @@ ConnectionStatusController::~ConnectionStatusController() {
 
 QString ConnectionStatusController::text() const {
     switch (status_) {
-    case connected: return QStringLiteral("Connecté à ") + host_;
+    case connected:
+        if (CatalogueRefreshSignal::instance().failing()) return S::of()->connectionRefreshFailed(host_);
+        return QStringLiteral("Connecté à ") + host_;
     case offline: return QStringLiteral("Hors-ligne — ") + host_ + QStringLiteral(" injoignable");
     case authFailed: return QStringLiteral("Auth échouée sur ") + host_;
     default: return {};

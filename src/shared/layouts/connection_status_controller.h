@@ -41,7 +41,8 @@ public:
     int status() const { return status_; }
     QString hostText() const { return host_; }
     QString text() const;
-    bool isConnected() const { return status_ == connected; }
+    // Answering the probe is not enough while the last catalogue refresh failed on the provider's answer.
+    bool isConnected() const;
 
     Q_INVOKABLE void checkConnection();
     QCoro::Task<void> probe();

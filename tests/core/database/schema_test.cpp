@@ -252,6 +252,22 @@ TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOv
              f.resize(1500);
          },
          true},
+        {"pages overwritten mid-file", [&] {
+             {
+                 RawDb raw(dbPath());
+                 buildVersion5(raw);
+                 raw.exec("CREATE TABLE filler (x TEXT)");
+                 raw.exec("CREATE INDEX filler_x ON filler (x)");
+                 for (int i = 0; i < 200; ++i) raw.exec("INSERT INTO filler VALUES (hex(randomblob(200)))");
+             }
+             // The header and the first pages stay sound: the file opens and its schema reads as before.
+             QFile f(dbPath());
+             f.open(QIODevice::ReadWrite);
+             const qint64 pageSize = 4096;
+             f.seek(f.size() / pageSize / 2 * pageSize);
+             f.write(QByteArray(6 * pageSize, '\x5a'));
+         },
+         true},
         {"locked", [&] {
              locker = std::make_unique<RawDb>(dbPath());
              locker->exec("BEGIN EXCLUSIVE");

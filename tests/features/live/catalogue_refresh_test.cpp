@@ -9,6 +9,8 @@
 #include "core/catalogue/refresh_progress.h"
 #include "core/catalogue/xtream_catalogue.h"
 #include "core/database/database_executor.h"
+#include "core/errors/exceptions.h"
+#include "core/errors/invalid_answer_exception.h"
 
 namespace {
 
@@ -33,7 +35,17 @@ QJsonObject named(const QJsonObject& record) {
 QList<QJsonObject> readWhole(const QByteArray& body) {
     HttpResponse response;
     response.body = body;
-    return readRecords(_extractList(provider_request::decode(response), QByteArrayView(body)), &named, "[TEST]");
+    return readRecords(extractCatalogueList(provider_request::decode(response), QByteArrayView(body)), &named, "[TEST]");
+}
+
+// The records a read gives, or nothing when it refuses the answer as no catalogue at all.
+template <class Read>
+std::optional<QList<QJsonObject>> readOrRefuse(Read read) {
+    try {
+        return read();
+    } catch (const InvalidAnswerException&) {
+        return std::nullopt;
+    }
 }
 
 // The three catalogues as the refresh test walks them.
@@ -125,9 +137,14 @@ TEST(ListStream, ReadsAPlainListAsTheWholeDecodingDoesAndLeavesTheRestToIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(list_stream::readRecords(QByteArrayView(c.body), &named, "[TEST]").has_value(), c.inPlace);
-        EXPECT_EQ(xtream_catalogue::readListBody(c.body, &named, "[TEST]"), readWhole(c.body));
+        EXPECT_EQ(readOrRefuse([&] { return xtream_catalogue::readListBody(c.body, &named, "[TEST]"); }),
+                  readOrRefuse([&] { return readWhole(c.body); }));
     }
     EXPECT_EQ(xtream_catalogue::readListBody(cases[3].body, &named, "[TEST]").size(), 1);
+    // A web page or a cut answer is no empty catalogue: the refresh must fail, not write nothing in silence.
+    for (const char* body : {"<html><body>Maintenance</body></html>", R"([{"name":"A"},{"name":"B"},)"})
+        EXPECT_THROW(xtream_catalogue::readListBody(body, &named, "[TEST]"), InvalidAnswerException) << body;
+    EXPECT_TRUE(xtream_catalogue::readListBody("", &named, "[TEST]").isEmpty());
 }
 
 TEST_F(CatalogueRefreshTest, AnIdenticalAnswerWritesNothing) {
@@ -193,10 +210,8 @@ TEST_F(CatalogueRefreshTest, AFailedOrTruncatedAnswerKeepsTheStoredCatalogue) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             server.http().route("GET", "/player_api.php", c.reply);
-            try {
-                refresh(kind);
-            } catch (...) {
-            }
+            // Each one is a failure the screen can tell, not an answer with nothing in it.
+            EXPECT_ANY_THROW(refresh(kind));
             EXPECT_EQ(stored(kind), before);
         }
         // What failed wrote nothing, so the stored rows still are the last good answer's.

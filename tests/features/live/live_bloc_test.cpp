@@ -1,4 +1,8 @@
+#include "core/catalogue/catalogue_refresh_signal.h"
+#include "core/database/database_exception.h"
 #include "core/errors/exceptions.h"
+#include "core/errors/invalid_answer_exception.h"
+#include "core/errors/failure_text.h"
 #include "core/errors/failures.h"
 #include "core/parental/parental_control.h"
 #include "core/services/stream_health_checker.h"
@@ -7,6 +11,7 @@
 #include "features/live/domain/search_channels_use_case.h"
 #include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/live_bloc.h"
+#include "l10n/s.h"
 #include "platform/preferences_store.h"
 
 #include "fake_live_repository.h"
@@ -373,15 +378,63 @@ TEST_F(LiveBlocTest, FavouriteIsWrittenInAnyStateAndFlippedInTheList) {
     EXPECT_FALSE(shown().channels.first().isFavorite);
 }
 
-TEST_F(LiveBlocTest, RefusedRefreshEndsInTheErrorWithTheServerExceptionText) {
+// A refresh that fails keeps the stored list and its chips, and says in the user's words what failed (the
+// detail goes to the log); the connection strip learns of it unless the fault is on this machine.
+TEST_F(LiveBlocTest, AFailedRefreshKeepsTheListAndItsChipsAndSaysWhatFailed) {
+    struct Case {
+        const char* what;
+        std::exception_ptr categoriesError;
+        std::exception_ptr refreshError;
+        FailureKind kind;
+    };
+    const Case cases[] = {
+        {"status 500", nullptr, std::make_exception_ptr(ServerException("Erreur serveur (500)", 500)), FailureKind::server},
+        {"a web page with status 200", std::make_exception_ptr(InvalidAnswerException()),
+         std::make_exception_ptr(InvalidAnswerException()), FailureKind::invalidAnswer},
+        {"a cut answer", nullptr, std::make_exception_ptr(InvalidAnswerException()), FailureKind::invalidAnswer},
+        {"a full disk", nullptr,
+         std::make_exception_ptr(SqliteException(13, "database or disk is full", "executing INSERT INTO \"channels\"")),
+         FailureKind::diskFull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        started();
+        ASSERT_FALSE(CatalogueRefreshSignal::instance().failing());
+        const LiveSuccess before = shown();
+        ASSERT_EQ(before.categories.size(), 3);
+        LogCapture log;
+        repo->categoriesError = c.categoriesError;
+        repo->refreshError = c.refreshError;
+        bloc->add(LiveRefreshed{});
+        drainEvents();
+        ASSERT_TRUE(bloc->state().isSuccess()) << bloc->state().toString().toStdString();
+        EXPECT_EQ(shown().categories, before.categories);
+        EXPECT_EQ(shown().channels, before.channels);
+        EXPECT_FALSE(shown().isRefreshing);
+        EXPECT_EQ(shown().refreshError, failureText(c.kind));
+        EXPECT_EQ(log.count(QStringLiteral("[LiveBloc] ❌ Erreur refresh")), 1);
+        EXPECT_EQ(CatalogueRefreshSignal::instance().failing(), c.kind != FailureKind::diskFull);
+
+        // The next refresh that works says nothing more.
+        repo->categoriesError = nullptr;
+        repo->refreshError = nullptr;
+        bloc->add(LiveRefreshed{});
+        drainEvents();
+        EXPECT_TRUE(shown().refreshError.isEmpty());
+        EXPECT_FALSE(CatalogueRefreshSignal::instance().failing());
+    }
+}
+
+// A first load on a full disk stores nothing: the empty list says why instead of inviting a refresh.
+TEST_F(LiveBlocTest, AFirstLoadOnAFullDiskSaysTheDiskIsFull) {
+    repo->channels = {};
+    repo->refreshError = std::make_exception_ptr(
+        SqliteException(13, "database or disk is full", "executing INSERT INTO \"channels\""));
     started();
-    const ServerException refusal(QStringLiteral("Compte refusé"), 0);
-    repo->refreshError = std::make_exception_ptr(refusal);
-    bloc->add(LiveRefreshed{});
-    drainEvents();
-    EXPECT_EQ(bloc->state(), LiveState::error(refusal.toString()));
-    EXPECT_TRUE(refusal.toString().startsWith("ServerException["));
-    EXPECT_EQ(repo->calls.mid(4), QStringList({"categories", "refresh:b"}));
+    ASSERT_TRUE(bloc->state().isSuccess());
+    EXPECT_TRUE(shown().channels.isEmpty());
+    EXPECT_EQ(shown().refreshError, S::of()->failureDiskFull());
 }
 
 // ---- mended behaviour ----------------------------------------------------------------------------------
@@ -436,7 +489,7 @@ TEST_F(LiveBlocTest, AFailingFirstPageGivesTheErrorAndRetryStartsAgain) {
     repo->categoriesError = std::make_exception_ptr(std::runtime_error("refus http://h/live/korva/s3cret/1.ts"));
     repo->pageError = std::make_exception_ptr(NetworkFailure(QStringLiteral("Pas de connexion")));
     started();
-    EXPECT_EQ(bloc->state(), LiveState::error("Pas de connexion"));
+    EXPECT_EQ(bloc->state(), LiveState::error(failureText(FailureKind::network)));
     EXPECT_EQ(log.count(QStringLiteral("[LiveBloc] ❌ Erreur chargement catégories: refus http://h/live/")), 1);
     for (const QString& line : log.lines()) EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();
 

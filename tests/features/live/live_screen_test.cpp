@@ -1,3 +1,5 @@
+#include "core/errors/exceptions.h"
+#include "core/errors/failures.h"
 #include "core/state/player_args.h"
 #include "features/live/presentation/channel_list_model.h"
 #include "features/live/presentation/live_screen_controller.h"
@@ -321,3 +323,30 @@ TEST_F(LiveScreenTest, TheScanBadgeStartsAtZeroPercentAndEndsOnTheGreenCountNeve
 }
 
 } // namespace
+
+// Over the error view the toolbar's ⟳ starts the screen again (before, it sent nothing at all); over a
+// list whose refresh failed, the screen carries the failure's words for the strip above the list.
+TEST_F(LiveScreenTest, RefreshOverTheErrorViewStartsAgainAndAFailedRefreshIsSaid) {
+    repo->channels = many("b", 3); // the first category shown
+    repo->pageError = std::make_exception_ptr(NetworkFailure(QStringLiteral("Pas de connexion")));
+    started();
+    ASSERT_EQ(screen->status(), "error");
+    EXPECT_EQ(screen->errorMessage(), S::of()->failureNetwork());
+
+    repo->pageError = nullptr;
+    const auto before = repo->calls.size();
+    screen->refresh();
+    drainEvents();
+    EXPECT_GT(repo->calls.size(), before);
+    ASSERT_EQ(screen->status(), "success");
+    EXPECT_EQ(shownIds().size(), 3);
+    EXPECT_TRUE(screen->refreshError().isEmpty());
+
+    repo->refreshError = std::make_exception_ptr(ServerException(QStringLiteral("Erreur serveur (500)"), 500));
+    screen->refresh();
+    drainEvents();
+    EXPECT_EQ(screen->status(), "success");
+    EXPECT_EQ(shownIds().size(), 3);
+    EXPECT_EQ(screen->categories().size(), 2);
+    EXPECT_EQ(screen->refreshError(), S::of()->failureServer());
+}

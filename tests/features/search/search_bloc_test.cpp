@@ -1,3 +1,5 @@
+#include "core/database/database_exception.h"
+#include "core/errors/failure_text.h"
 #include "features/search/presentation/search_bloc.h"
 
 #include "core/errors/failures.h"
@@ -154,10 +156,13 @@ TEST_F(SearchBlocTest, NoMatchIsAnEmptySuccessAndAFailingQueryIsAnErrorWithItsTe
     search("zzz");
     EXPECT_EQ(bloc->state(), SearchState::success("zzz", {}, {}, {}));
 
-    vod->searchError = std::make_exception_ptr(UnknownFailure(QStringLiteral("Base illisible")));
+    // The failure's kind in the user's words, not the database's.
+    vod->searchError = std::make_exception_ptr(UnknownFailure(
+        QStringLiteral("SqliteException(11): database disk image is malformed"),
+        std::make_exception_ptr(SqliteException(11, QStringLiteral("database disk image is malformed")))));
     search("tf");
-    EXPECT_EQ(bloc->state(), SearchState::error("Base illisible"));
-    EXPECT_EQ(bloc->state().toString(), "SearchState.error(message: Base illisible)");
+    EXPECT_EQ(bloc->state(), SearchState::error(failureText(FailureKind::databaseDamaged)));
+    EXPECT_EQ(bloc->state().toString(), "SearchState.error(message: " + failureText(FailureKind::databaseDamaged) + ")");
 
     vod->searchError = nullptr;
     search("tf");

@@ -1,4 +1,7 @@
+#include "core/database/database_exception.h"
 #include "core/errors/exceptions.h"
+#include "core/errors/invalid_answer_exception.h"
+#include "core/errors/failure_text.h"
 #include "core/errors/failures.h"
 #include "core/parental/parental_control.h"
 #include "features/series/domain/get_series_categories_use_case.h"
@@ -188,7 +191,14 @@ TYPED_TEST(CatalogueBlocTest, StartFailuresOfTheProvider) {
     const Case cases[] = {
         {"offline with 120 stored", 120, std::make_exception_ptr(NetworkException("Le serveur ne répond pas.")), {}},
         {"offline with nothing stored", 0, std::make_exception_ptr(NetworkException("x")), QString::fromUtf8(TypeParam::kStartFailure)},
-        {"a failure's own text", 0, std::make_exception_ptr(NetworkFailure("Pas de réseau")), "Pas de réseau"},
+        {"no network, as a failure", 0, std::make_exception_ptr(NetworkFailure("Pas de réseau")),
+         QString::fromUtf8(TypeParam::kStartFailure)},
+        // Anything else is said by its kind, never by the exception's text.
+        {"a full disk with nothing stored", 0,
+         std::make_exception_ptr(SqliteException(13, "database or disk is full", "executing INSERT INTO \"vod_items\"")),
+         failureText(FailureKind::diskFull)},
+        {"a web page for an answer", 0, std::make_exception_ptr(InvalidAnswerException()),
+         failureText(FailureKind::invalidAnswer)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,6 +218,25 @@ TYPED_TEST(CatalogueBlocTest, StartFailuresOfTheProvider) {
             EXPECT_EQ(this->state(), TestFixture::State::error(c.expected));
         }
     }
+}
+
+// A refresh that fails keeps the stored list and its chips and says in the user's words what failed.
+TYPED_TEST(CatalogueBlocTest, AFailedRefreshKeepsTheListAndItsChipsAndSaysWhatFailed) {
+    this->started();
+    ASSERT_TRUE(this->state().isSuccess());
+    const auto before = this->state().fields();
+    ASSERT_FALSE(before.categories.isEmpty());
+    this->repo->refreshError = std::make_exception_ptr(InvalidAnswerException());
+    this->send(typename TestFixture::Traits::Refreshed{});
+    ASSERT_TRUE(this->state().isSuccess());
+    EXPECT_EQ(this->state().fields().categories, before.categories);
+    EXPECT_EQ(this->state().fields().items, before.items);
+    EXPECT_FALSE(this->state().fields().isRefreshing);
+    EXPECT_EQ(this->state().fields().refreshError, failureText(FailureKind::invalidAnswer));
+
+    this->repo->refreshError = nullptr;
+    this->send(typename TestFixture::Traits::Refreshed{});
+    EXPECT_TRUE(this->state().fields().refreshError.isEmpty());
 }
 
 TYPED_TEST(CatalogueBlocTest, AProfileWithoutThisCatalogueEndsInAnEmptySuccess) {
@@ -264,9 +293,9 @@ TYPED_TEST(CatalogueBlocTest, EventsOutsideASuccessAreIgnored) {
     this->clock->advance(1s);
     drainEvents();
     this->repo->firstPageDelay = 0ms;
-    this->repo->refreshError = std::make_exception_ptr(NetworkException("Le serveur ne répond pas."));
-    this->send(typename TestFixture::Traits::Refreshed{});
-    ASSERT_EQ(this->state(), TestFixture::State::error("NetworkException: Le serveur ne répond pas."));
+    this->repo->firstPageError = std::make_exception_ptr(std::runtime_error("disk I/O error"));
+    this->send(typename TestFixture::Traits::Started{});
+    ASSERT_EQ(this->state(), TestFixture::State::error(failureText(FailureKind::unknown)));
     const int reads = int(this->repo->calls.size());
     this->select(QStringLiteral("a"));
     this->send(typename TestFixture::Traits::LoadMore{});

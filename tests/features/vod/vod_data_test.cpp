@@ -294,7 +294,8 @@ TEST_F(VodDataTest, CategoriesAndTheirNameCache) {
         {"refusal without status", R"({"user_info":{"auth":0}})", {}, "ServerException[null]: Authentification échouée: Disabled"},
         {"auth as text", R"({"user_info":{"auth":"0"},"z":[{"category_id":"9","category_name":"Neuf"}],"a":[]})", {"9"}, "none"},
         {"no list", R"({"user_info":{"auth":1}})", {}, "none"},
-        {"a text", R"("rien")", {}, "none"},
+        // Text where a list was asked for is no empty catalogue: the refresh fails and keeps what is stored.
+        {"a text", R"("rien")", {}, "InvalidAnswerException: Réponse invalide du serveur"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -68,7 +68,7 @@ QCoro::Task<QJsonArray> LiveRemoteDatasource::xtreamList(ProfileData profile, QS
     if (categoryId && !categoryId->isEmpty()) params.append({QStringLiteral("category_id"), *categoryId});
     const HttpResponse response =
         co_await http_->get(provider_request::withQuery(StreamUrlBuilder::xtreamApi(profile.url), params));
-    co_return _extractList(provider_request::decode(response), QByteArrayView(response.body));
+    co_return extractCatalogueList(provider_request::decode(response), QByteArrayView(response.body));
 }
 
 QCoro::Task<QByteArray> LiveRemoteDatasource::xtreamStreamsBody(ProfileData profile, std::optional<QString> categoryId,

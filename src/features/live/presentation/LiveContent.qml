@@ -23,6 +23,11 @@ Item {
             indeterminate: true
             height: visible ? implicitHeight : 0
         }
+        RefreshErrorBanner {
+            objectName: "liveRefreshError"
+            width: parent.width
+            message: liveContent.controller.channels.count > 0 ? liveContent.controller.refreshError : ""
+        }
         CategoryChips {
             id: chips
             objectName: "liveChips"
@@ -49,8 +54,9 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         visible: liveContent.controller.channels.count === 0 && !liveContent.controller.isFirstLoad
-        message: S.noChannels
-        icon: "live_tv"
+        // With nothing stored, what the load failed on is the whole message: ⟳ would fail the same way.
+        message: liveContent.controller.refreshError !== "" ? liveContent.controller.refreshError : S.noChannels
+        icon: liveContent.controller.refreshError !== "" ? "sync_problem" : "live_tv"
     }
 
     Column {

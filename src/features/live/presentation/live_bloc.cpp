@@ -1,6 +1,7 @@
 #include "features/live/presentation/live_bloc.h"
 
 #include "core/catalogue/refresh_progress.h"
+#include "core/catalogue/catalogue_refresh_signal.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_mapping.h"
 #include "core/errors/scrubbed_error_text.h"
@@ -175,13 +176,25 @@ QCoro::Task<> LiveBloc::onStarted() {
     try {
         co_await channels->refresh(std::nullopt);
         if (!*alive || start != starts_) co_return;
+        CatalogueRefreshSignal::instance().report(true);
         co_await loadFirstPage(healthMap);
     } catch (...) {
-        if (*alive && start == starts_) {
-            logError(QStringLiteral("Erreur refresh channels"), std::current_exception());
-            if (cold && state_.isSuccess()) emitState(state_.with([](LiveSuccess& s) { s.isFirstLoad = false; }));
-        }
+        if (!*alive || start != starts_) co_return;
+        logError(QStringLiteral("Erreur refresh channels"), std::current_exception());
+        if (cold && state_.isSuccess()) emitState(state_.with([](LiveSuccess& s) { s.isFirstLoad = false; }));
+        // An empty first load would otherwise invite a tap on ⟳ that fails the same way (a full disk).
+        refreshFailed(std::current_exception());
     }
+}
+
+void LiveBloc::refreshFailed(std::exception_ptr error) {
+    CatalogueRefreshSignal::instance().reportFailure(error);
+    if (!state_.isSuccess()) return;
+    const QString text = errorStateText(error);
+    emitState(state_.with([&text](LiveSuccess& s) {
+        s.isRefreshing = false;
+        s.refreshError = text;
+    }));
 }
 
 QCoro::Task<> LiveBloc::onRefreshed() {
@@ -189,17 +202,26 @@ QCoro::Task<> LiveBloc::onRefreshed() {
     auto alive = alive_;
     auto categoriesUseCase = deps_.categories;
     auto channels = deps_.channels;
-    emitState(state_.with([](LiveSuccess& s) { s.isRefreshing = true; }));
+    emitState(state_.with([](LiveSuccess& s) {
+        s.isRefreshing = true;
+        s.refreshError.clear();
+    }));
     try {
         const auto categories = co_await categoriesUseCase->call();
         if (!*alive) co_return;
-        categories_ = CategorySorter::sort(categories);
+        // Kept aside until the channels came too: a failed refresh leaves the chips as they were.
+        QList<Category> sorted = CategorySorter::sort(categories);
         const auto category = state_.isSuccess() ? state_.fields().selectedCategoryId : selected_;
         co_await channels->refresh(category);
         if (!*alive) co_return;
+        CatalogueRefreshSignal::instance().report(true);
+        categories_ = std::move(sorted);
         co_await loadFirstPage(std::nullopt);
     } catch (...) {
-        if (*alive) emitState(LiveState::error(errorStateText(std::current_exception())));
+        if (!*alive) co_return;
+        // The stored list and its chips stay; the failure is said above them.
+        logError(QStringLiteral("Erreur refresh"), std::current_exception());
+        refreshFailed(std::current_exception());
     }
 }
 

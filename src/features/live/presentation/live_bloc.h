@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -76,6 +77,8 @@ private:
     std::optional<QString> firstFreeCategory() const;
     QSet<QString> pageExclusions() const;
     void emitState(LiveState state);
+    // Keeps the success state shown and says in it what the refresh failed on.
+    void refreshFailed(std::exception_ptr error);
 
     Dependencies deps_;
     LiveState state_ = LiveState::initial();

@@ -82,6 +82,8 @@ QString LiveScreenController::status() const { return kindName(bloc_ ? bloc_->st
 
 QString LiveScreenController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }
 
+QString LiveScreenController::refreshError() const { return fields().refreshError; }
+
 QVariantList LiveScreenController::categories() const {
     QVariantList out;
     for (const Category& c : fields().categories)
@@ -166,8 +168,11 @@ void LiveScreenController::retry() {
     if (bloc_) bloc_->add(LiveStarted{});
 }
 
+// The toolbar's ⟳ over the error view starts again: there is no list to refresh in place.
 void LiveScreenController::refresh() {
-    if (bloc_) bloc_->add(LiveRefreshed{});
+    if (!bloc_) return;
+    if (bloc_->state().kind() == LiveState::Kind::error) bloc_->add(LiveStarted{});
+    else bloc_->add(LiveRefreshed{});
 }
 
 void LiveScreenController::selectCategory(const QVariant& id) {

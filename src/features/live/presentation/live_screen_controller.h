@@ -24,6 +24,8 @@ class LiveScreenController : public QObject, public QQmlParserStatus {
     // "initial", "loading", "success" or "error".
     Q_PROPERTY(QString status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    // What the last refresh failed on while the stored list stays shown ("" when it did not fail).
+    Q_PROPERTY(QString refreshError READ refreshError NOTIFY stateChanged)
     Q_PROPERTY(ChannelListModel* channels READ channels CONSTANT)
     // One map per category ({id, name}), in the controller's order.
     Q_PROPERTY(QVariantList categories READ categories NOTIFY listChanged)
@@ -70,6 +72,7 @@ public:
 
     QString status() const;
     QString errorMessage() const;
+    QString refreshError() const;
     ChannelListModel* channels() const { return model_; }
     QVariantList categories() const;
     QVariant selectedCategoryId() const;

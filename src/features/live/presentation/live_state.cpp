@@ -36,7 +36,9 @@ QString LiveState::toString() const {
                QStringLiteral(", isScanning: ") + boolText(s.isScanning) + QStringLiteral(", scanProgress: ") +
                QString::number(s.scanProgress) + QStringLiteral(", scanTotal: ") + QString::number(s.scanTotal) +
                QStringLiteral(", healthMap: ") + mapText(s.healthMap) + QStringLiteral(", sortByHealth: ") +
-               boolText(s.sortByHealth) + QLatin1Char(')');
+               boolText(s.sortByHealth) +
+               (s.refreshError.isEmpty() ? QString() : QStringLiteral(", refreshError: ") + s.refreshError) +
+               QLatin1Char(')');
     }
     }
     return {};

@@ -31,6 +31,8 @@ struct LiveSuccess {
     int scanTotal = 0;
     HealthMap healthMap;
     bool sortByHealth = false;
+    // What the last refresh failed on, in the user's words; the stored list above stays shown.
+    QString refreshError;
 
     bool operator==(const LiveSuccess&) const = default;
 };

@@ -24,6 +24,11 @@ Item {
             indeterminate: true
             height: visible ? 3 : 0
         }
+        RefreshErrorBanner {
+            objectName: "catalogueRefreshError"
+            width: parent.width
+            message: content.controller.posters.posterCount > 0 ? content.controller.refreshError : ""
+        }
         Item { width: 1; height: 8 }
         CategoryChips {
             objectName: "catalogueChips"
@@ -48,8 +53,9 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         visible: content.controller.posters.posterCount === 0
-        message: content.emptyText
-        icon: content.emptyIcon
+        // With nothing stored, what the load failed on is the whole message: ⟳ would fail the same way.
+        message: content.controller.refreshError !== "" ? content.controller.refreshError : content.emptyText
+        icon: content.controller.refreshError !== "" ? "sync_problem" : content.emptyIcon
     }
 
     GridView {

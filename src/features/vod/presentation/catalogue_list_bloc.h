@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -73,6 +74,8 @@ private:
     bool searching() const { return state_.isSuccess() && state_.fields().searchQuery.has_value(); }
     void emitState(State state);
     void fail(const QString& what, std::exception_ptr error, QString message);
+    // Keeps the success state shown and says in it what the refresh failed on.
+    void refreshFailed(std::exception_ptr error);
     void log(const QString& what, std::exception_ptr error) const;
 
     std::shared_ptr<CategoriesUseCase> categoriesUseCase_;

@@ -2,7 +2,9 @@
 
 // The definitions of CatalogueListBloc, included only where a controller is instantiated.
 
+#include "core/catalogue/catalogue_refresh_signal.h"
 #include "core/errors/failure_mapping.h"
+#include "core/errors/failure_text.h"
 #include "core/errors/failures.h"
 #include "core/errors/scrubbed_error_text.h"
 #include "core/parental/excluded_categories.h"
@@ -162,22 +164,35 @@ QCoro::Task<> CatalogueListBloc<Traits>::onStarted() {
     try {
         co_await items->refresh(std::nullopt);
         if (!*alive || start != starts_) co_return;
+        CatalogueRefreshSignal::instance().report(true);
         // The category selected now, which the user may have changed while the provider answered.
         co_await loadFirstPage();
     } catch (...) {
         if (!*alive || start != starts_) co_return;
         const std::exception_ptr error = std::current_exception();
         log(QStringLiteral("Erreur refresh"), error);
-        if (!loaded_.isEmpty()) co_return;
-        QString message = QString::fromUtf8(Traits::kStartFailure);
-        try {
-            std::rethrow_exception(error);
-        } catch (const Failure& failure) {
-            message = failure.message();
-        } catch (...) {
+        CatalogueRefreshSignal::instance().reportFailure(error);
+        if (!loaded_.isEmpty()) {
+            refreshFailed(error);
+            co_return;
         }
-        emitState(State::error(message));
+        // With nothing stored, the kind of failure is the whole message (a full disk, a web page for an answer);
+        // the start text already speaks of the connection.
+        const FailureKind kind = failureKind(error);
+        const bool own = kind != FailureKind::unknown && kind != FailureKind::network;
+        emitState(State::error(own ? failureText(kind) : QString::fromUtf8(Traits::kStartFailure)));
     }
+}
+
+template <class Traits>
+void CatalogueListBloc<Traits>::refreshFailed(std::exception_ptr error) {
+    CatalogueRefreshSignal::instance().reportFailure(error);
+    if (!state_.isSuccess()) return;
+    const QString text = errorStateText(error);
+    emitState(state_.with([&text](Fields& s) {
+        s.isRefreshing = false;
+        s.refreshError = text;
+    }));
 }
 
 template <class Traits>
@@ -188,16 +203,25 @@ QCoro::Task<> CatalogueListBloc<Traits>::onRefreshed() {
     auto items = items_;
     const quint64 start = starts_;
     const std::optional<QString> category = state_.fields().selectedCategoryId;
-    emitState(state_.with([](Fields& s) { s.isRefreshing = true; }));
+    emitState(state_.with([](Fields& s) {
+        s.isRefreshing = true;
+        s.refreshError.clear();
+    }));
     try {
         const QList<Category> categories = co_await categoriesUseCase->call();
         if (!*alive || start != starts_) co_return;
-        categories_ = CategorySorter::sort(categories);
+        // Kept aside until the items came too: a failed refresh leaves the chips as they were.
+        QList<Category> sorted = CategorySorter::sort(categories);
         co_await items->refresh(category);
         if (!*alive || start != starts_) co_return;
+        CatalogueRefreshSignal::instance().report(true);
+        categories_ = std::move(sorted);
         co_await loadFirstPage();
     } catch (...) {
-        if (*alive && start == starts_) emitState(State::error(errorStateText(std::current_exception())));
+        if (!*alive || start != starts_) co_return;
+        // The stored list and its chips stay; the failure is said above them.
+        log(QStringLiteral("Erreur refresh"), std::current_exception());
+        refreshFailed(std::current_exception());
     }
 }
 

@@ -19,6 +19,8 @@ struct CatalogueSuccess {
     std::optional<QString> searchQuery;
     bool isRefreshing = false;
     QMap<QString, int> categoryCounts;
+    // What the last refresh failed on, in the user's words; the stored list above stays shown.
+    QString refreshError;
 
     bool operator==(const CatalogueSuccess&) const = default;
 };
@@ -76,7 +78,9 @@ public:
                QStringLiteral(", selectedCategoryId: ") + s.selectedCategoryId.value_or(QStringLiteral("null")) +
                QStringLiteral(", searchQuery: ") + s.searchQuery.value_or(QStringLiteral("null")) +
                QStringLiteral(", isRefreshing: ") + (s.isRefreshing ? QStringLiteral("true") : QStringLiteral("false")) +
-               QStringLiteral(", categoryCounts: {") + counts.join(QStringLiteral(", ")) + QStringLiteral("})");
+               QStringLiteral(", categoryCounts: {") + counts.join(QStringLiteral(", ")) + QLatin1Char('}') +
+               (s.refreshError.isEmpty() ? QString() : QStringLiteral(", refreshError: ") + s.refreshError) +
+               QLatin1Char(')');
     }
 
 private:

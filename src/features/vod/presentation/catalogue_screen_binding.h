@@ -45,6 +45,9 @@ public:
         return {};
     }
     QString errorMessage() const override { return bloc_ ? bloc_->state().message() : QString(); }
+    QString refreshError() const override {
+        return bloc_ && bloc_->state().isSuccess() ? bloc_->state().fields().refreshError : QString();
+    }
     bool hasController() const override { return bloc_ != nullptr; }
     QStringList sortLabels() const override {
         const auto s = S::of();
@@ -55,8 +58,11 @@ public:
     void retry() override {
         if (bloc_) bloc_->add(typename Traits::Started{});
     }
+    // The toolbar's ⟳ over the error view starts again: there is no list to refresh in place.
     void refresh() override {
-        if (bloc_) bloc_->add(typename Traits::Refreshed{});
+        if (!bloc_) return;
+        if (bloc_->state().kind() == State::Kind::error) bloc_->add(typename Traits::Started{});
+        else bloc_->add(typename Traits::Refreshed{});
     }
 
 protected:

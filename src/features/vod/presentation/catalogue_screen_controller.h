@@ -24,6 +24,8 @@ class CatalogueScreenController : public QObject, public QQmlParserStatus {
     // "initial", "loading", "success" or "error".
     Q_PROPERTY(QString status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
+    // What the last refresh failed on while the stored list stays shown ("" when it did not fail).
+    Q_PROPERTY(QString refreshError READ refreshError NOTIFY stateChanged FINAL)
     Q_PROPERTY(PosterListModel* posters READ posters CONSTANT FINAL)
     // One map per category ({id, name}), in the controller's order.
     Q_PROPERTY(QVariantList categories READ categories NOTIFY stateChanged FINAL)
@@ -56,6 +58,7 @@ public:
 
     virtual QString status() const = 0;
     virtual QString errorMessage() const = 0;
+    virtual QString refreshError() const = 0;
     PosterListModel* posters() { return &posters_; }
     QVariantList categories() const { return categories_; }
     QVariant selectedCategoryId() const { return selected_; }

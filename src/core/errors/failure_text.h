@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// The kinds of failure a screen tells apart; the exception's own text (SQL, status lines, addresses) stays
+// in the log.
+enum class FailureKind { server, invalidAnswer, network, auth, diskFull, databaseDamaged, databaseReadOnly, unknown };
+
+FailureKind failureKind(std::exception_ptr error);
+
+// The user's-language text for the kind of `error`, for every screen that shows a failure.
+QString failureText(std::exception_ptr error);
+QString failureText(FailureKind kind);
