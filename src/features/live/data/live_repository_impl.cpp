@@ -125,39 +125,34 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
     try {
         const ProfileData profile = co_await profiles_->requireActiveProfile();
         progress_->start();
+        if (categoryId && categoryId->isEmpty()) categoryId.reset();
+        QList<ChannelModel> models;
+        QByteArray digest;
+        // Every task is named: GCC 12 destroys a temporary inside a co_await expression twice.
         if (ProviderType::fromString(profile.profileType) == ProviderType::xtream) {
             // The answer is compared with the last one written before it is read: the same bytes again
             // have nothing to change, and cost neither a reading nor a write.
-            if (categoryId && categoryId->isEmpty()) categoryId.reset();
-            // Every task is named: GCC 12 destroys a temporary inside a co_await expression twice.
             QByteArray body = co_await remote_->xtreamStreamsBody(profile, categoryId, progress_);
             const QStringList context = catalogue_digest::context(profile, QStringLiteral("get_live_streams"), categoryId);
             auto hashing = catalogue_digest::ofOffThread(body, context);
-            const QByteArray digest = co_await hashing;
+            digest = co_await hashing;
             auto lookup = catalogue_digest::isStored(database_, "channels", profile.id, digest);
             if (const bool same = co_await lookup; same) co_return;
             auto reading = LiveRemoteDatasource::readXtreamStreams(std::move(body));
-            QList<ChannelModel> models = co_await reading;
+            models = co_await reading;
             refuseOversized(models.size(), entryCeiling_);
-            catalogue_digest::Stamp stamp;
-            stamp.profileId = profile.id;
-            stamp.digest = digest;
-            std::optional<QString> replaced = replacedCategory(categoryId, models);
-            auto saving = local_->saveChannels(std::move(models), profile.url, profile.username, profile.password,
-                                               std::move(stamp), progress_, std::move(replaced));
-            co_await saving;
-            co_return;
+        } else {
+            // The other kinds' clients hand over records, not bytes: the same records again write nothing.
+            const QStringList context =
+                catalogue_digest::context(profile, QStringLiteral("live_streams:") + profile.profileType, categoryId);
+            auto fetching = remote_->getChannels(categoryId);
+            models = co_await fetching;
+            refuseOversized(models.size(), entryCeiling_);
+            auto hashing = digestOffThread(models, context);
+            digest = co_await hashing;
+            auto lookup = catalogue_digest::isStored(database_, "channels", profile.id, digest);
+            if (const bool same = co_await lookup; same) co_return;
         }
-        // The other kinds' clients hand over records, not bytes: the same records again write nothing.
-        if (categoryId && categoryId->isEmpty()) categoryId.reset();
-        const QStringList context =
-            catalogue_digest::context(profile, QStringLiteral("live_streams:") + profile.profileType, categoryId);
-        QList<ChannelModel> models = co_await remote_->getChannels(categoryId);
-        refuseOversized(models.size(), entryCeiling_);
-        auto hashing = digestOffThread(models, context);
-        const QByteArray digest = co_await hashing;
-        auto lookup = catalogue_digest::isStored(database_, "channels", profile.id, digest);
-        if (const bool same = co_await lookup; same) co_return;
         catalogue_digest::Stamp stamp;
         stamp.profileId = profile.id;
         stamp.digest = digest;
