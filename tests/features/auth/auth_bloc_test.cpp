@@ -143,7 +143,6 @@ TEST_F(AuthBlocTest, AnUnreadablePasswordIsAskedForInsteadOfSentEmpty) {
     const auto xt = repo->insert("X", "http://x", "u", "", ProviderType::xtream);
     const auto fast = repo->insert("F", "https://f", "u", "", ProviderType::fastogt);
     const auto m3u = repo->insert("M", "http://m", "", "", ProviderType::m3u);
-    const auto demo = repo->insert("🎬 Mode Démo", "demo://localhost", "vask", "", ProviderType::xtream);
 
     for (const qint64 id : {xt.id, fast.id}) {
         EXPECT_EQ(send(AuthProfileSwitched{id}), std::vector<K>({K::validating, K::error}));
@@ -151,9 +150,6 @@ TEST_F(AuthBlocTest, AnUnreadablePasswordIsAskedForInsteadOfSentEmpty) {
     }
     EXPECT_TRUE(repo->validatedUrls.isEmpty()) << "nothing is sent with an empty password";
     EXPECT_EQ(send(AuthProfileSwitched{m3u.id}), std::vector<K>({K::validating, K::authenticated}));
-    // The demo has no server and no password to ask for.
-    EXPECT_EQ(send(AuthProfileSwitched{demo.id}), std::vector<K>({K::validating, K::authenticated}));
-    EXPECT_TRUE(repo->validatedUrls.isEmpty());
 
     EXPECT_EQ(send(AuthProfileSwitched{xt.id, QString("secret")}), std::vector<K>({K::validating, K::authenticated}));
     EXPECT_EQ(repo->validatedUrls, QStringList({"http://x"}));
@@ -179,9 +175,6 @@ TEST_F(AuthBlocTest, SwitchingValidatesOnlyXtreamAndFailedSwitchListsProfilesAga
     const auto demo = repo->insert("🎬 Mode Démo", "demo://localhost", "vask", "vask", ProviderType::xtream);
 
     EXPECT_EQ(send(AuthProfileSwitched{m3u.id}), std::vector<K>({K::validating, K::authenticated}));
-    // The demo has no server and no password to ask for.
-    EXPECT_EQ(send(AuthProfileSwitched{demo.id}), std::vector<K>({K::validating, K::authenticated}));
-    EXPECT_TRUE(repo->validatedUrls.isEmpty());
     EXPECT_EQ(send(AuthProfileSwitched{fast.id}), std::vector<K>({K::validating, K::authenticated}));
     EXPECT_TRUE(repo->validatedUrls.isEmpty());
     EXPECT_EQ(send(AuthProfileSwitched{xt.id}), std::vector<K>({K::validating, K::authenticated}));

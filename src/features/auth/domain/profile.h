@@ -6,9 +6,6 @@
 #include <QHashFunctions>
 #include <QString>
 
-// The address by which the rest of the application recognises the demo profile.
-inline const QString kDemoProfileUrl = QStringLiteral("demo://localhost");
-
 // A provider account. The password is the clear one read from the secure store; the text form
 // never shows it.
 struct Profile {
@@ -28,13 +25,9 @@ struct Profile {
                createdAt == o.createdAt;
     }
     QString toString() const;
-    // A stored password the secure store could not give back reads as empty: such a profile must ask for it
-    // before signing in. Playlist addresses and set-top boxes sign in with none; the demo has its own.
-    bool lacksItsPassword() const {
-        return (providerType == ProviderType::xtream || providerType == ProviderType::fastogt) && password.isEmpty() &&
-               url != kDemoProfileUrl;
-    }
 };
 
 size_t qHash(const Profile& profile, size_t seed = 0);
 
+// The address by which the rest of the application recognises the demo profile.
+inline const QString kDemoProfileUrl = QStringLiteral("demo://localhost");

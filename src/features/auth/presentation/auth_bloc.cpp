@@ -37,6 +37,11 @@ QString errorMessage(std::exception_ptr error) {
     }
 }
 
+// Accounts that sign in with a password; a playlist address or a set-top box's MAC address needs none.
+bool needsPassword(const Profile& profile) {
+    return profile.providerType == ProviderType::xtream || profile.providerType == ProviderType::fastogt;
+}
+
 const QString kDemoName = QStringLiteral("🎬 Mode Démo");
 const QString kDemoCredential = QStringLiteral("vask");
 
@@ -216,12 +221,11 @@ QCoro::Task<> AuthBloc::onProfileSwitched(AuthProfileSwitched e) {
     if (e.password) profile->password = *e.password;
     // A stored password the secure store could not give back reads as empty: signing in with it would
     // send an empty password, so the user is asked for it instead.
-    if (profile->lacksItsPassword()) {
+    if (needsPassword(*profile) && profile->password.isEmpty()) {
         emitState(AuthState::error(S::of()->profilePasswordUnreadable()));
         co_return;
     }
-    // The demo's built-in catalogue has no server to ask.
-    if (profile->providerType == ProviderType::xtream && profile->url != kDemoProfileUrl) {
+    if (profile->providerType == ProviderType::xtream) {
         bool failed = false;
         try {
             co_await validateProfile_->call(profile->url, profile->username, profile->password);

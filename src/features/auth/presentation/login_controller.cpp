@@ -168,7 +168,9 @@ void LoginController::switchProfile(qint64 id) { send(AuthProfileSwitched{id}); 
 bool LoginController::needsPassword(qint64 id) const {
     if (state_->kind() != AuthState::Kind::profilesLoaded) return false;
     for (const Profile& p : state_->profiles())
-        if (p.id == id) return p.lacksItsPassword();
+        if (p.id == id)
+            return (p.providerType == ProviderType::xtream || p.providerType == ProviderType::fastogt) &&
+                   p.password.isEmpty();
     return false;
 }
 
