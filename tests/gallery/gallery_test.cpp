@@ -7,6 +7,8 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/state/player_args.h"
+#include "features/changelog/data/changelog_service.h"
+#include "features/changelog/domain/changelog.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/run_task.h"
@@ -102,6 +104,9 @@ TEST(Gallery, EveryRouteAtEverySize) {
     serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
     runTask(configureDependencies());
     run.applyTo(*serviceLocator().get<PreferencesStore>());
+    // The what's-new notes open over Home on a timer of their own; they have their own tests and would only
+    // land over whichever page the walk has reached by then.
+    serviceLocator().get<PreferencesStore>()->setString(ChangelogService::kLastSeenVersionKey, Changelog::currentVersion());
     // The demo profile is the active one, so the catalogue screens show the demo's lists.
     auto database = serviceLocator().get<AppDatabase>();
     const qint64 demoId = runTask(database->insertProfile(

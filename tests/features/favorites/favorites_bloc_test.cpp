@@ -3,6 +3,7 @@
 #include "favorites_test_support.h"
 #include "core/demo/demo_data.h"
 #include "core/demo/demo_favorites.h"
+#include "l10n/s.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -147,7 +148,8 @@ TEST_F(FavoritesBlocTest, AWatchFailingBeforeTheFirstListsShowsTheErrorAndARetry
     LogCapture log;
     start();
     ASSERT_TRUE(spinUntil([&] { return bloc->state().kind() == K::error; }));
-    EXPECT_TRUE(bloc->state().message().contains("series_items")) << bloc->state().message().toStdString();
+    EXPECT_EQ(bloc->state().message(), S::of()->failureUnknown()) << "the statement stays out of sight";
+    EXPECT_TRUE(log.lines().join('\n').contains("series_items")) << "and goes to the log";
 
     runTask(db->customStatement("ALTER TABLE series_items_away RENAME TO series_items"));
     bloc->add(FavoritesStarted{});

@@ -242,7 +242,8 @@ TEST_F(SearchScreenTest, NoMatchAndErrorsHaveTheirViews) {
     vod->searchError = std::make_exception_ptr(std::runtime_error("disque plein"));
     type("zz");
     EXPECT_TRUE(shown(scene.find("searchError")));
-    EXPECT_EQ(textOf(scene.find("searchError")), "disque plein");
+    // The error's own words stay in the log; the screen says the kind of failure.
+    EXPECT_EQ(textOf(scene.find("searchError")), S::of()->failureUnknown());
 }
 
 } // namespace
