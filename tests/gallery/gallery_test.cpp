@@ -161,7 +161,7 @@ TEST(Gallery, EveryRouteAtEverySize) {
             }
             QString name = route.path.mid(1);
             name.replace('/', '_').replace(':', "");
-            const QImage image = window->grabWindow();
+            const QImage image = grabAtSize(window, size * window->devicePixelRatio());
             EXPECT_EQ(image.size(), size * window->devicePixelRatio());
             if (image.save(QStringLiteral("%1/%2.png").arg(folder, name))) ++saved;
         }
@@ -195,7 +195,7 @@ TEST(Gallery, UnreadableDatabasePage) {
         pump(250);
         EXPECT_TRUE(capturedWarnings.isEmpty()) << capturedWarnings.join("\n").toStdString();
         capturedWarnings.clear();
-        const QImage image = view.window->grabWindow();
+        const QImage image = grabAtSize(view.window, size * view.window->devicePixelRatio());
         EXPECT_EQ(image.size(), size * view.window->devicePixelRatio());
         if (image.save(run.folder(size) + "/database-error.png")) ++saved;
     }

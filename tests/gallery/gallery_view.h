@@ -113,6 +113,17 @@ inline GalleryView openGallery(QQmlApplicationEngine& engine, const UnreadableDa
     return view;
 }
 
+// The window's picture once it is drawn at `expected`: right after a resize a busy machine may still hand back a
+// frame of the old size.
+inline QImage grabAtSize(QQuickWindow* window, QSize expected) {
+    QImage image;
+    spinUntil([&] {
+        image = window->grabWindow();
+        return image.size() == expected;
+    });
+    return image;
+}
+
 // Pictures of one run at one size: each lets the window settle, fails on any warning since the last
 // picture or on the error page, and lands as <folder>/<prefix><name>.png.
 struct GalleryShots {
@@ -128,7 +139,7 @@ struct GalleryShots {
         pump(settleMs);
         EXPECT_TRUE(capturedWarnings.isEmpty()) << name.toStdString() << ": " << capturedWarnings.join("\n").toStdString();
         EXPECT_FALSE(view.routed->property("showingError").toBool()) << name.toStdString();
-        const QImage image = view.window->grabWindow();
+        const QImage image = grabAtSize(view.window, view.window->size() * view.window->devicePixelRatio());
         EXPECT_EQ(image.size(), view.window->size() * view.window->devicePixelRatio());
         if (image.save(QStringLiteral("%1/%2%3.png").arg(folder, prefix, name))) ++saved;
         capturedWarnings.clear();
