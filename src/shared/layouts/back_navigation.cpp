@@ -47,13 +47,25 @@ void BackNavigation::install(QQuickWindow* window) {
 
 void BackNavigation::listenTo(QObject* window) { install(qobject_cast<QQuickWindow*>(window)); }
 
+namespace {
+
+// A tooltip is drawn in the overlay like a dialog, but the user never opened it and cannot act on it:
+// while one shows beside the focused button, Escape still means back.
+bool isToolTip(QQuickItem* popupItem) {
+    for (QObject* owner = popupItem->parent(); owner; owner = owner->parent())
+        if (owner->inherits("QQuickToolTip")) return true;
+    return false;
+}
+
+} // namespace
+
 bool BackNavigation::escapeIsTaken(QQuickWindow* window) {
     if (!window) return true;
     // Open popups, dialogs, drawers and menus live in the overlay, a child of the content item.
     for (QQuickItem* child : window->contentItem()->childItems()) {
         if (!child->inherits("QQuickOverlay")) continue;
         for (QQuickItem* popupItem : child->childItems()) {
-            if (popupItem->isVisible() && popupItem->inherits("QQuickPopupItem")) return true;
+            if (popupItem->isVisible() && popupItem->inherits("QQuickPopupItem") && !isToolTip(popupItem)) return true;
         }
     }
     for (QQuickItem* item = window->activeFocusItem(); item; item = item->parentItem()) {

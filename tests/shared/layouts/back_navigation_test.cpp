@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include "support/run_task.h"
 #include "support/signal_recorder.h"
 
 namespace {
@@ -65,6 +66,8 @@ TEST(BackNavigation, DesktopKeysAndMouseBackBecomeBackRequests) {
             Item { id: player; property bool ownsEscape: true
                    Item { id: playerChild; objectName: "playerChild" } }
             Popup { id: popup; closePolicy: Popup.NoAutoClose; width: 50; height: 50 }
+            property alias tipped: tipped
+            Button { id: tipped; y: 60; text: "Trier"; ToolTip.text: text; ToolTip.visible: activeFocus }
         })", QUrl());
     std::unique_ptr<QObject> root(component.create());
     ASSERT_TRUE(root) << component.errorString().toStdString();
@@ -110,4 +113,18 @@ TEST(BackNavigation, DesktopKeysAndMouseBackBecomeBackRequests) {
     EXPECT_EQ(pops.count, 5);
     QMetaObject::invokeMethod(popup, "close");
     QCoreApplication::processEvents();
+
+    // A tooltip beside the focused button is no popup the user opened: Escape still goes back.
+    root->property("tipped").value<QQuickItem*>()->forceActiveFocus();
+    const auto overlayShows = [window] {
+        for (QQuickItem* child : window->contentItem()->childItems()) {
+            if (!child->inherits("QQuickOverlay")) continue;
+            for (QQuickItem* popupItem : child->childItems())
+                if (popupItem->isVisible()) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(spinUntil(overlayShows, std::chrono::seconds(10)));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(pops.count, 6);
 }
