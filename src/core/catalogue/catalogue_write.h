@@ -27,16 +27,20 @@ QCoro::Task<> inChunks(std::shared_ptr<AppDatabase> database, const char* table,
     const qsizetype count = records.size();
     if (count == 0) co_return;
     auto list = std::make_shared<const QList<Record>>(std::move(records));
+    // Indexes set aside here are missing only between two chunks (reads then scan, with the same results); a
+    // write that never ends leaves them to the next opening, which makes every missing index again.
     auto begin = database->transaction([table, count](DatabaseConnection& c) {
         catalogue_digest::forget(c, table);
-        return search_index::setAsideForBulk(c, table, count);
+        QList<QByteArray> indexes = search_index::setIndexesAside(c, table, count);
+        return std::make_pair(search_index::setAsideForBulk(c, table, count), std::move(indexes));
     });
-    const bool bulk = co_await begin;
+    const auto [bulk, indexes] = co_await begin;
     for (qsizetype from = 0; from < count; from += chunk) {
         const qsizetype to = std::min(from + chunk, count);
-        auto write = database->batch([list, from, to, count, bulk, table, makeRow, stamp](DatabaseConnection& c) {
+        auto write = database->batch([list, from, to, count, bulk, indexes, table, makeRow, stamp](DatabaseConnection& c) {
             for (qsizetype i = from; i < to; ++i) c.insert(makeRow(list->at(i)), DatabaseConnection::InsertMode::Upsert);
             if (to < count) return;
+            search_index::restoreIndexes(c, indexes);
             if (bulk) search_index::rebuild(c, table);
             catalogue_digest::afterWrite(c, table, count, stamp);
         });

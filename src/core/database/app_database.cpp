@@ -1,5 +1,6 @@
 #include "core/database/app_database.h"
 
+#include "core/database/search_index.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 
@@ -40,8 +41,8 @@ auto rowsWithIds(const char* table, QStringList ids) {
 SqlValue optionalText(const std::optional<QString>& v) { return v ? SqlValue(*v) : SqlValue(); }
 
 template <class Companion>
-void upsertAll(C& c, const QList<Companion>& rows) {
-    c.transaction([&] {
+void upsertAll(C& c, const char* table, const QList<Companion>& rows) {
+    search_index::bulkWrite(c, table, rows.size(), [&] {
         for (const auto& row : rows) c.insert(row, C::InsertMode::Upsert);
     });
 }
@@ -191,7 +192,7 @@ QCoro::Task<QList<ChannelData>> AppDatabase::getChannelsPaginated(std::optional<
 }
 
 QCoro::Task<> AppDatabase::upsertChannels(QList<ChannelsCompanion> rows) {
-    return run([rows = std::move(rows)](C& c) { upsertAll(c, rows); });
+    return run([rows = std::move(rows)](C& c) { upsertAll(c, "channels", rows); });
 }
 
 QCoro::Task<qint64> AppDatabase::toggleChannelFavorite(QString id, bool isFavorite) {
@@ -257,7 +258,7 @@ QCoro::Task<QList<VodItemData>> AppDatabase::getVodItemsPaginated(std::optional<
 }
 
 QCoro::Task<> AppDatabase::upsertVodItems(QList<VodItemsCompanion> rows) {
-    return run([rows = std::move(rows)](C& c) { upsertAll(c, rows); });
+    return run([rows = std::move(rows)](C& c) { upsertAll(c, "vod_items", rows); });
 }
 
 QCoro::Task<std::optional<VodItemData>> AppDatabase::getVodItemById(QString id) {
@@ -355,7 +356,7 @@ QCoro::Task<QList<SeriesItemData>> AppDatabase::getSeriesItemsPaginated(std::opt
 }
 
 QCoro::Task<> AppDatabase::upsertSeriesItems(QList<SeriesItemsCompanion> rows) {
-    return run([rows = std::move(rows)](C& c) { upsertAll(c, rows); });
+    return run([rows = std::move(rows)](C& c) { upsertAll(c, "series_items", rows); });
 }
 
 QCoro::Task<std::optional<SeriesItemData>> AppDatabase::getSeriesItemById(QString id) {

@@ -86,6 +86,12 @@ void DatabaseConnection::chooseJournal() {
     executeRaw(wal_ ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
     // A catalogue write leaves a log as large as the pages it changed: cut it back after each checkpoint.
     executeRaw("PRAGMA journal_size_limit = 16777216");
+    // A catalogue of 200,000 rows with its indexes is about 50 MB. With SQLite's default 2 MB of page cache a
+    // bulk upsert reads every index page it touches back from the file, one system call each, and spills the
+    // pages it changed to the log mid-transaction; the cache only grows as pages are used, so a small
+    // catalogue costs nothing more. The search index's rebuild sorts in memory for the same reason.
+    executeRaw("PRAGMA cache_size = -65536");
+    executeRaw("PRAGMA temp_store = MEMORY");
 }
 
 bool DatabaseConnection::fileIsUnusable(int code) {

@@ -96,15 +96,45 @@ std::optional<QString> phrase(const QString& query, bool like) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+namespace {
+
+// Below this the per-row index writes cost less than a pass over the whole table.
+constexpr qsizetype kBulkRows = 2000;
+
+// A batch that brings many rows to a table holding few.
+bool isBulk(DatabaseConnection& c, const char* table, qsizetype incoming) {
+    if (incoming < kBulkRows) return false;
+    const auto rows = c.select(QByteArray("SELECT count(*) AS n FROM ") + table);
+    return !rows.empty() && rows.front().readInt("n") < incoming / 2;
+}
+
+} // namespace
+
+// Rows inserted in random order into four indexes cost a page search and a page shift each; one CREATE INDEX
+// sorts them once.
+QList<QByteArray> setIndexesAside(DatabaseConnection& c, const char* table, qsizetype incoming) {
+    if (!isBulk(c, table, incoming)) return {};
+    QList<QByteArray> statements;
+    QStringList names;
+    for (const auto& row : c.select("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                    "AND sql IS NOT NULL ORDER BY name",
+                                    {QString::fromLatin1(table)})) {
+        names << row.readString("name");
+        statements << row.readString("sql").toUtf8();
+    }
+    for (const QString& index : names) c.executeRaw("DROP INDEX \"" + index.toUtf8() + '"');
+    return statements;
+}
+
+void restoreIndexes(DatabaseConnection& c, const QList<QByteArray>& statements) {
+    for (const QByteArray& statement : statements) c.executeRaw(statement);
+}
+
 bool setAsideForBulk(DatabaseConnection& c, const char* table, qsizetype incoming) {
-    // Below this the triggers cost less than a pass over the whole table.
-    constexpr qsizetype kBulkRows = 2000;
     const Index* index = indexOf(table);
     // An index missing or incomplete (not built at the opening, or set aside by a bulk write that did not
     // end) is left to the next opening: only an index that was built here is built again.
-    if (!index || incoming < kBulkRows || !complete(c, *index)) return false;
-    const auto rows = c.select(QByteArray("SELECT count(*) AS n FROM ") + index->table);
-    if (rows.empty() || rows.front().readInt("n") >= incoming / 2) return false;
+    if (!index || !complete(c, *index) || !isBulk(c, index->table, incoming)) return false;
     c.transaction([&] {
         for (const char* suffix : {"_ai", "_ad", "_au"}) c.executeRaw("DROP TRIGGER IF EXISTS " + name(*index, suffix));
         c.executeRaw("DROP TABLE IF EXISTS " + QByteArray(index->fts));
@@ -118,9 +148,11 @@ void rebuild(DatabaseConnection& c, const char* table) {
 
 void bulkWrite(DatabaseConnection& c, const char* table, qsizetype incoming, const std::function<void()>& write) {
     c.transaction([&] {
-        const bool bulk = setAsideForBulk(c, table, incoming);
+        const QList<QByteArray> indexes = setIndexesAside(c, table, incoming);
+        const bool searchSetAside = setAsideForBulk(c, table, incoming);
         write();
-        if (bulk) rebuild(c, table);
+        restoreIndexes(c, indexes);
+        if (searchSetAside) rebuild(c, table);
     });
 }
 

@@ -36,11 +36,15 @@ std::optional<QString> phrase(const QString& query, bool like);
 // Whether a batch of `incoming` rows into `table` is such a bulk write; if so the index's triggers and
 // table are dropped (searches then scan the names, with the same results) and true is returned.
 bool setAsideForBulk(DatabaseConnection& c, const char* table, qsizetype incoming);
+// The same rule for the table's B-tree indexes (its key's own index stays): on a bulk write they are dropped
+// and their statements returned, for restoreIndexes to make the same indexes again; else nothing.
+QList<QByteArray> setIndexesAside(DatabaseConnection& c, const char* table, qsizetype incoming);
+void restoreIndexes(DatabaseConnection& c, const QList<QByteArray>& statements);
 // Builds the index of `table` again from the table, triggers included (in the caller's transaction).
 void rebuild(DatabaseConnection& c, const char* table);
-// Runs `write`, a batch of `incoming` rows into `table`, in one transaction; a bulk write sets the index
-// aside for it and rebuilds it in the same transaction, so the index at the commit is the one the
-// triggers would have made.
+// Runs `write`, a batch of `incoming` rows into `table`, in one transaction; a bulk write sets the table's
+// B-tree indexes and its search index aside for it and makes them again in the same transaction, so the
+// indexes at the commit are the ones the row-by-row writes would have made, and a reader sees either.
 void bulkWrite(DatabaseConnection& c, const char* table, qsizetype incoming, const std::function<void()>& write);
 
 // The candidate filter to put in a WHERE clause of `table`; its one placeholder takes phrase()'s text.

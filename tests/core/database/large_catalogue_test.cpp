@@ -3,6 +3,7 @@
 
 #include "database_fixture.h"
 
+#include "core/database/search_index.h"
 #include "core/database/sql_functions.h"
 #include "core/utils/m3u_entry.h"
 #include "core/utils/string_hash.h"
@@ -169,6 +170,47 @@ TEST_F(DatabaseTest, ANameSearchGivesTheFirstRowsByNameUpToTheLimit) {
     ASSERT_EQ(foundMovies.size(), AppDatabase::kSearchLimit);
     EXPECT_EQ(foundMovies.first().name, "Film 0000");
     EXPECT_EQ(runTask(db->searchVodItems("0519", {})).size(), 1);
+}
+
+// A batch that fills an empty table sets its indexes aside and makes them again in the same transaction:
+// after it the table has exactly the indexes it had, the search index finds the new names, and a batch that
+// fails midway leaves the table, its indexes and its search index as they were.
+TEST_F(DatabaseTest, ABulkWriteKeepsEveryIndexAndAFailedOneChangesNothing) {
+    const auto indexes = [&] {
+        return runTask(db->read([](C& c) {
+            QStringList out;
+            for (const auto& row : c.select("SELECT name, coalesce(sql, '') AS sql FROM sqlite_master WHERE type = 'index' OR "
+                                            "name LIKE 'fts_%' ORDER BY name"))
+                out << row.readString("name") + ": " + row.readString("sql");
+            return out;
+        }));
+    };
+    const QStringList before = indexes();
+    ASSERT_TRUE(before.contains(QStringLiteral("idx_channels_name: CREATE INDEX idx_channels_name ON channels (name, id, category_id)")));
+    QList<ChannelsCompanion> channels;
+    QList<VodItemsCompanion> movies;
+    for (int i = 0; i < 2500; ++i) {
+        const QString id = QString::number(i);
+        channels << channel(id, QStringLiteral("Chaîne %1").arg(i, 4, 10, QChar('0')), QString::number(i % 7));
+        movies << VodItemsCompanion{.id = id, .name = QStringLiteral("Film %1").arg(i, 4, 10, QChar('0')),
+                                    .streamUrl = "u", .categoryId = "c", .containerExtension = "mp4"};
+    }
+    runTask(db->upsertChannels(channels));
+    runTask(db->upsertVodItems(movies));
+    EXPECT_EQ(indexes(), before);
+    EXPECT_EQ(runTask(db->searchChannels("2417", {})).size(), 1);
+    EXPECT_EQ(runTask(db->searchVodItems("Film 1999", {})).size(), 1);
+
+    runTask(db->transaction([](C& c) { c.executeRaw("DELETE FROM channels"); }));
+    EXPECT_THROW(runTask(db->transaction([&channels](C& c) {
+                     search_index::bulkWrite(c, "channels", channels.size(), [&] {
+                         for (const auto& row : channels) c.insert(row, C::InsertMode::Upsert);
+                         throw std::runtime_error("the answer broke off");
+                     });
+                 })),
+                 std::runtime_error);
+    EXPECT_EQ(indexes(), before);
+    EXPECT_TRUE(runTask(db->searchChannels("Chaîne", {})).isEmpty());
 }
 
 // The plans of the statements the screens' reads ran: no catalogue table is read whole, and no result is

@@ -120,9 +120,10 @@ TEST(VodReaders, ProviderTextsAreDecodedOnceAndFallBack) {
 
 TEST_F(VodDataTest, ARefreshStoresTheListInChunksWithoutCredentials) {
     useXtream();
-    // 450 entries, one of them with a numeric name: skipped, the rest stored.
+    // Two chunks and a bit, one entry with a numeric name: skipped, the rest stored.
+    constexpr int chunk = VodRepositoryImpl::kWriteChunk;
     QJsonArray list;
-    for (int i = 1; i <= 450; ++i) list.append(movie(i, QString("Film %1").arg(i, 3, 10, QChar('0'))));
+    for (int i = 1; i <= 2 * chunk + 50; ++i) list.append(movie(i, QString("Film %1").arg(i, 5, 10, QChar('0'))));
     list[7] = QJsonObject{{"stream_id", 8}, {"name", 8}};
     answer(json(list));
     auto counter = std::make_shared<WriteCounter>(tables::vodItems);
@@ -130,7 +131,7 @@ TEST_F(VodDataTest, ARefreshStoresTheListInChunksWithoutCredentials) {
     runTask(GetVodItemsUseCase(vod).refresh());
     EXPECT_EQ(counter->writes, 3);
     const QList<VodItemData> rows = vodRows();
-    ASSERT_EQ(rows.size(), 449);
+    ASSERT_EQ(rows.size(), 2 * chunk + 49);
     for (const VodItemData& row : rows) {
         ASSERT_EQ(row.streamUrl, server.baseUrl() + "/movie/{cred}/{cred}/" + row.id + ".mkv");
     }
@@ -139,7 +140,7 @@ TEST_F(VodDataTest, ARefreshStoresTheListInChunksWithoutCredentials) {
         int entries;
         int writes;
     };
-    for (const Case c : {Case{200, 1}, Case{201, 2}, Case{0, 0}}) {
+    for (const Case c : {Case{chunk, 1}, Case{chunk + 1, 2}, Case{0, 0}}) {
         SCOPED_TRACE(c.entries);
         QJsonArray some;
         for (int i = 1; i <= c.entries; ++i) some.append(movie(i, "F"));

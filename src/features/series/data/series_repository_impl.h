@@ -14,7 +14,7 @@ class SeriesRemoteDatasource;
 // details and the database for pages and searches. Nothing is caught here.
 class SeriesRepositoryImpl final : public SeriesRepository {
 public:
-    static constexpr int kWriteChunk = 200;
+    static constexpr int kWriteChunk = 2000;
 
     SeriesRepositoryImpl(std::shared_ptr<SeriesRemoteDatasource> remote, std::shared_ptr<SeriesLocalDatasource> local,
                          std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences);

@@ -14,7 +14,7 @@ class VodRemoteDatasource;
 // details and the database for pages and searches. Nothing is caught here.
 class VodRepositoryImpl final : public VodRepository {
 public:
-    static constexpr int kWriteChunk = 200;
+    static constexpr int kWriteChunk = 2000;
 
     VodRepositoryImpl(std::shared_ptr<VodRemoteDatasource> remote, std::shared_ptr<VodLocalDatasource> local,
                       std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences);
