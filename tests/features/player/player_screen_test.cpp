@@ -7,6 +7,7 @@
 #include "support/run_task.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQmlEngineExtensionPlugin>
 #include <QSignalSpy>
 #include <QTest>
@@ -292,5 +293,64 @@ TEST_F(PlayerScreenQmlTest, BottomBarButtonsOpenTheirSheetsOnARealClick) {
             if (opened) QMetaObject::invokeMethod(opened, "close");
             spinUntil([] { return false; }, 300ms);
         }
+    }
+}
+
+// The controls hid while a popup of the player was open (one that does not hold them up), or once it
+// closed. The pointer then stands where it chose in the popup: that is no move, and the controls stay down
+// however many frames are drawn. The first move over the player brings them back and starts their hide
+// delay again, as before the popup.
+TEST_F(PlayerScreenQmlTest, OneMoveAfterAPopupClosedShowsTheHiddenControls) {
+    ASSERT_TRUE(open(film()));
+    auto* controller = screen->controller();
+    struct Case {
+        const char* button;
+        const char* popup;
+        bool holdsControls;
+    };
+    for (const Case& c : {Case{"playerCastButton", "castDevicePicker", false},
+                          Case{"sleepTimerButton", "sleepTimerSheet", false},
+                          Case{"tracksButton", "trackSelectorSheet", true},
+                          Case{"subtitleStyleButton", "subtitleStyleSheet", true},
+                          Case{"externalPlayerButton", "externalPlayerSheet", true}}) {
+        SCOPED_TRACE(c.button);
+        controller->showControls();
+        QQuickItem* item = scene.find(c.button);
+        ASSERT_TRUE(item);
+        scene.window->grabWindow();
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseMove(scene.window.get(), centre);
+        click(item);
+        QObject* sheet = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            // The sheets belong to the screen, the picker and the sleep timer's sheet to the window.
+            sheet = player->findChild<QObject*>(c.popup);
+            if (!sheet) sheet = scene.window->findChild<QObject*>(c.popup);
+            return sheet && sheet->property("opened").toBool();
+        }, 2s));
+        // The pointer goes onto the popup. Where the controls hid behind it, it goes where the popup covers
+        // them, as a receiver's row of the picker does: once the popup has gone the pointer rests on the
+        // hidden controls, and the picture below gets it only with the next move.
+        auto* panel = qvariant_cast<QQuickItem*>(sheet->property("contentItem"));
+        ASSERT_TRUE(panel);
+        const QPoint inside =
+            panel->mapToScene(QPointF(panel->width() / 2, c.holdsControls ? 12 : panel->height() - 12)).toPoint();
+        QTest::mouseMove(scene.window.get(), inside);
+        clock->advance(5s);
+        EXPECT_EQ(controller->controlsVisible(), c.holdsControls);
+
+        QPointer<QObject> closing = sheet;
+        QMetaObject::invokeMethod(sheet, "close");
+        clock->advance(5s);
+        ASSERT_TRUE(spinUntil([&] { return !closing || !closing->property("visible").toBool(); }, 2s));
+        ASSERT_FALSE(controller->controlsVisible());
+        for (int i = 0; i < 5; ++i) scene.window->grabWindow();
+        drainEvents(20);
+        EXPECT_FALSE(controller->controlsVisible());
+
+        QTest::mouseMove(scene.window.get(), QPoint(300, 300));
+        EXPECT_TRUE(spinUntil([&] { return controller->controlsVisible(); }, 2s));
+        clock->advance(3s);
+        EXPECT_FALSE(controller->controlsVisible());
     }
 }

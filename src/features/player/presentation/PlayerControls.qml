@@ -20,6 +20,8 @@ Item {
     readonly property alias livePlayButton: livePlayButton
     readonly property alias seekBar: seekBar
     readonly property bool narrow: width < 720
+    // The pointer is over the controls, shown or not.
+    readonly property alias pointerOver: controlsHover.hovered
 
     function interaction() { if (controller) controller.showControls() }
     function cancelHide() { if (controller) controller.cancelHideTimer() }
@@ -193,6 +195,7 @@ Item {
     Item {
         anchors.fill: parent
         HoverHandler {
+            id: controlsHover
             onHoveredChanged: {
                 if (hovered) controls.cancelHide()
                 else if (!controls.heldBySheet) controls.scheduleHide()

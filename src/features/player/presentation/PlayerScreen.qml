@@ -110,22 +110,24 @@ Rectangle {
             acceptedModifiers: Qt.NoModifier
             onActiveChanged: if (active && root.controller) root.controller.showControls()
         }
-        // A pointer moving over the picture shows hidden controls. Shown ones are left to their own
-        // hover rule (a pointer resting on them keeps them up), which a restart from here would undo.
-        // Only a move counts: a pointer resting where the controls just hid is handed to the picture
-        // again at the same place, and taking that for a move would bring them straight back.
         HoverHandler {
+            id: videoHover
             objectName: "videoHover"
-            property point rest
-            property bool resting: false
-            onHoveredChanged: resting = false
-            onPointChanged: {
-                const at = point.scenePosition
-                const moved = resting && (at.x !== rest.x || at.y !== rest.y)
-                rest = at
-                resting = hovered
-                if (moved && root.controller && !root.controlsVisible) root.controller.showControls()
-            }
+        }
+    }
+    // A move of the mouse over the player shows hidden controls and starts their hide delay, as any use
+    // does. Shown ones are left to their own hover rule (a pointer resting on them keeps them up), which a
+    // restart from here would undo. Only a real move counts, and the first one already does: the scene
+    // also hands the pointer to the picture where it stands still (the controls hiding under it, a sheet
+    // or the cast picker closing over it), and taking that for a move would bring them straight back.
+    // Over an open popup the hovers below are off, so moves there show nothing.
+    PointerMotion {
+        window: root.Window.window
+        onMoved: {
+            if (!root.controller || root.controlsVisible) return
+            if (!videoHover.hovered && !controlsLayer.pointerOver && !topBarHover.hovered) return
+            root.controller.showControls()
+            if (controlsLayer.pointerOver) root.controller.cancelHideTimer()
         }
     }
     Connections {
@@ -188,6 +190,12 @@ Rectangle {
         gradient: Gradient {
             GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.8) }
             GradientStop { position: 1.0; color: "transparent" }
+        }
+        // Above the bar's buttons, which would keep the hover to themselves; it takes no clicks.
+        Item {
+            anchors.fill: parent
+            z: 1
+            HoverHandler { id: topBarHover }
         }
         Row {
             anchors.left: parent.left
