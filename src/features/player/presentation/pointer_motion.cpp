@@ -1,4 +1,4 @@
-#include "pointer_motion.h"
+#include "features/player/presentation/pointer_motion.h"
 
 #include <QEvent>
 #include <QMouseEvent>
