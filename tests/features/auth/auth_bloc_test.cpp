@@ -8,6 +8,7 @@
 #include "features/auth/presentation/provider_session.h"
 #include "features/auth/presentation/quick_connect.h"
 #include "core/database/database_exception.h"
+#include "core/errors/exceptions.h"
 #include "l10n/s.h"
 #include "platform/deployment_config.h"
 #include "support/log_capture.h"
@@ -189,6 +190,8 @@ TEST_F(AuthBlocTest, AFailureSignInHasNoWordsForSaysItsKind) {
          "Bad state"},
         {"refused address", std::make_exception_ptr(std::invalid_argument("Schéma URL non autorisé")),
          "Schéma URL non autorisé", nullptr},
+        {"provider refusal", std::make_exception_ptr(AuthException("Echec d'authentification auprès du serveur")),
+         "Echec d'authentification auprès du serveur", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -27,12 +27,15 @@ QString unknownText(std::exception_ptr error) {
     return shownFailureText(QStringLiteral("[AUTH] Sign-in failed"), error);
 }
 
-// The server's and the account's refusals and a refused address show their text form; anything else its kind.
+// The server's and the account's refusals (a FastOGT sign-in's own text among them) and a refused address
+// show their text form; anything else its kind.
 QString textForm(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const NetworkFailure&) {
     } catch (const AuthFailure&) {
+    } catch (const NetworkException&) {
+    } catch (const AuthException&) {
     } catch (const std::invalid_argument&) {
     } catch (...) {
         return unknownText(error);
