@@ -6,6 +6,8 @@
 #include "core/database/database_exception.h"
 #include "core/network/http_failure.h"
 
+#include "support/log_capture.h"
+
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -118,4 +120,23 @@ TEST(Errors, ErrorStateTextSaysTheKindOfFailureAndNothingOfTheException) {
         texts.insert(text);
     }
     EXPECT_EQ(texts.size(), 8); // one text per kind
+}
+
+// What a screen shows of a failure and what it leaves in the log: the kind's text on screen, the exception's
+// own text in the log under the screen's tag, with the account's credentials out of any address in it.
+TEST(Errors, ShownFailureTextLogsTheDetailWithoutCredentials) {
+    LogCapture log;
+    const QString shown = shownFailureText(
+        QStringLiteral("[Detail] Not loaded"),
+        std::make_exception_ptr(ServerException(
+            QStringLiteral("Erreur serveur (500) http://h:8080/player_api.php?username=korva&password=s3cret&action=get_vod_info"),
+            500)));
+    EXPECT_EQ(shown, failureText(FailureKind::server));
+    ASSERT_EQ(log.lines().size(), 1);
+    const QString& line = log.lines().first();
+    EXPECT_TRUE(line.startsWith("[Detail] Not loaded: ServerException[500]: Erreur serveur (500) http://h:8080/player_api.php"))
+        << line.toStdString();
+    EXPECT_TRUE(line.contains("action=get_vod_info"));
+    EXPECT_FALSE(line.contains("s3cret"));
+    EXPECT_FALSE(line.contains("korva"));
 }

@@ -5,8 +5,10 @@
 #include "core/errors/exceptions.h"
 #include "core/errors/failures.h"
 #include "core/errors/invalid_answer_exception.h"
+#include "core/errors/scrubbed_error_text.h"
 #include "core/network/http_failure.h"
 #include "l10n/s.h"
+#include "platform/log.h"
 
 #include <sqlite3.h>
 
@@ -92,3 +94,8 @@ QString failureText(FailureKind kind) {
 }
 
 QString failureText(std::exception_ptr error) { return failureText(failureKind(error)); }
+
+QString shownFailureText(const QString& where, std::exception_ptr error) {
+    klog::line(where + QStringLiteral(": ") + scrubbedErrorText(error));
+    return failureText(error);
+}

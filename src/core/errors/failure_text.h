@@ -13,3 +13,7 @@ FailureKind failureKind(std::exception_ptr error);
 // The user's-language text for the kind of `error`, for every screen that shows a failure.
 QString failureText(std::exception_ptr error);
 QString failureText(FailureKind kind);
+
+// For a screen that shows `error`: logs "<where>: " and its detail with addresses scrubbed, and gives the
+// user's-language text for its kind.
+QString shownFailureText(const QString& where, std::exception_ptr error);

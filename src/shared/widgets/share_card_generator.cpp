@@ -1,5 +1,6 @@
 #include "shared/widgets/share_card_generator.h"
 
+#include "core/errors/failure_text.h"
 #include "platform/share_sheet.h"
 #include "shared/widgets/qml_card_renderer.h"
 
@@ -86,6 +87,16 @@ QString ShareCardGenerator::share(const QString& typeName, const QVariantMap& pr
     QByteArray png = encodePng(renderQmlCard(engine_, typeName, properties, kCardSize, kPixelRatio));
     if (png.isEmpty()) return {};
     return sheet_->sharePng(png, stem, subject, text);
+}
+
+QString shareFailureText(const QString& where, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ShareFailure& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return shownFailureText(where, error);
+    }
 }
 
 QString achievementCategoryIconName(AchievementCategory category) {

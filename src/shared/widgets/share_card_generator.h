@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <exception>
 #include <memory>
 
 class QQmlEngine;
@@ -15,6 +16,10 @@ class ShareSheet;
 
 // The Material icon, by its ligature name, of an achievement category (the name the installed icon font knows).
 QString achievementCategoryIconName(AchievementCategory category);
+
+// What a screen says of a failed share: the share sheet's own refusal as it stands, anything else its kind of
+// failure in the user's language, its detail logged under `where`.
+QString shareFailureText(const QString& where, std::exception_ptr error);
 
 // The figures of the player card.
 struct PlayerShareCardValues {

@@ -7,9 +7,16 @@
 #include "features/auth/domain/validate_profile_use_case.h"
 #include "features/auth/presentation/provider_session.h"
 #include "features/auth/presentation/quick_connect.h"
+#include "core/database/database_exception.h"
+#include "core/errors/exceptions.h"
 #include "l10n/s.h"
 #include "platform/deployment_config.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +173,39 @@ TEST_F(AuthBlocTest, DemoErrorsShowTheFailureTextForm) {
     repo->addFailure = "Refusé";
     EXPECT_EQ(send(AuthDemoModeActivated{}), std::vector<K>({K::validating, K::error}));
     EXPECT_EQ(bloc->state(), AuthState::error("AuthFailure: Refusé"));
+}
+
+// Sign-in's own refusals keep their words; any other failure says its kind, and its text goes to the log.
+TEST_F(AuthBlocTest, AFailureSignInHasNoWordsForSaysItsKind) {
+    const struct {
+        const char* label;
+        std::exception_ptr error;
+        QString shown;
+        const char* logged;
+    } cases[] = {
+        {"full disk",
+         std::make_exception_ptr(SqliteException(SQLITE_FULL, "database or disk is full", "executing INSERT INTO profiles")),
+         S::of()->failureDiskFull(), "INSERT INTO profiles"},
+        {"unknown failure", std::make_exception_ptr(UnknownFailure("StateError: Bad state")), S::of()->failureUnknown(),
+         "Bad state"},
+        {"refused address", std::make_exception_ptr(std::invalid_argument("Schéma URL non autorisé")),
+         "Schéma URL non autorisé", nullptr},
+        {"provider refusal", std::make_exception_ptr(AuthException("Echec d'authentification auprès du serveur")),
+         "Echec d'authentification auprès du serveur", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        repo->addError = c.error;
+        for (AuthEvent event : {AuthEvent(AuthM3UProfileAdded{"M", "http://m/list.m3u"}), AuthEvent(AuthDemoModeActivated{})}) {
+            LogCapture log;
+            EXPECT_EQ(send(std::move(event)), std::vector<K>({K::validating, K::error}));
+            EXPECT_TRUE(bloc->state().message().contains(c.shown)) << bloc->state().message().toStdString();
+            if (c.logged) {
+                EXPECT_EQ(bloc->state().message(), c.shown);
+                EXPECT_TRUE(log.lines().join('\n').contains(c.logged));
+            }
+        }
+    }
 }
 
 TEST_F(AuthBlocTest, SwitchingValidatesOnlyXtreamAndFailedSwitchListsProfilesAgain) {

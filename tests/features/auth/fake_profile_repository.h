@@ -69,6 +69,7 @@ public:
 
     Profile insert(QString name, QString url, QString username, QString password, ProviderType type) {
         if (!addFailure.isEmpty()) throw AuthFailure(addFailure);
+        if (addError) std::rethrow_exception(addError);
         Profile p{nextId++, name, url, username, password, type, {}, false, QDateTime(QDate(2026, 1, 1), QTime(10, 0)).addSecs(nextId)};
         profiles.prepend(p);
         activate(p.id);
@@ -89,6 +90,7 @@ public:
     QHash<QString, QString> failingPlaylists;
     QList<qint64> savedPasswords;
     QString addFailure;
+    std::exception_ptr addError; // thrown by every insertion while set
     Gate* gate = nullptr;
     qint64 nextId = 1;
 };

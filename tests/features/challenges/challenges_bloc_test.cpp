@@ -1,5 +1,8 @@
 #include "core/gamification/game_fixture.h"
 
+#include "l10n/s.h"
+#include "support/log_capture.h"
+
 #include "features/challenges/presentation/challenges_bloc.h"
 #include "features/challenges/presentation/challenges_screen_controller.h"
 
@@ -168,9 +171,11 @@ TEST_F(ChallengesBlocTest, RefusedClaimsChangeNothingAndGiveTheButtonBack) {
 
 TEST_F(ChallengesBlocTest, AFailedDrawShowsTheErrorAndRetryFollowsTheListsAgain) {
     runTask(db->customStatement("ALTER TABLE challenges RENAME TO challenges_away"));
+    LogCapture log;
     bloc->add(ChallengesStarted{});
     ASSERT_TRUE(spinUntil([&] { return bloc->state().kind() == ChallengesState::Kind::error; }));
-    EXPECT_FALSE(bloc->state().message().isEmpty());
+    EXPECT_EQ(bloc->state().message(), S::of()->failureUnknown()) << "the statement stays out of sight";
+    EXPECT_TRUE(log.lines().join('\n').contains("challenges")) << "and goes to the log";
     EXPECT_EQ(states.size(), 2);
 
     runTask(db->customStatement("ALTER TABLE challenges_away RENAME TO challenges"));

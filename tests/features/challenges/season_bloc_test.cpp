@@ -1,5 +1,8 @@
 #include "core/gamification/game_fixture.h"
 
+#include "l10n/s.h"
+#include "support/log_capture.h"
+
 #include "core/gamification/season_catalog.h"
 #include "features/season/presentation/season_bloc.h"
 #include "features/season/presentation/season_screen_controller.h"
@@ -126,9 +129,11 @@ TEST_F(SeasonBlocTest, ClaimsWaitForTheLoadedStateAndTheTopTierUnlocksAll) {
 
 TEST_F(SeasonBlocTest, AFailingReadShowsTheErrorAndRetryLoads) {
     runTask(db->customStatement("ALTER TABLE season_progress_table RENAME TO season_away"));
+    LogCapture log;
     screen->start();
     ASSERT_TRUE(spinUntil([&] { return screen->status() == "error"; }));
-    EXPECT_FALSE(screen->errorMessage().isEmpty());
+    EXPECT_EQ(screen->errorMessage(), S::of()->failureUnknown()) << "the statement stays out of sight";
+    EXPECT_TRUE(log.lines().join('\n').contains("season_progress_table")) << "and goes to the log";
 
     runTask(db->customStatement("ALTER TABLE season_away RENAME TO season_progress_table"));
     states.clear();

@@ -1,5 +1,7 @@
 #include "features/device/presentation/device_page.h"
+#include "l10n/s.h"
 #include "support/fake_clock.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include <stdexcept>
@@ -122,12 +124,14 @@ TEST(DevicePageLoad, RefreshShowsThePlaceholderAndAnErrorTheRetry) {
     EXPECT_EQ(calls, 2);
 
     fail = true;
+    LogCapture log;
     page.refresh();
     EXPECT_TRUE(page.loading());
     clock->advance(std::chrono::seconds(1));
     ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
     EXPECT_TRUE(page.hasError());
-    EXPECT_EQ(page.errorText(), "sonde en panne");
+    EXPECT_EQ(page.errorText(), S::of()->failureUnknown());
+    EXPECT_TRUE(log.lines().join('\n').contains("sonde en panne"));
     fail = false;
     page.refresh();
     clock->advance(std::chrono::seconds(1));

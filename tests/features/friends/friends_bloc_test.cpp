@@ -5,7 +5,9 @@
 #include "core/state/friend_activity_state.h"
 #include "features/friends/data/friend_repository_impl.h"
 #include "features/friends/presentation/friends_bloc.h"
+#include "l10n/s.h"
 #include "platform/secure_store.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -120,9 +122,11 @@ TEST_F(FriendsBlocTest, LaterStatsRowWinsAndEqualStatesAreNotRepeated) {
 TEST_F(FriendsBlocTest, QueryErrorGivesTheErrorState) {
     runTask(local->seedDemoFriends(-1));
     runTask(db->customStatement("DROP TABLE friend_activities"));
+    LogCapture log;
     auto& bloc = start();
     ASSERT_TRUE(spinUntil([&] { return bloc.state().kind() == FriendsState::Kind::error; }));
-    EXPECT_TRUE(bloc.state().message().contains("friend_activities")) << bloc.state().message().toStdString();
+    EXPECT_EQ(bloc.state().message(), S::of()->failureUnknown()) << "the statement stays out of sight";
+    EXPECT_TRUE(log.lines().join('\n').contains("friend_activities")) << "and goes to the log";
 }
 
 TEST(FriendActivityStateTest, PendingCountNotifiesOnlyOnChange) {

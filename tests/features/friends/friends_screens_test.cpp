@@ -20,6 +20,7 @@
 #include "platform/deployment_config.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
+#include "support/log_capture.h"
 #include "support/test_http_server.h"
 
 #include <QAbstractItemModelTester>
@@ -272,12 +273,14 @@ TEST_F(FriendsScreens, RequestsAreAcceptedIntoTheFriendsTab) {
 
 TEST_F(FriendsScreens, AFailingStartShowsTheErrorAndRetryLoads) {
     repo->failCode = true;
+    LogCapture log;
     auto* screen = scene.load("import Korvalune\nFriendsScreen {}", 1000, 800);
     ASSERT_TRUE(screen) << scene.errors.toStdString();
     controller = screen->property("controller").value<QObject*>();
     ASSERT_TRUE(spinUntil([&] { return status() == "error"; }));
     EXPECT_TRUE(shown(scene.find("friendsError")));
-    EXPECT_TRUE(controller->property("errorMessage").toString().contains("disque illisible"));
+    EXPECT_EQ(controller->property("errorMessage").toString(), S::of()->failureUnknown());
+    EXPECT_TRUE(log.lines().join('\n').contains("disque illisible"));
     repo->failCode = false;
     click(child(scene.find("friendsError"), "errorRetry"));
     ASSERT_TRUE(spinUntil([&] { return status() == "loaded"; }));

@@ -1,5 +1,8 @@
 #include "home_test_support.h"
 
+#include "l10n/s.h"
+#include "support/log_capture.h"
+
 #include "core/demo/demo_data.h"
 
 namespace {
@@ -165,9 +168,11 @@ TEST_F(HomeTest, PreferredCategoriesComeFromTheViewersGenres) {
 
 TEST_F(HomeTest, AFailedReadShowsTheErrorAndARetryRecovers) {
     runTask(db->customStatement("ALTER TABLE channels RENAME TO kept_aside"));
+    LogCapture log;
     makeBloc()->add(HomeStarted{});
     ASSERT_TRUE(waitFor([](const HomeState& s) { return s.kind() == Kind::error; }));
-    EXPECT_FALSE(bloc->state().message().isEmpty());
+    EXPECT_EQ(bloc->state().message(), S::of()->failureUnknown()) << "the statement stays out of sight";
+    EXPECT_TRUE(log.lines().join('\n').contains("channels")) << "and goes to the log";
     runTask(db->customStatement("ALTER TABLE kept_aside RENAME TO channels"));
     bloc->add(HomeStarted{});
     EXPECT_TRUE(waitReady());

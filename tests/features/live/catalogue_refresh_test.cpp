@@ -10,6 +10,7 @@
 #include "core/catalogue/xtream_catalogue.h"
 #include "core/database/database_executor.h"
 #include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/errors/invalid_answer_exception.h"
 
 namespace {
@@ -452,4 +453,35 @@ TEST_F(CatalogueRefreshTest, ALiveAnswerPastTheCeilingWritesNothing) {
     answer(channelList(filler(100, 50, "1")));
     runTask(live->refreshChannels(QString("1")));
     EXPECT_EQ(stored(kKinds[0]).size(), 51) << "an answer at the ceiling is taken";
+}
+
+TEST_F(CatalogueRefreshTest, AMovieOrSeriesAnswerPastTheCeilingWritesNothing) {
+    useXtream();
+    for (const Kind& kind : {kKinds[1], kKinds[2]}) {
+        SCOPED_TRACE(kind.label);
+        const bool movies = kind.tableOrdinal == tables::vodItems;
+        auto refreshIn = [&](std::optional<QString> category) {
+            if (movies) runTask(vod->refreshVodItems(std::move(category)));
+            else runTask(series->refreshSeries(std::move(category)));
+        };
+        answer(list(kind, 2));
+        refresh(kind);
+        const QStringList before = stored(kind);
+        if (movies) vod->setEntryCeiling(50);
+        else series->setEntryCeiling(50);
+        for (const std::optional<QString>& category : {std::optional<QString>(), std::optional<QString>("1")}) {
+            answer(list(kind, 51, "Remplissage"));
+            try {
+                refreshIn(category);
+                ADD_FAILURE() << "an answer past the ceiling was taken";
+            } catch (const ServerException& e) {
+                EXPECT_TRUE(e.message().contains("51")) << e.message().toStdString();
+                EXPECT_EQ(failureKind(std::current_exception()), FailureKind::invalidAnswer);
+            }
+            EXPECT_EQ(stored(kind), before);
+        }
+        answer(list(kind, 50, "Remplissage"));
+        refreshIn(QString("1"));
+        EXPECT_EQ(stored(kind).size(), 50) << "an answer at the ceiling is taken";
+    }
 }

@@ -21,6 +21,7 @@
 #include "platform/stealth_layer.h"
 #include "support/fake_clock.h"
 #include "support/keeping_secure_store.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/signal_recorder.h"
 #include "support/test_http_server.h"
@@ -360,10 +361,12 @@ TEST_F(SettingsFlows, MaintenanceActionsReportTheirOutcome) {
     SettingsPage failing(s);
     QStringList red;
     QObject::connect(&failing, &SettingsPage::notice, [&](const QString& text, bool ok) { if (!ok) red << text; });
+    LogCapture log;
     failing.resetProgress();
     failing.clearGuide();
     ASSERT_TRUE(spinUntil([&] { return failing.running().isEmpty(); }));
-    EXPECT_EQ(red, QStringList({texts->errorGeneric("disk full"), texts->cleanupError()}));
+    EXPECT_EQ(red, QStringList({texts->errorGeneric(texts->failureUnknown()), texts->cleanupError()}));
+    EXPECT_TRUE(log.lines().join('\n').contains("disk full")) << "the detail goes to the log";
 }
 
 TEST_F(SettingsFlows, AChildSwitchesViewerOnlyWithThePin) {

@@ -15,8 +15,10 @@
 #include "features/sub_profiles/presentation/sub_profile_editor_controller.h"
 #include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
 #include "shared/layouts/back_navigation.h"
+#include "l10n/s.h"
 #include "support/fake_clock.h"
 #include "support/keeping_secure_store.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include <QElapsedTimer>
@@ -426,10 +428,12 @@ TEST_F(EditorForm, RefusedPinOrFailedWriteKeepsTheEditorOpen) {
 
     guardAnswer = true;
     repo->failWrites = true;
+    LogCapture log;
     saveAndWait(*e);
     EXPECT_EQ(savedCount, 0);
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0].contains("disque plein")) << failures[0].toStdString();
+    EXPECT_EQ(failures[0], S::of()->failureUnknown());
+    EXPECT_TRUE(log.lines().join('\n').contains("disque plein"));
     EXPECT_FALSE(e->isChild()) << "what was entered stays";
 
     repo->failWrites = false;

@@ -4,6 +4,9 @@
 #include "features/series/presentation/series_detail_bloc.h"
 #include "features/vod/domain/get_vod_detail_use_case.h"
 #include "features/vod/presentation/vod_detail_bloc.h"
+#include "l10n/s.h"
+
+#include "support/log_capture.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -57,38 +60,47 @@ TEST_F(VodDataTest, DetailControllersTurnALoadIntoAState) {
     EXPECT_EQ(vodBloc->state().toString(), "VodDetailState.initial()");
     EXPECT_EQ(seriesBloc->state().toString(), "SeriesDetailState.initial()");
 
-    // No profile: the error's text form with its type.
+    // No profile: loading, then the error.
     SignalRecorder vodStates(vodBloc.get(), &VodDetailBloc::stateChanged);
     vodBloc->add(VodDetailStarted{"1"});
     ASSERT_TRUE(spinUntil([&] { return vodBloc->state().kind() == VodDetailState::Kind::error; }));
-    EXPECT_EQ(vodStates.count(), 2); // loading, then the error
-    EXPECT_EQ(vodBloc->state().message(), "AuthException: Aucun profil actif");
+    EXPECT_EQ(vodStates.count(), 2);
 
+    // The screen says the kind of failure in the user's words; the exception's text goes to the log only.
     useXtream();
     struct Case {
         const char* body;
-        const char* vodError;
-        const char* seriesError;
+        int status;
+        QString shown;
+        const char* vodDetail;
+        const char* seriesDetail;
     };
     const Case cases[] = {
-        {"[]", "ServerException[null]: Données VOD vides", "ServerException[null]: Données série vides"},
+        {"[]", 200, S::of()->failureInvalidAnswer(), "ServerException[null]: Données VOD vides",
+         "ServerException[null]: Données série vides"},
         // An Xtream server's answer for an id it does not know: no movie data, so the whole answer is read.
-        {R"({"info":[],"movie_data":[]})", "\"name\": expected text, found nothing", nullptr},
-        {R"({"info":{"name":"S"},"episodes":{"1":[{"id":"1","info":[0]}]}})", nullptr,
-         "\"info\": expected an object, found a list"},
+        {R"({"info":[],"movie_data":[]})", 200, S::of()->failureInvalidAnswer(), "\"name\": expected text, found nothing",
+         nullptr},
+        {R"({"info":{"name":"S"},"episodes":{"1":[{"id":"1","info":[0]}]}})", 200, S::of()->failureInvalidAnswer(),
+         nullptr, "\"info\": expected an object, found a list"},
+        {"{}", 500, S::of()->failureServer(), "500", "500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        answer(c.body);
-        if (c.vodError) {
+        server.http().route("GET", "/player_api.php", TestResponse::json(c.body, c.status));
+        if (c.vodDetail) {
+            LogCapture log;
             vodBloc->add(VodDetailStarted{"404"});
             ASSERT_TRUE(spinUntil([&] { return vodBloc->state().kind() == VodDetailState::Kind::error; }));
-            EXPECT_EQ(vodBloc->state().message(), c.vodError);
+            EXPECT_EQ(vodBloc->state().message(), c.shown);
+            EXPECT_TRUE(log.lines().join('\n').contains(c.vodDetail)) << log.lines().join('\n').toStdString();
         }
-        if (c.seriesError) {
+        if (c.seriesDetail) {
+            LogCapture log;
             seriesBloc->add(SeriesDetailStarted{"404"});
             ASSERT_TRUE(spinUntil([&] { return seriesBloc->state().kind() == SeriesDetailState::Kind::error; }));
-            EXPECT_EQ(seriesBloc->state().message(), c.seriesError);
+            EXPECT_EQ(seriesBloc->state().message(), c.shown);
+            EXPECT_TRUE(log.lines().join('\n').contains(c.seriesDetail)) << log.lines().join('\n').toStdString();
         }
     }
 

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/auth_bloc.h"
 
 #include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/errors/failures.h"
 #include "features/auth/domain/add_profile_use_case.h"
 #include "features/auth/domain/delete_profile_use_case.h"
@@ -11,6 +12,8 @@
 #include "l10n/s.h"
 #include "platform/log.h"
 
+#include <stdexcept>
+
 namespace {
 
 std::function<void()>& liveControllerReset() {
@@ -18,10 +21,34 @@ std::function<void()>& liveControllerReset() {
     return reset;
 }
 
-// Failures show their message, anything else its text form.
+// What sign-in cannot put in its own words (a database that cannot be written, a fault) says its kind in the
+// user's language; the detail goes to the log.
+QString unknownText(std::exception_ptr error) {
+    return shownFailureText(QStringLiteral("[AUTH] Sign-in failed"), error);
+}
+
+// The server's and the account's refusals (a FastOGT sign-in's own text among them) and a refused address
+// show their text form; anything else its kind.
+QString textForm(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const NetworkFailure&) {
+    } catch (const AuthFailure&) {
+    } catch (const NetworkException&) {
+    } catch (const AuthException&) {
+    } catch (const std::invalid_argument&) {
+    } catch (...) {
+        return unknownText(error);
+    }
+    return errorText(error);
+}
+
+// Refusals show their message (a refused address its text form), anything else its kind.
 QString errorMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
+    } catch (const UnknownFailure&) {
+        return unknownText(error);
     } catch (const Failure& failure) {
         return failure.message();
     } catch (const PlaylistRefused& refused) {
@@ -33,7 +60,7 @@ QString errorMessage(std::exception_ptr error) {
         }
         return S::of()->m3uNotAPlaylist();
     } catch (...) {
-        return errorText(std::current_exception());
+        return textForm(error);
     }
 }
 
@@ -186,7 +213,7 @@ QCoro::Task<> AuthBloc::onFastOgtProfileAdded(AuthFastOgtProfileAdded e) {
         }
     } catch (...) {
         emitState(AuthState::error(QStringLiteral("Profil sauvegardé mais connexion échouée :\n") +
-                                   errorText(std::current_exception()) +
+                                   textForm(std::current_exception()) +
                                    QStringLiteral("\n\nVérifiez votre VPN et réessayez.")));
         co_return;
     }
@@ -208,7 +235,7 @@ QCoro::Task<> AuthBloc::onProfileSwitched(AuthProfileSwitched e) {
         co_await deleteProfile_->switchTo(e.id);
         profile = co_await getProfiles_->getActive();
     } catch (...) {
-        emitState(AuthState::error(QStringLiteral("Erreur de connexion : ") + errorText(std::current_exception())));
+        emitState(AuthState::error(QStringLiteral("Erreur de connexion : ") + textForm(std::current_exception())));
         co_return;
     }
     // The active profile changed (even if the check below fails): nothing cached for the previous
@@ -230,7 +257,7 @@ QCoro::Task<> AuthBloc::onProfileSwitched(AuthProfileSwitched e) {
         try {
             co_await validateProfile_->call(profile->url, profile->username, profile->password);
         } catch (...) {
-            emitState(AuthState::error(QStringLiteral("Erreur de connexion : ") + errorText(std::current_exception())));
+            emitState(AuthState::error(QStringLiteral("Erreur de connexion : ") + textForm(std::current_exception())));
             failed = true;
         }
         if (failed) {
@@ -277,6 +304,6 @@ QCoro::Task<> AuthBloc::onDemoModeActivated() {
         emitState(AuthState::profileAdded(*demo));
         emitState(AuthState::authenticated(*demo));
     } catch (...) {
-        emitState(AuthState::error(errorText(std::current_exception())));
+        emitState(AuthState::error(textForm(std::current_exception())));
     }
 }

@@ -1,7 +1,7 @@
 #include "features/challenges/presentation/challenges_bloc.h"
 
 #include "core/errors/error_zone.h"
-#include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/gamification/challenge_service.h"
 #include "core/gamification/season_service.h"
 #include "core/utils/turn_queue.h"
@@ -89,7 +89,7 @@ void ChallengesBloc::publish() {
 void ChallengesBloc::fail(std::exception_ptr error) {
     ++generation_;
     endSubscriptions();
-    emitState(ChallengesState::error(errorText(error)));
+    emitState(ChallengesState::error(shownFailureText(QStringLiteral("[CHALLENGES] Challenges not read"), error)));
 }
 
 void ChallengesBloc::endSubscriptions() {

@@ -3,6 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/gamification/cosmetic_colors.h"
 #include "core/gamification/effect_catalog.h"
 #include "core/gamification/frame_catalog.h"
@@ -65,7 +66,7 @@ public:
         if (gone(page)) co_return;
         page->loading_ = false;
         if (error) {
-            page->loadError_ = errorText(error);
+            page->loadError_ = shownFailureText(QStringLiteral("[Cosmetics] Owned items not read"), error);
             Q_EMIT page->loadingChanged();
             co_return;
         }

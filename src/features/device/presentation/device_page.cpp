@@ -1,5 +1,7 @@
 #include "features/device/presentation/device_page.h"
 
+#include "core/errors/failure_text.h"
+
 #include <QPointer>
 
 namespace {
@@ -47,10 +49,8 @@ public:
         QString error;
         try {
             snapshot = co_await loader(ratio, width, height);
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
         } catch (...) {
-            error = QStringLiteral("Erreur inconnue");
+            error = shownFailureText(QStringLiteral("[DEVICE] Capabilities not read"), std::current_exception());
         }
         // Applied only while the screen is shown, and only for the latest load.
         if (!page || page->closed_ || generation != page->generation_) co_return;

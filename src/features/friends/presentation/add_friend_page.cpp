@@ -3,6 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/friends/data/friend_code_generator.h"
 #include "features/friends/domain/friend_errors.h"
@@ -27,7 +28,7 @@ public:
         }
         if (gone(page)) co_return;
         page->loading_ = false;
-        if (error) page->loadError_ = errorText(error);
+        if (error) page->loadError_ = shownFailureText(QStringLiteral("[Friends] Friend code not read"), error);
         else page->myCode_ = code;
         Q_EMIT page->changed();
     }
@@ -69,7 +70,7 @@ QString AddFriendPage::failureText(std::exception_ptr error) {
         return S::of()->friendAlreadyAdded();
     } catch (...) {
     }
-    return ::errorText(error);
+    return shownFailureText(QStringLiteral("[Friends] Friend not added"), error);
 }
 
 qint64 AddFriendPage::activeSubProfileId() const {

@@ -1,7 +1,7 @@
 #include "features/friends/presentation/friends_bloc.h"
 
 #include "core/errors/error_zone.h"
-#include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/state/friend_activity_state.h"
 #include "features/friends/domain/friend_repository.h"
 
@@ -100,7 +100,7 @@ void FriendsBloc::publish() {
 void FriendsBloc::fail(std::exception_ptr error) {
     for (auto& s : subscriptions_) s.cancel();
     latest_.reset();
-    emitState(FriendsState::error(errorText(error)));
+    emitState(FriendsState::error(shownFailureText(QStringLiteral("[Friends] Lists not read"), error)));
 }
 
 void FriendsBloc::emitState(FriendsState state) {

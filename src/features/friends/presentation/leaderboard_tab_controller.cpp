@@ -3,6 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "features/friends/data/leaderboard_service.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ public:
         tab->running_ = false;
         tab->loading_ = false;
         if (error) {
-            tab->errorMessage_ = errorText(error);
+            tab->errorMessage_ = shownFailureText(QStringLiteral("[Friends] Leaderboard not read"), error);
         } else {
             tab->errorMessage_.clear();
             for (int i = 0; i < 3; ++i) tab->boards_[i].setEntries(boards[i]);

@@ -6,6 +6,7 @@
 #include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
 #include "core/parental/parental_lock_signal.h"
@@ -44,7 +45,7 @@ public:
         if (!screen || screen->generation_ != generation) co_return;
         if (error) {
             screen->status_ = QStringLiteral("error");
-            screen->errorMessage_ = errorText(error);
+            screen->errorMessage_ = shownFailureText(QStringLiteral("[History] Activity log not read"), error);
         } else {
             screen->status_ = QStringLiteral("ready");
             screen->errorMessage_.clear();

@@ -6,6 +6,7 @@
 #include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
 #include "core/parental/parental_lock_signal.h"
@@ -83,7 +84,9 @@ public:
             try {
                 co_await std::move(*task);
             } catch (...) {
-                if (failure.isEmpty()) failure = errorText(std::current_exception());
+                const QString text =
+                    shownFailureText(QStringLiteral("[History] History not cleared"), std::current_exception());
+                if (failure.isEmpty()) failure = text;
             }
         }
         if (!screen) co_return;

@@ -4,7 +4,7 @@
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
 #include "core/errors/error_zone.h"
-#include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
 #include "core/parental/parental_lock_signal.h"
@@ -204,7 +204,7 @@ void HomeBloc::publish() {
 void HomeBloc::fail(std::exception_ptr error) {
     ++generation_;
     endRun();
-    emitState(HomeState::error(errorText(error)));
+    emitState(HomeState::error(shownFailureText(QStringLiteral("[HOME] Home not loaded"), error)));
 }
 
 void HomeBloc::endRun() {

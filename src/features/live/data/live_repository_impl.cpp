@@ -1,19 +1,18 @@
 #include "features/live/data/live_repository_impl.h"
 
 #include "core/auth/active_profile_provider.h"
+#include "core/catalogue/answer_ceiling.h"
 #include "core/catalogue/catalogue_digest.h"
 #include "core/catalogue/catalogue_rows.h"
 #include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
 #include "core/demo/demo_favorites.h"
-#include "core/errors/exceptions.h"
 #include "core/errors/failure_mapping.h"
 #include "core/network/http_failure.h"
 #include "core/providers/provider_type.h"
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
-#include "platform/log.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -63,16 +62,6 @@ QCoro::Task<QByteArray> digestOffThread(QList<ChannelModel> models, QStringList 
     });
     const QByteArray digest = co_await future;
     co_return digest;
-}
-
-// An answer past the ceiling writes nothing: it is refused before the write starts.
-void refuseOversized(qsizetype count, qsizetype ceiling) {
-    if (count <= ceiling) return;
-    klog::line(QStringLiteral("[LIVE] Answer refused: %1 entries, over the ceiling of %2").arg(count).arg(ceiling));
-    throw ServerException(QStringLiteral("Réponse refusée : %1 chaînes, bien plus qu'un fournisseur n'en propose "
-                                         "(%2 au plus). Le catalogue enregistré est conservé.")
-                              .arg(count)
-                              .arg(ceiling));
 }
 
 // A one-category answer stands for the whole category, so what it no longer lists goes. An empty list is
@@ -140,14 +129,14 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
             if (const bool same = co_await lookup; same) co_return;
             auto reading = LiveRemoteDatasource::readXtreamStreams(std::move(body));
             models = co_await reading;
-            refuseOversized(models.size(), entryCeiling_);
+            refuseOversizedAnswer(QStringLiteral("[LIVE]"), QStringLiteral("chaînes"), models.size(), entryCeiling_);
         } else {
             // The other kinds' clients hand over records, not bytes: the same records again write nothing.
             const QStringList context =
                 catalogue_digest::context(profile, QStringLiteral("live_streams:") + profile.profileType, categoryId);
             auto fetching = remote_->getChannels(categoryId);
             models = co_await fetching;
-            refuseOversized(models.size(), entryCeiling_);
+            refuseOversizedAnswer(QStringLiteral("[LIVE]"), QStringLiteral("chaînes"), models.size(), entryCeiling_);
             auto hashing = digestOffThread(models, context);
             digest = co_await hashing;
             auto lookup = catalogue_digest::isStored(database_, "channels", profile.id, digest);

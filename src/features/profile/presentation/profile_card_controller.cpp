@@ -12,6 +12,7 @@
 #include "platform/preferences_store.h"
 #include "platform/share_sheet.h"
 #include "shared/widgets/qml_card_renderer.h"
+#include "shared/widgets/share_card_generator.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -187,8 +188,8 @@ void ProfileCardController::capture(double cardHeight) {
                                                                 QSizeF(kCardWidth, cardHeight), kCaptureRatio))
                                       : QByteArray();
         if (!png.isEmpty()) Q_EMIT saved(savePrivateShareFile(png, QStringLiteral("korvalune_card"), QStringLiteral(".png")));
-    } catch (const std::exception& e) {
-        Q_EMIT captureFailed(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Q_EMIT captureFailed(shareFailureText(QStringLiteral("[PROFILE] Card not saved"), std::current_exception()));
     }
     capturing_ = false;
     Q_EMIT capturingChanged();

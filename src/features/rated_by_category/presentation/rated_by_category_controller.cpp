@@ -6,6 +6,7 @@
 #include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
 #include "core/parental/parental_lock_signal.h"
@@ -34,7 +35,8 @@ public:
             auto task = RatedContent::load(std::move(database), std::move(preferences));
             rated = co_await std::move(task);
         } catch (...) {
-            failure = errorText(std::current_exception());
+            failure = shownFailureText(QStringLiteral("[RatedByCategory] Rated titles unavailable"),
+                                       std::current_exception());
         }
         if (!page) co_return;
         if (!failure.isEmpty()) page->loadFailed(generation, failure);
@@ -120,7 +122,6 @@ void RatedByCategoryController::load() {
 
 void RatedByCategoryController::loadFailed(int generation, const QString& text) {
     if (generation != generation_) return;
-    klog::line(QStringLiteral("[RatedByCategory] Rated titles unavailable: ") + text);
     setErrorText(S::of()->errorGeneric(text));
     setLoading(false);
 }

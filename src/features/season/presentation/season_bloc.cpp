@@ -1,7 +1,7 @@
 #include "features/season/presentation/season_bloc.h"
 
 #include "core/errors/error_zone.h"
-#include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/gamification/season_catalog.h"
 #include "core/gamification/season_service.h"
 #include "core/utils/turn_queue.h"
@@ -39,7 +39,7 @@ QCoro::Task<> SeasonBloc::onStarted() {
         error = std::current_exception();
     }
     if (!*alive || generation != generation_) co_return;
-    if (error) emitState(SeasonState::error(errorText(error)));
+    if (error) emitState(SeasonState::error(shownFailureText(QStringLiteral("[Season] Progress not read"), error)));
     else emitState(SeasonState::loaded(SeasonCatalog::season1(), std::move(*progress)));
 }
 

@@ -1,5 +1,6 @@
 #include "features/series/data/series_repository_impl.h"
 
+#include "core/catalogue/answer_ceiling.h"
 #include "core/catalogue/catalogue_values.h"
 #include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/demo_check.h"
@@ -100,9 +101,11 @@ QCoro::Task<> SeriesRepositoryImpl::refreshSeries(std::optional<QString> categor
         stamp = fresh->stamp;
         auto reading = SeriesRemoteDatasource::readXtreamList(std::move(fresh->body));
         models = co_await reading;
+        refuseOversizedAnswer(QStringLiteral("[SERIES]"), QStringLiteral("séries"), models.size(), entryCeiling_);
     } else {
         // The other kinds' clients hand over records, not bytes: the same records again write nothing.
         models = co_await remote->getSeries(categoryId);
+        refuseOversizedAnswer(QStringLiteral("[SERIES]"), QStringLiteral("séries"), models.size(), entryCeiling_);
         auto stamping = remote->recordsStamp(std::move(categoryId), models);
         stamp = co_await stamping;
         auto lookup = catalogue_digest::isStored(database, "series_items", stamp.profileId, stamp.digest);

@@ -30,10 +30,17 @@ public:
     QCoro::Task<QList<Series>> search(QString query, QSet<QString> excluded = {}) override;
     QCoro::Task<> toggleFavorite(QString id) override;
 
+    // The most series one answer may bring: ten times the largest real panels (about 30,000 series). An
+    // answer past it is refused before anything is written.
+    static constexpr qsizetype kMaxSeriesEntries = 300'000;
+    // Tests lower it to show the refusal on a small answer.
+    void setEntryCeiling(qsizetype ceiling) { entryCeiling_ = ceiling; }
+
 private:
     std::shared_ptr<SeriesRemoteDatasource> remote_;
     std::shared_ptr<SeriesLocalDatasource> local_;
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<DemoCheck> demo_;
+    qsizetype entryCeiling_ = kMaxSeriesEntries;
 };

@@ -1,7 +1,7 @@
 #include "features/series/presentation/series_detail_bloc.h"
 
 #include "core/errors/error_zone.h"
-#include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/network/http_failure.h"
 #include "features/series/domain/get_series_detail_use_case.h"
 
@@ -20,7 +20,8 @@ QCoro::Task<> SeriesDetailBloc::load(QString id) {
         auto [series, episodes] = co_await getDetail->call(std::move(id));
         outcome = SeriesDetailState::success(std::move(series), std::move(episodes));
     } catch (...) {
-        outcome = SeriesDetailState::error(errorText(reportedError(std::current_exception())));
+        outcome = SeriesDetailState::error(
+            shownFailureText(QStringLiteral("[SeriesDetail] Detail not loaded"), reportedError(std::current_exception())));
     }
     if (ticket.current()) emitState(std::move(*outcome));
 }

@@ -4,6 +4,7 @@
 #include "core/backup/backup_service.h"
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"
+#include "core/errors/failure_text.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/router/auth_state_source.h"
@@ -17,15 +18,14 @@
 
 namespace {
 
-QString errorText(std::exception_ptr error) {
+// A backup file's own refusals are the user's words; anything else says its kind, its detail goes to the log.
+QString noticeText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const BackupException& e) {
         return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
     } catch (...) {
-        return S::of()->errorUnexpected();
+        return shownFailureText(QStringLiteral("[SETTINGS] Action failed"), error);
     }
 }
 
@@ -68,7 +68,7 @@ public:
         }
         if (!page) co_return;
         if (failure) {
-            emit page->notice(S::of()->errorGeneric(errorText(failure)), false);
+            emit page->notice(S::of()->errorGeneric(noticeText(failure)), false);
             co_return done(page, kSignOut);
         }
         if (signedOut) co_await services.clock->delay(std::chrono::milliseconds(100));
@@ -86,7 +86,7 @@ public:
         }
         if (!page) co_return;
         const auto texts = S::of();
-        if (failure) emit page->notice(texts->errorGeneric(errorText(failure)), false);
+        if (failure) emit page->notice(texts->errorGeneric(noticeText(failure)), false);
         else emit page->notice(texts->progressReset(), true);
         done(page, kReset);
     }
@@ -114,7 +114,7 @@ public:
         }
         if (!page) co_return;
         const auto texts = S::of();
-        if (failure) emit page->notice(texts->errorGeneric(errorText(failure)), false);
+        if (failure) emit page->notice(texts->errorGeneric(noticeText(failure)), false);
         else emit page->notice(texts->backupCreated(path), true);
         done(page, kBackup);
     }
@@ -130,7 +130,7 @@ public:
         if (!page) co_return;
         page->finish(kRestore);
         const auto texts = S::of();
-        if (failure) co_return emit page->notice(texts->errorGeneric(errorText(failure)), false);
+        if (failure) co_return emit page->notice(texts->errorGeneric(noticeText(failure)), false);
         if (backups.isEmpty()) co_return emit page->notice(texts->noBackupFound(), false);
         QVariantList entries;
         for (const auto& b : backups) {
@@ -171,7 +171,7 @@ public:
         if (!page) co_return;
         const auto texts = S::of();
         if (failure)
-            emit page->notice(texts->errorGeneric(errorText(failure)), false);
+            emit page->notice(texts->errorGeneric(noticeText(failure)), false);
         else {
             // The restored theme, accent and language show at once, as the counts in the notice say.
             if (services.theme) services.theme->reloadFromStore();

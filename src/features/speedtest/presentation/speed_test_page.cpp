@@ -2,6 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"
+#include "core/errors/failure_text.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/services/speed_test_service.h"
@@ -71,10 +72,8 @@ public:
         QString error;
         try {
             result = co_await services->service->runFullTest(SpeedTestPage::testAddress(*address));
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
         } catch (...) {
-            error = QStringLiteral("inconnue");
+            error = shownFailureText(QStringLiteral("[SPEEDTEST] Run failed"), std::current_exception());
         }
         // A run the service abandoned after a cancel ends idle; one cancelled during the jitter completes.
         const bool finished = result && error.isEmpty() && services->service->phase() != SpeedTestPhase::idle;

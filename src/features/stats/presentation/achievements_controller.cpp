@@ -1,13 +1,13 @@
 #include "achievements_controller.h"
 
 #include "core/di/service_locator.h"
+#include "core/errors/failure_text.h"
 #include "core/gamification/achievement_tracker.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
 #include "platform/deployment_config.h"
 #include "platform/external_programs.h"
 #include "platform/share_sheet.h"
-#include "platform/log.h"
 #include "shared/widgets/share_card_generator.h"
 
 #include <QPointer>
@@ -138,11 +138,10 @@ QCoro::Task<> AchievementsController::load() {
         levelProgress_ = progress;
         loading_ = false;
         Q_EMIT changed();
-    } catch (const std::exception& e) {
+    } catch (...) {
+        const QString text = shownFailureText(QStringLiteral("[ACHIEVEMENTS] Loading failed"), std::current_exception());
         if (!self) co_return;
-        klog::line(QStringLiteral("[ACHIEVEMENTS] Loading failed: ") + QString::fromUtf8(e.what()));
-        errorText_ = QString::fromUtf8(e.what());
-        if (errorText_.isEmpty()) errorText_ = QStringLiteral("Erreur inconnue");
+        errorText_ = text;
         loading_ = false;
         Q_EMIT changed();
     }
@@ -167,7 +166,7 @@ void AchievementsController::share(const QString& achievementId) {
         if (path.isEmpty()) return;
         reportAchievementEvent(tracker_, QStringLiteral("share_content"));
         Q_EMIT shared(path);
-    } catch (const std::exception& e) {
-        Q_EMIT shareFailed(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Q_EMIT shareFailed(shareFailureText(QStringLiteral("[ACHIEVEMENTS] Share failed"), std::current_exception()));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"
+#include "core/errors/failure_text.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/gamification/rpg_class_calculator.h"
 #include "core/gamification/rpg_class_registry.h"
@@ -156,14 +157,12 @@ QCoro::Task<> StatsScreenController::load(int tab) {
     QString error;
     try {
         co_await loadInto(tab, *result);
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-        if (error.isEmpty()) error = QStringLiteral("Erreur inconnue");
+    } catch (...) {
+        error = shownFailureText(QStringLiteral("[STATS] Loading tab %1 failed").arg(tab), std::current_exception());
     }
     if (!self || generation != generation_[i]) co_return;
     loading_[i] = false;
     if (!error.isEmpty()) {
-        klog::line(QStringLiteral("[STATS] Loading tab %1 failed: %2").arg(tab).arg(error));
         errors_[i] = error;
         Q_EMIT changed();
         co_return;
@@ -341,8 +340,8 @@ void StatsScreenController::shareCard() {
         ShareCardGenerator generator(*engine, shareSheet_, DeploymentConfig::current().productWebHost);
         const QString path = generator.shareProfileCard(profileCardValues(figures_));
         if (!path.isEmpty()) Q_EMIT shared(path);
-    } catch (const std::exception& e) {
-        Q_EMIT shareFailed(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Q_EMIT shareFailed(shareFailureText(QStringLiteral("[STATS] Share failed"), std::current_exception()));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "features/sub_profiles/presentation/sub_profile_bloc.h"
 
-#include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/parental/parental_control.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
@@ -40,7 +40,8 @@ QCoro::Task<> SubProfileBloc::run(SubProfileEvent event) {
         else if (auto* s = std::get_if<SubProfileSwitch>(&event)) co_await onSwitch(*s);
         else co_await onDelete(std::get<SubProfileDelete>(event));
     } catch (...) {
-        if (*alive) emitState(SubProfileState::error(errorText(std::current_exception())));
+        if (*alive) emitState(SubProfileState::error(
+            shownFailureText(QStringLiteral("[SubProfiles] Picker action failed"), std::current_exception())));
     }
     if (*alive) --running_;
 }

@@ -1,7 +1,7 @@
 #include "features/sub_profiles/presentation/sub_profile_editor_controller.h"
 
 #include "core/di/service_locator.h"
-#include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/gamification/avatar_catalog.h"
 #include "core/sub_profile/sub_profile_service.h"
@@ -174,7 +174,7 @@ QCoro::Task<> SubProfileEditorController::run(SubProfile draft) {
         emit saved();
         co_return;
     } catch (...) {
-        if (*alive) emit saveFailed(errorText(std::current_exception()));
+        if (*alive) emit saveFailed(shownFailureText(QStringLiteral("[SubProfiles] Not saved"), std::current_exception()));
     }
     if (*alive) setSaving(false);
 }

@@ -1,5 +1,6 @@
 #include "features/vod/data/vod_repository_impl.h"
 
+#include "core/catalogue/answer_ceiling.h"
 #include "core/catalogue/catalogue_digest.h"
 #include "core/catalogue/catalogue_values.h"
 #include "core/catalogue/catalogue_write.h"
@@ -82,9 +83,11 @@ QCoro::Task<> VodRepositoryImpl::refreshVodItems(std::optional<QString> category
         stamp = fresh->stamp;
         auto reading = VodRemoteDatasource::readXtreamList(std::move(fresh->body));
         models = co_await reading;
+        refuseOversizedAnswer(QStringLiteral("[VOD]"), QStringLiteral("films"), models.size(), entryCeiling_);
     } else {
         // The other kinds' clients hand over records, not bytes: the same records again write nothing.
         models = co_await remote->getVodItems(categoryId);
+        refuseOversizedAnswer(QStringLiteral("[VOD]"), QStringLiteral("films"), models.size(), entryCeiling_);
         auto stamping = remote->recordsStamp(std::move(categoryId), models);
         stamp = co_await stamping;
         auto lookup = catalogue_digest::isStored(database, "vod_items", stamp.profileId, stamp.digest);

@@ -31,10 +31,17 @@ public:
     QCoro::Task<QList<VodItem>> search(QString query, QSet<QString> excluded = {}) override;
     QCoro::Task<> toggleFavorite(QString id) override;
 
+    // The most movies one answer may bring: ten times the largest real panels (about 150,000 movies). An
+    // answer past it is refused before anything is written.
+    static constexpr qsizetype kMaxMovieEntries = 1'500'000;
+    // Tests lower it to show the refusal on a small answer.
+    void setEntryCeiling(qsizetype ceiling) { entryCeiling_ = ceiling; }
+
 private:
     std::shared_ptr<VodRemoteDatasource> remote_;
     std::shared_ptr<VodLocalDatasource> local_;
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<DemoCheck> demo_;
+    qsizetype entryCeiling_ = kMaxMovieEntries;
 };

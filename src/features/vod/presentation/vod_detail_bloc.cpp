@@ -1,7 +1,7 @@
 #include "features/vod/presentation/vod_detail_bloc.h"
 
 #include "core/errors/error_zone.h"
-#include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/network/http_failure.h"
 #include "features/vod/domain/get_vod_detail_use_case.h"
 
@@ -21,7 +21,8 @@ QCoro::Task<> VodDetailBloc::load(QString id) {
         VodItem item = co_await getDetail->call(std::move(id));
         outcome = VodDetailState::success(std::move(item));
     } catch (...) {
-        outcome = VodDetailState::error(errorText(reportedError(std::current_exception())));
+        outcome = VodDetailState::error(
+            shownFailureText(QStringLiteral("[VodDetail] Detail not loaded"), reportedError(std::current_exception())));
     }
     if (ticket.current()) emitState(std::move(*outcome));
 }
