@@ -1,5 +1,6 @@
 #include "core/providers/m3u_provider.h"
 
+#include "core/errors/invalid_answer_exception.h"
 #include "core/network/http_client.h"
 #include "core/utils/m3u_parser.h"
 #include "core/utils/string_hash.h"
@@ -84,6 +85,11 @@ QJsonArray M3uProvider::streamMaps(const QList<M3uEntry>& entries, const QJsonAr
 QCoro::Task<> M3uProvider::_loadIfNeeded() {
     if (!entries_.isEmpty()) co_return;
     const HttpResponse response = co_await http_->get(QUrl(url_));
+    // A web page, an empty body or any other text with status 200 (a panel in maintenance, a captive portal)
+    // is no empty playlist: taken as one, a refresh would find nothing and say nothing.
+    const QByteArrayView text = M3uParser::trimmed(QByteArrayView(response.body));
+    if (!text.startsWith(QByteArrayView("#EXTM3U")) && !text.contains(QByteArrayView("#EXTINF")))
+        throw InvalidAnswerException(QStringLiteral("La réponse n'est pas une liste M3U"));
     QList<M3uEntry> parsed = M3uParser::_parseSync(QByteArrayView(response.body));
     categories_ = buildCategories(parsed);
     entries_ = std::move(parsed);
@@ -98,13 +104,23 @@ QCoro::Task<bool> M3uProvider::authenticate() {
     }
 }
 
+// The client's own lists give nothing for an answer that is no playlist; the live refresh, which must tell
+// such an answer from an empty playlist, loads through _loadIfNeeded and sees the failure.
 QCoro::Task<QJsonArray> M3uProvider::getLiveCategories() {
-    co_await _loadIfNeeded();
+    try {
+        co_await _loadIfNeeded();
+    } catch (const InvalidAnswerException&) {
+        co_return QJsonArray();
+    }
     co_return QJsonArray(categories_); // a copy: co_return of a member would move it out
 }
 
 QCoro::Task<QJsonArray> M3uProvider::getLiveStreams(std::optional<QString> categoryId) {
-    co_await _loadIfNeeded();
+    try {
+        co_await _loadIfNeeded();
+    } catch (const InvalidAnswerException&) {
+        co_return QJsonArray();
+    }
     co_return streamMaps(entries_, categories_, categoryId);
 }
 

@@ -46,6 +46,8 @@ public:
     static void forEachStream(const QList<M3uEntry>& entries, const QJsonArray& categories,
                               const std::optional<QString>& categoryId, const StreamVisitor& visit);
 
+    // Downloads the playlist once it is needed; an answer that is no playlist (a web page, an empty body)
+    // throws InvalidAnswerException and leaves nothing loaded.
     QCoro::Task<> _loadIfNeeded();
 
 private:

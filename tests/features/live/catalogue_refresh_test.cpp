@@ -223,6 +223,21 @@ TEST_F(CatalogueRefreshTest, AFailedOrTruncatedAnswerKeepsTheStoredCatalogue) {
     }
 }
 
+TEST_F(CatalogueRefreshTest, APlaylistAnsweredByAWebPageKeepsTheStoredChannels) {
+    const Kind& live = kKinds[0];
+    useProfile("m3u", server.baseUrl() + "/playlist.m3u", "", "", "");
+    refresh(live);
+    const QStringList before = stored(live);
+    ASSERT_FALSE(before.isEmpty());
+    for (const TestResponse& reply : {TestResponse::text("<html><body>Maintenance</body></html>", 200, "text/html"),
+                                      TestResponse::text("", 200, "audio/x-mpegurl")}) {
+        server.http().route("GET", "/playlist.m3u", reply);
+        useProfile("m3u", server.baseUrl() + "/playlist.m3u", "", "", "");
+        EXPECT_THROW(refresh(live), InvalidAnswerException);
+        EXPECT_EQ(stored(live), before);
+    }
+}
+
 TEST_F(CatalogueRefreshTest, SearchesFindTheSameRowsAfterABulkRewrite) {
     useXtream();
     // More rows than a bulk write needs, named so that accents, case and short queries all count.
