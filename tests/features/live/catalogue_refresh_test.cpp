@@ -66,9 +66,13 @@ protected:
     void SetUp() override {
         VodDataTest::SetUp();
         if (HasFatalFailure()) return;
+        stageLiveIn(LiveLocalDatasource::kStageChunk);
+    }
+    // A live list longer than `chunk` records is staged in chunks of that many rows.
+    void stageLiveIn(qsizetype chunk) {
         live = std::make_shared<LiveRepositoryImpl>(std::make_shared<LiveRemoteDatasource>(http, profiles, providers),
-                                                    std::make_shared<LiveLocalDatasource>(database), profiles, database,
-                                                    prefs);
+                                                    std::make_shared<LiveLocalDatasource>(database, chunk), profiles,
+                                                    database, prefs);
     }
     void TearDown() override {
         live.reset();
@@ -452,4 +456,68 @@ TEST_F(CatalogueRefreshTest, ALiveAnswerPastTheCeilingWritesNothing) {
     answer(channelList(filler(100, 50, "1")));
     runTask(live->refreshChannels(QString("1")));
     EXPECT_EQ(stored(kKinds[0]).size(), 51) << "an answer at the ceiling is taken";
+}
+
+TEST_F(CatalogueRefreshTest, AMovieRefreshIsWrittenWhileALongLiveWriteGoesOn) {
+    useXtream();
+    // The live list takes the writer 400 turns; the movies' own writes come in between two of them.
+    stageLiveIn(50);
+    const QByteArray channels = list(kKinds[0], 20000);
+    const QByteArray movies = list(kKinds[1], 3);
+    server.http().route("GET", "/player_api.php", [channels, movies](const RecordedRequest& request) {
+        return TestResponse::json(request.query.queryItemValue("action") == "get_live_streams" ? channels : movies);
+    });
+    const std::shared_ptr<RefreshProgress> progress = live->refreshProgress();
+    const auto liveRefresh = startTask(live->refreshChannels(std::nullopt));
+    ASSERT_TRUE(spinUntil([&] { return progress->value().stored > 0; })) << "the live rows never began";
+
+    const auto movieRefresh = startTask(vod->refreshVodItems(std::nullopt));
+    ASSERT_TRUE(spinUntil([&] { return movieRefresh->done; }));
+    EXPECT_FALSE(movieRefresh->error);
+    EXPECT_FALSE(liveRefresh->done) << "the movies waited for the whole live write";
+    EXPECT_EQ(stored(kKinds[1]), (QStringList{"1=Nom 1", "2=Nom 2", "3=Nom 3"}));
+    // Until its last step, the live write shows none of its rows.
+    const QStringList midway = stored(kKinds[0]);
+    if (!liveRefresh->done) EXPECT_TRUE(midway.isEmpty()) << midway.size();
+
+    ASSERT_TRUE(spinUntil([&] { return liveRefresh->done; }));
+    EXPECT_FALSE(liveRefresh->error);
+    EXPECT_EQ(stored(kKinds[0]).size(), 20000);
+    EXPECT_EQ(runTask(live->searchChannels("Nom 19999")).size(), 1);
+}
+
+TEST_F(CatalogueRefreshTest, ALongLiveWriteThatFailsPartwayKeepsTheStoredChannels) {
+    useXtream();
+    stageLiveIn(50);
+    const Kind& channels = kKinds[0];
+    answer(list(channels, 120));
+    refresh(channels);
+    runTask(live->toggleFavorite("7"));
+    const QStringList before = stored(channels);
+    ASSERT_EQ(before.size(), 120);
+
+    // The worker fails on the third chunk of the next answer (a full disk would fail the same way).
+    const auto staged = [this] {
+        return runTask(database->transaction([](DatabaseConnection& c) {
+            return c.select("SELECT COUNT(*) AS n FROM temp.incoming_channels").front().readInt("n");
+        }));
+    };
+    runTask(database->customStatement("CREATE TEMP TRIGGER fail_staging BEFORE INSERT ON incoming_channels "
+                                      "WHEN NEW.id = '130' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    answer(list(channels, 300, "Autre"));
+    EXPECT_ANY_THROW(refresh(channels));
+    EXPECT_EQ(stored(channels), before);
+    EXPECT_EQ(staged(), 0) << "the staged rows were left behind";
+
+    // Nothing of it lingers: the next answer is written as it is, over the flags kept.
+    runTask(database->customStatement("DROP TRIGGER temp.fail_staging"));
+    answer(list(channels, 130, "Autre"));
+    refresh(channels);
+    const QStringList after = stored(channels);
+    ASSERT_EQ(after.size(), 130);
+    EXPECT_TRUE(after.filter("=Nom").isEmpty());
+    const auto favourites = runTask(database->watchFavoriteChannels().first());
+    ASSERT_EQ(favourites.size(), 1);
+    EXPECT_EQ(favourites[0].id, "7");
+    EXPECT_EQ(staged(), 0);
 }

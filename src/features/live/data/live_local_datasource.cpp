@@ -9,10 +9,28 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <atomic>
+
 namespace {
 
 // Rows written between two reports to a screen that follows the refresh.
 constexpr qsizetype kStoredStep = 5000;
+
+// Where a long list waits before it goes into `channels` (see saveStaged).
+constexpr char kStagingTable[] = "CREATE TEMP TABLE IF NOT EXISTS incoming_channels (staging INTEGER NOT NULL, "
+                                 "id TEXT NOT NULL, name TEXT NOT NULL, stream_url TEXT NOT NULL, logo_url TEXT, "
+                                 "category_id TEXT NOT NULL, epg_channel_id TEXT)";
+
+// A category's stored channels that are not among the records of its whole list.
+void dropUnlisted(DatabaseConnection& c, const QString& category, const QList<ChannelModel>& channels) {
+    // The answer's ids go in as one bound JSON list: any number of them, one statement.
+    QJsonArray listed;
+    for (const ChannelModel& model : channels) listed.append(model.streamId);
+    c.execute("DELETE FROM channels WHERE category_id = ? AND id NOT IN (SELECT value FROM json_each(?))",
+              {category, QString::fromUtf8(QJsonDocument(listed).toJson(QJsonDocument::Compact))},
+              tableBit(tables::channels));
+}
 
 QCoro::Task<> logWithheld(QCoro::Task<qsizetype> write) {
     const qsizetype withheld = co_await std::move(write);
@@ -24,7 +42,8 @@ QCoro::Task<> logWithheld(QCoro::Task<qsizetype> write) {
 
 } // namespace
 
-LiveLocalDatasource::LiveLocalDatasource(std::shared_ptr<AppDatabase> database) : database_(std::move(database)) {}
+LiveLocalDatasource::LiveLocalDatasource(std::shared_ptr<AppDatabase> database, qsizetype stageChunk)
+    : database_(std::move(database)), stageChunk_(std::max<qsizetype>(stageChunk, 1)) {}
 
 QueryStream<QList<ChannelData>> LiveLocalDatasource::watchChannels() { return database_->watchChannels(); }
 
@@ -45,6 +64,10 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QS
                                                 QString password, catalogue_digest::Stamp stamp,
                                                 std::shared_ptr<RefreshProgress> progress,
                                                 std::optional<QString> replacedCategory) {
+    if (channels.size() > stageChunk_)
+        return logWithheld(saveStaged(database_, stageChunk_, std::move(channels), std::move(serverAddress),
+                                      std::move(username), std::move(password), std::move(stamp), std::move(progress),
+                                      std::move(replacedCategory)));
     // Each row is made on the worker as it is written: a large catalogue never waits on the UI thread and
     // never sits in memory a second time as rows. (Not a coroutine: its arguments go straight into the job.)
     return logWithheld(database_->batch(
@@ -54,14 +77,7 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QS
             qsizetype withheld = 0;
             qsizetype done = 0;
             search_index::bulkWrite(c, "channels", channels.size(), [&] {
-                if (replacedCategory) {
-                    // The answer's ids go in as one bound JSON list: any number of them, one statement.
-                    QJsonArray listed;
-                    for (const ChannelModel& model : channels) listed.append(model.streamId);
-                    c.execute("DELETE FROM channels WHERE category_id = ? AND id NOT IN (SELECT value FROM json_each(?))",
-                              {*replacedCategory, QString::fromUtf8(QJsonDocument(listed).toJson(QJsonDocument::Compact))},
-                              tableBit(tables::channels));
-                }
+                if (replacedCategory) dropUnlisted(c, *replacedCategory, channels);
                 for (const ChannelModel& model : channels) {
                     if (const auto row = rowFor(model, serverAddress, username, password))
                         c.insert(*row, DatabaseConnection::InsertMode::Upsert);
@@ -74,6 +90,77 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QS
             catalogue_digest::afterWrite(c, "channels", channels.size(), stamp);
             return withheld;
         }));
+}
+
+// The rows go first into a table of the writing connection's own (temporary: gone with the connection), one
+// transaction per chunk, so the writer serves the other catalogues' writes between two chunks; then one
+// transaction moves them into `channels`. A refresh that fails before that last step leaves the stored channels
+// as they were, and the search index is set aside and rebuilt once, around the move. Each refresh stages under
+// a number of its own: two at once never mix their rows.
+QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDatabase> database, qsizetype chunk,
+                                                       QList<ChannelModel> channels, QString serverAddress,
+                                                       QString username, QString password,
+                                                       catalogue_digest::Stamp stamp,
+                                                       std::shared_ptr<RefreshProgress> progress,
+                                                       std::optional<QString> replacedCategory) {
+    static std::atomic<qint64> stagings{0};
+    const qint64 staging = ++stagings;
+    auto list = std::make_shared<const QList<ChannelModel>>(std::move(channels));
+    const qsizetype count = list->size();
+    auto withheld = std::make_shared<qsizetype>(0);
+    std::exception_ptr error;
+    try {
+        for (qsizetype from = 0; from < count; from += chunk) {
+            const qsizetype to = std::min(from + chunk, count);
+            auto write = database->batch([staging, list, from, to, serverAddress, username, password,
+                                          withheld](DatabaseConnection& c) {
+                c.executeRaw(kStagingTable);
+                for (qsizetype i = from; i < to; ++i) {
+                    const auto row = rowFor(list->at(i), serverAddress, username, password);
+                    if (!row) {
+                        ++*withheld;
+                        continue;
+                    }
+                    c.execute("INSERT INTO temp.incoming_channels (staging, id, name, stream_url, logo_url, "
+                              "category_id, epg_channel_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                              {staging, row->id.value(), row->name.value(), row->streamUrl.value(),
+                               toSql(row->logoUrl.value()), row->categoryId.value(), toSql(row->epgChannelId.value())});
+                }
+            });
+            co_await write;
+            if (progress) progress->setStored(to - *withheld);
+        }
+        auto move = database->batch([staging, list, count, stamp, replacedCategory](DatabaseConnection& c) {
+            search_index::bulkWrite(c, "channels", count, [&] {
+                if (replacedCategory) dropUnlisted(c, *replacedCategory, *list);
+                // In the answer's order, so a repeated id ends as its last record, as row by row.
+                c.execute("INSERT INTO channels (id, name, stream_url, logo_url, category_id, epg_channel_id) "
+                          "SELECT id, name, stream_url, logo_url, category_id, epg_channel_id "
+                          "FROM temp.incoming_channels WHERE staging = ? ORDER BY rowid "
+                          "ON CONFLICT(id) DO UPDATE SET name = excluded.name, stream_url = excluded.stream_url, "
+                          "logo_url = excluded.logo_url, category_id = excluded.category_id, "
+                          "epg_channel_id = excluded.epg_channel_id",
+                          {staging}, tableBit(tables::channels));
+            });
+            catalogue_digest::afterWrite(c, "channels", count, stamp);
+            c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
+        });
+        co_await move;
+        co_return *withheld;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // What was staged goes; the stored channels were not touched.
+    auto clear = database->run([staging](DatabaseConnection& c) {
+        c.executeRaw(kStagingTable);
+        c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
+    });
+    try {
+        co_await clear;
+    } catch (...) {
+        // Nothing more to do: the rows go with the connection.
+    }
+    std::rethrow_exception(error);
 }
 
 QCoro::Task<QList<ChannelData>> LiveLocalDatasource::getChannelsPaginated(std::optional<QString> categoryId,
