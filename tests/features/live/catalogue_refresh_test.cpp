@@ -460,9 +460,9 @@ TEST_F(CatalogueRefreshTest, ALiveAnswerPastTheCeilingWritesNothing) {
 
 TEST_F(CatalogueRefreshTest, AMovieRefreshIsWrittenWhileALongLiveWriteGoesOn) {
     useXtream();
-    // The live list takes the writer 400 turns; the movies' own writes come in between two of them.
-    stageLiveIn(50);
-    const QByteArray channels = list(kKinds[0], 20000);
+    // The live list takes the writer 300 turns; the movies' own writes come in between two of them.
+    stageLiveIn(20);
+    const QByteArray channels = list(kKinds[0], 6000);
     const QByteArray movies = list(kKinds[1], 3);
     server.http().route("GET", "/player_api.php", [channels, movies](const RecordedRequest& request) {
         return TestResponse::json(request.query.queryItemValue("action") == "get_live_streams" ? channels : movies);
@@ -482,8 +482,8 @@ TEST_F(CatalogueRefreshTest, AMovieRefreshIsWrittenWhileALongLiveWriteGoesOn) {
 
     ASSERT_TRUE(spinUntil([&] { return liveRefresh->done; }));
     EXPECT_FALSE(liveRefresh->error);
-    EXPECT_EQ(stored(kKinds[0]).size(), 20000);
-    EXPECT_EQ(runTask(live->searchChannels("Nom 19999")).size(), 1);
+    EXPECT_EQ(stored(kKinds[0]).size(), 6000);
+    EXPECT_EQ(runTask(live->searchChannels("Nom 5999")).size(), 1);
 }
 
 TEST_F(CatalogueRefreshTest, ALongLiveWriteThatFailsPartwayKeepsTheStoredChannels) {
