@@ -476,9 +476,6 @@ TEST_F(CatalogueRefreshTest, AMovieRefreshIsWrittenWhileALongLiveWriteGoesOn) {
     EXPECT_FALSE(movieRefresh->error);
     EXPECT_FALSE(liveRefresh->done) << "the movies waited for the whole live write";
     EXPECT_EQ(stored(kKinds[1]), (QStringList{"1=Nom 1", "2=Nom 2", "3=Nom 3"}));
-    // Until its last step, the live write shows none of its rows.
-    const QStringList midway = stored(kKinds[0]);
-    if (!liveRefresh->done) EXPECT_TRUE(midway.isEmpty()) << midway.size();
 
     ASSERT_TRUE(spinUntil([&] { return liveRefresh->done; }));
     EXPECT_FALSE(liveRefresh->error);
@@ -486,38 +483,46 @@ TEST_F(CatalogueRefreshTest, AMovieRefreshIsWrittenWhileALongLiveWriteGoesOn) {
     EXPECT_EQ(runTask(live->searchChannels("Nom 5999")).size(), 1);
 }
 
-TEST_F(CatalogueRefreshTest, ALongLiveWriteThatFailsPartwayKeepsTheStoredChannels) {
+// A long live write fails on the worker partway (a full disk would fail the same way): a first load leaves the
+// table empty and a refresh over stored channels leaves them as they were; the next refresh writes its own
+// answer, nothing of the failed one.
+TEST_F(CatalogueRefreshTest, ALongLiveWriteThatFailsPartwayLeavesTheChannelsAsTheyWere) {
     useXtream();
     stageLiveIn(50);
     const Kind& channels = kKinds[0];
-    answer(list(channels, 120));
-    refresh(channels);
-    runTask(live->toggleFavorite("7"));
-    const QStringList before = stored(channels);
-    ASSERT_EQ(before.size(), 120);
-
-    // The worker fails on the third chunk of the next answer (a full disk would fail the same way).
     const auto staged = [this] {
-        return runTask(database->transaction([](DatabaseConnection& c) {
+        return runTask(database->transaction([](DatabaseConnection& c) -> qint64 {
+            if (c.select("SELECT 1 FROM sqlite_temp_master WHERE name = 'incoming_channels'").empty()) return 0;
             return c.select("SELECT COUNT(*) AS n FROM temp.incoming_channels").front().readInt("n");
         }));
     };
-    runTask(database->customStatement("CREATE TEMP TRIGGER fail_staging BEFORE INSERT ON incoming_channels "
-                                      "WHEN NEW.id = '130' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
-    answer(list(channels, 300, "Autre"));
-    EXPECT_ANY_THROW(refresh(channels));
-    EXPECT_EQ(stored(channels), before);
-    EXPECT_EQ(staged(), 0) << "the staged rows were left behind";
+    for (const bool firstLoad : {true, false}) {
+        SCOPED_TRACE(firstLoad ? "a first load" : "over stored channels");
+        runTask(database->customStatement("DELETE FROM channels"));
+        if (!firstLoad) {
+            answer(list(channels, 120));
+            refresh(channels);
+            runTask(live->toggleFavorite("7"));
+        }
+        const QStringList before = stored(channels);
+        ASSERT_EQ(before.size(), firstLoad ? 0 : 120);
 
-    // Nothing of it lingers: the next answer is written as it is, over the flags kept.
-    runTask(database->customStatement("DROP TRIGGER temp.fail_staging"));
-    answer(list(channels, 130, "Autre"));
-    refresh(channels);
-    const QStringList after = stored(channels);
-    ASSERT_EQ(after.size(), 130);
-    EXPECT_TRUE(after.filter("=Nom").isEmpty());
-    const auto favourites = runTask(database->watchFavoriteChannels().first());
-    ASSERT_EQ(favourites.size(), 1);
-    EXPECT_EQ(favourites[0].id, "7");
-    EXPECT_EQ(staged(), 0);
+        runTask(database->customStatement("CREATE TEMP TRIGGER fail_write BEFORE INSERT ON main.channels "
+                                          "WHEN NEW.id = '2130' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+        QJsonArray records;
+        for (int i = 2001; i <= 4600; ++i)
+            records.append(QJsonObject{{"stream_id", i}, {"name", QString("Autre %1").arg(i)}, {"category_id", "1"}});
+        answer(json(records));
+        EXPECT_ANY_THROW(refresh(channels));
+        EXPECT_EQ(stored(channels), before);
+        EXPECT_EQ(staged(), 0) << "the staged rows were left behind";
+        EXPECT_TRUE(runTask(live->searchChannels("Autre")).isEmpty());
+
+        runTask(database->customStatement("DROP TRIGGER temp.fail_write"));
+        refresh(channels);
+        EXPECT_EQ(stored(channels).size(), firstLoad ? 2600 : 2720);
+        EXPECT_EQ(runTask(live->searchChannels("Autre 4600")).size(), 1);
+        const auto favourites = runTask(database->watchFavoriteChannels().first());
+        EXPECT_EQ(favourites.size(), firstLoad ? 0 : 1);
+    }
 }

@@ -22,6 +22,12 @@ constexpr char kStagingTable[] = "CREATE TEMP TABLE IF NOT EXISTS incoming_chann
                                  "id TEXT NOT NULL, name TEXT NOT NULL, stream_url TEXT NOT NULL, logo_url TEXT, "
                                  "category_id TEXT NOT NULL, epg_channel_id TEXT)";
 
+// How a long write begins: in place into an empty table (with its index set aside or not), else staged.
+struct FirstWrite {
+    bool inPlace = false;
+    bool bulk = false;
+};
+
 // A category's stored channels that are not among the records of its whole list.
 void dropUnlisted(DatabaseConnection& c, const QString& category, const QList<ChannelModel>& channels) {
     // The answer's ids go in as one bound JSON list: any number of them, one statement.
@@ -92,11 +98,14 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QS
         }));
 }
 
-// The rows go first into a table of the writing connection's own (temporary: gone with the connection), one
-// transaction per chunk, so the writer serves the other catalogues' writes between two chunks; then one
-// transaction moves them into `channels`. A refresh that fails before that last step leaves the stored channels
-// as they were, and the search index is set aside and rebuilt once, around the move. Each refresh stages under
-// a number of its own: two at once never mix their rows.
+// A long list goes in one chunk of rows a transaction, so the writer serves the other catalogues' writes (a
+// movie refresh) between two chunks instead of waiting for the whole list; it stays one refresh:
+// - into an empty table (a first load, the long one: the search index set aside and rebuilt once), the rows
+//   are written in place and the digest stored with the last chunk; a refresh that fails on the way empties
+//   the table again.
+// - over stored channels, the rows are staged in a table of the writing connection's own (temporary: gone with
+//   the connection) and moved into `channels` in one last transaction, so a refresh that fails before it
+//   leaves them as they were. Each refresh stages under a number of its own: two at once never mix their rows.
 QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDatabase> database, qsizetype chunk,
                                                        QList<ChannelModel> channels, QString serverAddress,
                                                        QString username, QString password,
@@ -108,28 +117,47 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
     auto list = std::make_shared<const QList<ChannelModel>>(std::move(channels));
     const qsizetype count = list->size();
     auto withheld = std::make_shared<qsizetype>(0);
+    std::optional<FirstWrite> first;
     std::exception_ptr error;
     try {
+        auto opening = database->transaction([count, whole = !replacedCategory](DatabaseConnection& c) {
+            FirstWrite out;
+            const auto rows = c.select("SELECT EXISTS (SELECT 1 FROM channels) AS n");
+            out.inPlace = whole && !rows.empty() && rows.front().readInt("n") == 0;
+            if (out.inPlace) {
+                catalogue_digest::forget(c, "channels");
+                out.bulk = search_index::setAsideForBulk(c, "channels", count);
+            }
+            return out;
+        });
+        first = co_await opening;
         for (qsizetype from = 0; from < count; from += chunk) {
             const qsizetype to = std::min(from + chunk, count);
-            auto write = database->batch([staging, list, from, to, serverAddress, username, password,
-                                          withheld](DatabaseConnection& c) {
-                c.executeRaw(kStagingTable);
+            auto write = database->batch([staging, list, from, to, count, serverAddress, username, password, withheld,
+                                          inPlace = first->inPlace, bulk = first->bulk, stamp](DatabaseConnection& c) {
+                if (!inPlace) c.executeRaw(kStagingTable);
                 for (qsizetype i = from; i < to; ++i) {
                     const auto row = rowFor(list->at(i), serverAddress, username, password);
                     if (!row) {
                         ++*withheld;
-                        continue;
+                    } else if (inPlace) {
+                        c.insert(*row, DatabaseConnection::InsertMode::Upsert);
+                    } else {
+                        c.execute("INSERT INTO temp.incoming_channels (staging, id, name, stream_url, logo_url, "
+                                  "category_id, epg_channel_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                  {staging, row->id.value(), row->name.value(), row->streamUrl.value(),
+                                   toSql(row->logoUrl.value()), row->categoryId.value(),
+                                   toSql(row->epgChannelId.value())});
                     }
-                    c.execute("INSERT INTO temp.incoming_channels (staging, id, name, stream_url, logo_url, "
-                              "category_id, epg_channel_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                              {staging, row->id.value(), row->name.value(), row->streamUrl.value(),
-                               toSql(row->logoUrl.value()), row->categoryId.value(), toSql(row->epgChannelId.value())});
                 }
+                if (!inPlace || to < count) return;
+                if (bulk) search_index::rebuild(c, "channels");
+                catalogue_digest::afterWrite(c, "channels", count, stamp);
             });
             co_await write;
             if (progress) progress->setStored(to - *withheld);
         }
+        if (first->inPlace) co_return *withheld;
         auto move = database->batch([staging, list, count, stamp, replacedCategory](DatabaseConnection& c) {
             search_index::bulkWrite(c, "channels", count, [&] {
                 if (replacedCategory) dropUnlisted(c, *replacedCategory, *list);
@@ -150,15 +178,26 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
     } catch (...) {
         error = std::current_exception();
     }
-    // What was staged goes; the stored channels were not touched.
-    auto clear = database->run([staging](DatabaseConnection& c) {
-        c.executeRaw(kStagingTable);
-        c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
+    // A first load that failed leaves the table empty as it found it (its index rebuilt, empty); a refresh over
+    // stored channels only drops what it staged.
+    const bool inPlace = first && first->inPlace;
+    const bool bulk = first && first->bulk;
+    auto undo = database->run([staging, inPlace, bulk](DatabaseConnection& c) {
+        c.transaction([&] {
+            if (inPlace) {
+                c.execute("DELETE FROM channels", {}, tableBit(tables::channels));
+                if (bulk) search_index::rebuild(c, "channels");
+                return;
+            }
+            c.executeRaw(kStagingTable);
+            c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
+        });
     });
     try {
-        co_await clear;
+        co_await undo;
     } catch (...) {
-        // Nothing more to do: the rows go with the connection.
+        // Nothing more to do here: staged rows go with the connection, and a half-written first load is written
+        // again by the next refresh (its digest was forgotten) and its index rebuilt at the next opening.
     }
     std::rethrow_exception(error);
 }
