@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -114,6 +115,46 @@ QByteArray xtreamStreams(int rows, int changed = 0) {
     return out;
 }
 
+// Another catalogue's small write, asked of the writer every 50 ms while a refresh runs: the longest it
+// waited for its turn is how long a movie or series refresh would wait behind the live write.
+class WriterProbe {
+public:
+    explicit WriterProbe(std::shared_ptr<AppDatabase> database) : database_(std::move(database)) {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { ask(); });
+    }
+    void start() {
+        *longest_ = 0;
+        timer_.start();
+    }
+    qint64 stopMs() {
+        timer_.stop();
+        // The last probe's answer comes after the refresh's last job.
+        while (*pending_) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return *longest_;
+    }
+
+private:
+    void ask() {
+        if (*pending_) return;
+        *pending_ = true;
+        auto asked = std::make_shared<QElapsedTimer>();
+        asked->start();
+        database_->submit([asked, pending = pending_, longest = longest_](DatabaseConnection&) -> DatabaseExecutor::Completion {
+            const qint64 waited = asked->elapsed();
+            return [waited, pending, longest] {
+                *longest = std::max(*longest, waited);
+                *pending = false;
+            };
+        });
+    }
+
+    std::shared_ptr<AppDatabase> database_;
+    QTimer timer_;
+    std::shared_ptr<bool> pending_ = std::make_shared<bool>(false);
+    std::shared_ptr<qint64> longest_ = std::make_shared<qint64>(0);
+};
+
 // One database, one provider profile and the live data stack over them, in a fresh folder.
 struct Stack {
     explicit Stack(const QString& folder) {
@@ -159,7 +200,10 @@ QByteArray xtreamRoad(int rows) {
     Stack stack(dir.path());
     stack.activate(server->base(), "korva", "s3cret", "xtream");
     wait(stack.database->getProfiles());
+    WriterProbe probe(stack.database);
+    probe.start();
     const bench::Round empty = bench::measure([&] { wait(stack.repository->refreshChannels(std::nullopt)); });
+    const qint64 writerWaitMs = probe.stopMs();
     server.run([&](bench::BodyServer& s) { s.setBody(next); });
     const bench::Round stored = bench::measure([&] { wait(stack.repository->refreshChannels(std::nullopt)); });
     const bench::Round same = bench::measure([&] { wait(stack.repository->refreshChannels(std::nullopt)); });
@@ -167,6 +211,8 @@ QByteArray xtreamRoad(int rows) {
                                    std::pair{"the same answer again", same}})
         std::printf("  refresh %s: %.0f ms, cpu %.0f ms, UI thread %.0f ms, longest UI stall %lld ms\n", label, r.wallMs,
                     r.cpuMs, r.uiCpuMs, static_cast<long long>(r.stallMs));
+    std::printf("  another write asked for meanwhile (into the empty table) waited at most %lld ms for the writer\n",
+                static_cast<long long>(writerWaitMs));
     std::printf("  rows stored: %lld\n", static_cast<long long>(stack.channelRows()));
 
     const QSet<QString> excluded{"1", "2", "3"};
@@ -233,8 +279,8 @@ void playlistRoad(const QString& folder, int rows) {
                     "(rows written)\n",
                     static_cast<long long>(entries.size()), static_cast<long long>(perCopy), bytes.size() / 1e6,
                     static_cast<long long>(models.size()));
-        std::printf("  download: %s\n  parse and categories: %s, channel records: %s, rows made and upserted in one "
-                    "batch: %s\n",
+        std::printf("  download: %s\n  parse and categories: %s, channel records: %s, rows made and "
+                    "written: %s\n",
                     download.constData(), parse.constData(), records.constData(), saved.constData());
         std::printf("  last byte to last committed row: %s\n", timer.sum().constData());
     }

@@ -59,7 +59,9 @@ QByteArray Builder::result() { return hash_->result().toHex(); }
 
 bool matches(DatabaseConnection& c, const char* kind, qint64 profileId, const QByteArray& digest) {
     if (!known(kind) || digest.isEmpty()) return false;
-    ensureTable(c);
+    // Only reads: it runs on the reading connection, which cannot make the table (none yet: nothing stored).
+    const auto table = c.select("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'catalogue_digests'");
+    if (table.empty()) return false;
     const auto rows = c.select("SELECT digest FROM catalogue_digests WHERE kind = ? AND profile_id = ?",
                                {QString::fromLatin1(kind), profileId});
     if (rows.empty() || rows.front().readString("digest") != QString::fromLatin1(digest)) return false;
@@ -93,7 +95,8 @@ QCoro::Task<QByteArray> ofOffThread(QByteArray body, QStringList context) {
 }
 
 QCoro::Task<bool> isStored(std::shared_ptr<AppDatabase> database, const char* kind, qint64 profileId, QByteArray digest) {
-    auto task = database->transaction(
+    // On the reading connection: a refresh of one catalogue never waits here behind another's long write.
+    auto task = database->read(
         [kind, profileId, digest = std::move(digest)](DatabaseConnection& c) { return matches(c, kind, profileId, digest); });
     const bool stored = co_await task;
     co_return stored;

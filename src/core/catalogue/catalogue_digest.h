@@ -47,7 +47,7 @@ private:
 };
 
 // Whether `digest` is the one stored for the table (`kind`: "channels", "vod_items", "series_items")
-// and profile, and the table still holds rows. Runs on the database worker.
+// and profile, and the table still holds rows. Runs on a database worker; it only reads.
 bool matches(DatabaseConnection& c, const char* kind, qint64 profileId, const QByteArray& digest);
 // Replaces the table's digest; run in the transaction that writes the rows, so both commit together.
 void store(DatabaseConnection& c, const char* kind, qint64 profileId, const QByteArray& digest);
@@ -58,7 +58,7 @@ void forget(DatabaseConnection& c, const char* kind);
 QStringList context(const ProfileData& profile, const QString& action, const std::optional<QString>& categoryId);
 // of() on a pool thread: tens of megabytes are never hashed on the UI thread.
 QCoro::Task<QByteArray> ofOffThread(QByteArray body, QStringList context);
-// matches() on the database worker.
+// matches() on the reading connection, beside any write in progress.
 QCoro::Task<bool> isStored(std::shared_ptr<AppDatabase> database, const char* kind, qint64 profileId, QByteArray digest);
 
 // What a write of refreshed rows stamps beside them: the digest of the answer they came from, or none

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/catalogue_digest.h"
+#include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
 #include "core/database/search_index.h"
 
@@ -20,10 +21,12 @@ namespace catalogue_write {
 //
 // A large list into a nearly empty table sets the search index aside before the first chunk and builds
 // it again in the last chunk's transaction (searches scan meanwhile, with the same results). The
-// table's digest is forgotten before the first chunk and `stamp` stored with the last.
+// table's digest is forgotten before the first chunk and `stamp` stored with the last. `progress`, when
+// given, is told the rows written after each chunk.
 template <class Record, class MakeRow>
 QCoro::Task<> inChunks(std::shared_ptr<AppDatabase> database, const char* table, QList<Record> records, MakeRow makeRow,
-                       catalogue_digest::Stamp stamp, qsizetype chunk) {
+                       catalogue_digest::Stamp stamp, qsizetype chunk,
+                       std::shared_ptr<RefreshProgress> progress = nullptr) {
     const qsizetype count = records.size();
     if (count == 0) co_return;
     auto list = std::make_shared<const QList<Record>>(std::move(records));
@@ -45,6 +48,7 @@ QCoro::Task<> inChunks(std::shared_ptr<AppDatabase> database, const char* table,
             catalogue_digest::afterWrite(c, table, count, stamp);
         });
         co_await write;
+        if (progress) progress->setStored(to);
     }
 }
 

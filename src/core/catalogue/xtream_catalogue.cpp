@@ -39,10 +39,10 @@ QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profi
 }
 
 QCoro::Task<FreshList> fetchList(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
-                                 std::optional<QString> categoryId) {
+                                 std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress) {
     if (categoryId && categoryId->isEmpty()) categoryId.reset();
     FreshList out;
-    out.body = co_await body(http, profile, action, categoryId);
+    out.body = co_await body(http, profile, action, categoryId, std::move(progress));
     out.stamp.profileId = profile.id;
     // A named task and context: GCC 12 destroys a temporary inside a co_await expression twice.
     const QStringList context = catalogue_digest::context(profile, action, categoryId);

@@ -51,7 +51,7 @@ struct FreshList {
 };
 // body(), and the digest of the answer for that profile, action and category (on a pool thread).
 QCoro::Task<FreshList> fetchList(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
-                                 std::optional<QString> categoryId);
+                                 std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress = nullptr);
 
 // One id parameter of a detail action.
 QueryParams idParam(const QString& key, const QString& id);

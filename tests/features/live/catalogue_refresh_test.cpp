@@ -67,9 +67,13 @@ protected:
     void SetUp() override {
         VodDataTest::SetUp();
         if (HasFatalFailure()) return;
+        stageLiveIn(LiveLocalDatasource::kStageChunk);
+    }
+    // A live list longer than `chunk` records is staged in chunks of that many rows.
+    void stageLiveIn(qsizetype chunk) {
         live = std::make_shared<LiveRepositoryImpl>(std::make_shared<LiveRemoteDatasource>(http, profiles, providers),
-                                                    std::make_shared<LiveLocalDatasource>(database), profiles, database,
-                                                    prefs);
+                                                    std::make_shared<LiveLocalDatasource>(database, chunk), profiles,
+                                                    database, prefs);
     }
     void TearDown() override {
         live.reset();
@@ -498,5 +502,74 @@ TEST_F(CatalogueRefreshTest, AMovieOrSeriesAnswerPastTheCeilingWritesNothing) {
         answer(list(kind, 50, "Remplissage"));
         refreshIn(QString("1"));
         EXPECT_EQ(stored(kind).size(), 50) << "an answer at the ceiling is taken";
+    }
+}
+
+TEST_F(CatalogueRefreshTest, AMovieRefreshIsWrittenWhileALongLiveWriteGoesOn) {
+    useXtream();
+    // The live list takes the writer 300 turns; the movies' own writes come in between two of them.
+    stageLiveIn(20);
+    const QByteArray channels = list(kKinds[0], 6000);
+    const QByteArray movies = list(kKinds[1], 3);
+    server.http().route("GET", "/player_api.php", [channels, movies](const RecordedRequest& request) {
+        return TestResponse::json(request.query.queryItemValue("action") == "get_live_streams" ? channels : movies);
+    });
+    const std::shared_ptr<RefreshProgress> progress = live->refreshProgress();
+    const auto liveRefresh = startTask(live->refreshChannels(std::nullopt));
+    ASSERT_TRUE(spinUntil([&] { return progress->value().stored > 0; })) << "the live rows never began";
+
+    const auto movieRefresh = startTask(vod->refreshVodItems(std::nullopt));
+    ASSERT_TRUE(spinUntil([&] { return movieRefresh->done; }));
+    EXPECT_FALSE(movieRefresh->error);
+    EXPECT_FALSE(liveRefresh->done) << "the movies waited for the whole live write";
+    EXPECT_EQ(stored(kKinds[1]), (QStringList{"1=Nom 1", "2=Nom 2", "3=Nom 3"}));
+
+    ASSERT_TRUE(spinUntil([&] { return liveRefresh->done; }));
+    EXPECT_FALSE(liveRefresh->error);
+    EXPECT_EQ(stored(kKinds[0]).size(), 6000);
+    EXPECT_EQ(runTask(live->searchChannels("Nom 5999")).size(), 1);
+}
+
+// A long live write fails on the worker partway (a full disk would fail the same way): a first load leaves the
+// table empty and a refresh over stored channels leaves them as they were; the next refresh writes its own
+// answer, nothing of the failed one.
+TEST_F(CatalogueRefreshTest, ALongLiveWriteThatFailsPartwayLeavesTheChannelsAsTheyWere) {
+    useXtream();
+    stageLiveIn(50);
+    const Kind& channels = kKinds[0];
+    const auto staged = [this] {
+        return runTask(database->transaction([](DatabaseConnection& c) -> qint64 {
+            if (c.select("SELECT 1 FROM sqlite_temp_master WHERE name = 'incoming_channels'").empty()) return 0;
+            return c.select("SELECT COUNT(*) AS n FROM temp.incoming_channels").front().readInt("n");
+        }));
+    };
+    for (const bool firstLoad : {true, false}) {
+        SCOPED_TRACE(firstLoad ? "a first load" : "over stored channels");
+        runTask(database->customStatement("DELETE FROM channels"));
+        if (!firstLoad) {
+            answer(list(channels, 120));
+            refresh(channels);
+            runTask(live->toggleFavorite("7"));
+        }
+        const QStringList before = stored(channels);
+        ASSERT_EQ(before.size(), firstLoad ? 0 : 120);
+
+        runTask(database->customStatement("CREATE TEMP TRIGGER fail_write BEFORE INSERT ON main.channels "
+                                          "WHEN NEW.id = '2130' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+        QJsonArray records;
+        for (int i = 2001; i <= 4600; ++i)
+            records.append(QJsonObject{{"stream_id", i}, {"name", QString("Autre %1").arg(i)}, {"category_id", "1"}});
+        answer(json(records));
+        EXPECT_ANY_THROW(refresh(channels));
+        EXPECT_EQ(stored(channels), before);
+        EXPECT_EQ(staged(), 0) << "the staged rows were left behind";
+        EXPECT_TRUE(runTask(live->searchChannels("Autre")).isEmpty());
+
+        runTask(database->customStatement("DROP TRIGGER temp.fail_write"));
+        refresh(channels);
+        EXPECT_EQ(stored(channels).size(), firstLoad ? 2600 : 2720);
+        EXPECT_EQ(runTask(live->searchChannels("Autre 4600")).size(), 1);
+        const auto favourites = runTask(database->watchFavoriteChannels().first());
+        EXPECT_EQ(favourites.size(), firstLoad ? 0 : 1);
     }
 }

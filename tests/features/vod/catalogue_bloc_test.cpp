@@ -247,6 +247,63 @@ TYPED_TEST(CatalogueBlocTest, AProfileWithoutThisCatalogueEndsInAnEmptySuccess) 
     EXPECT_TRUE(this->state().fields().items.isEmpty());
 }
 
+// With nothing stored, the running refresh is a first load with its progress, whatever is picked meanwhile;
+// an empty list is shown only once a refresh has ended with nothing.
+TYPED_TEST(CatalogueBlocTest, AFirstLoadShowsItsProgressAndNeverAnEmptyListBeforeItEnds) {
+    struct Case {
+        const char* what;
+        int found;
+        bool fails;
+    };
+    const Case cases[] = {{"rows arrive", 60, false}, {"the provider has none", 0, false}, {"the refresh fails", 0, true}};
+    constexpr qint64 kMiB = 1024 * 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        this->TearDown();
+        this->states.clear();
+        this->repo = std::make_shared<typename TypeParam::Repo>(this->clock);
+        this->SetUp();
+        this->repo->items = {};
+        this->repo->afterRefresh = TestFixture::many("a", c.found);
+        this->repo->refreshDelay = 1s;
+        if (c.fails) this->repo->refreshError = std::make_exception_ptr(NetworkException("x"));
+        this->started();
+        ASSERT_TRUE(this->state().isSuccess());
+        EXPECT_TRUE(this->state().fields().isFirstLoad);
+        EXPECT_EQ(this->state().fields().loadStored, -1);
+
+        this->repo->progress->setReceived(2 * kMiB, 8 * kMiB);
+        EXPECT_EQ(this->state().fields().loadReceived, 2 * kMiB);
+        EXPECT_EQ(this->state().fields().loadTotal, 8 * kMiB);
+        this->select(QStringLiteral("a"));
+        EXPECT_TRUE(this->state().fields().isFirstLoad) << "a category picked meanwhile is still coming";
+        this->repo->progress->setStored(1200);
+        EXPECT_EQ(this->state().fields().loadStored, 1200);
+        EXPECT_EQ(this->state().fields().loadReceived, 2 * kMiB);
+
+        this->clock->advance(1s);
+        drainEvents();
+        ASSERT_FALSE(this->states.empty());
+        for (size_t i = 0; i + 1 < this->states.size(); ++i) {
+            const auto& s = this->states[i];
+            EXPECT_FALSE(s.isSuccess() && s.fields().items.isEmpty() && !s.fields().isFirstLoad)
+                << "an empty list before the end, state " << i;
+        }
+        if (c.fails) {
+            EXPECT_EQ(this->state(), TestFixture::State::error(QString::fromUtf8(TypeParam::kStartFailure)));
+            continue;
+        }
+        ASSERT_TRUE(this->state().isSuccess());
+        EXPECT_FALSE(this->state().fields().isFirstLoad);
+        EXPECT_EQ(this->state().fields().loadStored, -1);
+        EXPECT_EQ(this->state().fields().items.size(), std::min(c.found, 50));
+        // Later reports of the shared progress no longer reach this list.
+        const size_t told = this->states.size();
+        this->repo->progress->setStored(5000);
+        EXPECT_EQ(this->states.size(), told);
+    }
+}
+
 TYPED_TEST(CatalogueBlocTest, FailingDatabaseReadsEndTheLoadingInTheErrorViewAndRetryRecovers) {
     this->repo->firstPageError = std::make_exception_ptr(std::runtime_error("disk I/O error"));
     this->started();

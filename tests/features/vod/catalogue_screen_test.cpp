@@ -256,15 +256,58 @@ TEST_F(CatalogueScreenTest, LoadingShowsTwelveBlocksAndAnEmptyCategoryKeepsItsCh
     EXPECT_EQ(scene->find("catalogueEmpty")->property("icon").toString(), "movie");
 }
 
+TEST_F(CatalogueScreenTest, AFirstLoadShowsItsProgressThenTheRowsAndNeverTheEmptyText) {
+    repo->items = {};
+    repo->afterRefresh = movies(3);
+    repo->refreshDelay = 1s;
+    VodScreenController* s = shownScreen();
+    ASSERT_TRUE(s);
+    s->setPreferences(prefs);
+    s->setBloc(makeBloc());
+    // The empty text, whenever the screen shows it.
+    int emptyShown = 0;
+    QObject::connect(s, &CatalogueScreenController::stateChanged, [&] {
+        if (QQuickItem* empty = scene->find("catalogueEmpty"); empty && empty->isVisible()) ++emptyShown;
+    });
+    s->bloc()->add(VodStarted{});
+    drainEvents();
+    scene->window->grabWindow();
+    ASSERT_TRUE(scene->find("catalogueFirstLoad"));
+    EXPECT_TRUE(scene->find("catalogueFirstLoad")->isVisible());
+    EXPECT_FALSE(scene->find("catalogueEmpty")->isVisible());
+    EXPECT_FALSE(scene->find("catalogueFirstLoadDetail")->isVisible());
+
+    // Bytes of a known length, with the bar; then the rows stored, without it.
+    repo->progress->setReceived(3 * 1024 * 1024, 12 * 1024 * 1024);
+    drainEvents();
+    EXPECT_EQ(scene->find("catalogueFirstLoadDetail")->property("text").toString(),
+              S::of()->loadingChannelsReceivedOf("3,0", "12,0"));
+    EXPECT_TRUE(scene->find("catalogueFirstLoadBar")->isVisible());
+    EXPECT_DOUBLE_EQ(scene->find("catalogueFirstLoadBar")->property("value").toDouble(), 0.25);
+    repo->progress->setStored(1200);
+    drainEvents();
+    EXPECT_EQ(scene->find("catalogueFirstLoadDetail")->property("text").toString(), S::of()->moviesStored(1200));
+    EXPECT_FALSE(scene->find("catalogueFirstLoadBar")->isVisible());
+
+    clock->advance(1s);
+    drainEvents();
+    scene->window->grabWindow();
+    EXPECT_EQ(s->posters()->posterCount(), 3);
+    EXPECT_TRUE(scene->find("posterGrid")->isVisible());
+    EXPECT_FALSE(scene->find("catalogueFirstLoad")->isVisible());
+    EXPECT_EQ(emptyShown, 0);
+}
+
 TEST_F(CatalogueScreenTest, TheTwinsDifferInTheirTexts) {
     struct Case {
         QByteArray type;
-        QString title, hint, empty, icon, yearDesc;
+        QString title, hint, empty, icon, yearDesc, loading;
     };
     const auto s = S::of();
     const Case cases[] = {
-        {"VodScreen", s->navMovies(), s->searchHint(), s->noMovies(), "movie", s->sortDateDesc()},
-        {"SeriesScreen", s->navSeries(), s->searchSeries(), s->noSeriesSync(), "live_tv", s->sortYearDesc()},
+        {"VodScreen", s->navMovies(), s->searchHint(), s->noMovies(), "movie", s->sortDateDesc(), s->loadingMovies()},
+        {"SeriesScreen", s->navSeries(), s->searchSeries(), s->noSeriesSync(), "live_tv", s->sortYearDesc(),
+         s->loadingSeries()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type.toStdString());
@@ -279,6 +322,7 @@ TEST_F(CatalogueScreenTest, TheTwinsDifferInTheirTexts) {
         QObject* view = root->property("view").value<QObject*>();
         EXPECT_EQ(view->property("emptyText").toString(), c.empty);
         EXPECT_EQ(view->property("emptyIcon").toString(), c.icon);
+        EXPECT_EQ(view->property("loadingText").toString(), c.loading);
     }
 }
 

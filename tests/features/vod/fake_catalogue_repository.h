@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalogue/refresh_progress.h"
 #include "features/series/domain/series_repository.h"
 #include "features/vod/domain/vod_repository.h"
 #include "platform/clock.h"
@@ -28,6 +29,8 @@ public:
 
     QStringList calls;
     QList<QSet<QString>> pageExclusions, searchExclusions;
+    // What a refresh tells; the test moves it.
+    std::shared_ptr<RefreshProgress> progress = std::make_shared<RefreshProgress>();
 
     int count(const QString& prefix) const {
         return int(std::count_if(calls.begin(), calls.end(), [&](const QString& c) { return c.startsWith(prefix); }));
@@ -92,6 +95,7 @@ public:
         return page(std::move(categoryId), offset, std::move(excluded));
     }
     QCoro::Task<> refreshVodItems(std::optional<QString> categoryId) override { return refresh(std::move(categoryId)); }
+    std::shared_ptr<RefreshProgress> refreshProgress() override { return progress; }
     QCoro::Task<VodItem> getVodDetail(QString) override { throw std::logic_error("not used"); }
     QCoro::Task<QList<VodItem>> search(QString query, QSet<QString> excluded) override {
         return searchCall(std::move(query), std::move(excluded));
@@ -108,6 +112,7 @@ public:
         return page(std::move(categoryId), offset, std::move(excluded));
     }
     QCoro::Task<> refreshSeries(std::optional<QString> categoryId) override { return refresh(std::move(categoryId)); }
+    std::shared_ptr<RefreshProgress> refreshProgress() override { return progress; }
     QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString) override { throw std::logic_error("not used"); }
     QCoro::Task<QList<Series>> search(QString query, QSet<QString> excluded) override {
         return searchCall(std::move(query), std::move(excluded));

@@ -9,10 +9,36 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <atomic>
+
 namespace {
 
 // Rows written between two reports to a screen that follows the refresh.
 constexpr qsizetype kStoredStep = 5000;
+
+// Where a long list waits before it goes into `channels` (see saveStaged).
+constexpr char kStagingTable[] = "CREATE TEMP TABLE IF NOT EXISTS incoming_channels (staging INTEGER NOT NULL, "
+                                 "id TEXT NOT NULL, name TEXT NOT NULL, stream_url TEXT NOT NULL, logo_url TEXT, "
+                                 "category_id TEXT NOT NULL, epg_channel_id TEXT)";
+
+// How a long write begins: in place into an empty table (with its index set aside or not), else staged.
+struct FirstWrite {
+    bool inPlace = false;
+    bool bulk = false;
+    // The table's B-tree indexes set aside for the load, made again with its last chunk.
+    QList<QByteArray> indexes;
+};
+
+// A category's stored channels that are not among the records of its whole list.
+void dropUnlisted(DatabaseConnection& c, const QString& category, const QList<ChannelModel>& channels) {
+    // The answer's ids go in as one bound JSON list: any number of them, one statement.
+    QJsonArray listed;
+    for (const ChannelModel& model : channels) listed.append(model.streamId);
+    c.execute("DELETE FROM channels WHERE category_id = ? AND id NOT IN (SELECT value FROM json_each(?))",
+              {category, QString::fromUtf8(QJsonDocument(listed).toJson(QJsonDocument::Compact))},
+              tableBit(tables::channels));
+}
 
 QCoro::Task<> logWithheld(QCoro::Task<qsizetype> write) {
     const qsizetype withheld = co_await std::move(write);
@@ -24,7 +50,8 @@ QCoro::Task<> logWithheld(QCoro::Task<qsizetype> write) {
 
 } // namespace
 
-LiveLocalDatasource::LiveLocalDatasource(std::shared_ptr<AppDatabase> database) : database_(std::move(database)) {}
+LiveLocalDatasource::LiveLocalDatasource(std::shared_ptr<AppDatabase> database, qsizetype stageChunk)
+    : database_(std::move(database)), stageChunk_(std::max<qsizetype>(stageChunk, 1)) {}
 
 QueryStream<QList<ChannelData>> LiveLocalDatasource::watchChannels() { return database_->watchChannels(); }
 
@@ -45,6 +72,10 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QS
                                                 QString password, catalogue_digest::Stamp stamp,
                                                 std::shared_ptr<RefreshProgress> progress,
                                                 std::optional<QString> replacedCategory) {
+    if (channels.size() > stageChunk_)
+        return logWithheld(saveStaged(database_, stageChunk_, std::move(channels), std::move(serverAddress),
+                                      std::move(username), std::move(password), std::move(stamp), std::move(progress),
+                                      std::move(replacedCategory)));
     // Each row is made on the worker as it is written: a large catalogue never waits on the UI thread and
     // never sits in memory a second time as rows. (Not a coroutine: its arguments go straight into the job.)
     return logWithheld(database_->batch(
@@ -54,14 +85,7 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QS
             qsizetype withheld = 0;
             qsizetype done = 0;
             search_index::bulkWrite(c, "channels", channels.size(), [&] {
-                if (replacedCategory) {
-                    // The answer's ids go in as one bound JSON list: any number of them, one statement.
-                    QJsonArray listed;
-                    for (const ChannelModel& model : channels) listed.append(model.streamId);
-                    c.execute("DELETE FROM channels WHERE category_id = ? AND id NOT IN (SELECT value FROM json_each(?))",
-                              {*replacedCategory, QString::fromUtf8(QJsonDocument(listed).toJson(QJsonDocument::Compact))},
-                              tableBit(tables::channels));
-                }
+                if (replacedCategory) dropUnlisted(c, *replacedCategory, channels);
                 for (const ChannelModel& model : channels) {
                     if (const auto row = rowFor(model, serverAddress, username, password))
                         c.insert(*row, DatabaseConnection::InsertMode::Upsert);
@@ -74,6 +98,119 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QS
             catalogue_digest::afterWrite(c, "channels", channels.size(), stamp);
             return withheld;
         }));
+}
+
+// A long list goes in one chunk of rows a transaction, so the writer serves the other catalogues' writes (a
+// movie refresh) between two chunks instead of waiting for the whole list; it stays one refresh:
+// - into an empty table (a first load, the long one: the search index set aside and rebuilt once), the rows
+//   are written in place and the digest stored with the last chunk; a refresh that fails on the way empties
+//   the table again.
+// - over stored channels, the rows are staged in a table of the writing connection's own (temporary: gone with
+//   the connection) and moved into `channels` in one last transaction, so a refresh that fails before it
+//   leaves them as they were. Each refresh stages under a number of its own: two at once never mix their rows.
+QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDatabase> database, qsizetype chunk,
+                                                       QList<ChannelModel> channels, QString serverAddress,
+                                                       QString username, QString password,
+                                                       catalogue_digest::Stamp stamp,
+                                                       std::shared_ptr<RefreshProgress> progress,
+                                                       std::optional<QString> replacedCategory) {
+    static std::atomic<qint64> stagings{0};
+    const qint64 staging = ++stagings;
+    auto list = std::make_shared<const QList<ChannelModel>>(std::move(channels));
+    const qsizetype count = list->size();
+    auto withheld = std::make_shared<qsizetype>(0);
+    std::optional<FirstWrite> first;
+    std::exception_ptr error;
+    try {
+        auto opening = database->transaction([count, whole = !replacedCategory](DatabaseConnection& c) {
+            FirstWrite out;
+            const auto rows = c.select("SELECT EXISTS (SELECT 1 FROM channels) AS n");
+            out.inPlace = whole && !rows.empty() && rows.front().readInt("n") == 0;
+            if (out.inPlace) {
+                catalogue_digest::forget(c, "channels");
+                out.indexes = search_index::setIndexesAside(c, "channels", count);
+                out.bulk = search_index::setAsideForBulk(c, "channels", count);
+            }
+            return out;
+        });
+        first = co_await opening;
+        for (qsizetype from = 0; from < count; from += chunk) {
+            const qsizetype to = std::min(from + chunk, count);
+            auto write = database->batch([staging, list, from, to, count, serverAddress, username, password, withheld,
+                                          inPlace = first->inPlace, bulk = first->bulk, indexes = first->indexes,
+                                          stamp](DatabaseConnection& c) {
+                if (!inPlace) c.executeRaw(kStagingTable);
+                for (qsizetype i = from; i < to; ++i) {
+                    const auto row = rowFor(list->at(i), serverAddress, username, password);
+                    if (!row) {
+                        ++*withheld;
+                    } else if (inPlace) {
+                        c.insert(*row, DatabaseConnection::InsertMode::Upsert);
+                    } else {
+                        c.execute("INSERT INTO temp.incoming_channels (staging, id, name, stream_url, logo_url, "
+                                  "category_id, epg_channel_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                  {staging, row->id.value(), row->name.value(), row->streamUrl.value(),
+                                   toSql(row->logoUrl.value()), row->categoryId.value(),
+                                   toSql(row->epgChannelId.value())});
+                    }
+                }
+                if (!inPlace || to < count) return;
+                search_index::restoreIndexes(c, indexes);
+                if (bulk) search_index::rebuild(c, "channels");
+                catalogue_digest::afterWrite(c, "channels", count, stamp);
+            });
+            co_await write;
+            if (progress) progress->setStored(to - *withheld);
+        }
+        if (first->inPlace) co_return *withheld;
+        auto move = database->batch([staging, list, count, stamp, replacedCategory](DatabaseConnection& c) {
+            search_index::bulkWrite(c, "channels", count, [&] {
+                if (replacedCategory) dropUnlisted(c, *replacedCategory, *list);
+                // In the answer's order, so a repeated id ends as its last record, as row by row.
+                c.execute("INSERT INTO channels (id, name, stream_url, logo_url, category_id, epg_channel_id) "
+                          "SELECT id, name, stream_url, logo_url, category_id, epg_channel_id "
+                          "FROM temp.incoming_channels WHERE staging = ? ORDER BY rowid "
+                          "ON CONFLICT(id) DO UPDATE SET name = excluded.name, stream_url = excluded.stream_url, "
+                          "logo_url = excluded.logo_url, category_id = excluded.category_id, "
+                          "epg_channel_id = excluded.epg_channel_id",
+                          {staging}, tableBit(tables::channels));
+            });
+            catalogue_digest::afterWrite(c, "channels", count, stamp);
+            c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
+        });
+        co_await move;
+        co_return *withheld;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // A first load that failed leaves the table empty as it found it (its index rebuilt, empty); a refresh over
+    // stored channels only drops what it staged.
+    const bool inPlace = first && first->inPlace;
+    const bool bulk = first && first->bulk;
+    const QList<QByteArray> indexes = first ? first->indexes : QList<QByteArray>();
+    auto undo = database->run([staging, inPlace, bulk, indexes](DatabaseConnection& c) {
+        c.transaction([&] {
+            if (inPlace) {
+                c.execute("DELETE FROM channels", {}, tableBit(tables::channels));
+                // Made again only if the failure came before the last chunk did it.
+                for (QByteArray statement : indexes) {
+                    statement.replace("CREATE INDEX ", "CREATE INDEX IF NOT EXISTS ");
+                    c.executeRaw(statement);
+                }
+                if (bulk) search_index::rebuild(c, "channels");
+                return;
+            }
+            c.executeRaw(kStagingTable);
+            c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
+        });
+    });
+    try {
+        co_await undo;
+    } catch (...) {
+        // Nothing more to do here: staged rows go with the connection, and a half-written first load is written
+        // again by the next refresh (its digest was forgotten) and its index rebuilt at the next opening.
+    }
+    std::rethrow_exception(error);
 }
 
 QCoro::Task<QList<ChannelData>> LiveLocalDatasource::getChannelsPaginated(std::optional<QString> categoryId,

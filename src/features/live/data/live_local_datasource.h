@@ -22,11 +22,18 @@ class RefreshProgress;
 // the account's user name or password replaced the same way.
 class LiveLocalDatasource {
 public:
-    explicit LiveLocalDatasource(std::shared_ptr<AppDatabase> database);
+    // A list of more than this many records is written in steps (see saveChannels).
+    static constexpr qsizetype kStageChunk = 5000;
+
+    explicit LiveLocalDatasource(std::shared_ptr<AppDatabase> database, qsizetype stageChunk = kStageChunk);
 
     QueryStream<QList<ChannelData>> watchChannels();
-    // One batch of insert-or-update on the database's worker: favourite flags, last-watched times and
+    // Insert-or-update on the database's worker, as one unit: favourite flags, last-watched times and
     // positions survive; a record whose address would keep a credential is left out (and counted in the log).
+    // A list longer than the stage chunk is written one chunk a transaction: the writer serves other writes (a
+    // movie refresh) between two chunks instead of waiting for the whole list. Into an empty table the rows go
+    // in place and a failure on the way empties it again; over stored channels they are staged and moved in one
+    // last transaction, so a failure before it leaves the stored channels as they were.
     // `stamp` is the digest of the answer the records came from, stored with them (none: forgotten).
     // `progress`, when given, is told the rows written as the batch goes. `replacedCategory`: the records are
     // that category's whole list, so its stored channels that are not among them go in the same transaction
@@ -50,5 +57,12 @@ public:
                                                    const QString& username, const QString& password);
 
 private:
+    static QCoro::Task<qsizetype> saveStaged(std::shared_ptr<AppDatabase> database, qsizetype chunk,
+                                             QList<ChannelModel> channels, QString serverAddress, QString username,
+                                             QString password, catalogue_digest::Stamp stamp,
+                                             std::shared_ptr<RefreshProgress> progress,
+                                             std::optional<QString> replacedCategory);
+
     std::shared_ptr<AppDatabase> database_;
+    qsizetype stageChunk_;
 };

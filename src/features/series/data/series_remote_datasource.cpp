@@ -96,11 +96,12 @@ QCoro::Task<QList<SeriesModel>> SeriesRemoteDatasource::getSeries(std::optional<
     co_return readRecords(list, &SeriesModel::fromJson, kTag);
 }
 
-QCoro::Task<std::optional<xtream_catalogue::FreshList>> SeriesRemoteDatasource::xtreamList(std::optional<QString> categoryId) {
+QCoro::Task<std::optional<xtream_catalogue::FreshList>> SeriesRemoteDatasource::xtreamList(std::optional<QString> categoryId,
+                                                                                           std::shared_ptr<RefreshProgress> progress) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
     if (ProviderType::fromString(profile.profileType) != ProviderType::xtream) co_return std::nullopt;
     const QString action = QStringLiteral("get_series");
-    auto fetching = xtream_catalogue::fetchList(http_, profile, action, std::move(categoryId));
+    auto fetching = xtream_catalogue::fetchList(http_, profile, action, std::move(categoryId), std::move(progress));
     xtream_catalogue::FreshList list = co_await fetching;
     co_return list;
 }

@@ -6,6 +6,7 @@
 #include "core/catalogue/demo_check.h"
 #include "core/catalogue/catalogue_rows.h"
 #include "core/catalogue/catalogue_write.h"
+#include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
 #include "core/demo/demo_favorites.h"
@@ -65,7 +66,8 @@ SeriesRepositoryImpl::SeriesRepositoryImpl(std::shared_ptr<SeriesRemoteDatasourc
                                            std::shared_ptr<AppDatabase> database,
                                            std::shared_ptr<PreferencesStore> preferences)
     : remote_(std::move(remote)), local_(std::move(local)), database_(database), preferences_(std::move(preferences)),
-      demo_(std::make_shared<DemoCheck>(std::move(database), preferences_)) {}
+      demo_(std::make_shared<DemoCheck>(std::move(database), preferences_)),
+      progress_(std::make_shared<RefreshProgress>()) {}
 
 QCoro::Task<QList<Category>> SeriesRepositoryImpl::getCategories() {
     auto remote = remote_;
@@ -88,10 +90,13 @@ QCoro::Task<QList<Series>> SeriesRepositoryImpl::getSeriesPaginated(std::optiona
 // An Xtream answer the same as the last one written writes nothing; any other is read on a pool thread
 // and written in chunks whose rows are made on the database worker.
 QCoro::Task<> SeriesRepositoryImpl::refreshSeries(std::optional<QString> categoryId) {
+    // Started before the first await: a screen that follows it never sees the last refresh's figures.
+    auto progress = progress_;
+    progress->start();
     if (const bool demo = co_await demo_->isDemo(); demo) co_return;
     auto remote = remote_;
     auto database = database_;
-    std::optional<xtream_catalogue::FreshList> fresh = co_await remote->xtreamList(categoryId);
+    std::optional<xtream_catalogue::FreshList> fresh = co_await remote->xtreamList(categoryId, progress);
     QList<SeriesModel> models;
     catalogue_digest::Stamp stamp;
     if (fresh) {
@@ -111,7 +116,8 @@ QCoro::Task<> SeriesRepositoryImpl::refreshSeries(std::optional<QString> categor
         auto lookup = catalogue_digest::isStored(database, "series_items", stamp.profileId, stamp.digest);
         if (const bool same = co_await lookup; same) co_return;
     }
-    auto writing = catalogue_write::inChunks(database, "series_items", std::move(models), &rowFor, stamp, kWriteChunk);
+    auto writing =
+        catalogue_write::inChunks(database, "series_items", std::move(models), &rowFor, stamp, kWriteChunk, progress);
     co_await writing;
 }
 

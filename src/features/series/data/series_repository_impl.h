@@ -24,6 +24,7 @@ public:
                                                   QSet<QString> excluded = {}) override;
     // Writes in chunks of 200 rows; a stored series keeps its favourite flag and last-watched time.
     QCoro::Task<> refreshSeries(std::optional<QString> categoryId) override;
+    std::shared_ptr<RefreshProgress> refreshProgress() override { return progress_; }
     // The series (not a favourite) with its seasons in the provider's order; every episode address is made
     // from one read of the active profile. Nothing is written.
     QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString id) override;
@@ -43,4 +44,5 @@ private:
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<DemoCheck> demo_;
     qsizetype entryCeiling_ = kMaxSeriesEntries;
+    std::shared_ptr<RefreshProgress> progress_;
 };

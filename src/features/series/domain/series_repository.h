@@ -10,8 +10,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <utility>
+
+class RefreshProgress;
 
 // The series catalogue of the active provider profile (or the demo's), as VodRepository is for movies.
 // A detail's seasons and episodes come from the provider each time and are never stored.
@@ -25,6 +28,9 @@ public:
     virtual QCoro::Task<QList<Series>> getSeriesPaginated(std::optional<QString> categoryId, int limit, int offset,
                                                           QSet<QString> excluded = {}) = 0;
     virtual QCoro::Task<> refreshSeries(std::optional<QString> categoryId) = 0;
+    // What the running refresh has received and stored, for a screen with nothing stored yet; none when
+    // the repository does not tell.
+    virtual std::shared_ptr<RefreshProgress> refreshProgress() { return nullptr; }
     virtual QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString id) = 0;
     virtual QCoro::Task<QList<Series>> search(QString query, QSet<QString> excluded = {}) = 0;
     virtual QCoro::Task<> toggleFavorite(QString id) = 0;

@@ -8,6 +8,7 @@ CatalogueView {
     title: S.navSeries
     searchHint: S.searchSeries
     emptyText: S.noSeriesSync
+    loadingText: S.loadingSeries
     emptyIcon: "live_tv"
     cellDelegate: Component {
         PosterCell {

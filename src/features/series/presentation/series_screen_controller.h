@@ -9,5 +9,6 @@ class SeriesScreenController : public CatalogueScreenBinding<SeriesBloc, SeriesS
     QML_ELEMENT
 public:
     explicit SeriesScreenController(QObject* parent = nullptr);
+    QString storedText(int count) const override { return S::of()->seriesStored(count); }
     QString detailRoute(const QString& id) const override { return QStringLiteral("/series/") + id; }
 };

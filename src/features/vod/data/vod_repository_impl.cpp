@@ -4,6 +4,7 @@
 #include "core/catalogue/catalogue_digest.h"
 #include "core/catalogue/catalogue_values.h"
 #include "core/catalogue/catalogue_write.h"
+#include "core/catalogue/refresh_progress.h"
 #include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/demo_check.h"
 #include "core/catalogue/catalogue_rows.h"
@@ -45,7 +46,8 @@ VodItemsCompanion rowFor(const VodItemModel& model, const QString& address) {
 VodRepositoryImpl::VodRepositoryImpl(std::shared_ptr<VodRemoteDatasource> remote, std::shared_ptr<VodLocalDatasource> local,
                                      std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences)
     : remote_(std::move(remote)), local_(std::move(local)), database_(database), preferences_(std::move(preferences)),
-      demo_(std::make_shared<DemoCheck>(std::move(database), preferences_)) {}
+      demo_(std::make_shared<DemoCheck>(std::move(database), preferences_)),
+      progress_(std::make_shared<RefreshProgress>()) {}
 
 QCoro::Task<QList<Category>> VodRepositoryImpl::getCategories() {
     auto remote = remote_;
@@ -70,10 +72,13 @@ QCoro::Task<QList<VodItem>> VodRepositoryImpl::getVodItemsPaginated(std::optiona
 // The rows are written in chunks whose rows are made on the database worker; other kinds build their
 // addresses through their client, here, before the chunks.
 QCoro::Task<> VodRepositoryImpl::refreshVodItems(std::optional<QString> categoryId) {
+    // Started before the first await: a screen that follows it never sees the last refresh's figures.
+    auto progress = progress_;
+    progress->start();
     if (const bool demo = co_await demo_->isDemo(); demo) co_return;
     auto remote = remote_;
     auto database = database_;
-    std::optional<xtream_catalogue::FreshList> fresh = co_await remote->xtreamList(categoryId);
+    std::optional<xtream_catalogue::FreshList> fresh = co_await remote->xtreamList(categoryId, progress);
     QList<VodItemModel> models;
     catalogue_digest::Stamp stamp;
     if (fresh) {
@@ -99,7 +104,8 @@ QCoro::Task<> VodRepositoryImpl::refreshVodItems(std::optional<QString> category
             return rowFor(m, prefix + QLatin1Char('/') + QString::number(m.streamId) + QLatin1Char('.') +
                                  m.containerExtension);
         };
-        auto writing = catalogue_write::inChunks(database, "vod_items", std::move(models), rowOf, stamp, kWriteChunk);
+        auto writing =
+            catalogue_write::inChunks(database, "vod_items", std::move(models), rowOf, stamp, kWriteChunk, progress);
         co_await writing;
         co_return;
     }
@@ -110,7 +116,8 @@ QCoro::Task<> VodRepositoryImpl::refreshVodItems(std::optional<QString> category
         rows.append(rowFor(m, address));
     }
     auto same = [](const VodItemsCompanion& row) { return row; };
-    auto writing = catalogue_write::inChunks(database, "vod_items", std::move(rows), same, stamp, kWriteChunk);
+    auto writing =
+        catalogue_write::inChunks(database, "vod_items", std::move(rows), same, stamp, kWriteChunk, progress);
     co_await writing;
 }
 

@@ -25,6 +25,7 @@ public:
     // Writes in chunks of 200 rows, one after the other; a stored movie keeps its favourite flag, position,
     // plot, year and duration. Addresses are stored with "{cred}" in place of the credentials.
     QCoro::Task<> refreshVodItems(std::optional<QString> categoryId) override;
+    std::shared_ptr<RefreshProgress> refreshProgress() override { return progress_; }
     // The provider's movie with its information, the stored flag and position; its details are written
     // back to the row of `id`. Its address carries the credentials and is never stored.
     QCoro::Task<VodItem> getVodDetail(QString id) override;
@@ -44,4 +45,5 @@ private:
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<DemoCheck> demo_;
     qsizetype entryCeiling_ = kMaxMovieEntries;
+    std::shared_ptr<RefreshProgress> progress_;
 };

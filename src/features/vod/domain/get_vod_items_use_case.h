@@ -15,6 +15,7 @@ public:
     QCoro::Task<> refresh(std::optional<QString> categoryId = std::nullopt) {
         return repository_->refreshVodItems(std::move(categoryId));
     }
+    std::shared_ptr<RefreshProgress> progress() { return repository_->refreshProgress(); }
 
 private:
     std::shared_ptr<VodRepository> repository_;

@@ -9,7 +9,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
+
+class RefreshProgress;
 
 // The movie catalogue of the active provider profile (or the demo's). Lists come from the local database,
 // 50 a page; the provider is asked to refresh it and for a detail. Reads that take `excluded` leave out
@@ -25,6 +28,9 @@ public:
     virtual QCoro::Task<QList<VodItem>> getVodItemsPaginated(std::optional<QString> categoryId, int limit, int offset,
                                                              QSet<QString> excluded = {}) = 0;
     virtual QCoro::Task<> refreshVodItems(std::optional<QString> categoryId) = 0;
+    // What the running refresh has received and stored, for a screen with nothing stored yet; none when
+    // the repository does not tell.
+    virtual std::shared_ptr<RefreshProgress> refreshProgress() { return nullptr; }
     virtual QCoro::Task<VodItem> getVodDetail(QString id) = 0;
     virtual QCoro::Task<QList<VodItem>> search(QString query, QSet<QString> excluded = {}) = 0;
     virtual QCoro::Task<> toggleFavorite(QString id) = 0;

@@ -3,13 +3,14 @@ import QtQuick.Controls
 import Korvalune
 
 // A loaded poster catalogue: the refresh line, the category chips, a divider, and the poster grid in a
-// pull-to-refresh frame (or the empty view). The grid makes cells for what is in view only; every scroll
+// pull-to-refresh frame (or the empty view; while a first load runs, its progress instead). The grid makes cells for what is in view only; every scroll
 // and layout tells the controller where the view stands, so it reads the next page near the end.
 Item {
     id: content
     property var controller
     property string emptyText
     property string emptyIcon
+    property string loadingText
     // A PosterCell holding the catalogue's card.
     property Component cellDelegate
     readonly property alias grid: grid
@@ -52,10 +53,52 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: content.controller.posters.posterCount === 0
+        // A first load is shown as one: the empty text only once a finished refresh found nothing.
+        visible: content.controller.posters.posterCount === 0 && !content.controller.isFirstLoad
         // With nothing stored, what the load failed on is the whole message: ⟳ would fail the same way.
         message: content.controller.refreshError !== "" ? content.controller.refreshError : content.emptyText
         icon: content.controller.refreshError !== "" ? "sync_problem" : content.emptyIcon
+    }
+
+    Column {
+        objectName: "catalogueFirstLoad"
+        anchors.top: header.bottom
+        anchors.topMargin: 48
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 48
+        spacing: 16
+        visible: content.controller.posters.posterCount === 0 && content.controller.isFirstLoad
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: parent.visible
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: content.loadingText
+            font: AppTextStyles.bodyMedium.font
+            color: AppColors.textSecondary
+        }
+        ProgressBar {
+            objectName: "catalogueFirstLoadBar"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, 320)
+            visible: content.controller.firstLoadFraction >= 0
+            value: Math.max(content.controller.firstLoadFraction, 0)
+        }
+        Text {
+            objectName: "catalogueFirstLoadDetail"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            visible: text.length > 0
+            text: content.controller.firstLoadDetail
+            font: AppTextStyles.bodySmall.font
+            color: AppColors.textSecondary
+        }
     }
 
     GridView {

@@ -12,6 +12,7 @@ Rectangle {
     property string searchHint
     property string emptyText
     property string emptyIcon
+    property string loadingText
     property Component cellDelegate
     readonly property alias searchField: searchField
     readonly property Item content: body.item && body.item.grid !== undefined ? body.item : null
@@ -195,6 +196,7 @@ Rectangle {
             controller: view.controller
             emptyText: view.emptyText
             emptyIcon: view.emptyIcon
+            loadingText: view.loadingText
             cellDelegate: view.cellDelegate
         }
     }

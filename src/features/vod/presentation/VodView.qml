@@ -8,6 +8,7 @@ CatalogueView {
     title: S.navMovies
     searchHint: S.searchHint
     emptyText: S.noMovies
+    loadingText: S.loadingMovies
     emptyIcon: "movie"
     cellDelegate: Component {
         PosterCell {

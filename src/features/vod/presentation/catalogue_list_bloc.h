@@ -5,6 +5,7 @@
 #include "features/vod/presentation/catalogue_list_signals.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QSet>
 #include <QString>
 
@@ -17,6 +18,7 @@
 
 class Clock;
 class PreferencesStore;
+class RefreshProgress;
 
 // The list controller of a poster catalogue (movies or series; `Traits` names the item, use cases, events
 // and texts). It shows the stored first page at once, refreshes from the provider, pages by 50, searches
@@ -26,7 +28,10 @@ class PreferencesStore;
 // one is dropped, and the page of the latest load wins. Search results are kept apart from the loaded
 // pages: while a search is shown no page is read, and a favourite flips in both. While parental control is
 // locked the locked categories are left out of the chips, the pages and the search, and a change of the
-// lock loads the chips and the first page again. Once closed (or destroyed) the controller emits nothing.
+// lock loads the chips and the first page again. While nothing is stored and a refresh runs, the state
+// says so (a first load) with the refresh's progress: an empty list then is a catalogue still coming, and
+// only a refresh that finished with nothing leaves it empty. Once closed (or destroyed) the controller
+// emits nothing.
 template <class Traits>
 class CatalogueListBloc : public CatalogueListSignals {
 public:
@@ -77,6 +82,11 @@ private:
     // Keeps the success state shown and says in it what the refresh failed on.
     void refreshFailed(std::exception_ptr error);
     void log(const QString& what, std::exception_ptr error) const;
+    // A refresh into an empty list begins or ends: the state follows its progress meanwhile.
+    void beginFirstLoad();
+    void endFirstLoad();
+    void showFirstLoad();
+    void fillFirstLoad(Fields& fields) const;
 
     std::shared_ptr<CategoriesUseCase> categoriesUseCase_;
     std::shared_ptr<ItemsUseCase> items_;
@@ -94,4 +104,7 @@ private:
     quint64 starts_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     DebouncedLatest search_;
+    bool firstLoad_ = false;
+    std::shared_ptr<RefreshProgress> progress_;
+    QMetaObject::Connection following_;
 };

@@ -3,6 +3,7 @@
 // The definitions of CatalogueListBloc, included only where a controller is instantiated.
 
 #include "core/catalogue/catalogue_refresh_signal.h"
+#include "core/catalogue/refresh_progress.h"
 #include "core/errors/failure_mapping.h"
 #include "core/errors/failure_text.h"
 #include "core/errors/failures.h"
@@ -39,6 +40,7 @@ void CatalogueListBloc<Traits>::close() {
     if (!*alive_) return;
     *alive_ = false;
     search_.cancel();
+    QObject::disconnect(following_);
 }
 
 template <class Traits>
@@ -67,6 +69,39 @@ template <class Traits>
 void CatalogueListBloc<Traits>::fail(const QString& what, std::exception_ptr error, QString message) {
     log(what, error);
     emitState(State::error(std::move(message)));
+}
+
+template <class Traits>
+void CatalogueListBloc<Traits>::beginFirstLoad() {
+    QObject::disconnect(following_);
+    firstLoad_ = true;
+    progress_ = items_->progress();
+    if (progress_) following_ = connect(progress_.get(), &RefreshProgress::changed, this, [this] { showFirstLoad(); });
+    showFirstLoad();
+}
+
+// Shows nothing by itself: the page read next (or the failure) replaces the state, and an empty state
+// in between would flash the empty text.
+template <class Traits>
+void CatalogueListBloc<Traits>::endFirstLoad() {
+    QObject::disconnect(following_);
+    firstLoad_ = false;
+    progress_.reset();
+}
+
+template <class Traits>
+void CatalogueListBloc<Traits>::showFirstLoad() {
+    if (!state_.isSuccess()) return;
+    emitState(state_.with([this](Fields& s) { fillFirstLoad(s); }));
+}
+
+template <class Traits>
+void CatalogueListBloc<Traits>::fillFirstLoad(Fields& s) const {
+    s.isFirstLoad = firstLoad_ && s.items.isEmpty();
+    const RefreshProgress::Value value = s.isFirstLoad && progress_ ? progress_->value() : RefreshProgress::Value{};
+    s.loadReceived = value.received;
+    s.loadTotal = value.total;
+    s.loadStored = value.stored;
 }
 
 template <class Traits>
@@ -125,6 +160,7 @@ QCoro::Task<bool> CatalogueListBloc<Traits>::loadFirstPage() {
     fields.items = page;
     fields.categories = shownCategories();
     fields.selectedCategoryId = selected_;
+    fillFirstLoad(fields);
     emitState(State::success(std::move(fields)));
     co_return true;
 }
@@ -152,23 +188,29 @@ QCoro::Task<> CatalogueListBloc<Traits>::onStarted() {
     categories_ = ordered;
     selected_ = std::nullopt;
 
+    // The refresh below follows the first page: an empty page is a catalogue still coming.
+    beginFirstLoad();
     try {
         if (!co_await loadFirstPage()) co_return;
     } catch (...) {
         // Nothing read from the database: the error view's retry starts again.
         if (!*alive || start != starts_) co_return;
+        endFirstLoad();
         fail(QStringLiteral("Erreur chargement"), std::current_exception(), errorStateText(std::current_exception()));
         co_return;
     }
 
+    if (!loaded_.isEmpty()) endFirstLoad();
     try {
         co_await items->refresh(std::nullopt);
         if (!*alive || start != starts_) co_return;
         CatalogueRefreshSignal::instance().report(true);
+        endFirstLoad();
         // The category selected now, which the user may have changed while the provider answered.
         co_await loadFirstPage();
     } catch (...) {
         if (!*alive || start != starts_) co_return;
+        endFirstLoad();
         const std::exception_ptr error = std::current_exception();
         log(QStringLiteral("Erreur refresh"), error);
         CatalogueRefreshSignal::instance().reportFailure(error);
@@ -189,9 +231,10 @@ void CatalogueListBloc<Traits>::refreshFailed(std::exception_ptr error) {
     CatalogueRefreshSignal::instance().reportFailure(error);
     if (!state_.isSuccess()) return;
     const QString text = errorStateText(error);
-    emitState(state_.with([&text](Fields& s) {
+    emitState(state_.with([this, &text](Fields& s) {
         s.isRefreshing = false;
         s.refreshError = text;
+        fillFirstLoad(s);
     }));
 }
 
@@ -203,6 +246,7 @@ QCoro::Task<> CatalogueListBloc<Traits>::onRefreshed() {
     auto items = items_;
     const quint64 start = starts_;
     const std::optional<QString> category = state_.fields().selectedCategoryId;
+    if (loaded_.isEmpty() && !searching()) beginFirstLoad();
     emitState(state_.with([](Fields& s) {
         s.isRefreshing = true;
         s.refreshError.clear();
@@ -216,9 +260,11 @@ QCoro::Task<> CatalogueListBloc<Traits>::onRefreshed() {
         if (!*alive || start != starts_) co_return;
         CatalogueRefreshSignal::instance().report(true);
         categories_ = std::move(sorted);
+        endFirstLoad();
         co_await loadFirstPage();
     } catch (...) {
         if (!*alive || start != starts_) co_return;
+        endFirstLoad();
         // The stored list and its chips stay; the failure is said above them.
         log(QStringLiteral("Erreur refresh"), std::current_exception());
         refreshFailed(std::current_exception());

@@ -21,6 +21,13 @@ struct CatalogueSuccess {
     QMap<QString, int> categoryCounts;
     // What the last refresh failed on, in the user's words; the stored list above stays shown.
     QString refreshError;
+    // Nothing to show and a first refresh under way: the screen shows it loading, not empty.
+    bool isFirstLoad = false;
+    // How far that load has come: bytes received of `loadTotal` (-1: no length sent), then rows stored
+    // (-1 until the first are written).
+    qint64 loadReceived = 0;
+    qint64 loadTotal = -1;
+    qint64 loadStored = -1;
 
     bool operator==(const CatalogueSuccess&) const = default;
 };

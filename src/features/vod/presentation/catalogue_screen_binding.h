@@ -114,6 +114,10 @@ private:
             if (state.fields().selectedCategoryId) selected = *state.fields().selectedCategoryId;
         }
         applyFields(categories, selected, state.isSuccess() && state.fields().isRefreshing);
+        FirstLoad load;
+        if (state.isSuccess() && state.fields().isFirstLoad)
+            load = {true, state.fields().loadReceived, state.fields().loadTotal, state.fields().loadStored};
+        applyFirstLoad(load);
         resort();
         Q_EMIT stateChanged();
     }

@@ -6,6 +6,11 @@
 #include "platform/log.h"
 #include "platform/preferences_store.h"
 
+#include <QLocale>
+
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // Stored without waiting: the choice shows at once and a store that cannot write only loses it.
@@ -45,6 +50,23 @@ void CatalogueScreenController::applyFields(QVariantList categories, QVariant se
     categories_ = std::move(categories);
     selected_ = std::move(selected);
     refreshing_ = refreshing;
+}
+
+QString CatalogueScreenController::firstLoadDetail() const {
+    if (!firstLoad_.on) return {};
+    if (firstLoad_.stored >= 0) return storedText(int(std::min<qint64>(firstLoad_.stored, INT_MAX)));
+    if (firstLoad_.received <= 0) return {};
+    const std::shared_ptr<const S> texts = S::of();
+    const QLocale locale(texts->localeName());
+    const auto megabytes = [&locale](qint64 bytes) { return locale.toString(double(bytes) / (1024 * 1024), 'f', 1); };
+    if (firstLoad_.total > 0)
+        return texts->loadingChannelsReceivedOf(megabytes(firstLoad_.received), megabytes(firstLoad_.total));
+    return texts->loadingChannelsReceived(megabytes(firstLoad_.received));
+}
+
+double CatalogueScreenController::firstLoadFraction() const {
+    if (!firstLoad_.on || firstLoad_.stored >= 0 || firstLoad_.total <= 0) return -1;
+    return std::clamp(double(firstLoad_.received) / double(firstLoad_.total), 0.0, 1.0);
 }
 
 void CatalogueScreenController::showPosters(const QList<PosterEntry>& entries, bool placeholder) {

@@ -32,6 +32,12 @@ class CatalogueScreenController : public QObject, public QQmlParserStatus {
     // The selected category's id, or null for all categories.
     Q_PROPERTY(QVariant selectedCategoryId READ selectedCategoryId NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY stateChanged FINAL)
+    // Nothing to show yet and the first refresh under way.
+    Q_PROPERTY(bool isFirstLoad READ isFirstLoad NOTIFY stateChanged FINAL)
+    // Its progress in words ("n movies stored" once rows are written, else the bytes received), and as a
+    // fraction of the answer's length (-1: not known).
+    Q_PROPERTY(QString firstLoadDetail READ firstLoadDetail NOTIFY stateChanged FINAL)
+    Q_PROPERTY(double firstLoadFraction READ firstLoadFraction NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool hasController READ hasController NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool isSearching READ isSearching WRITE setSearching NOTIFY searchChanged FINAL)
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged FINAL)
@@ -63,6 +69,9 @@ public:
     QVariantList categories() const { return categories_; }
     QVariant selectedCategoryId() const { return selected_; }
     bool isRefreshing() const { return refreshing_; }
+    bool isFirstLoad() const { return firstLoad_.on; }
+    QString firstLoadDetail() const;
+    double firstLoadFraction() const;
     virtual bool hasController() const = 0;
 
     bool isSearching() const { return searching_; }
@@ -119,9 +128,18 @@ protected:
     virtual void takeFromContainer() = 0;
     // Sorts the shown items again under the current mode.
     virtual void resort() = 0;
+    // "n movies stored" (or series) in the user's language.
+    virtual QString storedText(int count) const = 0;
 
     // The parts of a new state that the screen binds to, besides the posters.
     void applyFields(QVariantList categories, QVariant selected, bool refreshing);
+    struct FirstLoad {
+        bool on = false;
+        qint64 received = 0;
+        qint64 total = -1;
+        qint64 stored = -1;
+    };
+    void applyFirstLoad(FirstLoad load) { firstLoad_ = load; }
     void showPosters(const QList<PosterEntry>& entries, bool placeholder);
     std::shared_ptr<PreferencesStore> preferences() const;
 
@@ -132,6 +150,7 @@ private:
     QVariantList categories_;
     QVariant selected_ = QVariant::fromValue(nullptr);
     bool refreshing_ = false;
+    FirstLoad firstLoad_;
     bool searching_ = false;
     QString searchText_;
     int sortMode_ = 0;

@@ -9,5 +9,6 @@ class VodScreenController : public CatalogueScreenBinding<VodBloc, VodSortMode> 
     QML_ELEMENT
 public:
     explicit VodScreenController(QObject* parent = nullptr);
+    QString storedText(int count) const override { return S::of()->moviesStored(count); }
     QString detailRoute(const QString& id) const override { return QStringLiteral("/vod/") + id; }
 };
