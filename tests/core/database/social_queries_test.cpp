@@ -59,7 +59,8 @@ TEST_F(DatabaseTest, ActivityFeedListsAcceptedFriendsOnly) {
     const qint64 friendId = runTask(db->insertFriend(FriendsCompanion::insert(1, "A", "Ann", {}, QString("accepted"))));
     const qint64 pendingId = runTask(db->insertFriend(FriendsCompanion::insert(1, "B", "Ben")));
     const qint64 elsewhere = runTask(db->insertFriend(FriendsCompanion::insert(2, "C", "Cy", {}, QString("accepted"))));
-    runTask(db->run([&](DatabaseConnection& c) {
+    // One transaction: the feed's reader would otherwise see (and be told of) the rows committed so far.
+    runTask(db->transaction([&](DatabaseConnection& c) {
         for (int i = 0; i < 55; ++i)
             c.execute("INSERT INTO friend_activities (friend_id, activity_type, content_id, content_type, created_at) "
                       "VALUES (?, 'watched', ?, 'vod', ?)",
