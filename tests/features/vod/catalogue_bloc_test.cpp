@@ -62,6 +62,14 @@ protected:
     using Item = typename Twin::Item;
     using State = typename Traits::State;
 
+    // A table case starts from a new repository and no states, as a new test would.
+    void startAfresh() {
+        TearDown();
+        states.clear();
+        repo = std::make_shared<typename Twin::Repo>(clock);
+        SetUp();
+    }
+
     void SetUp() override {
         ParentalControl::resetForTests();
         ParentalControl::setIterationsForNewPins(1000);
@@ -165,10 +173,7 @@ TYPED_TEST(CatalogueBlocTest, PagesOfFiftyAskForMoreAndShorterOnesDoNot) {
     const Case cases[] = {{49, false, {}}, {50, true, {"page:all@50"}}, {120, true, {"page:all@50", "page:all@100"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        this->TearDown();
-        this->states.clear();
-        this->repo = std::make_shared<typename TypeParam::Repo>(this->clock);
-        this->SetUp();
+        this->startAfresh();
         this->repo->items = TestFixture::many("a", c.stored);
         this->started();
         EXPECT_EQ(this->bloc->hasMore(), c.hasMoreAfterFirst);
@@ -202,10 +207,7 @@ TYPED_TEST(CatalogueBlocTest, StartFailuresOfTheProvider) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        this->TearDown();
-        this->states.clear();
-        this->repo = std::make_shared<typename TypeParam::Repo>(this->clock);
-        this->SetUp();
+        this->startAfresh();
         this->repo->items = TestFixture::many("a", c.stored);
         this->repo->refreshError = c.error;
         LogCapture log;
@@ -259,10 +261,7 @@ TYPED_TEST(CatalogueBlocTest, AFirstLoadShowsItsProgressAndNeverAnEmptyListBefor
     constexpr qint64 kMiB = 1024 * 1024;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        this->TearDown();
-        this->states.clear();
-        this->repo = std::make_shared<typename TypeParam::Repo>(this->clock);
-        this->SetUp();
+        this->startAfresh();
         this->repo->items = {};
         this->repo->afterRefresh = TestFixture::many("a", c.found);
         this->repo->refreshDelay = 1s;
