@@ -34,17 +34,15 @@ QCoro::Task<> inChunks(std::shared_ptr<AppDatabase> database, const char* table,
     // write that never ends leaves them to the next opening, which makes every missing index again.
     auto begin = database->transaction([table, count](DatabaseConnection& c) {
         catalogue_digest::forget(c, table);
-        QList<QByteArray> indexes = search_index::setIndexesAside(c, table, count);
-        return std::make_pair(search_index::setAsideForBulk(c, table, count), std::move(indexes));
+        return search_index::setAside(c, table, count);
     });
-    const auto [bulk, indexes] = co_await begin;
+    const search_index::SetAside aside = co_await begin;
     for (qsizetype from = 0; from < count; from += chunk) {
         const qsizetype to = std::min(from + chunk, count);
-        auto write = database->batch([list, from, to, count, bulk, indexes, table, makeRow, stamp](DatabaseConnection& c) {
+        auto write = database->batch([list, from, to, count, aside, table, makeRow, stamp](DatabaseConnection& c) {
             for (qsizetype i = from; i < to; ++i) c.insert(makeRow(list->at(i)), DatabaseConnection::InsertMode::Upsert);
             if (to < count) return;
-            search_index::restoreIndexes(c, indexes);
-            if (bulk) search_index::rebuild(c, table);
+            search_index::restore(c, table, aside);
             catalogue_digest::afterWrite(c, table, count, stamp);
         });
         co_await write;

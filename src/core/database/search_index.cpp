@@ -111,35 +111,32 @@ bool isBulk(DatabaseConnection& c, const char* table, qsizetype incoming) {
 } // namespace
 
 // Rows inserted in random order into four indexes cost a page search and a page shift each; one CREATE INDEX
-// sorts them once.
-QList<QByteArray> setIndexesAside(DatabaseConnection& c, const char* table, qsizetype incoming) {
-    if (!isBulk(c, table, incoming)) return {};
-    QList<QByteArray> statements;
+// sorts them once. The search index is set aside only when it was built here: one missing or incomplete (not
+// built at the opening, or set aside by a bulk write that did not end) is left to the next opening.
+SetAside setAside(DatabaseConnection& c, const char* table, qsizetype incoming) {
+    SetAside aside;
+    if (!isBulk(c, table, incoming)) return aside;
     QStringList names;
     for (const auto& row : c.select("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
                                     "AND sql IS NOT NULL ORDER BY name",
                                     {QString::fromLatin1(table)})) {
         names << row.readString("name");
-        statements << row.readString("sql").toUtf8();
+        aside.indexes << row.readString("sql").toUtf8();
     }
     for (const QString& index : names) c.executeRaw("DROP INDEX \"" + index.toUtf8() + '"');
-    return statements;
-}
-
-void restoreIndexes(DatabaseConnection& c, const QList<QByteArray>& statements) {
-    for (const QByteArray& statement : statements) c.executeRaw(statement);
-}
-
-bool setAsideForBulk(DatabaseConnection& c, const char* table, qsizetype incoming) {
     const Index* index = indexOf(table);
-    // An index missing or incomplete (not built at the opening, or set aside by a bulk write that did not
-    // end) is left to the next opening: only an index that was built here is built again.
-    if (!index || !complete(c, *index) || !isBulk(c, index->table, incoming)) return false;
+    if (!index || !complete(c, *index)) return aside;
     c.transaction([&] {
         for (const char* suffix : {"_ai", "_ad", "_au"}) c.executeRaw("DROP TRIGGER IF EXISTS " + name(*index, suffix));
         c.executeRaw("DROP TABLE IF EXISTS " + QByteArray(index->fts));
     });
-    return true;
+    aside.search = true;
+    return aside;
+}
+
+void restore(DatabaseConnection& c, const char* table, const SetAside& aside) {
+    for (const QByteArray& statement : aside.indexes) c.executeRaw(statement);
+    if (aside.search) rebuild(c, table);
 }
 
 void rebuild(DatabaseConnection& c, const char* table) {
@@ -148,11 +145,9 @@ void rebuild(DatabaseConnection& c, const char* table) {
 
 void bulkWrite(DatabaseConnection& c, const char* table, qsizetype incoming, const std::function<void()>& write) {
     c.transaction([&] {
-        const QList<QByteArray> indexes = setIndexesAside(c, table, incoming);
-        const bool searchSetAside = setAsideForBulk(c, table, incoming);
+        const SetAside aside = setAside(c, table, incoming);
         write();
-        restoreIndexes(c, indexes);
-        if (searchSetAside) rebuild(c, table);
+        restore(c, table, aside);
     });
 }
 

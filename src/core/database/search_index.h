@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -33,13 +34,17 @@ std::optional<QString> phrase(const QString& query, bool like);
 // Bulk writes. Index triggers cost one index write per row; a batch that adds many rows to a table
 // holding few costs far less with the index set aside and rebuilt from the table once after it.
 //
-// Whether a batch of `incoming` rows into `table` is such a bulk write; if so the index's triggers and
-// table are dropped (searches then scan the names, with the same results) and true is returned.
-bool setAsideForBulk(DatabaseConnection& c, const char* table, qsizetype incoming);
-// The same rule for the table's B-tree indexes (its key's own index stays): on a bulk write they are dropped
-// and their statements returned, for restoreIndexes to make the same indexes again; else nothing.
-QList<QByteArray> setIndexesAside(DatabaseConnection& c, const char* table, qsizetype incoming);
-void restoreIndexes(DatabaseConnection& c, const QList<QByteArray>& statements);
+// What a bulk write set aside: the table's B-tree index statements (its key's own index stays) and whether
+// its search index's triggers and table were dropped (searches then scan the names, with the same results).
+struct SetAside {
+    QList<QByteArray> indexes;
+    bool search = false;
+};
+// When a batch of `incoming` rows into `table` is such a bulk write, drops both and says what it dropped
+// (one count of the table's rows); else nothing.
+SetAside setAside(DatabaseConnection& c, const char* table, qsizetype incoming);
+// Makes again what setAside dropped, the same indexes from their statements (in the caller's transaction).
+void restore(DatabaseConnection& c, const char* table, const SetAside& aside);
 // Builds the index of `table` again from the table, triggers included (in the caller's transaction).
 void rebuild(DatabaseConnection& c, const char* table);
 // Runs `write`, a batch of `incoming` rows into `table`, in one transaction; a bulk write sets the table's

@@ -25,9 +25,8 @@ constexpr char kStagingTable[] = "CREATE TEMP TABLE IF NOT EXISTS incoming_chann
 // How a long write begins: in place into an empty table (with its index set aside or not), else staged.
 struct FirstWrite {
     bool inPlace = false;
-    bool bulk = false;
-    // The table's B-tree indexes set aside for the load, made again with its last chunk.
-    QList<QByteArray> indexes;
+    // The table's indexes set aside for the load, made again with its last chunk.
+    search_index::SetAside aside;
 };
 
 // A category's stored channels that are not among the records of its whole list.
@@ -128,8 +127,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
             out.inPlace = whole && !rows.empty() && rows.front().readInt("n") == 0;
             if (out.inPlace) {
                 catalogue_digest::forget(c, "channels");
-                out.indexes = search_index::setIndexesAside(c, "channels", count);
-                out.bulk = search_index::setAsideForBulk(c, "channels", count);
+                out.aside = search_index::setAside(c, "channels", count);
             }
             return out;
         });
@@ -137,8 +135,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
         for (qsizetype from = 0; from < count; from += chunk) {
             const qsizetype to = std::min(from + chunk, count);
             auto write = database->batch([staging, list, from, to, count, serverAddress, username, password, withheld,
-                                          inPlace = first->inPlace, bulk = first->bulk, indexes = first->indexes,
-                                          stamp](DatabaseConnection& c) {
+                                          inPlace = first->inPlace, aside = first->aside, stamp](DatabaseConnection& c) {
                 if (!inPlace) c.executeRaw(kStagingTable);
                 for (qsizetype i = from; i < to; ++i) {
                     const auto row = rowFor(list->at(i), serverAddress, username, password);
@@ -155,8 +152,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                     }
                 }
                 if (!inPlace || to < count) return;
-                search_index::restoreIndexes(c, indexes);
-                if (bulk) search_index::rebuild(c, "channels");
+                search_index::restore(c, "channels", aside);
                 catalogue_digest::afterWrite(c, "channels", count, stamp);
             });
             co_await write;
@@ -186,18 +182,17 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
     // A first load that failed leaves the table empty as it found it (its index rebuilt, empty); a refresh over
     // stored channels only drops what it staged.
     const bool inPlace = first && first->inPlace;
-    const bool bulk = first && first->bulk;
-    const QList<QByteArray> indexes = first ? first->indexes : QList<QByteArray>();
-    auto undo = database->run([staging, inPlace, bulk, indexes](DatabaseConnection& c) {
+    const search_index::SetAside aside = first ? first->aside : search_index::SetAside();
+    auto undo = database->run([staging, inPlace, aside](DatabaseConnection& c) {
         c.transaction([&] {
             if (inPlace) {
                 c.execute("DELETE FROM channels", {}, tableBit(tables::channels));
                 // Made again only if the failure came before the last chunk did it.
-                for (QByteArray statement : indexes) {
+                for (QByteArray statement : aside.indexes) {
                     statement.replace("CREATE INDEX ", "CREATE INDEX IF NOT EXISTS ");
                     c.executeRaw(statement);
                 }
-                if (bulk) search_index::rebuild(c, "channels");
+                if (aside.search) search_index::rebuild(c, "channels");
                 return;
             }
             c.executeRaw(kStagingTable);
