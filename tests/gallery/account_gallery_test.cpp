@@ -54,7 +54,7 @@ TEST(AccountGallery, AccountPageAtEverySize) {
     // The splash leads the signed-in user to the viewer picker first; the page is opened after that.
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
-    GalleryShots shots{view, {}, QStringLiteral("account-"), 350};
+    GalleryShots shots{view, {}, QStringLiteral("account-")};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         window->resize(size);
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
@@ -62,7 +62,7 @@ TEST(AccountGallery, AccountPageAtEverySize) {
         runTask(secure->remove(AccountTokens::kAccessToken));
         runTask(secure->remove(AccountTokens::kUserId));
         router->go("/home");
-        pump(50);
+        ASSERT_TRUE(settle(window));
         router->go("/settings/account");
         ASSERT_TRUE(screen() && screen()->objectName() == "accountScreen");
         QObject* page = screen()->property("page").value<QObject*>();
@@ -81,7 +81,7 @@ TEST(AccountGallery, AccountPageAtEverySize) {
         runTask(secure->write(AccountTokens::kAccessToken, "token"));
         runTask(secure->write(AccountTokens::kUserId, "zoé"));
         router->go("/home");
-        pump(50);
+        ASSERT_TRUE(settle(window));
         router->go("/settings/account");
         ASSERT_TRUE(screen() && screen()->objectName() == "accountScreen");
         page = screen()->property("page").value<QObject*>();

@@ -41,7 +41,7 @@ TEST(AchievementGallery, NoticesOverTheShell) {
     // The splash leads the signed-in user to the viewer picker first.
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
-    GalleryShots shots{view, {}, QStringLiteral("achievement-"), 0};
+    GalleryShots shots{view, {}, QStringLiteral("achievement-")};
     const QStringList ids{"cast_first", "easter_rainbow", "watch_500h"};
     for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
         view.window->resize(size);

@@ -53,13 +53,13 @@ TEST(AchievementsScreenGallery, SeededScreensAndCards) {
     auto* router = serviceLocator().get<AppRouter>().get();
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
-    GalleryShots shots{view, {}, QStringLiteral("achievements-"), 400};
+    GalleryShots shots{view, {}, QStringLiteral("achievements-")};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         view.window->resize(size);
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         router->go("/home");
-        pump(300);
+        ASSERT_TRUE(settle(view.window));
         // A test page: the screen over the shell, as the statistics screen pushes it.
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Korvalune\nAchievementsScreen { z: 50 }", QUrl("qrc:/gallery/Page.qml"));
@@ -75,25 +75,26 @@ TEST(AchievementsScreenGallery, SeededScreensAndCards) {
         shots.shoot("screen");
         QQuickItem* card = QmlScene::findVisual(item, "achievementCard_mosaic_mode");
         ASSERT_TRUE(card);
+        auto* detail = item->property("detail").value<QObject*>();
+        ASSERT_TRUE(detail);
         QMetaObject::invokeMethod(card, "activated");
-        pump(600);
+        ASSERT_TRUE(spinUntil([&] { return detail->property("opened").toBool(); }));
         shots.shoot("detail-unlocked");
-        QMetaObject::invokeMethod(item->property("detail").value<QObject*>(), "close");
-        pump(300);
+        QMetaObject::invokeMethod(detail, "close");
+        ASSERT_TRUE(popupGone(detail));
         QmlScene::findVisual(item, "achievementsPages")->setProperty("currentIndex", 6);
-        pump(300);
+        ASSERT_TRUE(settle(view.window));
         shots.shoot("tab-special");
         QQuickItem* secret = QmlScene::findVisual(item, "achievementCard_weekend_warrior");
         if (secret) {
             QMetaObject::invokeMethod(secret, "activated");
-            pump(600);
+            ASSERT_TRUE(spinUntil([&] { return detail->property("opened").toBool(); }));
             shots.shoot("detail-secret");
-            QMetaObject::invokeMethod(item->property("detail").value<QObject*>(), "close");
-            pump(300);
+            QMetaObject::invokeMethod(detail, "close");
+            ASSERT_TRUE(popupGone(detail));
         }
         page.reset();
         router->go("/profile-card");
-        pump(300);
         shots.shoot("profile-card");
     }
     EXPECT_EQ(shots.saved, shots.expected);

@@ -52,10 +52,10 @@ void shootCatalogue(const QString& route) {
     // the catalogue is visited after that.
     spinUntil([&] { return page() && page()->objectName() == QLatin1String("subProfilePickerScreen"); },
               std::chrono::seconds(20));
-    pump(300);
+    ASSERT_TRUE(settle(window));
     const QString screenName = route == QLatin1String("/vod") ? QStringLiteral("vodScreen") : QStringLiteral("seriesScreen");
 
-    GalleryShots shots{view, {}, route.mid(1) + QLatin1Char('-'), 400};
+    GalleryShots shots{view, {}, route.mid(1) + QLatin1Char('-')};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         window->resize(size);
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
@@ -64,7 +64,7 @@ void shootCatalogue(const QString& route) {
         const auto open = [&](Source from, const char* status) -> QObject* {
             source = from;
             router->go("/home");
-            pump(50);
+            EXPECT_TRUE(settle(window));
             router->go(route);
             auto* controller = page() ? qvariant_cast<QObject*>(page()->property("controller")) : nullptr;
             EXPECT_TRUE(controller);
@@ -103,7 +103,7 @@ void shootCatalogue(const QString& route) {
     }
     EXPECT_EQ(shots.saved, shots.expected);
     router->go("/home");
-    pump(100);
+    EXPECT_TRUE(settle(window));
     qInstallMessageHandler(view.previous);
     engine.clearComponentCache();
 }

@@ -76,13 +76,13 @@ TEST(DemoGallery, DemoScreenAtEverySize) {
     const auto screen = [&] { return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>()); };
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern != "/splash"; }));
 
-    GalleryShots shots{view, {}, QStringLiteral("demo-"), 600};
+    GalleryShots shots{view, {}, QStringLiteral("demo-")};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         window->resize(size);
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         router->go("/onboarding");
-        pump(50);
+        ASSERT_TRUE(settle(window));
         router->go("/demo");
         ASSERT_TRUE(screen() && screen()->objectName() == "demoScreen");
         QObject* page = screen()->property("page").value<QObject*>();
@@ -124,8 +124,8 @@ TEST(DemoGallery, DemoScreenAtEverySize) {
         const QVariantList shows = page->property("tvShows").toList();
         ASSERT_FALSE(shows.isEmpty());
         QMetaObject::invokeMethod(screen(), "openDetail", Q_ARG(QVariant, shows.front()));
-        pump(300);
-        spinUntil([&] { return picturesIn(window->contentItem(), "loading") == 0; });
+        ASSERT_TRUE(spinUntil([&] { return sheet->property("opened").toBool(); }));
+        EXPECT_TRUE(spinUntil([&] { return picturesIn(window->contentItem(), "loading") == 0; }));
         shots.shoot("sheet");
 
         QMetaObject::invokeMethod(screen()->findChild<QObject*>("demoWatch"), "clicked");

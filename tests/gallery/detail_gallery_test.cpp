@@ -84,11 +84,12 @@ TEST(DetailGallery, MovieSeriesAndPersonPages) {
     auto* router = serviceLocator().get<AppRouter>().get();
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
-    GalleryShots shots{view, {}, QStringLiteral("detail-"), 400};
+    GalleryShots shots{view, {}, QStringLiteral("detail-")};
     const QList<QSize> sizes{{1280, 800}, {800, 700}, {420, 800}};
     for (const QSize size : sizes) {
         view.window->resize(size);
-        pump(100);
+        ASSERT_TRUE(spinUntil([&] { return view.window->size() == size; }));
+        ASSERT_TRUE(settle(view.window));
         capturedWarnings.clear(); // the test platform's note on size hints
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);

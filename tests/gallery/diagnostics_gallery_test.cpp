@@ -67,7 +67,7 @@ TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
     router->go("/home");
     ASSERT_TRUE(spinUntil([&] { return router->location() == "/home"; }));
 
-    GalleryShots shots{view, {}, QStringLiteral("diagnostics-"), 700};
+    GalleryShots shots{view, {}, QStringLiteral("diagnostics-")};
     bool first = true;
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         view.window->resize(size);
@@ -76,7 +76,7 @@ TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
         capturedWarnings.clear();
 
         router->go("/home");
-        pump(50);
+        ASSERT_TRUE(settle(view.window));
         router->go("/speedtest");
         ASSERT_TRUE(page());
         QPointer<SpeedTestPage> speed = page()->property("page").value<SpeedTestPage*>();
@@ -98,7 +98,7 @@ TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
                << SpeedTestResult{62, 512.3, 12, now.addSecs(-300)}.serialize();
         app.prefs->setStringList("speedtest_history", stored);
         router->go("/home");
-        pump(50);
+        ASSERT_TRUE(settle(view.window));
         router->go("/speedtest");
         shots.shoot("speedtest-result");
 
@@ -120,7 +120,7 @@ TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
     }
     EXPECT_EQ(shots.saved, shots.expected);
     router->go("/home");
-    pump(50);
+    EXPECT_TRUE(settle(view.window));
     qInstallMessageHandler(view.previous);
     engine.clearComponentCache();
 }

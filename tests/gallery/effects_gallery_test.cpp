@@ -34,7 +34,7 @@ TEST(EffectsGallery, EachEffectOnce) {
     ASSERT_TRUE(page);
 
     view.window->resize(1280, 800);
-    GalleryShots shots{view, QStringLiteral("%1/%2/1280x800").arg(app.outDir, app.theme), QStringLiteral("effect-"), 700};
+    GalleryShots shots{view, QStringLiteral("%1/%2/1280x800").arg(app.outDir, app.theme), QStringLiteral("effect-")};
     QDir().mkpath(shots.folder);
     pump(300);
     capturedWarnings.clear();
@@ -48,7 +48,7 @@ TEST(EffectsGallery, EachEffectOnce) {
         QPointer<QQuickItem> entry = EffectOverlay::show(page, effect);
         ASSERT_TRUE(entry) << name;
         // The glyph columns start up to a screen above the top: a few seconds bring them into view.
-        shots.settleMs = effect == OverlayEffect::matrixRain ? 4000 : 700;
+        pump(effect == OverlayEffect::matrixRain ? 4000 : 700);
         shots.shoot(QString::fromLatin1(name));
         if (entry) QMetaObject::invokeMethod(entry->property("effect").value<QObject*>(), "close");
         EXPECT_TRUE(spinUntil([&] {

@@ -101,13 +101,13 @@ TEST(EpgGuideGallery, GuideStates) {
         if (target) QMetaObject::invokeMethod(target, "clicked");
     };
 
-    GalleryShots shots{view, {}, QStringLiteral("epg-guide-"), 400};
+    GalleryShots shots{view, {}, QStringLiteral("epg-guide-")};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         view.window->resize(size);
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         router->go("/home");
-        pump(200);
+        ASSERT_TRUE(settle(view.window));
         router->go("/epg-guide");
         ASSERT_TRUE(spinUntil([&] { return onPage("epgBlock_0_3") != nullptr; }));
         capturedWarnings.clear();
@@ -129,7 +129,7 @@ TEST(EpgGuideGallery, GuideStates) {
         QQuickItem* del = findVisual("epgReminderDelete_0");
         ASSERT_TRUE(del);
         QMetaObject::invokeMethod(del, "clicked");
-        pump(400);
+        ASSERT_TRUE(spinUntil([&] { auto* none = findVisual("epgRemindersEmpty"); return none && none->isVisible(); }));
         shots.shoot("reminders-empty");
         press(findVisual("epgRemindersClose"));
 

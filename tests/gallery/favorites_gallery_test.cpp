@@ -85,7 +85,7 @@ TEST(FavoritesGallery, FavoritesInEveryTab) {
     app.auth->setState(AuthStatus::authenticated, demo);
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
-    GalleryShots shots{view, {}, QStringLiteral("favorites-"), 400};
+    GalleryShots shots{view, {}, QStringLiteral("favorites-")};
     const char* names[] = {"channels", "movies", "series", "rated"};
     for (const bool filled : {false, true}) {
         if (filled) seed(*db, *app.prefs);
@@ -95,7 +95,7 @@ TEST(FavoritesGallery, FavoritesInEveryTab) {
             shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
             QDir().mkpath(shots.folder);
             router->go("/home");
-            pump(50);
+            EXPECT_TRUE(settle(view.window));
             router->go("/favorites");
             QQuickItem* screen = nullptr;
             ASSERT_TRUE(spinUntil([&] {

@@ -53,7 +53,7 @@ TEST(FocusGallery, FocusedControlsInEachTheme) {
     const auto page = [&] { return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>()); };
     const QString folder = QStringLiteral("%1/%2/focus").arg(app.outDir, app.theme);
     QDir().mkpath(folder);
-    GalleryShots shots{view, folder, QStringLiteral("focus-"), 500};
+    GalleryShots shots{view, folder, QStringLiteral("focus-")};
 
     // The keyboard is in use (any key but a modifier) and the control got the focus from it.
     const auto focusByKeyboard = [&](QQuickItem* item) {

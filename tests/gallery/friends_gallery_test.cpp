@@ -52,7 +52,7 @@ TEST(FriendsGallery, FriendsAndAddFriend) {
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
     // Long enough for the rankings to finish sliding to the chosen one.
-    GalleryShots shots{view, {}, QStringLiteral("friends-"), 600};
+    GalleryShots shots{view, {}, QStringLiteral("friends-")};
     const QList<QSize> sizes{{1280, 800}, {800, 700}, {420, 800}};
     for (const QSize size : sizes) {
         view.window->resize(size);
@@ -99,7 +99,7 @@ TEST(FriendsGallery, FriendsAndAddFriend) {
         shots.shoot("add-error");
         // Back to the friends screen, which keeps its tabs: each size starts again from the first ones.
         router->pop();
-        pump(300);
+        ASSERT_TRUE(settle(view.window));
         // Pages left are deleted later, which a pumped loop never reaches: delete them now.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

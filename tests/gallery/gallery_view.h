@@ -7,6 +7,7 @@
 #include "core/router/auth_state_source.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
+#include "settled_window.h"
 #include "support/run_task.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,8 @@ inline QQuickItem* findShown(QQuickWindow* window, const char* name) {
     return findShown(window->contentItem(), QString::fromLatin1(name));
 }
 
-// Lets animations and loaders run for a while of real time before a picture is taken.
+// Runs the event loop for a length of real time: only for a wait whose length is the point (a cache that
+// serves the same answer for a while). A picture waits with `settle` instead.
 inline void pump(int ms) {
     QElapsedTimer timer;
     timer.start();
@@ -82,6 +84,12 @@ struct GalleryApp {
     GalleryApp(const GalleryApp&) = delete;
     GalleryApp& operator=(const GalleryApp&) = delete;
 };
+
+// Whether a popup asked to close is gone from the window within a limit only a fault reaches: it stays
+// visible until its closing transition ends.
+inline bool popupGone(QObject* popup) {
+    return popup && spinUntil([popup] { return !popup->property("visible").toBool(); });
+}
 
 // Picks a tab of a tab bar that announces `tabChosen(index)`.
 inline void chooseTab(QQuickItem* bar, int index) {
@@ -124,19 +132,21 @@ inline QImage grabAtSize(QQuickWindow* window, QSize expected) {
     return image;
 }
 
-// Pictures of one run at one size: each lets the window settle, fails on any warning since the last
-// picture or on the error page, and lands as <folder>/<prefix><name>.png.
+// Pictures of one run at one size: each waits for the window to settle, fails on any warning since the
+// last picture or on the error page, and lands as <folder>/<prefix><name>.png.
 struct GalleryShots {
+    GalleryShots(const GalleryView& view, QString folder, QString prefix)
+        : view(view), folder(std::move(folder)), prefix(std::move(prefix)) {}
+
     const GalleryView& view;
     QString folder;
     QString prefix;
-    int settleMs = 250;
     int saved = 0;
     int expected = 0;
 
     void shoot(const QString& name) {
         ++expected;
-        pump(settleMs);
+        EXPECT_TRUE(settle(view.window)) << name.toStdString() << " never settled";
         EXPECT_TRUE(capturedWarnings.isEmpty()) << name.toStdString() << ": " << capturedWarnings.join("\n").toStdString();
         EXPECT_FALSE(view.routed->property("showingError").toBool()) << name.toStdString();
         const QImage image = grabAtSize(view.window, view.window->size() * view.window->devicePixelRatio());

@@ -74,7 +74,7 @@ TEST(HistoryGallery, HistoryAndActivityLog) {
     auto* router = serviceLocator().get<AppRouter>().get();
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
-    GalleryShots shots{view, {}, QStringLiteral("history-"), 400};
+    GalleryShots shots{view, {}, QStringLiteral("history-")};
     const QList<QSize> sizes{{1280, 800}, {800, 700}, {420, 800}};
     for (const bool filled : {true, false}) {
         if (filled) seed(*db);
@@ -116,7 +116,7 @@ TEST(HistoryGallery, HistoryAndActivityLog) {
                 shots.shoot("activity-log-series");
             }
             router->pop();
-            pump(200);
+            ASSERT_TRUE(settle(view.window));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }

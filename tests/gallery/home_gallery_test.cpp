@@ -95,7 +95,7 @@ TEST(HomeGallery, Home) {
     // The home screen's clock only (the start-up runs on the real one).
     locator.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
 
-    GalleryShots shots{view, {}, QStringLiteral("home-"), 500};
+    GalleryShots shots{view, {}, QStringLiteral("home-")};
     const QList<QSize> sizes{{1280, 800}, {800, 700}, {420, 800}};
     router->go("/home");
     QQuickItem* screen = nullptr;
@@ -105,7 +105,7 @@ TEST(HomeGallery, Home) {
     const auto restart = [&] {
         QMetaObject::invokeMethod(controller, "start");
         ASSERT_TRUE(spinUntil([&] { return controller->property("status").toString() == "ready"; }));
-        pump(300);
+        ASSERT_TRUE(settle(view.window));
     };
     const auto shootAll = [&](const QString& name, bool bottomToo) {
         for (const QSize size : sizes) {
@@ -117,7 +117,6 @@ TEST(HomeGallery, Home) {
             scroll->setProperty("contentY", 0);
             shots.shoot(name);
             if (bottomToo) {
-                pump(100);
                 const double bottom = scroll->property("contentHeight").toDouble() - scroll->height();
                 scroll->setProperty("contentY", std::max(0.0, bottom));
                 shots.shoot(name + "-bottom");
@@ -134,7 +133,7 @@ TEST(HomeGallery, Home) {
     app.prefs->setInt(StatsTracker::dailyKey(QDate::currentDate()), 135);
     restart();
     ASSERT_TRUE(spinUntil([&] { return controller->property("isEmpty").toBool() == false; }));
-    pump(500);
+    ASSERT_TRUE(settle(view.window));
     shootAll("content", true);
 
     clock->setNow(QDateTime(QDate(2026, 12, 15), QTime(13, 37)));

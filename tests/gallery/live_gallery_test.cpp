@@ -65,7 +65,7 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
     const auto page = [&] { return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>()); };
     app.auth->setState(AuthStatus::authenticated, demo);
 
-    GalleryShots shots{view, {}, QStringLiteral("live-"), 400};
+    GalleryShots shots{view, {}, QStringLiteral("live-")};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         window->resize(size);
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());

@@ -63,13 +63,13 @@ TEST(LoginGallery, SignInPageInEachState) {
     QObject* routed = view.routed;
     auto* router = serviceLocator().get<AppRouter>().get();
 
-    const auto settle = [&] { ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); })); };
+    const auto blocIdle = [&] { ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); })); };
     // A fresh page at "/login", as after a start or a logout.
     const auto openPage = [&]() -> QQuickItem* {
         router->go("/onboarding");
-        pump(50);
+        EXPECT_TRUE(settle(window));
         bloc->add(AuthLoggedOut{});
-        settle();
+        blocIdle();
         router->go("/login");
         EXPECT_TRUE(spinUntil([&] { return router->current().pattern == "/login"; }));
         return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>());
@@ -82,7 +82,7 @@ TEST(LoginGallery, SignInPageInEachState) {
         scroller->setProperty("contentY", toEnd ? std::max(0.0, end) : 0.0);
     };
 
-    GalleryShots shots{view, {}, QStringLiteral("login-"), 250};
+    GalleryShots shots{view, {}, QStringLiteral("login-")};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         window->resize(size);
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
@@ -117,28 +117,28 @@ TEST(LoginGallery, SignInPageInEachState) {
                                   Q_ARG(QVariant, QVariant(repo->profiles[0].name)), Q_ARG(QVariant, QVariant(QStringLiteral("playlist_play"))));
         shoot("profile-menu");
         QMetaObject::invokeMethod(popup(page, "profileMenuSheet"), "close");
-        pump(300);
+        ASSERT_TRUE(popupGone(popup(page, "profileMenuSheet")));
 
         // Each tab.
         scroll(page, true);
         shoot("tab-xtream");
         controller->setCurrentTab(LoginController::FastOgtTab);
-        pump(50);
+        ASSERT_TRUE(settle(window));
         scroll(page, true);
         shoot("tab-fastogt");
         controller->setCurrentTab(LoginController::M3uTab);
-        pump(50);
+        ASSERT_TRUE(settle(window));
         scroll(page, true);
         shoot("tab-m3u");
         controller->setCurrentTab(LoginController::XtreamTab);
-        pump(50);
+        ASSERT_TRUE(settle(window));
         scroll(page, false);
 
         // The provider choice sheet of the help link.
         QMetaObject::invokeMethod(page, "showProviderGuideSheet");
         shoot("guide-sheet");
         QMetaObject::invokeMethod(popup(page, "providerGuideSheet"), "close");
-        pump(300);
+        ASSERT_TRUE(popupGone(popup(page, "providerGuideSheet")));
 
         // A sign-in being validated, then failing: the spinner, then the error banner.
         Gate gate;
@@ -153,7 +153,7 @@ TEST(LoginGallery, SignInPageInEachState) {
         scroll(page, false);
         repo->gate = nullptr;
         gate.open();
-        settle();
+        blocIdle();
         EXPECT_TRUE(controller->showsError());
         shoot("error-banner");
         EXPECT_EQ(router->current().pattern, "/login");

@@ -75,7 +75,7 @@ TEST(MultiScreenGallery, TheViewInItsStates) {
     // Pages leave with deleteLater, which the test's own event processing does not run by itself.
     const auto dropLeftPages = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
 
-    GalleryShots shots{view, {}, QStringLiteral("multi-screen-"), 400};
+    GalleryShots shots{view, {}, QStringLiteral("multi-screen-")};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         SCOPED_TRACE(size.width());
         window->resize(size);

@@ -65,13 +65,13 @@ TEST(PlayerGallery, ThePlayerItsSheetsAndThePicker) {
     app.auth->setState(AuthStatus::authenticated, demo);
     // The splash page moves on by itself: let it, before the player is opened.
     ASSERT_TRUE(spinUntil([&] { return router->location() != "/splash"; }));
-    pump(300);
+    ASSERT_TRUE(settle(view.window));
     const auto page = [&] { return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>()); };
     // Sheets are popups: QObject children of what they open over, not visual children.
     const auto find = [&](const char* name) -> QObject* {
         return view.window->findChild<QObject*>(QString::fromLatin1(name));
     };
-    GalleryShots shots{view, {}, QStringLiteral("player-"), 400};
+    GalleryShots shots{view, {}, QStringLiteral("player-")};
 
     const QString stream = media.url("/media/clip.m3u8").toString();
     PlayerArgs channel;
@@ -103,7 +103,7 @@ TEST(PlayerGallery, ThePlayerItsSheetsAndThePicker) {
         router->go("/home");
         // The page that goes is deleted later: let it go (and stop the player) before the next opens.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        pump(300);
+        ASSERT_TRUE(settle(view.window));
         router->push("/player", args.toVariant());
         screen = page() ? page()->findChild<PlayerScreenController*>() : nullptr;
         ASSERT_TRUE(screen);
@@ -125,7 +125,10 @@ TEST(PlayerGallery, ThePlayerItsSheetsAndThePicker) {
         ASSERT_TRUE(spinUntil([&] { return find(sheet) != nullptr; })) << sheet;
         shots.shoot(name);
         QMetaObject::invokeMethod(find(sheet), "close");
-        pump(300);
+        ASSERT_TRUE(spinUntil([&] {
+            QObject* open = find(sheet);
+            return !open || !open->property("visible").toBool();
+        })) << sheet;
     };
 
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
@@ -165,7 +168,7 @@ TEST(PlayerGallery, ThePlayerItsSheetsAndThePicker) {
     }
     EXPECT_EQ(shots.saved, shots.expected);
     router->go("/home");
-    pump(200);
+    EXPECT_TRUE(settle(view.window));
     qInstallMessageHandler(view.previous);
     engine.clearComponentCache();
 }

@@ -42,7 +42,7 @@ TEST(ProfileGallery, ProfileAndCosmetics) {
     auto* router = serviceLocator().get<AppRouter>().get();
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
-    GalleryShots shots{view, {}, QStringLiteral("profile-"), 400};
+    GalleryShots shots{view, {}, QStringLiteral("profile-")};
     const QList<QSize> sizes{{1280, 800}, {800, 700}, {420, 800}};
     auto visit = [&](const QString& state) {
         for (const QSize size : sizes) {

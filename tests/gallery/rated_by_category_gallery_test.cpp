@@ -95,7 +95,7 @@ TEST(RatedByCategoryGallery, RatedTitlesByCategory) {
     auto* router = serviceLocator().get<AppRouter>().get();
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
-    GalleryShots shots{view, {}, QStringLiteral("rated-by-category-"), 400};
+    GalleryShots shots{view, {}, QStringLiteral("rated-by-category-")};
     const QList<QSize> sizes{{1280, 800}, {800, 700}, {420, 800}};
     for (const bool filled : {true, false}) {
         if (filled) seed(*db, *app.prefs, server.baseUrl());
@@ -127,11 +127,13 @@ TEST(RatedByCategoryGallery, RatedTitlesByCategory) {
                 continue;
             }
             ASSERT_EQ(controller->property("totalCount").toInt(), 8);
-            pump(100);
+            // The grid makes its cells at the next frame: the posters to wait for are there after it.
+            ASSERT_TRUE(settle(view.window));
             ASSERT_TRUE(spinUntil([&] { return postersSettled(screen); }));
             shots.shoot("all");
             controller->setProperty("filter", 2);
-            pump(100);
+            // The grid makes its cells at the next frame: the posters to wait for are there after it.
+            ASSERT_TRUE(settle(view.window));
             ASSERT_TRUE(spinUntil([&] { return postersSettled(screen); }));
             shots.shoot("top");
             controller->setProperty("filter", -1);

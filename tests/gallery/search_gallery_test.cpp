@@ -45,7 +45,7 @@ TEST(SearchGallery, SearchInItsStates) {
     app.auth->setState(AuthStatus::authenticated, demo);
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
-    GalleryShots shots{view, {}, QStringLiteral("search-"), 400};
+    GalleryShots shots{view, {}, QStringLiteral("search-")};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         view.window->resize(size);
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
@@ -53,7 +53,7 @@ TEST(SearchGallery, SearchInItsStates) {
         app.prefs->remove("recent_searches");
         const auto open = [&]() -> std::pair<QQuickItem*, QObject*> {
             router->go("/home");
-            pump(50);
+            EXPECT_TRUE(settle(view.window));
             router->go("/search");
             QQuickItem* screen = nullptr;
             EXPECT_TRUE(spinUntil([&] { return (screen = findShown(view.window, "searchScreen")) != nullptr; }));

@@ -108,7 +108,7 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
     ASSERT_TRUE(picker);
     picker->setSources(sources());
 
-    GalleryShots shots{view, {}, QStringLiteral("settings-"), 350};
+    GalleryShots shots{view, {}, QStringLiteral("settings-")};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         view.window->resize(size);
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
@@ -127,7 +127,7 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
         picker->toggleExpanded(1);
         shots.shoot("dialog-france");
         QMetaObject::invokeMethod(dialog, "close");
-        pump(300);
+        ASSERT_TRUE(popupGone(dialog));
     }
     EXPECT_EQ(shots.saved, shots.expected);
     host.reset();
@@ -181,7 +181,7 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
     const auto texts = S::of();
 
-    GalleryShots shots{view, {}, {}, 350};
+    GalleryShots shots{view, {}, {}};
     for (const bool kid : {false, true}) {
         viewer.isChild = kid;
         viewers->setActive(viewer);
@@ -192,7 +192,7 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
             shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
             QDir().mkpath(shots.folder);
             router->go("/home");
-            pump(50);
+            ASSERT_TRUE(settle(view.window));
             router->go("/settings");
             QQuickItem* page = screen();
             ASSERT_TRUE(page && page->objectName() == "settingsScreen");
@@ -244,7 +244,7 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
     // The controls, once: the selected swatch widens to a white border when the keyboard focuses it; choosing
     // the current theme again notifies no one; every buffer choice tells that a restart is needed.
     router->go("/home");
-    pump(50);
+    ASSERT_TRUE(settle(view.window));
     router->go("/settings");
     QQuickItem* page = screen();
     ASSERT_TRUE(page);
@@ -259,7 +259,8 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
     SignalRecorder themeChanges(theme.get(), &ThemeManager::changed);
     const int mode = theme->themeMode() == AppThemeMode::dark ? 0 : theme->themeMode() == AppThemeMode::light ? 1 : 2;
     QMetaObject::invokeMethod(child(page, QStringLiteral("themeChip_%1").arg(mode)), "clicked");
-    pump(50);
+    // Whatever the click set off has run once the events it queued have.
+    drainEvents();
     EXPECT_EQ(themeChanges.count(), 0);
 
     auto* buffer = child(page, "settingsBufferSizePicker");

@@ -77,12 +77,13 @@ TEST(StatsGallery, EachTabEmptyAndSeeded) {
     auto* router = serviceLocator().get<AppRouter>().get();
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
-    GalleryShots shots{view, {}, QStringLiteral("stats-"), 400};
+    GalleryShots shots{view, {}, QStringLiteral("stats-")};
     const char* names[] = {"summary", "activity", "content", "trophies"};
     for (const bool seeded : {false, true}) {
         if (seeded) {
             seed(*app.prefs);
-            // The achievement tracker reuses a score for ten seconds.
+            // The achievement tracker serves the score it worked out for a while: the seeded one shows once
+            // that while is over, which no event marks.
             pump(AchievementTracker::kReuseMs + 500);
         }
         const QString state = seeded ? QStringLiteral("seeded-") : QStringLiteral("empty-");
@@ -91,7 +92,7 @@ TEST(StatsGallery, EachTabEmptyAndSeeded) {
             shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
             QDir().mkpath(shots.folder);
             router->go("/home");
-            pump(200);
+            ASSERT_TRUE(settle(view.window));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             router->go("/stats");
             QQuickItem* screen = nullptr;

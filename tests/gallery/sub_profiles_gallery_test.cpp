@@ -74,7 +74,7 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
     auto* router = serviceLocator().get<AppRouter>().get();
     const auto page = [&] { return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>()); };
 
-    GalleryShots shots{view, {}, QStringLiteral("viewers-"), 350};
+    GalleryShots shots{view, {}, QStringLiteral("viewers-")};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
         window->resize(size);
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
@@ -83,7 +83,7 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
         const auto openPicker = [&](int profileId) -> QObject* {
             app.auth->setState(AuthStatus::authenticated, profileId);
             router->go("/home");
-            pump(50);
+            EXPECT_TRUE(settle(window));
             router->go("/sub-profiles");
             auto* controller = page() ? page()->property("controller").value<QObject*>() : nullptr;
             EXPECT_TRUE(controller);
@@ -112,26 +112,28 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
         QMetaObject::invokeMethod(menu, "close");
         QObject* dialog = screen->findChild<QObject*>("pickerDeleteDialog");
         ASSERT_TRUE(dialog);
-        pump(300);
+        ASSERT_TRUE(popupGone(menu));
         QMetaObject::invokeMethod(dialog, "openFor", Q_ARG(QVariant, child));
         shoot("picker-delete");
         QMetaObject::invokeMethod(dialog, "close");
-        pump(300);
+        ASSERT_TRUE(popupGone(dialog));
 
         // The editor: a new viewer, then the child with its colour and genres, then its genres.
         QMetaObject::invokeMethod(screen, "addViewer");
         shoot("editor-new");
         auto* stack = screen->property("pages").value<QObject*>();
-        QMetaObject::invokeMethod(stack->property("currentItem").value<QObject*>(), "back");
-        pump(400);
+        // Back is a page of the stack leaving: done once the stack is one page deep and still.
+        const auto backTo = [&](int depth) {
+            QMetaObject::invokeMethod(stack->property("currentItem").value<QObject*>(), "back");
+            ASSERT_TRUE(spinUntil([&] { return stack->property("depth").toInt() == depth && !stack->property("busy").toBool(); }));
+        };
+        backTo(1);
         QMetaObject::invokeMethod(screen, "editViewer", Q_ARG(QVariant, child.toMap()["id"]));
         shoot("editor-child");
         QMetaObject::invokeMethod(stack->property("currentItem").value<QObject*>(), "openGenres");
         shoot("genre-picker");
-        QMetaObject::invokeMethod(stack->property("currentItem").value<QObject*>(), "back");
-        pump(400);
-        QMetaObject::invokeMethod(stack->property("currentItem").value<QObject*>(), "back");
-        pump(400);
+        backTo(2);
+        backTo(1);
 
         // The family dashboard, for everybody and for one viewer; then the genre picker's own route.
         // Choosing a viewer on the pages above changed who is watching: back to "Maman" of profile 2.

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "support/run_task.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+// When a window's picture is final: a busy machine draws the same picture, only later, so a run waits for
+// the state it shows rather than for a length of time.
+namespace settled_detail {
+
+// Image, AnimatedImage, BorderImage and Loader number their status alike; 2 is Loading.
+constexpr int kLoading = 2;
+
+// What still moves or fills in under `object`: an image or an asynchronous Loader loading, an animation
+// that ends by itself, a transition (a page or a popup coming or going), a stack view between pages, a
+// flick on its way. An animation that loops for ever (a spinner) never ends, so it never counts, nor does
+// what it drives. Hidden items draw nothing and are left out.
+inline QObject* busy(QObject* object, QSet<QObject*>& seen) {
+    if (seen.contains(object)) return nullptr;
+    seen.insert(object);
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item && !item->isVisible()) return nullptr;
+    if (object->inherits("QQuickAbstractAnimation")) {
+        if (object->property("loops").toInt() < 0) return nullptr;
+        if (object->property("running").toBool()) return object;
+    } else if (object->inherits("QQuickTransition")) {
+        if (object->property("running").toBool()) return object;
+    } else if (object->inherits("QQuickImageBase") || object->inherits("QQuickLoader")) {
+        if (object->property("status").toInt() == kLoading) return object;
+    } else if (object->inherits("QQuickStackView")) {
+        if (object->property("busy").toBool()) return object;
+    } else if (object->inherits("QQuickFlickable")) {
+        if (object->property("moving").toBool()) return object;
+    }
+    // View delegates and popup contents hang from their visual parent only; transitions and animations
+    // from their QObject parent only.
+    for (QObject* child : object->children())
+        if (QObject* found = busy(child, seen)) return found;
+    if (item)
+        for (QQuickItem* child : item->childItems())
+            if (QObject* found = busy(child, seen)) return found;
+    return nullptr;
+}
+
+// The first thing found still loading or moving, or null.
+inline QObject* busy(QQuickWindow* window) {
+    QSet<QObject*> seen;
+    if (QObject* found = busy(window, seen)) return found;
+    return busy(window->contentItem(), seen);
+}
+
+// Names what keeps a window from settling: the object and the named objects it sits in.
+inline QString describe(QObject* object) {
+    QStringList path;
+    for (QObject* o = object; o; o = o->parent()) {
+        if (o == object || !o->objectName().isEmpty())
+            path << QString::fromLatin1(o->metaObject()->className()) + (o->objectName().isEmpty() ? QString() : " " + o->objectName());
+    }
+    return path.join(QStringLiteral(" in "));
+}
+
+// Whether the window puts a new frame on screen within `ceiling`, drawn from the items as they are now.
+inline bool frameDrawn(QQuickWindow* window, std::chrono::milliseconds ceiling) {
+    // Nothing is drawn on screen for a window that is not; a grab draws it anyway.
+    if (!window->isExposed()) return true;
+    // The render thread synchronises with the items while this thread waits, so a synchronisation seen
+    // after `asked` began after the request, and a swap after it shows the items as they were then.
+    struct Frame {
+        std::atomic<bool> asked{false};
+        std::atomic<bool> synced{false};
+        std::atomic<bool> swapped{false};
+    };
+    auto frame = std::make_shared<Frame>();
+    const auto sync = QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [frame] {
+        if (frame->asked) frame->synced = true;
+    }, Qt::DirectConnection);
+    const auto swap = QObject::connect(window, &QQuickWindow::frameSwapped, window, [frame] {
+        if (frame->synced) frame->swapped = true;
+    }, Qt::DirectConnection);
+    frame->asked = true;
+    window->update();
+    const bool drawn = spinUntil([&] { return frame->swapped.load(); }, ceiling);
+    QObject::disconnect(sync);
+    QObject::disconnect(swap);
+    return drawn;
+}
+
+} // namespace settled_detail
+
+// Waits until the window shows its final picture: nothing under it loading or moving (see
+// settled_detail::busy) and a frame drawn after that. Fails, naming what still moves, when `ceiling` passes
+// first, a limit only a fault reaches.
+inline testing::AssertionResult settle(QQuickWindow* window, std::chrono::milliseconds ceiling = std::chrono::seconds(60)) {
+    if (!window) return testing::AssertionFailure() << "no window";
+    QElapsedTimer timer;
+    timer.start();
+    const auto left = [&] { return std::chrono::milliseconds(std::max<qint64>(0, ceiling.count() - timer.elapsed())); };
+    while (true) {
+        if (!spinUntil([&] { return !settled_detail::busy(window); }, left())) {
+            QObject* still = settled_detail::busy(window);
+            return testing::AssertionFailure() << "still busy: "
+                                               << (still ? settled_detail::describe(still) : QStringLiteral("?")).toStdString();
+        }
+        if (!settled_detail::frameDrawn(window, left())) return testing::AssertionFailure() << "no frame drawn";
+        // The frame may have started something (a layout that scrolls, an image it asked for).
+        if (!settled_detail::busy(window)) return testing::AssertionSuccess();
+    }
+}
