@@ -5,6 +5,8 @@
 #include "app/root_view.h"
 #include "core/di/service_locator.h"
 #include "core/router/auth_state_source.h"
+#include "features/changelog/data/changelog_service.h"
+#include "features/changelog/domain/changelog.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "settled_window.h"
@@ -60,7 +62,8 @@ inline void pump(int ms) {
 
 // One run's app: its files under a fresh temporary root, the services wired with a sign-in state the
 // run sets by hand (unless the run registers its own), this run's theme, and the onboarding already seen. `beforeConfigure` registers what
-// a run puts in place of the app's own before the services are wired.
+// a run puts in place of the app's own before the services are wired. The what's-new notes count as read:
+// they open over Home on a timer of their own, over whatever a run pictures by then.
 struct GalleryApp {
     const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
     const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
@@ -79,6 +82,7 @@ struct GalleryApp {
         prefs = serviceLocator().get<PreferencesStore>();
         prefs->setString("theme_mode", theme);
         prefs->setBool("onboarding_seen", true);
+        prefs->setString(ChangelogService::kLastSeenVersionKey, Changelog::currentVersion());
     }
     ~GalleryApp() { Folders::setRoot({}); }
     GalleryApp(const GalleryApp&) = delete;
