@@ -30,6 +30,9 @@ bool lit(const QImage& image, QPointF at) {
 // Limits only a fault reaches: four players and their pictures under the sanitizers on a busy machine
 // may take this long to start.
 constexpr std::chrono::seconds kStartLimit{180};
+// Longer than a whole run may last under the test's time-out, and within what libavformat takes (a count of
+// microseconds that fits an int).
+constexpr std::chrono::seconds kPatientNetwork{1800};
 
 // The multi-screen view with real players on streams served from 127.0.0.1, in the theme of this run at
 // the three widths: three entries (two playing, one whose server never answers) in a 2 x 2 grid, the
@@ -50,12 +53,17 @@ TEST(MultiScreenGallery, TheViewInItsStates) {
     ASSERT_TRUE(server.listen());
 
     GalleryApp app;
-    // No sound device under the virtual display: the cells play silently.
+    // No sound device under the virtual display: the cells play silently. libmpv gives up on a server that
+    // sends nothing after its network time-out (60 s unless set), and a loaded machine can take longer than
+    // that to bring the other two cells to a picture; the silent cell then shows a failure, not the wait
+    // this gallery pictures. Its players wait past the test's own limit instead.
     serviceLocator().replaceLazySingleton<PlayerEngineFactory>([] {
         return std::make_shared<PlayerEngineFactory>(PlayerEngineFactory{[](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> {
             EngineConfig silent = config;
             silent.audioOutput = "null";
-            return std::make_unique<MpvPlayer>(silent);
+            auto player = std::make_unique<MpvPlayer>(silent);
+            player->setProperty("network-timeout", QString::number(kPatientNetwork.count()));
+            return player;
         }});
     });
     app.auth->setState(AuthStatus::authenticated, 1);
@@ -84,7 +92,7 @@ TEST(MultiScreenGallery, TheViewInItsStates) {
         router->go("/home");
         // The previous width's notice would still be up.
         snack->setProperty("visible", false);
-        pump(50);
+        ASSERT_TRUE(settle(window));
         router->push("/multi-screen", PlayerArgs::listToVariant(three));
         ASSERT_TRUE(screen() && screen()->objectName() == "multiScreen");
         auto* controller = qobject_cast<MultiScreenController*>(screen()->property("controller").value<QObject*>());
@@ -105,7 +113,7 @@ TEST(MultiScreenGallery, TheViewInItsStates) {
                     auto* engine = controller->cellModel().at(row)->engine();
                     if (!engine || engine->position() < 0.5) return false;
                 }
-                pump(100);
+                if (!settle(window)) return false;
                 const QImage image = window->grabWindow();
                 for (int row : rows)
                     if (!lit(image, slotCentre(row))) return false;
@@ -147,17 +155,17 @@ TEST(MultiScreenGallery, TheViewInItsStates) {
         EXPECT_EQ(window->findChild<QObject*>("streamUrlError")->property("text").toString(), S::of()->invalidUrl());
         shots.shoot("sheet-refused");
         QMetaObject::invokeMethod(sheet, "close");
-        pump(300);
+        ASSERT_TRUE(popupGone(sheet));
 
         router->pop();
-        pump(100);
+        ASSERT_TRUE(settle(window));
         dropLeftPages();
         router->push("/multi-screen", PlayerArgs::listToVariant({three[0]}));
         ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/home"; }));
-        pump(50);
+        // The notice goes by itself after a while: looked for at once, not after the picture settles.
+        EXPECT_TRUE(spinUntil([&] { return snack->property("visible").toBool(); }));
         dropLeftPages();
         EXPECT_EQ(window->findChildren<QObject*>("multiScreen").size(), 0);
-        EXPECT_TRUE(snack->property("visible").toBool());
         shots.shoot("too-few");
     }
     EXPECT_EQ(shots.saved, shots.expected);
