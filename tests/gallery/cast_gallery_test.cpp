@@ -1,4 +1,5 @@
 #include "../shared/widgets/qml_harness.h"
+#include "settled_window.h"
 
 #include "core/cast/cast_service.h"
 #include "core/services/stream_resolver.h"
@@ -9,7 +10,6 @@
 #include "support/run_task.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QQmlEngineExtensionPlugin>
 
@@ -24,12 +24,6 @@ QStringList warnings;
 void captureMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     fprintf(stderr, "%s\n", qPrintable(message));
     if (type != QtDebugMsg && type != QtInfoMsg) warnings << message;
-}
-
-void pump(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // The device picker over the player in each of its states, in the theme of this run, at the three
@@ -74,9 +68,13 @@ TEST(CastGallery, ThePickerInItsStates) {
     ASSERT_TRUE(root) << scene.errors.toStdString();
     auto* cast = root->findChild<CastController*>("cast");
     cast->setService(service);
+    // A search asks the responder once and listens for the window on the fake clock: the window closes
+    // only once the responder has answered and its answers have been read.
+    int searches = 0;
     auto finishSearch = [&] {
-        ASSERT_TRUE(spinUntil([&] { return !clock->pendingDelays().empty(); }));
-        pump(50);
+        ++searches;
+        ASSERT_TRUE(spinUntil([&] { return !clock->pendingDelays().empty() && responder.queries() >= searches; }));
+        drainEvents();
         clock->advance(CastService::kDiscoveryWindow);
         ASSERT_TRUE(spinUntil([&] { return !cast->searching(); }));
     };
@@ -84,7 +82,7 @@ TEST(CastGallery, ThePickerInItsStates) {
     QString folder;
     auto shoot = [&](const QString& name) {
         ++expected;
-        pump(350);
+        EXPECT_TRUE(settle(scene.window.get())) << name.toStdString() << " never settled";
         EXPECT_TRUE(warnings.isEmpty()) << name.toStdString() << ": " << warnings.join("\n").toStdString();
         warnings.clear();
         if (scene.window->grabWindow().save(QStringLiteral("%1/cast-%2.png").arg(folder, name))) ++saved;
@@ -136,7 +134,7 @@ TEST(CastGallery, ThePickerInItsStates) {
         shoot("connected-header");
         click("castDisconnect");
         ASSERT_TRUE(spinUntil([&] { return !cast->connected(); }));
-        pump(300);
+        ASSERT_TRUE(settle(scene.window.get()));
     }
     EXPECT_EQ(saved, expected);
     qInstallMessageHandler(previous);
