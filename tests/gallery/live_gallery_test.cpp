@@ -17,6 +17,7 @@
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -75,7 +76,7 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
             source = from;
             LiveScreen::resetBloc();
             router->go("/home");
-            pump(50);
+            EXPECT_TRUE(settle(window));
             router->go("/live");
             auto* controller = page() ? page()->property("controller").value<QObject*>() : nullptr;
             EXPECT_TRUE(controller);
@@ -111,22 +112,33 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
         QVariant opened;
         QMetaObject::invokeMethod(page(), "openOrganiser", Q_RETURN_ARG(QVariant, opened));
         shots.shoot("organiser-empty");
+        // The organiser is a page of the screen's own stack, which settles once it has gone.
         QMetaObject::invokeMethod(page(), "closePage");
-        pump(300);
+        ASSERT_TRUE(settle(window));
+        const auto favourites = [&] {
+            QVariant channels;
+            QMetaObject::invokeMethod(live, "favoriteChannels", Q_RETURN_ARG(QVariant, channels));
+            return channels.value<QList<Channel>>().size();
+        };
         QMetaObject::invokeMethod(live, "toggleFavorite", Q_ARG(int, 0));
         QMetaObject::invokeMethod(live, "toggleFavorite", Q_ARG(int, 2));
-        ASSERT_TRUE(spinUntil([&] {
-            QVariant favourites;
-            QMetaObject::invokeMethod(live, "favoriteChannels", Q_RETURN_ARG(QVariant, favourites));
-            return favourites.value<QList<Channel>>().size() == 2;
-        }));
+        ASSERT_TRUE(spinUntil([&] { return favourites() == 2; }));
         QMetaObject::invokeMethod(page(), "openOrganiser", Q_RETURN_ARG(QVariant, opened));
         shots.shoot("organiser");
         QMetaObject::invokeMethod(page(), "closePage");
-        pump(300);
-        QMetaObject::invokeMethod(live, "toggleFavorite", Q_ARG(int, 0));
-        QMetaObject::invokeMethod(live, "toggleFavorite", Q_ARG(int, 2));
-        pump(100);
+        ASSERT_TRUE(settle(window));
+        // Back to none for the next size, one at a time: the list may order itself anew after each.
+        auto* channels = qobject_cast<QAbstractItemModel*>(live->property("channels").value<QObject*>());
+        ASSERT_TRUE(channels);
+        const int favouriteRole = channels->roleNames().key("isFavorite");
+        while (favourites() > 0) {
+            const qsizetype before = favourites();
+            int row = 0;
+            while (row < channels->rowCount() && !channels->index(row, 0).data(favouriteRole).toBool()) ++row;
+            ASSERT_LT(row, channels->rowCount());
+            QMetaObject::invokeMethod(live, "toggleFavorite", Q_ARG(int, row));
+            ASSERT_TRUE(spinUntil([&] { return favourites() < before; }));
+        }
 
         router->go("/mosaic");
         auto* mosaic = page() ? page()->property("controller").value<QObject*>() : nullptr;
@@ -139,7 +151,7 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
     EXPECT_EQ(shots.saved, shots.expected);
     LiveScreen::resetBloc();
     router->go("/home");
-    pump(100);
+    EXPECT_TRUE(settle(window));
     qInstallMessageHandler(view.previous);
     engine.clearComponentCache();
 }
