@@ -63,14 +63,25 @@ TEST(FocusGallery, FocusedControlsInEachTheme) {
     };
     const QRgb ring = AppColors::focusRing(AppColors::palette(serviceLocator().get<ThemeManager>()->themeMode()),
                                            serviceLocator().get<ThemeManager>()->accentColor()).rgb();
+    // The pixel at `at` comes within 40 of `colour` in a picture of the window, within a limit only a fault
+    // reaches (the frame is drawn where its control is, which the page may still be laying out).
+    const auto drawnIn = [&](const std::function<QPoint()>& at, QRgb colour) {
+        QRgb seen = 0;
+        QPoint where;
+        const bool drawn = spinUntil([&] {
+            where = at();
+            seen = window->grabWindow().pixel(where);
+            return distance(seen, colour) <= 40;
+        }, std::chrono::seconds(30));
+        EXPECT_TRUE(drawn) << QColor(seen).name().toStdString() << " at " << where.x() << "," << where.y();
+    };
     // The frame's line left of the control, halfway down.
     const auto frameShows = [&](QQuickItem* control) {
         EXPECT_EQ(KeyboardFocus::instance().frameItem(), control);
-        const QRectF r = KeyboardFocus::instance().frameRect();
-        const QImage image = window->grabWindow();
-        const QPoint at(qRound(r.left() - 3 - 1.25), qRound(r.center().y()));
-        EXPECT_LE(distance(image.pixel(at), ring), 40) << QColor(image.pixel(at)).name().toStdString() << " at "
-                                                        << at.x() << "," << at.y();
+        drawnIn([] {
+            const QRectF r = KeyboardFocus::instance().frameRect();
+            return QPoint(qRound(r.left() - 3 - 1.25), qRound(r.center().y()));
+        }, ring);
     };
 
     router->go("/onboarding");
@@ -89,7 +100,7 @@ TEST(FocusGallery, FocusedControlsInEachTheme) {
     ASSERT_TRUE(spinUntil([&] { return page() && page()->objectName() == "loginScreen"; }));
     // A new user's page: the guide's cards come once the page knows the guide is due.
     ASSERT_TRUE(spinUntil([&] { auto* g = findVisual(page(), "guideXtream"); return g && g->isVisible(); }));
-    pump(500);
+    ASSERT_TRUE(settle(window));
     QQuickItem* chip = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (chip = findVisual(page(), "presetA")) != nullptr; }));
     focusByKeyboard(chip);
@@ -101,8 +112,7 @@ TEST(FocusGallery, FocusedControlsInEachTheme) {
     focusByKeyboard(card);
     shots.shoot("card");
     EXPECT_EQ(KeyboardFocus::instance().frameItem(), nullptr) << "the card draws its own focus look";
-    const QPointF edge = card->mapToScene(QPointF(1, card->height() / 2));
-    EXPECT_LE(distance(window->grabWindow().pixel(edge.toPoint()), 0xFF4A9EFF), 40);
+    drawnIn([card] { return card->mapToScene(QPointF(1, card->height() / 2)).toPoint(); }, 0xFF4A9EFF);
 
     EXPECT_EQ(shots.saved, shots.expected);
     qInstallMessageHandler(view.previous);
