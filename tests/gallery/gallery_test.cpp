@@ -132,11 +132,15 @@ TEST(Gallery, EveryRouteAtEverySize) {
             capturedWarnings.clear();
             const QString location = sampleLocation(route);
             router->go(location, sampleExtra(route));
-            pump(120);
-            // A screen left before may still finish a navigation of its own (the splash's timer): open it again.
+            // The page left goes now, as the app's event loop would have it: a splash left behind would
+            // still move on by itself later, from whatever page the walk has reached by then.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(settle(window)) << location.toStdString();
+            // A screen may still finish a navigation of its own: open it again.
             if (router->current().pattern != route.path) {
                 router->go(location, sampleExtra(route));
-                pump(120);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                EXPECT_TRUE(settle(window)) << location.toStdString();
             }
             EXPECT_EQ(router->current().pattern, route.path) << location.toStdString() << " was redirected at " << size.width();
             EXPECT_FALSE(routed->property("showingNotFound").toBool()) << location.toStdString();
@@ -147,13 +151,13 @@ TEST(Gallery, EveryRouteAtEverySize) {
             if (run.checksTextLayout(route.path)) {
                 // The demo's channels come in after the page: wait for their names before looking.
                 if (route.path == "/live") EXPECT_TRUE(spinUntil([&] { return findShown(window, "tileName") != nullptr; }));
-                pump(150);
+                EXPECT_TRUE(settle(window));
                 const QStringList faults = gallery_text::faults({window->contentItem()});
                 EXPECT_TRUE(faults.isEmpty()) << location.toStdString() << " in " << run.locale.toStdString() << ":\n"
                                               << faults.join("\n").toStdString();
             }
             if (const QStringList foreign = run.wordsOfTheOtherLanguage(route.path, size); !foreign.isEmpty()) {
-                pump(150);
+                EXPECT_TRUE(settle(window));
                 const QSet<QString> words = shownWords(window->contentItem());
                 for (const QString& word : foreign)
                     EXPECT_FALSE(words.contains(word)) << location.toStdString() << " shows \"" << word.toStdString()
@@ -192,7 +196,7 @@ TEST(Gallery, UnreadableDatabasePage) {
         view.window->resize(size);
         // The window system may take a while to apply the size on a busy machine.
         EXPECT_TRUE(spinUntil([&] { return view.window->size() == size; }));
-        pump(250);
+        EXPECT_TRUE(settle(view.window));
         EXPECT_TRUE(capturedWarnings.isEmpty()) << capturedWarnings.join("\n").toStdString();
         capturedWarnings.clear();
         const QImage image = grabAtSize(view.window, size * view.window->devicePixelRatio());
