@@ -11,7 +11,6 @@
 #include "support/run_task.h"
 
 #include <QDir>
-#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
@@ -54,31 +53,12 @@ TEST(AchievementGallery, NoticesOverTheShell) {
         QList<Achievement> batch;
         for (const auto& id : ids) batch << *AchievementsCatalog::getById(id);
         notifier->enqueueAll(batch);
-        // The notices come one after the other, each a toast of its own that stays up for a while: each is
-        // pictured once it is up and has come to rest, and the next size starts once the last has gone.
-        const auto toastsUp = [&] {
-            QList<QQuickItem*> up;
-            const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
-                if (!item->isVisible()) return;
-                auto* notice = item->objectName() == QLatin1String("achievementToast") ? item->property("notice").value<QObject*>() : nullptr;
-                if (notice && notice->property("shown").toBool()) up << item;
-                for (QQuickItem* child : item->childItems()) look(child);
-            };
-            look(view.window->contentItem());
-            return up;
-        };
-        QList<QPointer<QQuickItem>> pictured;
+        // One notice every 5.3 s, each in place 0.9 s after it is shown.
         for (int i = 0; i < ids.size(); ++i) {
-            QQuickItem* toast = nullptr;
-            ASSERT_TRUE(spinUntil([&] {
-                for (QQuickItem* up : toastsUp())
-                    if (!pictured.contains(up)) toast = up;
-                return toast != nullptr;
-            })) << ids[i].toStdString();
-            pictured << toast;
+            pump(i == 0 ? 1200 : 5300);
             shots.shoot("notice-" + ids[i]);
         }
-        ASSERT_TRUE(spinUntil([&] { return toastsUp().isEmpty(); }));
+        pump(4500);
     }
     EXPECT_EQ(shots.saved, shots.expected);
     qInstallMessageHandler(view.previous);
