@@ -29,6 +29,7 @@ QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profi
                              std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress) {
     auto received = std::make_shared<QByteArray>();
     RequestOptions options;
+    options.offThread = true;
     options.onChunk = [received](const QByteArray& piece) { received->append(piece); };
     if (progress)
         options.onProgress = [progress](qint64 bytes, qint64 total) { progress->setReceived(bytes, total); };

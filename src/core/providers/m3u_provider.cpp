@@ -84,7 +84,9 @@ QJsonArray M3uProvider::streamMaps(const QList<M3uEntry>& entries, const QJsonAr
 
 QCoro::Task<> M3uProvider::_loadIfNeeded() {
     if (!entries_.isEmpty()) co_return;
-    const HttpResponse response = co_await http_->get(QUrl(url_));
+    RequestOptions options;
+    options.offThread = true; // tens of megabytes for a large playlist
+    const HttpResponse response = co_await http_->get(QUrl(url_), std::move(options));
     // A web page, an empty body or any other text with status 200 (a panel in maintenance, a captive portal)
     // is no empty playlist: taken as one, a refresh would find nothing and say nothing.
     const QByteArrayView text = M3uParser::trimmed(QByteArrayView(response.body));

@@ -168,7 +168,11 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                           "FROM temp.incoming_channels WHERE staging = ? ORDER BY rowid "
                           "ON CONFLICT(id) DO UPDATE SET name = excluded.name, stream_url = excluded.stream_url, "
                           "logo_url = excluded.logo_url, category_id = excluded.category_id, "
-                          "epg_channel_id = excluded.epg_channel_id",
+                          "epg_channel_id = excluded.epg_channel_id "
+                          // Unchanged channels are not written again: no page, index entry or trigger for them.
+                          "WHERE name IS NOT excluded.name OR stream_url IS NOT excluded.stream_url OR "
+                          "logo_url IS NOT excluded.logo_url OR category_id IS NOT excluded.category_id OR "
+                          "epg_channel_id IS NOT excluded.epg_channel_id",
                           {staging}, tableBit(tables::channels));
             });
             catalogue_digest::afterWrite(c, "channels", count, stamp);
