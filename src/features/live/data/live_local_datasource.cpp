@@ -155,6 +155,9 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                 search_index::restore(c, "channels", aside);
                 catalogue_digest::afterWrite(c, "channels", count, stamp);
             });
+            // The records go with the job that writes the last of them, on the writer's thread: freeing
+            // hundreds of thousands of them here would hold the UI thread.
+            if (first->inPlace && to == count) list.reset();
             co_await write;
             if (progress) progress->setStored(to - *withheld);
         }
@@ -178,6 +181,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
             catalogue_digest::afterWrite(c, "channels", count, stamp);
             c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
         });
+        list.reset();
         co_await move;
         co_return *withheld;
     } catch (...) {
