@@ -544,20 +544,29 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         sendTimer->stop();
         restartReceive();
     });
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&, restartReceive] {
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&, r, state, restartReceive] {
         connectTimer->stop();
         restartReceive();
+        // The announced length is room made once: a body of tens of megabytes is then read straight into it
+        // instead of growing (and being copied) as it comes. A length past any answer we take is not trusted.
+        constexpr qint64 kMostReserved = qint64(512) << 20;
+        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > 0 && length <= kMostReserved && state->body.capacity() < length) state->body.reserve(length);
     });
     const auto onChunk = request.options.onChunk;
     QObject::connect(r, &QNetworkReply::readyRead, r, [r, state, onChunk, &connectTimer, restartReceive] {
         connectTimer->stop();
         restartReceive();
-        const QByteArray piece = r->readAll();
         if (onChunk) {
-            onChunk(piece);
-        } else {
-            state->body += piece;
+            onChunk(r->readAll());
+            return;
         }
+        const qint64 available = r->bytesAvailable();
+        if (available <= 0) return;
+        const qsizetype at = state->body.size();
+        state->body.resize(at + available);
+        const qint64 read = r->read(state->body.data() + at, available);
+        state->body.resize(at + std::max<qint64>(read, 0));
     });
     if (const auto onProgress = request.options.onProgress)
         QObject::connect(r, &QNetworkReply::downloadProgress, r, onProgress);
@@ -612,7 +621,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         response.statusCode = statusAttr.toInt();
         for (const auto& [name, value] : r->rawHeaderPairs()) response.headers.append({name, value});
         response.body = std::move(state->body);
-        if (response.header("Content-Type").toLower().contains("json")) {
+        if (request.options.decodeJson && response.header("Content-Type").toLower().contains("json")) {
             QJsonParseError parseError;
             const auto doc = QJsonDocument::fromJson(response.body, &parseError);
             if (parseError.error == QJsonParseError::NoError) {

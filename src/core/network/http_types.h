@@ -41,6 +41,8 @@ struct RequestOptions {
     // (see HttpClientOptions::transferThread), so the caller's thread only gets the finished response.
     // `onChunk` then runs on that thread; `onProgress` still on the caller's, a few times a second.
     bool offThread = false;
+    // Off: the body stays bytes even when the server declares JSON (the caller reads it its own way).
+    bool decodeJson = true;
     // Free-form marks that interceptors put on a request (for example "a replay after a token refresh").
     QVariantMap extra;
 };
