@@ -45,6 +45,8 @@ QCoro::Task<> inChunks(std::shared_ptr<AppDatabase> database, const char* table,
             search_index::restore(c, table, aside);
             catalogue_digest::afterWrite(c, table, count, stamp);
         });
+        // Freed by the job that writes the last of them, on the writer's thread, not here on the UI thread.
+        if (to == count) list.reset();
         co_await write;
         if (progress) progress->setStored(to);
     }
