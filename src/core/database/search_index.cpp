@@ -147,6 +147,14 @@ void restore(DatabaseConnection& c, const char* table, const SetAside& aside) {
     if (aside.search) rebuild(c, table);
 }
 
+std::vector<std::function<void(DatabaseConnection&)>> restoreSteps(const char* table, const SetAside& aside) {
+    std::vector<std::function<void(DatabaseConnection&)>> steps;
+    for (const QByteArray& statement : aside.indexes)
+        steps.push_back([statement](DatabaseConnection& c) { c.executeRaw(statement); });
+    if (aside.search) steps.push_back([table](DatabaseConnection& c) { rebuild(c, table); });
+    return steps;
+}
+
 void rebuild(DatabaseConnection& c, const char* table) {
     if (const Index* index = indexOf(table)) c.transaction([&] { build(c, *index); });
 }
