@@ -21,10 +21,14 @@ bool known(const char* kind) {
     return qstrcmp(kind, "channels") == 0 || qstrcmp(kind, "vod_items") == 0 || qstrcmp(kind, "series_items") == 0;
 }
 
+// Only tells one answer from the next of the same server: BLAKE2b takes a 40 MB answer in under half
+// SHA-256's time. A digest stored under another algorithm matches nothing, so that answer is written once.
+constexpr auto kAlgorithm = QCryptographicHash::Blake2b_256;
+
 } // namespace
 
 QByteArray of(QByteArrayView body, const QStringList& context) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(kAlgorithm);
     for (const QString& part : context) {
         const QByteArray bytes = part.toUtf8();
         hash.addData(QByteArray::number(bytes.size()) + ':');
@@ -34,7 +38,7 @@ QByteArray of(QByteArrayView body, const QStringList& context) {
     return hash.result().toHex();
 }
 
-Builder::Builder(const QStringList& context) : hash_(std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256)) {
+Builder::Builder(const QStringList& context) : hash_(std::make_unique<QCryptographicHash>(kAlgorithm)) {
     hash_->addData("records\n");
     for (const QString& part : context) add(part);
 }

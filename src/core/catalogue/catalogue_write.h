@@ -39,15 +39,23 @@ QCoro::Task<> inChunks(std::shared_ptr<AppDatabase> database, const char* table,
     const search_index::SetAside aside = co_await begin;
     for (qsizetype from = 0; from < count; from += chunk) {
         const qsizetype to = std::min(from + chunk, count);
-        auto write = database->batch([list, from, to, count, aside, table, makeRow, stamp](DatabaseConnection& c) {
+        auto write = database->batch([list, from, to, makeRow](DatabaseConnection& c) {
             for (qsizetype i = from; i < to; ++i) c.insert(makeRow(list->at(i)), DatabaseConnection::InsertMode::Upsert);
-            if (to < count) return;
-            search_index::restore(c, table, aside);
-            catalogue_digest::afterWrite(c, table, count, stamp);
         });
+        // Freed by the job that writes the last of them, on the writer's thread, not here on the UI thread.
+        if (to == count) list.reset();
         co_await write;
         if (progress) progress->setStored(to);
     }
+    // One index a job, then the digest: another write waits for one index at most.
+    for (auto& step : search_index::restoreSteps(table, aside)) {
+        auto restoring = database->batch(std::move(step));
+        co_await restoring;
+    }
+    auto stamping = database->batch([table, count, stamp](DatabaseConnection& c) {
+        catalogue_digest::afterWrite(c, table, count, stamp);
+    });
+    co_await stamping;
 }
 
 } // namespace catalogue_write

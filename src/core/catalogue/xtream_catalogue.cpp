@@ -27,15 +27,15 @@ QCoro::Task<HttpResponse> get(std::shared_ptr<HttpClient> http, ProfileData prof
 
 QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
                              std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress) {
-    auto received = std::make_shared<QByteArray>();
     RequestOptions options;
-    options.onChunk = [received](const QByteArray& piece) { received->append(piece); };
+    options.offThread = true;
+    options.decodeJson = false; // read in place by the list reader, on a pool thread
     if (progress)
         options.onProgress = [progress](qint64 bytes, qint64 total) { progress->setReceived(bytes, total); };
     const QUrl url = provider_request::withQuery(StreamUrlBuilder::xtreamApi(profile.url),
                                                  params(profile, action, categoryId));
-    co_await http->get(url, std::move(options));
-    co_return std::move(*received);
+    HttpResponse response = co_await http->get(url, std::move(options));
+    co_return std::move(response.body);
 }
 
 QCoro::Task<FreshList> fetchList(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,

@@ -103,6 +103,13 @@ QCoro::Task<QList<Model>> readListOffThread(QByteArray body, Model (*read)(const
     co_return std::move(out.models);
 }
 
+// readRecords on a pool thread, for the other kinds' whole lists (their clients hand them over decoded).
+template <class Model>
+QCoro::Task<QList<Model>> readRecordsOffThread(QJsonArray list, Model (*read)(const QJsonObject&), const char* tag) {
+    auto future = QtConcurrent::run([list = std::move(list), read, tag] { return readRecords(list, read, tag); });
+    co_return co_await future;
+}
+
 // The stamp of records another kind's client decoded, each taken by its JSON form (on a pool thread): the
 // same records again for that profile, list and category have nothing to change.
 template <class Model>

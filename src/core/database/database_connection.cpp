@@ -255,6 +255,9 @@ qint64 DatabaseConnection::insertColumns(const TableDef& table, const ColumnMap&
         sql += table.sqlName;
         sql += '"';
         QByteArray sets;
+        // A stored row equal to the incoming one is left as it is: a refresh that brings the same rows again
+        // rewrites no page and fires no trigger.
+        QByteArray differs;
         if (columns.isEmpty()) {
             sql += " DEFAULT VALUES";
         } else {
@@ -270,6 +273,8 @@ qint64 DatabaseConnection::insertColumns(const TableDef& table, const ColumnMap&
                 if (mode == InsertMode::Upsert && !isKey) {
                     if (!sets.isEmpty()) sets += ", ";
                     sets += '"' + QByteArray(e.name) + "\" = \"excluded\".\"" + e.name + '"';
+                    if (!differs.isEmpty()) differs += " OR ";
+                    differs += '"' + QByteArray(e.name) + "\" IS NOT \"excluded\".\"" + e.name + '"';
                 }
             }
             sql += " (" + names + ") VALUES (" + marks + ')';
@@ -281,7 +286,7 @@ qint64 DatabaseConnection::insertColumns(const TableDef& table, const ColumnMap&
                 if (!keys.isEmpty()) keys += ", ";
                 keys += '"' + QByteArray(table.columns[i].sqlName) + '"';
             }
-            sql += " ON CONFLICT(" + keys + ") DO " + (sets.isEmpty() ? QByteArray("NOTHING") : "UPDATE SET " + sets);
+            sql += " ON CONFLICT(" + keys + ") DO " + (sets.isEmpty() ? QByteArray("NOTHING") : "UPDATE SET " + sets + " WHERE " + differs);
         }
         it = inserts_.insert(key, {sql, prepare(sql)});
     }

@@ -8,9 +8,15 @@ namespace {
 struct Index {
     const char* table;
     const char* fts;
-    // Channels: the index holds krv_fold(name) in rows of its own; the others read their table's names.
+    // Channels: the index is made from krv_fold(name) and keeps no text (contentless: a row leaves it by the
+    // 'delete' command given the same folded name, so a change to krv_fold must change kLean below to have
+    // the index made again); the others read their table's names.
     bool folded;
 };
+
+// No column sizes either: nothing ranks by them, and they cost one more row per entry. An index made
+// before (without this mark) is made again at the next opening.
+constexpr char kLean[] = "columnsize = 0";
 
 constexpr Index kIndexes[] = {
     {"channels", "fts_channels", true},
@@ -27,9 +33,11 @@ const Index* indexOf(const char* table) {
 QByteArray name(const Index& index, const char* suffix) { return QByteArray(index.fts) + suffix; }
 
 bool complete(DatabaseConnection& c, const Index& index) {
-    const auto rows = c.select("SELECT count(*) AS n FROM sqlite_master WHERE name IN (?, ?, ?, ?)",
+    const auto rows = c.select("SELECT count(*) AS n FROM sqlite_master WHERE name IN (?, ?, ?, ?) AND "
+                               "(name <> ? OR instr(sql, ?) > 0)",
                                {QString::fromLatin1(index.fts), QString::fromLatin1(name(index, "_ai")),
-                                QString::fromLatin1(name(index, "_ad")), QString::fromLatin1(name(index, "_au"))});
+                                QString::fromLatin1(name(index, "_ad")), QString::fromLatin1(name(index, "_au")),
+                                QString::fromLatin1(index.fts), QString::fromLatin1(kLean)});
     return !rows.empty() && rows.front().readInt("n") == 4;
 }
 
@@ -39,20 +47,20 @@ void build(DatabaseConnection& c, const Index& index) {
     for (const char* suffix : {"_ai", "_ad", "_au"}) c.executeRaw("DROP TRIGGER IF EXISTS " + name(index, suffix));
     c.executeRaw("DROP TABLE IF EXISTS " + fts);
     if (index.folded) {
-        c.executeRaw("CREATE VIRTUAL TABLE " + fts + " USING fts5(name, tokenize = 'trigram case_sensitive 1')");
+        c.executeRaw("CREATE VIRTUAL TABLE " + fts + " USING fts5(name, content = '', " + kLean +
+                     ", tokenize = 'trigram case_sensitive 1')");
+        const QByteArray forget = "INSERT INTO " + fts + " (" + fts + ", rowid, name) VALUES ('delete', old.rowid, krv_fold(old.name));";
         c.executeRaw("CREATE TRIGGER " + name(index, "_ai") + " AFTER INSERT ON " + table + " BEGIN INSERT INTO " + fts +
                      " (rowid, name) VALUES (new.rowid, krv_fold(new.name)); END");
-        c.executeRaw("CREATE TRIGGER " + name(index, "_ad") + " AFTER DELETE ON " + table + " BEGIN DELETE FROM " + fts +
-                     " WHERE rowid = old.rowid; END");
+        c.executeRaw("CREATE TRIGGER " + name(index, "_ad") + " AFTER DELETE ON " + table + " BEGIN " + forget + " END");
         c.executeRaw("CREATE TRIGGER " + name(index, "_au") + " AFTER UPDATE OF name ON " + table +
-                     " WHEN old.name IS NOT new.name BEGIN DELETE FROM " +
-                     fts + " WHERE rowid = old.rowid; INSERT INTO " + fts +
+                     " WHEN old.name IS NOT new.name BEGIN " + forget + " INSERT INTO " + fts +
                      " (rowid, name) VALUES (new.rowid, krv_fold(new.name)); END");
         c.executeRaw("INSERT INTO " + fts + " (rowid, name) SELECT rowid, krv_fold(name) FROM " + table);
         return;
     }
     c.executeRaw("CREATE VIRTUAL TABLE " + fts + " USING fts5(name, content = '" + table +
-                 "', content_rowid = 'rowid', tokenize = 'trigram')");
+                 "', content_rowid = 'rowid', " + kLean + ", tokenize = 'trigram')");
     c.executeRaw("CREATE TRIGGER " + name(index, "_ai") + " AFTER INSERT ON " + table + " BEGIN INSERT INTO " + fts +
                  " (rowid, name) VALUES (new.rowid, new.name); END");
     c.executeRaw("CREATE TRIGGER " + name(index, "_ad") + " AFTER DELETE ON " + table + " BEGIN INSERT INTO " + fts +
@@ -137,6 +145,14 @@ SetAside setAside(DatabaseConnection& c, const char* table, qsizetype incoming) 
 void restore(DatabaseConnection& c, const char* table, const SetAside& aside) {
     for (const QByteArray& statement : aside.indexes) c.executeRaw(statement);
     if (aside.search) rebuild(c, table);
+}
+
+std::vector<std::function<void(DatabaseConnection&)>> restoreSteps(const char* table, const SetAside& aside) {
+    std::vector<std::function<void(DatabaseConnection&)>> steps;
+    for (const QByteArray& statement : aside.indexes)
+        steps.push_back([statement](DatabaseConnection& c) { c.executeRaw(statement); });
+    if (aside.search) steps.push_back([table](DatabaseConnection& c) { rebuild(c, table); });
+    return steps;
 }
 
 void rebuild(DatabaseConnection& c, const char* table) {

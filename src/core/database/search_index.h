@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class DatabaseConnection;
 
@@ -45,6 +46,9 @@ struct SetAside {
 SetAside setAside(DatabaseConnection& c, const char* table, qsizetype incoming);
 // Makes again what setAside dropped, the same indexes from their statements (in the caller's transaction).
 void restore(DatabaseConnection& c, const char* table, const SetAside& aside);
+// The same, one index a step: a write of many chunks runs each step as a job of its own, so another write
+// waits for one index, not for all of them.
+std::vector<std::function<void(DatabaseConnection&)>> restoreSteps(const char* table, const SetAside& aside);
 // Builds the index of `table` again from the table, triggers included (in the caller's transaction).
 void rebuild(DatabaseConnection& c, const char* table);
 // Runs `write`, a batch of `incoming` rows into `table`, in one transaction; a bulk write sets the table's

@@ -15,7 +15,17 @@
 #include <QSslConfiguration>
 #include <QUrlQuery>
 
+#include <QFutureInterface>
+#include <QFutureWatcher>
+#include <QThread>
+
+#include <QCoroFuture>
 #include <QCoroSignal>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <map>
 
 // ---- headers -------------------------------------------------------------------------------------------
 
@@ -217,6 +227,139 @@ std::chrono::milliseconds pick(const std::optional<std::chrono::milliseconds>& o
 
 } // namespace
 
+// ---- transfer thread -----------------------------------------------------------------------------------
+
+// Receives the requests marked offThread on a thread of its own, through a client of its own made there
+// (its own QNetworkAccessManager, the same options, no interceptors: those ran on the caller's side). A body of
+// tens of megabytes then costs the caller's thread nothing but the hand-over of the finished response.
+class TransferThread {
+public:
+    explicit TransferThread(HttpClientOptions options) {
+        thread_.setObjectName(QStringLiteral("HTTP transfers"));
+        thread_.start();
+        context_ = new QObject;
+        context_->moveToThread(&thread_);
+        options.transferThread = false;
+        options.clock = Clock::system();
+        QMetaObject::invokeMethod(
+            context_, [this, options] { client_ = std::make_unique<HttpClient>(options); }, Qt::BlockingQueuedConnection);
+    }
+
+    ~TransferThread() {
+        QMetaObject::invokeMethod(
+            context_,
+            [this] {
+                // A transfer still running ends now as aborted, so its coroutine here finishes instead of
+                // waiting for ever on a reply that is gone. Its caller is not resumed: like a request of a
+                // client that is destroyed on its own thread, it never ends (its client and the objects
+                // around it are going away).
+                closing_ = true;
+                for (QNetworkReply* reply : client_->manager_->findChildren<QNetworkReply*>()) reply->abort();
+                client_.reset();
+                context_->deleteLater(); // with the thread's end
+            },
+            Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+
+    TransferThread(const TransferThread&) = delete;
+    TransferThread& operator=(const TransferThread&) = delete;
+
+    QCoro::Task<HttpResponse> send(HttpRequest request) {
+        struct Outcome {
+            std::optional<HttpResponse> response;
+            std::exception_ptr error;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        QFutureInterface<void> done;
+        done.reportStarted();
+        const QFuture<void> finished = done.future();
+
+        // Progress comes back through the future, which also spaces it out; cancelling goes over by the
+        // request's number, to a token of the transfer thread's own.
+        QFutureWatcher<void> progress;
+        if (const auto onProgress = request.options.onProgress) {
+            QObject::connect(&progress, &QFutureWatcher<void>::progressValueChanged, &progress,
+                             [&progress, onProgress](int received) {
+                                 const int total = progress.progressMaximum();
+                                 onProgress(received, total > 0 ? total : -1);
+                             });
+            progress.setFuture(finished);
+        }
+        const RequestOptions asked = request.options;
+        const quint64 number = ++sent_;
+        QMetaObject::Connection cancelling;
+        if (const auto& token = request.options.cancelToken) {
+            cancelling = QObject::connect(token.get(), &CancelToken::cancelled, context_, [this, number] {
+                if (const auto it = tokens_.find(number); it != tokens_.end()) it->second->cancel();
+            });
+        }
+        const bool cancelled = request.options.cancelToken && request.options.cancelToken->isCancelled();
+        request.options.cancelToken.reset();
+        request.options.onProgress = [done](qint64 received, qint64 total) mutable {
+            done.setProgressRange(0, int(std::clamp<qint64>(total, 0, std::numeric_limits<int>::max())));
+            done.setProgressValue(int(std::clamp<qint64>(received, 0, std::numeric_limits<int>::max())));
+        };
+        QMetaObject::invokeMethod(context_, [this, number, cancelled, request = std::move(request), outcome, done]() mutable {
+            auto token = std::make_shared<CancelToken>();
+            if (cancelled) token->cancel();
+            tokens_[number] = token;
+            request.options.cancelToken = token;
+            run(number, std::move(request), outcome, done);
+        });
+        co_await finished;
+        QObject::disconnect(cancelling);
+        // The caller's own hooks go back on what it receives (an error handler may send it again).
+        if (outcome->error) {
+            try {
+                std::rethrow_exception(outcome->error);
+            } catch (HttpFailure& failure) {
+                failure.request.options = asked;
+                if (failure.response) failure.response->request.options = asked;
+                throw;
+            }
+        }
+        outcome->response->request.options = asked;
+        co_return std::move(*outcome->response);
+    }
+
+private:
+    // Runs on the transfer thread; the task ends by itself when its reply does.
+    template <class Outcome>
+    void run(quint64 number, HttpRequest request, std::shared_ptr<Outcome> outcome, QFutureInterface<void> done) {
+        [](TransferThread* self, quint64 number, HttpRequest request, std::shared_ptr<Outcome> outcome,
+           QFutureInterface<void> done) -> QCoro::Task<> {
+            try {
+                outcome->response = co_await self->client_->send(std::move(request));
+                forCaller(outcome->response->request);
+            } catch (HttpFailure& failure) {
+                forCaller(failure.request);
+                if (failure.response) forCaller(failure.response->request);
+                outcome->error = std::current_exception();
+            } catch (...) {
+                outcome->error = std::current_exception();
+            }
+            self->tokens_.erase(number);
+            if (!self->closing_) done.reportFinished();
+        }(this, number, std::move(request), std::move(outcome), std::move(done));
+    }
+
+    // What goes back keeps no object of this thread's (its token) and no hook into it.
+    static void forCaller(HttpRequest& request) {
+        request.options.cancelToken.reset();
+        request.options.onProgress = nullptr;
+        request.options.onChunk = nullptr;
+    }
+
+    QThread thread_;
+    QObject* context_ = nullptr;
+    std::unique_ptr<HttpClient> client_;          // on the transfer thread
+    std::map<quint64, std::shared_ptr<CancelToken>> tokens_; // on the transfer thread
+    std::atomic<quint64> sent_{0};
+    bool closing_ = false; // on the transfer thread
+};
+
 HttpClient::HttpClient(HttpClientOptions options)
     : options_(std::move(options)), manager_(std::make_unique<QNetworkAccessManager>()) {
     if (!options_.clock) options_.clock = Clock::system();
@@ -324,6 +467,11 @@ QCoro::Task<HttpResponse> HttpClient::runErrorChain(HttpFailure failure) {
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
+    if (request.options.offThread && options_.transferThread) {
+        if (!transfer_) transfer_ = std::make_unique<TransferThread>(options_);
+        HttpResponse response = co_await transfer_->send(std::move(request));
+        co_return response;
+    }
     const auto& token = request.options.cancelToken;
     if (token && token->isCancelled()) {
         throw HttpFailure(HttpFailureKind::cancel, request, QStringLiteral("Request cancelled"));
@@ -396,20 +544,29 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         sendTimer->stop();
         restartReceive();
     });
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&, restartReceive] {
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&, r, state, restartReceive] {
         connectTimer->stop();
         restartReceive();
+        // The announced length is room made once: a body of tens of megabytes is then read straight into it
+        // instead of growing (and being copied) as it comes. A length past any answer we take is not trusted.
+        constexpr qint64 kMostReserved = qint64(512) << 20;
+        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > 0 && length <= kMostReserved && state->body.capacity() < length) state->body.reserve(length);
     });
     const auto onChunk = request.options.onChunk;
     QObject::connect(r, &QNetworkReply::readyRead, r, [r, state, onChunk, &connectTimer, restartReceive] {
         connectTimer->stop();
         restartReceive();
-        const QByteArray piece = r->readAll();
         if (onChunk) {
-            onChunk(piece);
-        } else {
-            state->body += piece;
+            onChunk(r->readAll());
+            return;
         }
+        const qint64 available = r->bytesAvailable();
+        if (available <= 0) return;
+        const qsizetype at = state->body.size();
+        state->body.resize(at + available);
+        const qint64 read = r->read(state->body.data() + at, available);
+        state->body.resize(at + std::max<qint64>(read, 0));
     });
     if (const auto onProgress = request.options.onProgress)
         QObject::connect(r, &QNetworkReply::downloadProgress, r, onProgress);
@@ -464,7 +621,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         response.statusCode = statusAttr.toInt();
         for (const auto& [name, value] : r->rawHeaderPairs()) response.headers.append({name, value});
         response.body = std::move(state->body);
-        if (response.header("Content-Type").toLower().contains("json")) {
+        if (request.options.decodeJson && response.header("Content-Type").toLower().contains("json")) {
             QJsonParseError parseError;
             const auto doc = QJsonDocument::fromJson(response.body, &parseError);
             if (parseError.error == QJsonParseError::NoError) {

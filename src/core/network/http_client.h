@@ -32,7 +32,12 @@ struct HttpClientOptions {
     // Runs after the platform's verification succeeded; can only refuse (certificate pins).
     PeerCheck peerCheck;
     std::shared_ptr<Clock> clock; // time-outs; the system clock when empty
+    // Requests marked `offThread` are received on a thread of this client's own (the app's clients, on the
+    // system clock); without it every request is received on the client's thread.
+    bool transferThread = false;
 };
+
+class TransferThread;
 
 // One QNetworkAccessManager with an interceptor chain, failure kinds, per-request time-outs, streamed
 // bodies and cancellation. Statuses outside 200-299 fail with kind badResponse (the response attached).
@@ -61,8 +66,11 @@ public:
 private:
     QCoro::Task<HttpResponse> runErrorChain(HttpFailure failure);
 
+    friend class TransferThread;
+
     HttpClientOptions options_;
     std::unique_ptr<QNetworkAccessManager> manager_;
+    std::unique_ptr<TransferThread> transfer_; // made at the first offThread request
     std::vector<std::shared_ptr<Interceptor>> interceptors_;
 };
 

@@ -37,6 +37,12 @@ struct RequestOptions {
     std::function<void(const QByteArray&)> onChunk;
     // Bytes of the body received so far and its length (-1 when the server sends none).
     std::function<void(qint64 received, qint64 total)> onProgress;
+    // A body of megabytes (a whole catalogue): received on the client's transfer thread when it has one
+    // (see HttpClientOptions::transferThread), so the caller's thread only gets the finished response.
+    // `onChunk` then runs on that thread; `onProgress` still on the caller's, a few times a second.
+    bool offThread = false;
+    // Off: the body stays bytes even when the server declares JSON (the caller reads it its own way).
+    bool decodeJson = true;
     // Free-form marks that interceptors put on a request (for example "a replay after a token refresh").
     QVariantMap extra;
 };

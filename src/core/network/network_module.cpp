@@ -39,6 +39,8 @@ std::shared_ptr<HttpClient> NetworkModule::buildHttpClient(const DeploymentConfi
     options.peerCheck = [pinner](const QList<QSslCertificate>& chain, const QString& host) {
         return pinner->acceptsChain(chain, host);
     };
+    // Time-outs on another clock (tests) keep every request on the client's thread, where that clock runs.
+    options.transferThread = !options.clock;
     auto client = std::make_shared<HttpClient>(std::move(options));
     client->addInterceptor(std::make_shared<_SecurityInterceptor>(httpsOnlyHosts(config), pinner));
     client->addInterceptor(std::make_shared<_LogInterceptor>());

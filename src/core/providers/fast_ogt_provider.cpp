@@ -92,7 +92,9 @@ QCoro::Task<QJsonValue> FastOgtProvider::_get(QString action, QueryParams extra)
     if (!token_) throw std::logic_error("FastOGT: non authentifie. Appelez authenticate() d'abord.");
     QueryParams params{{QStringLiteral("token"), *token_}};
     params += extra;
-    co_return decode(co_await http_->get(withQuery(base_ + QStringLiteral("/server/") + action, params)));
+    RequestOptions options;
+    options.offThread = true; // its lists come whole, and are decoded where they are received
+    co_return decode(co_await http_->get(withQuery(base_ + QStringLiteral("/server/") + action, params), std::move(options)));
 }
 
 QCoro::Task<QJsonArray> FastOgtProvider::list(QString action, std::optional<QString> categoryId) {

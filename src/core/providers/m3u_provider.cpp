@@ -6,6 +6,18 @@
 #include "core/utils/string_hash.h"
 
 #include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+namespace {
+
+struct Parsed {
+    QList<M3uEntry> entries;
+    QJsonArray categories;
+};
+
+} // namespace
 
 M3uProvider::M3uProvider(std::shared_ptr<HttpClient> http, QString url) : http_(std::move(http)), url_(std::move(url)) {}
 
@@ -84,15 +96,24 @@ QJsonArray M3uProvider::streamMaps(const QList<M3uEntry>& entries, const QJsonAr
 
 QCoro::Task<> M3uProvider::_loadIfNeeded() {
     if (!entries_.isEmpty()) co_return;
-    const HttpResponse response = co_await http_->get(QUrl(url_));
+    RequestOptions options;
+    options.offThread = true; // tens of megabytes for a large playlist
+    const HttpResponse response = co_await http_->get(QUrl(url_), std::move(options));
     // A web page, an empty body or any other text with status 200 (a panel in maintenance, a captive portal)
     // is no empty playlist: taken as one, a refresh would find nothing and say nothing.
     const QByteArrayView text = M3uParser::trimmed(QByteArrayView(response.body));
     if (!text.startsWith(QByteArrayView("#EXTM3U")) && !text.contains(QByteArrayView("#EXTINF")))
         throw InvalidAnswerException(QStringLiteral("La réponse n'est pas une liste M3U"));
-    QList<M3uEntry> parsed = M3uParser::_parseSync(QByteArrayView(response.body));
-    categories_ = buildCategories(parsed);
-    entries_ = std::move(parsed);
+    // Tens of megabytes for a large playlist: read on a pool thread.
+    auto parsing = QtConcurrent::run([body = response.body] {
+        Parsed out;
+        out.entries = M3uParser::_parseSync(QByteArrayView(body));
+        out.categories = buildCategories(out.entries);
+        return out;
+    });
+    Parsed parsed = co_await parsing;
+    categories_ = std::move(parsed.categories);
+    entries_ = std::move(parsed.entries);
 }
 
 QCoro::Task<bool> M3uProvider::authenticate() {

@@ -50,6 +50,7 @@ QCoro::Task<QJsonValue> StalkerProvider::_portalGet(QString action, QString type
     request.method = "GET";
     request.url = withQuery(_portalUrl(), params);
     request.headers = _authOptions();
+    request.options.offThread = true; // a portal's lists come whole, and are decoded where they are received
     const HttpResponse response = co_await http_->fetch(std::move(request));
     const QJsonValue answer = decode(response);
     if (answer.isObject() && answer.toObject().contains(QStringLiteral("js"))) {

@@ -121,6 +121,33 @@ TEST_F(DatabaseTest, UpsertKeepsTheUsersColumns) {
     EXPECT_EQ(runTask(db->toggleVodFavorite("missing", true)), 0);
 }
 
+// A refresh brings mostly the rows already stored: those are not written again, while any column that
+// differs (a value gone or come back included) still is.
+TEST_F(DatabaseTest, UpsertWritesOnlyTheRowsThatDiffer) {
+    runTask(db->customStatement("CREATE TABLE written (id TEXT)"));
+    runTask(db->customStatement(
+        "CREATE TRIGGER count_writes AFTER UPDATE ON channels BEGIN INSERT INTO written VALUES (new.id); END"));
+    const auto writes = [&] {
+        return runTask(db->customSelect("SELECT coalesce(group_concat(id), '') AS ids FROM written")).front().readString("ids");
+    };
+    ChannelsCompanion withGuide = channel("2", "Two");
+    withGuide.epgChannelId = std::optional<QString>(QStringLiteral("two.tv"));
+    runTask(db->upsertChannels({channel("1", "One"), withGuide}));
+    runTask(db->upsertChannels({channel("1", "One"), withGuide}));
+    EXPECT_EQ(writes(), QString());
+
+    ChannelsCompanion noGuide = channel("2", "Two");
+    noGuide.epgChannelId = std::optional<QString>();
+    runTask(db->upsertChannels({channel("1", "One"), noGuide}));
+    runTask(db->upsertChannels({channel("1", "One"), withGuide}));
+    runTask(db->upsertChannels({channel("1", "One", "c9"), withGuide}));
+    EXPECT_EQ(writes(), "2,2,1");
+    const auto rows = runTask(db->getChannelsPaginated(std::nullopt, 0));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].categoryId, "c9");
+    EXPECT_EQ(rows[1].epgChannelId, "two.tv");
+}
+
 TEST_F(DatabaseTest, ContinueWatchingRecentAndClearing) {
     runTask(db->upsertVodItems({movie("a", "A"), movie("b", "B"), movie("c", "C"), movie("d", "D")}));
     struct Position {

@@ -9,6 +9,8 @@
 #include "support/test_http_server.h"
 
 #include <QJsonObject>
+#include <QSet>
+#include <QThread>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -245,6 +247,69 @@ TEST_F(ProviderClientTest, CancellingAndStreamingEndTheRequestAsCancelled) {
     cancelled.cancelToken = options.cancelToken;
     const auto failure = failureOf(client->get(server.url("/stream"), cancelled));
     EXPECT_EQ(failure.causeAs<NetworkException>()->message(), kUnexpected);
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+// A whole catalogue is received on the client's transfer thread; what the caller sees is the same response,
+// failure or cancellation as on its own thread, its progress on its own thread and its hooks kept.
+TEST(TransferThread, AnOffThreadRequestEndsAsItWouldOnTheCallersThread) {
+    TestHttpServer server;
+    const QByteArray big(3 * 1024 * 1024, 'x');
+    server.route("GET", "/big", TestResponse::text(big));
+    server.route("GET", "/gone", TestResponse::text("missing", 404));
+    server.route("GET", "/stream", TestResponse::endless(QByteArray(4096, 'x')));
+    ASSERT_TRUE(server.listen());
+    auto client = NetworkModule::buildHttpClient(DeploymentConfig{}, HttpClientOptions{});
+    QThread* const caller = QThread::currentThread();
+
+    RequestOptions options;
+    options.offThread = true;
+    auto received = std::make_shared<QByteArray>();
+    auto pieceThreads = std::make_shared<QSet<QThread*>>();
+    options.onChunk = [received, pieceThreads](const QByteArray& piece) {
+        received->append(piece);
+        pieceThreads->insert(QThread::currentThread());
+    };
+    std::pair<qint64, qint64> lastProgress{0, 0};
+    bool progressOnCaller = true;
+    options.onProgress = [&](qint64 done, qint64 total) {
+        lastProgress = {done, total};
+        progressOnCaller = progressOnCaller && QThread::currentThread() == caller;
+    };
+    const HttpResponse response = runTask(client->get(server.url("/big"), options));
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(*received, big);
+    EXPECT_FALSE(pieceThreads->contains(caller));
+    EXPECT_TRUE(progressOnCaller);
+    EXPECT_EQ(lastProgress, std::make_pair(qint64(big.size()), qint64(big.size())));
+    EXPECT_TRUE(response.request.options.onChunk); // the caller's own hooks are on what it gets back
+
+    // A refusal goes through the error step on the caller's side; the raw one keeps the caller's hooks.
+    RequestOptions raw = options;
+    raw.rawFailure = true;
+    const auto refused = failureOf(client->get(server.url("/gone"), raw));
+    EXPECT_EQ(refused.kind, HttpFailureKind::badResponse);
+    EXPECT_TRUE(refused.request.options.onChunk);
+    EXPECT_TRUE(refused.request.options.offThread);
+    ASSERT_TRUE(refused.response);
+    EXPECT_EQ(refused.response->statusCode, 404);
+    EXPECT_TRUE(failureOf(client->get(server.url("/gone"), options)).causeAs<ServerException>().has_value());
+
+    // The caller's token cancels a transfer under way, and an already cancelled one sends nothing.
+    RequestOptions cancelling;
+    cancelling.offThread = true;
+    cancelling.rawFailure = true;
+    cancelling.cancelToken = std::make_shared<CancelToken>();
+    auto streamed = std::make_shared<std::atomic<qint64>>(0);
+    cancelling.onChunk = [streamed](const QByteArray& piece) { *streamed += piece.size(); };
+    auto pending = start(*client, getRequest(server.url("/stream"), cancelling));
+    ASSERT_TRUE(spinUntil([&] { return *streamed > 20000; }));
+    cancelling.cancelToken->cancel();
+    ASSERT_TRUE(spinUntil([&] { return pending->done; }));
+    ASSERT_TRUE(pending->failure);
+    EXPECT_EQ(pending->failure->kind, HttpFailureKind::cancel);
+    server.clearRequests();
+    EXPECT_EQ(failureOf(client->get(server.url("/stream"), cancelling)).kind, HttpFailureKind::cancel);
     EXPECT_EQ(server.requestCount(), 0);
 }
 

@@ -170,9 +170,15 @@ TEST_F(LiveBlocTest, AnEmptyCatalogueIsAFirstLoadUntilItsRefreshEnds) {
         repo->progress->setReceived(300, 1000);
         EXPECT_EQ(std::tuple(shown().loadReceived, shown().loadTotal, shown().loadStored), std::tuple(300, 1000, -1));
         repo->progress->setReceived(1000, 1000);
+        // The first rows stored are shown while the rest still comes (and go again if the load fails).
+        const QList<Channel> onTheWay = c.channelsAfter || c.fails ? stored.mid(0, 2) : QList<Channel>();
+        repo->channels = onTheWay;
         repo->progress->setStored(2);
+        drainEvents();
         EXPECT_EQ(std::tuple(shown().loadReceived, shown().loadTotal, shown().loadStored), std::tuple(1000, 1000, 2));
         EXPECT_TRUE(shown().isFirstLoad);
+        EXPECT_EQ(shown().channels.isEmpty(), onTheWay.isEmpty()); // the selected category's of them
+        for (const QString& id : ids(shown().channels)) EXPECT_TRUE(ids(onTheWay).contains(id)) << id.toStdString();
         clock->advance(1s);
         drainEvents();
         ASSERT_TRUE(bloc->state().isSuccess());

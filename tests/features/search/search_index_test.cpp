@@ -63,13 +63,19 @@ TEST_F(SearchIndexTest, TheIndexFollowsRenamesAndDeletionsAndIsFilledForAnExisti
     EXPECT_TRUE(runTask(db->searchVodItems("alpha", QSet<QString>{})).isEmpty());
     EXPECT_EQ(runTask(db->searchVodItems("omega", QSet<QString>{})).size(), 1);
 
-    // A file whose index went (an older build, a damaged index) gets it back, filled, at the next opening.
+    // A file whose index went (an older build, a damaged index) or was made the older way (here empty) gets
+    // it back, filled, at the next opening.
+    addSeries("s1", "Omega Saga", "s");
     runTask(db->customStatement("DROP TRIGGER fts_channels_ai"));
     runTask(db->customStatement("DROP TABLE fts_vod_items"));
+    runTask(db->customStatement("DROP TABLE fts_series_items"));
+    runTask(db->customStatement("CREATE VIRTUAL TABLE fts_series_items USING fts5(name, content = 'series_items', "
+                                "content_rowid = 'rowid', tokenize = 'trigram')"));
     db.reset();
     db = std::make_shared<AppDatabase>(clock);
     EXPECT_EQ(runTask(db->searchChannels("omega", {})).size(), 1);
     EXPECT_EQ(runTask(db->searchVodItems("omega", QSet<QString>{})).size(), 1);
+    EXPECT_EQ(runTask(db->searchSeriesItems("omega", QSet<QString>{})).size(), 1);
     addChannel("c2", "Omega Sport", "a");
     EXPECT_EQ(runTask(db->searchChannels("omega", {})).size(), 2);
 

@@ -33,3 +33,5 @@ struct ChannelModel {
 
     QJsonObject toJson() const;
 };
+// Only Qt values and optionals of them: a growing list of hundreds of thousands moves them by their bytes.
+Q_DECLARE_TYPEINFO(ChannelModel, Q_RELOCATABLE_TYPE);

@@ -134,8 +134,8 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
         first = co_await opening;
         for (qsizetype from = 0; from < count; from += chunk) {
             const qsizetype to = std::min(from + chunk, count);
-            auto write = database->batch([staging, list, from, to, count, serverAddress, username, password, withheld,
-                                          inPlace = first->inPlace, aside = first->aside, stamp](DatabaseConnection& c) {
+            auto write = database->batch([staging, list, from, to, serverAddress, username, password, withheld,
+                                          inPlace = first->inPlace](DatabaseConnection& c) {
                 if (!inPlace) c.executeRaw(kStagingTable);
                 for (qsizetype i = from; i < to; ++i) {
                     const auto row = rowFor(list->at(i), serverAddress, username, password);
@@ -151,14 +151,25 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                                    toSql(row->epgChannelId.value())});
                     }
                 }
-                if (!inPlace || to < count) return;
-                search_index::restore(c, "channels", aside);
-                catalogue_digest::afterWrite(c, "channels", count, stamp);
             });
+            // The records go with the job that writes the last of them, on the writer's thread: freeing
+            // hundreds of thousands of them here would hold the UI thread.
+            if (first->inPlace && to == count) list.reset();
             co_await write;
             if (progress) progress->setStored(to - *withheld);
         }
-        if (first->inPlace) co_return *withheld;
+        if (first->inPlace) {
+            // The indexes one at a time, each a job of its own: a movie refresh waits for one, not for all.
+            for (auto& step : search_index::restoreSteps("channels", first->aside)) {
+                auto restoring = database->batch(std::move(step));
+                co_await restoring;
+            }
+            auto stamping = database->batch([count, stamp](DatabaseConnection& c) {
+                catalogue_digest::afterWrite(c, "channels", count, stamp);
+            });
+            co_await stamping;
+            co_return *withheld;
+        }
         auto move = database->batch([staging, list, count, stamp, replacedCategory](DatabaseConnection& c) {
             search_index::bulkWrite(c, "channels", count, [&] {
                 if (replacedCategory) dropUnlisted(c, *replacedCategory, *list);
@@ -168,12 +179,17 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                           "FROM temp.incoming_channels WHERE staging = ? ORDER BY rowid "
                           "ON CONFLICT(id) DO UPDATE SET name = excluded.name, stream_url = excluded.stream_url, "
                           "logo_url = excluded.logo_url, category_id = excluded.category_id, "
-                          "epg_channel_id = excluded.epg_channel_id",
+                          "epg_channel_id = excluded.epg_channel_id "
+                          // Unchanged channels are not written again: no page, index entry or trigger for them.
+                          "WHERE name IS NOT excluded.name OR stream_url IS NOT excluded.stream_url OR "
+                          "logo_url IS NOT excluded.logo_url OR category_id IS NOT excluded.category_id OR "
+                          "epg_channel_id IS NOT excluded.epg_channel_id",
                           {staging}, tableBit(tables::channels));
             });
             catalogue_digest::afterWrite(c, "channels", count, stamp);
             c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
         });
+        list.reset();
         co_await move;
         co_return *withheld;
     } catch (...) {
@@ -187,7 +203,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
         c.transaction([&] {
             if (inPlace) {
                 c.execute("DELETE FROM channels", {}, tableBit(tables::channels));
-                // Made again only if the failure came before the last chunk did it.
+                // Made again only where the failure came before the step that makes it.
                 for (QByteArray statement : aside.indexes) {
                     statement.replace("CREATE INDEX ", "CREATE INDEX IF NOT EXISTS ");
                     c.executeRaw(statement);

@@ -106,12 +106,15 @@ QCoro::Task<QList<ChannelModel>> LiveRemoteDatasource::getChannels(std::optional
     const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
     if (auto* playlist = dynamic_cast<M3uProvider*>(provider.get())) {
         co_await playlist->_loadIfNeeded();
-        co_return playlistChannels(playlist->entries(), playlist->categories(), categoryId);
+        // Hundreds of thousands of entries for a large playlist: made into records on a pool thread.
+        auto making = QtConcurrent::run(&LiveRemoteDatasource::playlistChannels, playlist->entries(),
+                                        playlist->categories(), categoryId);
+        co_return co_await making;
     }
     const QJsonArray list = co_await provider->getLiveStreams(categoryId);
     switch (kind) {
-    case ProviderType::stalker: co_return readRecords(list, &ChannelModel::fromStalker, kTag);
-    case ProviderType::fastogt: co_return readRecords(list, &ChannelModel::fromFastOgt, kTag);
-    default: co_return readRecords(list, &ChannelModel::fromJson, kTag);
+    case ProviderType::stalker: co_return co_await xtream_catalogue::readRecordsOffThread(list, &ChannelModel::fromStalker, kTag);
+    case ProviderType::fastogt: co_return co_await xtream_catalogue::readRecordsOffThread(list, &ChannelModel::fromFastOgt, kTag);
+    default: co_return co_await xtream_catalogue::readRecordsOffThread(list, &ChannelModel::fromJson, kTag);
     }
 }

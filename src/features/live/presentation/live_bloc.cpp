@@ -113,6 +113,28 @@ QCoro::Task<bool> LiveBloc::loadFirstPage(std::optional<HealthMap> given) {
     co_return true;
 }
 
+QCoro::Task<> LiveBloc::peekStored() {
+    auto alive = alive_;
+    auto channels = deps_.channels;
+    const quint64 generation = generation_;
+    peeking_ = true;
+    QList<Channel> page;
+    try {
+        page = co_await channels->paginated(selected_, 0, pageExclusions());
+    } catch (...) {
+        // The next step of the load, or its end, reads again.
+    }
+    if (!*alive) co_return;
+    peeking_ = false;
+    if (generation != generation_ || !state_.isSuccess() || !state_.fields().isFirstLoad) co_return;
+    if (page.size() <= state_.fields().channels.size()) co_return;
+    // No further pages meanwhile: the end of the load reads the first page again, in its final order.
+    accumulated_ = page;
+    offset_ = int(page.size());
+    hasMore_ = false;
+    emitState(state_.with([&page](LiveSuccess& s) { s.channels = page; }));
+}
+
 QCoro::Task<> LiveBloc::onStarted() {
     auto alive = alive_;
     auto health = deps_.health;
@@ -170,6 +192,10 @@ QCoro::Task<> LiveBloc::onStarted() {
                     s.loadTotal = value.total;
                     s.loadStored = value.stored;
                 }));
+                // A catalogue of hundreds of thousands is written in steps: its first channels are shown
+                // as soon as they are stored, not when the last one is.
+                if (value.stored > 0 && state_.fields().channels.size() < LiveRepository::kPageSize && !peeking_)
+                    peekStored();
             });
         }
     }
@@ -181,7 +207,14 @@ QCoro::Task<> LiveBloc::onStarted() {
     } catch (...) {
         if (!*alive || start != starts_) co_return;
         logError(QStringLiteral("Erreur refresh channels"), std::current_exception());
-        if (cold && state_.isSuccess()) emitState(state_.with([](LiveSuccess& s) { s.isFirstLoad = false; }));
+        // A first load that failed leaves nothing stored: channels shown on the way go too.
+        if (cold && state_.isSuccess()) {
+            accumulated_.clear();
+            emitState(state_.with([](LiveSuccess& s) {
+                s.isFirstLoad = false;
+                s.channels.clear();
+            }));
+        }
         // An empty first load would otherwise invite a tap on ⟳ that fails the same way (a full disk).
         refreshFailed(std::current_exception());
     }

@@ -74,6 +74,8 @@ private:
     // Reads the first page of the selected category; false when a newer load overtook it or the
     // controller closed. Throws what the page read throws.
     QCoro::Task<bool> loadFirstPage(std::optional<HealthMap> given);
+    // During a first load: the rows stored so far, shown as they come until a page is full.
+    QCoro::Task<> peekStored();
     std::optional<QString> firstFreeCategory() const;
     QSet<QString> pageExclusions() const;
     void emitState(LiveState state);
@@ -90,6 +92,7 @@ private:
     QList<Category> categories_;
     quint64 generation_ = 0; // first-page loads
     quint64 starts_ = 0;
+    bool peeking_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     DebouncedLatest search_;
 };

@@ -25,3 +25,5 @@ struct SeriesModel {
     static SeriesModel fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
 };
+// Only Qt values and optionals of them: a growing list of hundreds of thousands moves them by their bytes.
+Q_DECLARE_TYPEINFO(SeriesModel, Q_RELOCATABLE_TYPE);

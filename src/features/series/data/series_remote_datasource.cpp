@@ -93,7 +93,7 @@ QCoro::Task<QList<SeriesModel>> SeriesRemoteDatasource::getSeries(std::optional<
     }
     const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
     const QJsonArray list = co_await provider->getSeries(categoryId);
-    co_return readRecords(list, &SeriesModel::fromJson, kTag);
+    co_return co_await xtream_catalogue::readRecordsOffThread(list, &SeriesModel::fromJson, kTag);
 }
 
 QCoro::Task<std::optional<xtream_catalogue::FreshList>> SeriesRemoteDatasource::xtreamList(std::optional<QString> categoryId,

@@ -22,3 +22,5 @@ struct VodItemModel {
     static VodItemModel fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
 };
+// Only Qt values and optionals of them: a growing list of hundreds of thousands moves them by their bytes.
+Q_DECLARE_TYPEINFO(VodItemModel, Q_RELOCATABLE_TYPE);

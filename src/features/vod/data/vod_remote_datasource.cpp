@@ -46,7 +46,7 @@ QCoro::Task<QList<VodItemModel>> VodRemoteDatasource::getVodItems(std::optional<
     }
     const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
     const QJsonArray list = co_await provider->getVodStreams(categoryId);
-    co_return readRecords(list, &VodItemModel::fromJson, kTag);
+    co_return co_await xtream_catalogue::readRecordsOffThread(list, &VodItemModel::fromJson, kTag);
 }
 
 QCoro::Task<std::optional<xtream_catalogue::FreshList>> VodRemoteDatasource::xtreamList(std::optional<QString> categoryId,
