@@ -59,11 +59,13 @@ void DatabaseConnection::open() {
     sqlite3_extended_result_codes(handle, 0);
     registerSqlFunctions(handle);
     db_ = handle;
+    // A reader meets the writer only while the log is checkpointed or its index rebuilt: brief. The writer
+    // meets another program's connection the same way, above all the last one to close, which checkpoints
+    // the log and deletes it under an exclusive lock: an opening at that moment waits instead of failing.
+    sqlite3_busy_timeout(db_, 5000);
     if (writer) {
         probe();
     } else {
-        // A reader meets the writer only while the log is checkpointed or its index rebuilt: brief.
-        sqlite3_busy_timeout(db_, 5000);
         wal_ = true;
     }
 }

@@ -20,6 +20,7 @@ public:
     explicit RawDb(const QString& path) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         sqlite3_open(path.toUtf8().constData(), &db_);
+        sqlite3_busy_timeout(db_, 5000); // the app's writer may be checkpointing
     }
     ~RawDb() { sqlite3_close_v2(db_); }
     RawDb(const RawDb&) = delete;

@@ -296,11 +296,18 @@ TEST_F(DatabaseTest, KillDuringAWriteLeavesAWholeFile) {
     child.setArguments({"--gtest_filter=CrashSafety.ChildWritesUntilKilled"});
     child.start();
     ASSERT_TRUE(child.waitForStarted());
-    const bool wrote = spinUntil([&] { return RawDb(dbPath()).number("SELECT count(*) FROM channels") >= 200; },
-                                 std::chrono::minutes(3));
+    // A child that stopped by itself (a write refused) ends the wait at once, with what it printed.
+    const bool wrote = spinUntil(
+        [&] {
+            return child.state() == QProcess::NotRunning ||
+                   RawDb(dbPath()).number("SELECT count(*) FROM channels") >= 200;
+        },
+        std::chrono::minutes(3));
+    const bool killed = child.state() != QProcess::NotRunning;
     child.kill(); // SIGKILL, in the middle of a batch or between two
     child.waitForFinished();
-    ASSERT_TRUE(wrote) << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(wrote && killed) << child.readAllStandardOutput().toStdString()
+                                 << child.readAllStandardError().toStdString();
 
     {
         RawDb raw(dbPath());
