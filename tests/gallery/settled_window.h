@@ -26,15 +26,25 @@ constexpr int kLoading = 2;
 // What still moves or fills in under `object`: an image or an asynchronous Loader loading, an animation
 // that ends by itself, a transition (a page or a popup coming or going), a stack view between pages, a
 // flick on its way. An animation that loops for ever (a spinner) never ends, so it never counts, nor does
-// what it drives. Hidden items draw nothing and are left out.
+// what it drives; one that loops a given number of times is ended. Hidden items draw nothing and are left out.
 inline QObject* busy(QObject* object, QSet<QObject*>& seen) {
     if (seen.contains(object)) return nullptr;
     seen.insert(object);
     auto* item = qobject_cast<QQuickItem*>(object);
     if (item && !item->isVisible()) return nullptr;
     if (object->inherits("QQuickAbstractAnimation")) {
-        if (object->property("loops").toInt() < 0) return nullptr;
-        if (object->property("running").toBool()) return object;
+        const int loops = object->property("loops").toInt();
+        if (loops < 0) return nullptr;
+        if (object->property("running").toBool()) {
+            // A decoration that repeats a few times and then rests (a glow breathing, a background
+            // drifting) lasts half a minute of animation time, which a loaded machine drawing few frames
+            // stretches to minutes; the picture a user gets once it is over is its rest, so it is sent there.
+            if (loops > 1) {
+                QMetaObject::invokeMethod(object, "complete");
+                return nullptr;
+            }
+            return object;
+        }
     } else if (object->inherits("QQuickTransition")) {
         if (object->property("running").toBool()) return object;
     } else if (object->inherits("QQuickImageBase") || object->inherits("QQuickLoader")) {
