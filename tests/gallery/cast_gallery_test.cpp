@@ -23,7 +23,7 @@ QStringList warnings;
 
 void captureMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     fprintf(stderr, "%s\n", qPrintable(message));
-    if (type != QtDebugMsg && type != QtInfoMsg) warnings << message;
+    if (isDrawingFault(type, message)) warnings << message;
 }
 
 // The device picker over the player in each of its states, in the theme of this run, at the three

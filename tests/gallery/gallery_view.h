@@ -35,7 +35,7 @@ inline QStringList capturedWarnings;
 
 inline void captureMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     fprintf(stderr, "%s\n", qPrintable(message));
-    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    if (!isDrawingFault(type, message)) return;
     capturedWarnings << message + " (" + QString::fromLatin1(context.category ? context.category : "") + ")";
 }
 

@@ -109,6 +109,14 @@ inline bool frameDrawn(QQuickWindow* window, std::chrono::milliseconds ceiling) 
 
 } // namespace settled_detail
 
+// Whether a message Qt printed tells of a fault in what is drawn. Qt's animation timer complains when the
+// render loop hands its driver back twice (an animation ending as the frame that stops it is drawn): its
+// own bookkeeping, which depends on the machine's timing and changes nothing on screen.
+inline bool isDrawingFault(QtMsgType type, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg) return false;
+    return !message.startsWith(QLatin1String("QUnifiedTimer::stopAnimationDriver: driver is not running"));
+}
+
 // Waits until the window shows its final picture: nothing under it loading or moving (see
 // settled_detail::busy) and a frame drawn after that. Fails, naming what still moves, when `ceiling` passes
 // first, a limit only a fault reaches.

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -65,6 +66,11 @@ public:
         ChallengeService* service_;
     };
     [[nodiscard]] FavoriteCountHold holdFavoriteCounting();
+    // Whether each favourite list has had its first delivery: a favourite added before it counts as
+    // one the user already had.
+    bool followsFavorites() const {
+        return std::all_of(favoritesSeen_.begin(), favoritesSeen_.end(), [](const auto& seen) { return seen.has_value(); });
+    }
 
 private:
     enum FavoriteKind { channels, vod, series, favoriteKinds };

@@ -298,14 +298,14 @@ TEST_F(BackupTest, RestoredFavouritesDoNotAdvanceTheFavouritesChallenge) {
             if (row.id == id) return row.currentValue;
         return qint64(-1);
     };
-    drainEvents(20);
+    ASSERT_TRUE(spinUntil([&] { return challenges->followsFavorites(); }));
 
     EXPECT_EQ(restore(R"({"favoriteChannelIds": ["c1", "c2", "c3"]})").channels, 3);
     drainEvents(20);
     EXPECT_EQ(progress(), 0);
     // The challenge is listening: the user's own addition counts.
     runTask(db->toggleVodFavorite("v1", true));
-    EXPECT_TRUE(spinUntil([&] { return progress() == 1; }, std::chrono::seconds(5))) << progress();
+    EXPECT_TRUE(spinUntil([&] { return progress() == 1; })) << progress();
 }
 
 TEST_F(BackupTest, EncodingRunsOnAWorkerAndFallsBackToTheCaller) {
