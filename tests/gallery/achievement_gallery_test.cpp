@@ -17,11 +17,29 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
+
+// Whether the notice of `id` is shown (come in, not yet leaving).
+bool noticeUp(QQuickWindow* window, const QString& id) {
+    const std::function<bool(QQuickItem*)> look = [&](QQuickItem* item) {
+        if (!item->isVisible()) return false;
+        if (item->objectName() == QLatin1String("achievementToast")) {
+            const auto* notice = item->property("notice").value<QObject*>();
+            if (notice && notice->property("shown").toBool() && item->property("achievement").value<Achievement>().id == id)
+                return true;
+        }
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), look);
+    };
+    return look(window->contentItem());
+}
 
 // Unlock notices over the home page of the shell in the theme of this run, at the desktop and phone
 // widths: a plain colour with a brand glyph, a six-colour gradient (a hidden entry, shown with its real
@@ -53,12 +71,13 @@ TEST(AchievementGallery, NoticesOverTheShell) {
         QList<Achievement> batch;
         for (const auto& id : ids) batch << *AchievementsCatalog::getById(id);
         notifier->enqueueAll(batch);
-        // One notice every 5.3 s, each in place 0.9 s after it is shown.
-        for (int i = 0; i < ids.size(); ++i) {
-            pump(i == 0 ? 1200 : 5300);
-            shots.shoot("notice-" + ids[i]);
+        // The notices come one after the other on the app's clock; each is pictured once it is up (and, by
+        // the shot, at rest), and the next size starts once the last has gone.
+        for (const QString& id : ids) {
+            ASSERT_TRUE(spinUntil([&] { return noticeUp(view.window, id); })) << id.toStdString();
+            shots.shoot("notice-" + id);
         }
-        pump(4500);
+        ASSERT_TRUE(spinUntil([&] { return !findShown(view.window->contentItem(), "achievementToast"); }));
     }
     EXPECT_EQ(shots.saved, shots.expected);
     qInstallMessageHandler(view.previous);

@@ -150,7 +150,9 @@ TEST(Gallery, EveryRouteAtEverySize) {
                 << location.toStdString() << ": " << capturedWarnings.join("\n").toStdString();
             if (run.checksTextLayout(route.path)) {
                 // The demo's channels come in after the page: wait for their names before looking.
-                if (route.path == "/live") EXPECT_TRUE(spinUntil([&] { return findShown(window, "tileName") != nullptr; }));
+                if (route.path == "/live") {
+                    EXPECT_TRUE(spinUntil([&] { return findShown(window, "tileName") != nullptr; }));
+                }
                 EXPECT_TRUE(settle(window));
                 const QStringList faults = gallery_text::faults({window->contentItem()});
                 EXPECT_TRUE(faults.isEmpty()) << location.toStdString() << " in " << run.locale.toStdString() << ":\n"

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -23,11 +26,31 @@ namespace settled_detail {
 // Image, AnimatedImage, BorderImage and Loader number their status alike; 2 is Loading.
 constexpr int kLoading = 2;
 
+// Animations seen running, with when they were first seen (ms on `clock`).
+struct Watch {
+    QElapsedTimer clock;
+    QHash<QObject*, std::pair<QPointer<QObject>, qint64>> running;
+    Watch() { clock.start(); }
+    // How long `animation` has been seen running; a new object at a freed one's address starts afresh.
+    qint64 runningFor(QObject* animation) {
+        auto it = running.find(animation);
+        if (it == running.end() || it->first.isNull())
+            it = running.insert(animation, {QPointer<QObject>(animation), clock.elapsed()});
+        return clock.elapsed() - it->second;
+    }
+};
+
+// The app's own animations last under a second of animation time. A loaded machine drawing few frames
+// stretches that to several seconds of real time, while a page's timers (a splash moving on) keep to
+// real time: past this, an animation is sent to its end, the picture it was on its way to.
+constexpr qint64 kLongestAnimationMs = 1500;
+
 // What still moves or fills in under `object`: an image or an asynchronous Loader loading, an animation
 // that ends by itself, a transition (a page or a popup coming or going), a stack view between pages, a
 // flick on its way. An animation that loops for ever (a spinner) never ends, so it never counts, nor does
-// what it drives; one that loops a given number of times is ended. Hidden items draw nothing and are left out.
-inline QObject* busy(QObject* object, QSet<QObject*>& seen) {
+// what it drives; one that loops a given number of times (a decoration breathing a few times, then at
+// rest) is sent to its end at once, like one that runs too long. Hidden items draw nothing and are left out.
+inline QObject* busy(QObject* object, QSet<QObject*>& seen, Watch& watch) {
     if (seen.contains(object)) return nullptr;
     seen.insert(object);
     auto* item = qobject_cast<QQuickItem*>(object);
@@ -36,10 +59,7 @@ inline QObject* busy(QObject* object, QSet<QObject*>& seen) {
         const int loops = object->property("loops").toInt();
         if (loops < 0) return nullptr;
         if (object->property("running").toBool()) {
-            // A decoration that repeats a few times and then rests (a glow breathing, a background
-            // drifting) lasts half a minute of animation time, which a loaded machine drawing few frames
-            // stretches to minutes; the picture a user gets once it is over is its rest, so it is sent there.
-            if (loops > 1) {
+            if (loops > 1 || watch.runningFor(object) > kLongestAnimationMs) {
                 QMetaObject::invokeMethod(object, "complete");
                 return nullptr;
             }
@@ -57,18 +77,18 @@ inline QObject* busy(QObject* object, QSet<QObject*>& seen) {
     // View delegates and popup contents hang from their visual parent only; transitions and animations
     // from their QObject parent only.
     for (QObject* child : object->children())
-        if (QObject* found = busy(child, seen)) return found;
+        if (QObject* found = busy(child, seen, watch)) return found;
     if (item)
         for (QQuickItem* child : item->childItems())
-            if (QObject* found = busy(child, seen)) return found;
+            if (QObject* found = busy(child, seen, watch)) return found;
     return nullptr;
 }
 
 // The first thing found still loading or moving, or null.
-inline QObject* busy(QQuickWindow* window) {
+inline QObject* busy(QQuickWindow* window, Watch& watch) {
     QSet<QObject*> seen;
-    if (QObject* found = busy(window, seen)) return found;
-    return busy(window->contentItem(), seen);
+    if (QObject* found = busy(window, seen, watch)) return found;
+    return busy(window->contentItem(), seen, watch);
 }
 
 // Names what keeps a window from settling: the object and the named objects it sits in.
@@ -125,14 +145,15 @@ inline testing::AssertionResult settle(QQuickWindow* window, std::chrono::millis
     QElapsedTimer timer;
     timer.start();
     const auto left = [&] { return std::chrono::milliseconds(std::max<qint64>(0, ceiling.count() - timer.elapsed())); };
+    settled_detail::Watch watch;
     while (true) {
-        if (!spinUntil([&] { return !settled_detail::busy(window); }, left())) {
-            QObject* still = settled_detail::busy(window);
+        if (!spinUntil([&] { return !settled_detail::busy(window, watch); }, left())) {
+            QObject* still = settled_detail::busy(window, watch);
             return testing::AssertionFailure() << "still busy: "
                                                << (still ? settled_detail::describe(still) : QStringLiteral("?")).toStdString();
         }
         if (!settled_detail::frameDrawn(window, left())) return testing::AssertionFailure() << "no frame drawn";
         // The frame may have started something (a layout that scrolls, an image it asked for).
-        if (!settled_detail::busy(window)) return testing::AssertionSuccess();
+        if (!settled_detail::busy(window, watch)) return testing::AssertionSuccess();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/record_reader.h"
+#include "platform/large_pages.h"
 
 #include <QByteArrayView>
 #include <QJsonValue>
@@ -25,6 +26,13 @@ template <class Read>
 auto readRecords(QByteArrayView body, Read read, const char* tag) -> std::optional<QList<decltype(read(QJsonObject()))>> {
     using Model = decltype(read(QJsonObject()));
     QList<Model> out;
+    // Room for as many records as the answer can hold at its smallest usual size (the panels' shortest run
+    // over 150 bytes): a list of 200,000 is then filled in place, on large pages, instead of growing.
+    constexpr qsizetype kSmallRecordBytes = 150;
+    if (body.size() >= 64 * kSmallRecordBytes) {
+        out.reserve(body.size() / kSmallRecordBytes);
+        large_pages::advise(out.constData(), std::size_t(out.capacity()) * sizeof(Model));
+    }
     SkippedRecords skipped;
     if (!forEachElement(body, [&](const QJsonValue& value) { readRecordInto(value, read, out, skipped); }))
         return std::nullopt;

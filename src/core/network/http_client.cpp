@@ -4,6 +4,7 @@
 #include "core/network/cancel_token.h"
 #include "core/network/interceptor.h"
 #include "platform/clock.h"
+#include "platform/large_pages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -551,7 +552,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         // instead of growing (and being copied) as it comes. A length past any answer we take is not trusted.
         constexpr qint64 kMostReserved = qint64(512) << 20;
         const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (length > 0 && length <= kMostReserved && state->body.capacity() < length) state->body.reserve(length);
+        if (length > 0 && length <= kMostReserved && state->body.capacity() < length) {
+            state->body.reserve(length);
+            large_pages::advise(state->body.constData(), std::size_t(state->body.capacity()));
+        }
     });
     const auto onChunk = request.options.onChunk;
     QObject::connect(r, &QNetworkReply::readyRead, r, [r, state, onChunk, &connectTimer, restartReceive] {
