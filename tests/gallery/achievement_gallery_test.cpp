@@ -8,6 +8,8 @@
 #include "platform/bundled_fonts.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
+#include "shared/widgets/achievement_notice.h"
+#include "support/fake_clock.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -26,17 +28,18 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
-// Whether the notice of `id` is shown (come in, not yet leaving).
-bool noticeUp(QQuickWindow* window, const QString& id) {
-    const std::function<bool(QQuickItem*)> look = [&](QQuickItem* item) {
-        if (!item->isVisible()) return false;
+// The toast showing the notice of `id`, come in and not yet leaving.
+QQuickItem* noticeUp(QQuickWindow* window, const QString& id) {
+    const std::function<QQuickItem*(QQuickItem*)> look = [&](QQuickItem* item) -> QQuickItem* {
+        if (!item->isVisible()) return nullptr;
         if (item->objectName() == QLatin1String("achievementToast")) {
             const auto* notice = item->property("notice").value<QObject*>();
             if (notice && notice->property("shown").toBool() && item->property("achievement").value<Achievement>().id == id)
-                return true;
+                return item;
         }
-        const auto children = item->childItems();
-        return std::any_of(children.begin(), children.end(), look);
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = look(child)) return found;
+        return nullptr;
     };
     return look(window->contentItem());
 }
@@ -58,6 +61,10 @@ TEST(AchievementGallery, NoticesOverTheShell) {
     auto notifier = serviceLocator().get<AchievementNotifier>();
     // The splash leads the signed-in user to the viewer picker first.
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
+    // A notice stays its 4 s on the run's own clock (the start-up and the toasts' pace keep the real one):
+    // a loaded machine takes longer than that to picture it.
+    auto clock = std::make_shared<FakeClock>(QDateTime::currentDateTime());
+    serviceLocator().registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
 
     GalleryShots shots{view, {}, QStringLiteral("achievement-")};
     const QStringList ids{"cast_first", "easter_rainbow", "watch_500h"};
@@ -68,16 +75,21 @@ TEST(AchievementGallery, NoticesOverTheShell) {
         router->go("/home");
         ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/home"; }));
         capturedWarnings.clear();
-        QList<Achievement> batch;
-        for (const auto& id : ids) batch << *AchievementsCatalog::getById(id);
-        notifier->enqueueAll(batch);
-        // The notices come one after the other on the app's clock; each is pictured once it is up (and, by
-        // the shot, at rest), and the next size starts once the last has gone.
+        // One unlock at a time: each notice is pictured once it is up (and, by the shot, at rest), then sent
+        // away as a tap would, and the next is queued once it has gone.
         for (const QString& id : ids) {
-            ASSERT_TRUE(spinUntil([&] { return noticeUp(view.window, id); })) << id.toStdString();
+            notifier->enqueue(*AchievementsCatalog::getById(id));
+            QQuickItem* toast = nullptr;
+            ASSERT_TRUE(spinUntil([&] { return (toast = noticeUp(view.window, id)) != nullptr; })) << id.toStdString();
             shots.shoot("notice-" + id);
+            QMetaObject::invokeMethod(toast->property("notice").value<QObject*>(), "dismiss");
+            clock->advance(AchievementNotice::kLeave);
+            // The toast removes itself later, as the app's event loop would have it: here, at once.
+            ASSERT_TRUE(spinUntil([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return !findShown(view.window->contentItem(), "achievementToast");
+            }));
         }
-        ASSERT_TRUE(spinUntil([&] { return !findShown(view.window->contentItem(), "achievementToast"); }));
     }
     EXPECT_EQ(shots.saved, shots.expected);
     qInstallMessageHandler(view.previous);
