@@ -63,7 +63,7 @@ TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
     };
 
     // The splash page leaves on its own time (to the sign-in page, which sends a signed-in user on).
-    ASSERT_TRUE(spinUntil([&] { return router->location() != "/splash"; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(spinUntil([&] { return router->location() != "/splash"; }));
     router->go("/home");
     ASSERT_TRUE(spinUntil([&] { return router->location() == "/home"; }));
 

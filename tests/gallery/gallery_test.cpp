@@ -11,6 +11,7 @@
 #include "features/changelog/domain/changelog.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
+#include "support/fake_clock.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -25,6 +26,19 @@
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
+
+// The app's clock during the walk: the system's, or one that stands still (timers made meanwhile never end).
+class WalkClock final : public Clock {
+public:
+    bool still = false;
+    QDateTime now() const override { return still ? stopped_->now() : Clock::system()->now(); }
+    std::unique_ptr<ClockTimer> createTimer() override {
+        return still ? stopped_->createTimer() : Clock::system()->createTimer();
+    }
+
+private:
+    std::shared_ptr<FakeClock> stopped_ = std::make_shared<FakeClock>(QDateTime::currentDateTime());
+};
 
 // The location the gallery opens for a route of the table (sample arguments where it needs some).
 QString sampleLocation(const RouteDefinition& route) {
@@ -122,6 +136,8 @@ TEST(Gallery, EveryRouteAtEverySize) {
     auto* router = serviceLocator().get<AppRouter>().get();
 
     const QList<QSize> sizes = run.sizes();
+    auto walkClock = std::make_shared<WalkClock>();
+    serviceLocator().registerSingleton<Clock>(std::static_pointer_cast<Clock>(walkClock));
     int saved = 0;
     for (const QSize& size : sizes) {
         window->resize(size);
@@ -130,6 +146,9 @@ TEST(Gallery, EveryRouteAtEverySize) {
             if (visitedSignedOut(route.path)) auth->setState(AuthStatus::unauthenticated);
             else auth->setState(AuthStatus::authenticated, 1);
             capturedWarnings.clear();
+            // The splash moves on by itself 2 s after it opens, sooner than a loaded machine pictures it: it
+            // is pictured on a clock that stands still, and the pages after it on the system's again.
+            walkClock->still = route.path == "/splash";
             const QString location = sampleLocation(route);
             router->go(location, sampleExtra(route));
             // The page left goes now, as the app's event loop would have it: a splash left behind would

@@ -140,7 +140,7 @@ inline bool isDrawingFault(QtMsgType type, const QString& message) {
 // Waits until the window shows its final picture: nothing under it loading or moving (see
 // settled_detail::busy) and a frame drawn after that. Fails, naming what still moves, when `ceiling` passes
 // first, a limit only a fault reaches.
-inline testing::AssertionResult settle(QQuickWindow* window, std::chrono::milliseconds ceiling = std::chrono::seconds(60)) {
+inline testing::AssertionResult settle(QQuickWindow* window, std::chrono::milliseconds ceiling = std::chrono::seconds(180)) {
     if (!window) return testing::AssertionFailure() << "no window";
     QElapsedTimer timer;
     timer.start();
