@@ -91,19 +91,27 @@ private:
     class Call {
     public:
         using Stored = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
+        // Everything lives here, shared: GCC 12 may await a copy of the Call, and a function left in the
+        // named one would keep its captures (a whole catalogue's records) alive until the caller resumes,
+        // to be freed on the UI thread instead of the worker's.
         struct State {
+            std::function<R(DatabaseConnection&)> fn;
             std::optional<Stored> value;
             std::exception_ptr error;
             std::coroutine_handle<> handle;
         };
 
         Call(DatabaseExecutor* executor, std::function<R(DatabaseConnection&)> fn, bool readOnly)
-            : executor_(executor), fn_(std::move(fn)), state_(std::make_shared<State>()), readOnly_(readOnly) {}
+            : executor_(executor), state_(std::make_shared<State>()), readOnly_(readOnly) {
+            state_->fn = std::move(fn);
+        }
 
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> handle) {
             state_->handle = handle;
-            auto job = [state = state_, fn = std::move(fn_)](DatabaseConnection& c) -> Completion {
+            auto job = [state = state_](DatabaseConnection& c) -> Completion {
+                // Taken out so it and its captures end here, on the worker.
+                const std::function<R(DatabaseConnection&)> fn = std::move(state->fn);
                 try {
                     c.ensureOpen();
                     if constexpr (std::is_void_v<R>) {
@@ -127,7 +135,6 @@ private:
 
     private:
         DatabaseExecutor* executor_;
-        std::function<R(DatabaseConnection&)> fn_;
         std::shared_ptr<State> state_;
         bool readOnly_;
     };

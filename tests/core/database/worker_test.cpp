@@ -22,6 +22,31 @@ TEST_F(DatabaseTest, StatementsRunOnTheWorkerAndResumeOnTheUiThread) {
     EXPECT_EQ(resumedOn, ui);
 }
 
+// A job's captures can be a whole catalogue's records: they must be freed on the worker, never by the
+// UI thread when the caller resumes.
+TEST_F(DatabaseTest, AJobsCapturesEndOnTheWorker) {
+    // The last copy to go (the test keeps only the pointer) tells where it went.
+    struct EndsOn {
+        std::shared_ptr<QThread*> thread;
+        EndsOn(std::shared_ptr<QThread*> t) : thread(std::move(t)) {}
+        EndsOn(const EndsOn&) = default;
+        EndsOn(EndsOn&&) = default;
+        ~EndsOn() {
+            if (thread.use_count() == 2) *thread = QThread::currentThread();
+        }
+    };
+    QThread* ui = QThread::currentThread();
+    for (const bool asBatch : {false, true}) {
+        auto seen = std::make_shared<QThread*>(nullptr);
+        auto job = [capture = EndsOn(seen)](DatabaseConnection&) { Q_UNUSED(capture); };
+        if (asBatch) runTask(db->batch(std::move(job)));
+        else runTask(db->run(std::move(job)));
+        SCOPED_TRACE(asBatch ? "batch" : "run");
+        ASSERT_NE(*seen, nullptr);
+        EXPECT_NE(*seen, ui);
+    }
+}
+
 TEST_F(DatabaseTest, WatchedReadDeliversAtOnceAndAfterWritesToItsTablesOnly) {
     auto favourites = listenTo(db->watchFavoriteChannels());
     ASSERT_TRUE(spinUntil([&] { return favourites->count() == 1; }));
