@@ -1,5 +1,9 @@
 #include "core/catalogue/refresh_progress.h"
 
+#include "l10n/s.h"
+
+#include <QLocale>
+
 #include <algorithm>
 
 void RefreshProgress::start() {
@@ -28,4 +32,15 @@ void RefreshProgress::storedFromWorker(const std::shared_ptr<RefreshProgress>& p
     if (!progress) return;
     // The copy keeps the object alive until the report is delivered.
     QMetaObject::invokeMethod(progress.get(), [progress, rows] { progress->setStored(rows); }, Qt::QueuedConnection);
+}
+
+QString receivedText(qint64 received, qint64 total) {
+    const std::shared_ptr<const S> texts = S::of();
+    const QLocale locale(texts->localeName());
+    const auto megabytes = [&locale](qint64 bytes) {
+        const double mb = double(bytes) / (1024 * 1024);
+        return locale.toString(bytes > 0 ? std::max(mb, 0.1) : 0.0, 'f', 1);
+    };
+    if (total > 0) return texts->loadingChannelsReceivedOf(megabytes(received), megabytes(total));
+    return texts->loadingChannelsReceived(megabytes(received));
 }

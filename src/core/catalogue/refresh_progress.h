@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -34,3 +35,7 @@ private:
     Value value_;
     qint64 toldReceived_ = 0;
 };
+
+// "n Mo reçus (sur m Mo)" in the user's language, one decimal: what a screen shows while the answer comes.
+// A few kilobytes read as 0,1 Mo, never as 0,0 of 0,0.
+QString receivedText(qint64 received, qint64 total);

@@ -274,6 +274,7 @@ TEST_F(LiveScreenTest, AFirstLoadTellsItsBytesThenItsRowsAndNeverLooksEmpty) {
     } steps[] = {
         {kMiB / 2, -1, -1, "0,5 Mo reçus", -1},
         {3 * kMiB, 10 * kMiB, -1, "3,0 Mo reçus sur 10,0 Mo", 0.3},
+        {2000, 4000, -1, "0,1 Mo reçus sur 0,1 Mo", 0.5},
         {10 * kMiB, 10 * kMiB, 0, "0 chaîne enregistrée", -1},
         {10 * kMiB, 10 * kMiB, 227607, "227607 chaînes enregistrées", -1},
     };

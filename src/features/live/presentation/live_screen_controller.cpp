@@ -1,5 +1,6 @@
 #include "features/live/presentation/live_screen_controller.h"
 
+#include "core/catalogue/refresh_progress.h"
 #include "core/di/service_locator.h"
 #include "core/state/player_args.h"
 #include "core/theme/responsive.h"
@@ -8,8 +9,6 @@
 #include "features/live/presentation/live_bloc.h"
 #include "features/live/presentation/live_screen.h"
 #include "l10n/s.h"
-
-#include <QLocale>
 
 #include <algorithm>
 #include <climits>
@@ -66,10 +65,7 @@ QString LiveScreenController::firstLoadDetail() const {
     const std::shared_ptr<const S> texts = S::of();
     if (s.loadStored >= 0) return texts->channelsStored(int(std::min<qint64>(s.loadStored, INT_MAX)));
     if (s.loadReceived <= 0) return {};
-    const QLocale locale(texts->localeName());
-    const auto megabytes = [&locale](qint64 bytes) { return locale.toString(double(bytes) / (1024 * 1024), 'f', 1); };
-    if (s.loadTotal > 0) return texts->loadingChannelsReceivedOf(megabytes(s.loadReceived), megabytes(s.loadTotal));
-    return texts->loadingChannelsReceived(megabytes(s.loadReceived));
+    return receivedText(s.loadReceived, s.loadTotal);
 }
 
 double LiveScreenController::firstLoadFraction() const {

@@ -1,12 +1,11 @@
 #include "features/vod/presentation/catalogue_screen_controller.h"
 
+#include "core/catalogue/refresh_progress.h"
 #include "core/di/service_locator.h"
 #include "core/theme/responsive.h"
 #include "l10n/s.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"
-
-#include <QLocale>
 
 #include <algorithm>
 #include <climits>
@@ -56,12 +55,7 @@ QString CatalogueScreenController::firstLoadDetail() const {
     if (!firstLoad_.on) return {};
     if (firstLoad_.stored >= 0) return storedText(int(std::min<qint64>(firstLoad_.stored, INT_MAX)));
     if (firstLoad_.received <= 0) return {};
-    const std::shared_ptr<const S> texts = S::of();
-    const QLocale locale(texts->localeName());
-    const auto megabytes = [&locale](qint64 bytes) { return locale.toString(double(bytes) / (1024 * 1024), 'f', 1); };
-    if (firstLoad_.total > 0)
-        return texts->loadingChannelsReceivedOf(megabytes(firstLoad_.received), megabytes(firstLoad_.total));
-    return texts->loadingChannelsReceived(megabytes(firstLoad_.received));
+    return receivedText(firstLoad_.received, firstLoad_.total);
 }
 
 double CatalogueScreenController::firstLoadFraction() const {
