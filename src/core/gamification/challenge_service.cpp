@@ -195,11 +195,16 @@ void ChallengeService::onFavorites(FavoriteKind kind, QSet<QString> ids) {
         seen = std::move(ids);
         return;
     }
+    if (holds_ == 0 && absorbing_ > 0) {
+        // Whether these are the bulk change's or the user's is known once the lists read after it are back.
+        unsorted_[kind].unite(ids);
+        return;
+    }
     qint64 added = 0;
     for (const QString& id : ids)
         if (!seen->contains(id)) ++added;
     seen->unite(ids);
-    if (added == 0 || holds_ > 0 || absorbing_ > 0) return;
+    if (added == 0 || holds_ > 0) return;
     countNewFavorites(added);
 }
 
@@ -234,26 +239,44 @@ ChallengeService::FavoriteCountHold::~FavoriteCountHold() {
 
 void ChallengeService::releaseHold() {
     if (--holds_ > 0) return;
-    // Deliveries for the writes made under the hold may still be on their way: read the lists once more (the
-    // worker runs this after those writes) and take what they hold as already seen.
+    // Deliveries for the writes made under the hold may still be on their way. The lists are read in one job
+    // queued now on the writer, so it sees every write of the hold and none the user makes after it: what it
+    // holds was set in bulk, what a delivery brings beyond it is the user's.
     ++absorbing_;
     absorbFavorites();
 }
 
 QCoro::Task<> ChallengeService::absorbFavorites() {
     auto self = shared_from_this();
-    auto absorb = [this](FavoriteKind kind, const auto& rows) {
-        // Before its first delivery a list has no baseline yet: that delivery will make it.
-        auto& seen = favoritesSeen_[kind];
-        if (!seen) return;
-        for (const auto& row : rows) seen->insert(row.id);
-    };
+    std::optional<std::array<QSet<QString>, favoriteKinds>> bulk;
     try {
-        absorb(channels, co_await database_->watchFavoriteChannels().first());
-        absorb(vod, co_await database_->watchFavoriteVodItems().first());
-        absorb(series, co_await database_->watchFavoriteSeriesItems().first());
+        bulk = co_await database_->run([](DatabaseConnection& c) {
+            std::array<QSet<QString>, favoriteKinds> out;
+            const auto ids = [&c](const char* sql) {
+                QSet<QString> found;
+                for (const SqlRow& row : c.select(sql)) found.insert(row.readString("id"));
+                return found;
+            };
+            out[channels] = ids("SELECT id FROM channels WHERE is_favorite = 1");
+            out[vod] = ids("SELECT id FROM vod_items WHERE is_favorite = 1");
+            out[series] = ids("SELECT id FROM series_items WHERE is_favorite = 1");
+            return out;
+        });
     } catch (const std::exception& e) {
         klog::line(QStringLiteral("[CHALLENGES] Favourite lists unreadable after a bulk change: ") + errorText(e));
     }
-    --absorbing_;
+    // A later bulk change's read decides for what came meanwhile.
+    if (--absorbing_ > 0) co_return;
+    qint64 added = 0;
+    for (int kind = 0; kind < favoriteKinds; ++kind) {
+        // Before its first delivery a list has no baseline yet: that delivery will make it.
+        auto& seen = favoritesSeen_[kind];
+        QSet<QString> delivered = std::exchange(unsorted_[kind], {});
+        if (!seen) continue;
+        if (bulk) seen->unite((*bulk)[kind]);
+        for (const QString& id : delivered)
+            if (bulk && holds_ == 0 && !seen->contains(id)) ++added;
+        seen->unite(delivered);
+    }
+    if (added > 0) countNewFavorites(added);
 }

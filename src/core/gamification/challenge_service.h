@@ -91,6 +91,8 @@ private:
 
     // Favourite ids seen since the watches started; none before their first delivery.
     std::array<std::optional<QSet<QString>>, favoriteKinds> favoritesSeen_;
+    // Ids delivered while the lists are read again after a bulk change, not yet told apart.
+    std::array<QSet<QString>, favoriteKinds> unsorted_;
     int holds_ = 0;
     int absorbing_ = 0;
     std::vector<Subscription> favoriteWatches_;

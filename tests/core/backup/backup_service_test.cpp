@@ -301,11 +301,11 @@ TEST_F(BackupTest, RestoredFavouritesDoNotAdvanceTheFavouritesChallenge) {
     ASSERT_TRUE(spinUntil([&] { return challenges->followsFavorites(); }));
 
     EXPECT_EQ(restore(R"({"favoriteChannelIds": ["c1", "c2", "c3"]})").channels, 3);
-    drainEvents(20);
-    EXPECT_EQ(progress(), 0);
-    // The challenge is listening: the user's own addition counts.
+    // The user's own addition, made at once, counts, even while the restore's deliveries are still coming.
     runTask(db->toggleVodFavorite("v1", true));
     EXPECT_TRUE(spinUntil([&] { return progress() == 1; })) << progress();
+    drainEvents(20);
+    EXPECT_EQ(progress(), 1);
 }
 
 TEST_F(BackupTest, EncodingRunsOnAWorkerAndFallsBackToTheCaller) {
