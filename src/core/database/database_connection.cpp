@@ -247,6 +247,33 @@ std::vector<SqlRow> DatabaseConnection::select(const QByteArray& sql, const SqlA
     return rows;
 }
 
+void DatabaseConnection::scan(const QByteArray& sql, const SqlArgs& args,
+                              const std::function<void(std::span<const QByteArrayView>)>& row) {
+    sqlite3_stmt* stmt = prepare(sql);
+    struct Reset {
+        sqlite3_stmt* stmt;
+        ~Reset() {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    };
+    int rc;
+    {
+        const Reset reset{stmt};
+        bindAll(stmt, args);
+        const int count = sqlite3_column_count(stmt);
+        std::vector<QByteArrayView> columns(static_cast<size_t>(count));
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            for (int i = 0; i < count; ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                columns[size_t(i)] = QByteArrayView(text, text ? sqlite3_column_bytes(stmt, i) : 0);
+            }
+            row(columns);
+        }
+    }
+    if (rc != SQLITE_DONE) fail(rc, sql);
+}
+
 qint64 DatabaseConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
 qint64 DatabaseConnection::insertColumns(const TableDef& table, const ColumnMap& columns, InsertMode mode) {

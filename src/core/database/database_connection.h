@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <span>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -46,6 +47,9 @@ public:
     // A fixed SQL text (possibly several statements) run unchanged, uncached, with no change notice.
     void executeRaw(const QByteArray& sql);
     std::vector<SqlRow> select(const QByteArray& sql, const SqlArgs& args = {});
+    // Steps through a select's rows without making values, for reads of many rows that only compare: `row`
+    // gets each row's columns as UTF-8 bytes (a null column as a null view), valid during the call only.
+    void scan(const QByteArray& sql, const SqlArgs& args, const std::function<void(std::span<const QByteArrayView>)>& row);
     qint64 lastInsertRowId() const;
 
     template <class Row>

@@ -530,6 +530,56 @@ TEST_F(CatalogueRefreshTest, AMovieRefreshIsWrittenWhileALongLiveWriteGoesOn) {
     EXPECT_EQ(runTask(live->searchChannels("Nom 5999")).size(), 1);
 }
 
+// Over stored channels a long refresh writes only the records that change a row, and still ends as the answer
+// written row by row would: a repeated id keeps its last record, an empty logo is not a missing one, and a
+// channel written by something else while the refresh ran is set back to the answer.
+TEST_F(CatalogueRefreshTest, ALongRefreshOverStoredChannelsEndsAsTheAnswer) {
+    useXtream();
+    stageLiveIn(20);
+    const Kind& channels = kKinds[0];
+    answer(list(channels, 120));
+    refresh(channels);
+    runTask(live->toggleFavorite("9"));
+    runTask(database->customStatement("UPDATE channels SET logo_url = '' WHERE id = '8'"));
+
+    QJsonArray records = QJsonDocument::fromJson(list(channels, 200)).array();
+    records[2] = QJsonObject{{"stream_id", 3}, {"name", "Renommée 3"}, {"category_id", "1"}};
+    // Two records for one id, changed then as stored, and as stored then changed.
+    records.append(QJsonObject{{"stream_id", 5}, {"name", "Nom 5"}, {"category_id", "1"}});
+    records[4] = QJsonObject{{"stream_id", 5}, {"name", "Nouveau 5"}, {"category_id", "1"}};
+    records.append(QJsonObject{{"stream_id", 6}, {"name", "Dernier 6"}, {"category_id", "1"}});
+    answer(json(records));
+    // Channel 7 is written elsewhere once the refresh has read the stored rows and staged its first chunk.
+    const std::shared_ptr<RefreshProgress> progress = live->refreshProgress();
+    bool started = false;
+    std::shared_ptr<TaskOutcome<void>> between;
+    QObject::connect(progress.get(), &RefreshProgress::changed, progress.get(), [&] {
+        if (progress->value().stored < 0) started = true;
+        else if (started && !between)
+            between = startTask(database->upsertChannels(
+                {ChannelsCompanion::insert("7", "Écrite pendant", "http://ailleurs/7", "2")}));
+    });
+    const auto refreshing = startTask(live->refreshChannels(std::nullopt));
+    ASSERT_TRUE(spinUntil([&] { return refreshing->done; }));
+    QObject::disconnect(progress.get(), &RefreshProgress::changed, progress.get(), nullptr);
+    ASSERT_FALSE(refreshing->error);
+    ASSERT_TRUE(between && between->done && !between->error);
+
+    const QStringList rows = stored(channels);
+    ASSERT_EQ(rows.size(), 200);
+    EXPECT_TRUE(rows.contains("3=Renommée 3"));
+    EXPECT_TRUE(rows.contains("5=Nom 5"));
+    EXPECT_TRUE(rows.contains("6=Dernier 6"));
+    EXPECT_TRUE(rows.contains("7=Nom 7"));
+    EXPECT_TRUE(rows.contains("200=Nom 200"));
+    const auto seven = runTask(database->customSelect("SELECT stream_url, category_id FROM channels WHERE id = '7'"));
+    EXPECT_EQ(seven.front().readString("category_id"), "1");
+    EXPECT_NE(seven.front().readString("stream_url"), "http://ailleurs/7");
+    EXPECT_TRUE(runTask(database->customSelect("SELECT 1 FROM channels WHERE id = '8' AND logo_url IS NULL")).size() == 1);
+    EXPECT_EQ(runTask(database->watchFavoriteChannels().first()).size(), 1);
+    EXPECT_EQ(runTask(live->searchChannels("Renommée")).size(), 1);
+}
+
 // A long live write fails on the worker partway (a full disk would fail the same way): a first load leaves the
 // table empty and a refresh over stored channels leaves them as they were; the next refresh writes its own
 // answer, nothing of the failed one.

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <atomic>
 
 namespace {
@@ -27,6 +29,58 @@ struct FirstWrite {
     bool inPlace = false;
     // The table's indexes set aside for the load, made again with its last chunk.
     search_index::SetAside aside;
+    // The channels' write count when the stored rows were read (see StoredRows).
+    quint64 generation = 0;
+};
+
+// What the stored channels hold, read once before a staged refresh: a record that would leave its row as it is
+// is not staged, so a refresh that renamed a few channels writes those few instead of the whole list. Keyed by a
+// number made from the id; the value folds the row's columns into one number.
+class StoredRows {
+public:
+    void read(DatabaseConnection& c) {
+        c.scan("SELECT id, name, stream_url, logo_url, category_id, epg_channel_id FROM channels", {},
+               [this](std::span<const QByteArrayView> row) { rows_.insert(key(row[0]), fold(row.subspan(1))); });
+    }
+    // Whether the row made from a record must be written. Asked once for each record in the answer's order:
+    // an id met a second time is always written, so the last of its records is the one that stays.
+    bool mustWrite(const ChannelsCompanion& row) {
+        const QByteArray id = row.id.value().toUtf8();
+        const auto found = rows_.find(key(id));
+        if (found == rows_.end()) {
+            rows_.insert(key(id), kMet);
+            return true;
+        }
+        const QByteArray name = row.name.value().toUtf8();
+        const QByteArray address = row.streamUrl.value().toUtf8();
+        const std::optional<QByteArray> logo = utf8(row.logoUrl.value());
+        const QByteArray category = row.categoryId.value().toUtf8();
+        const std::optional<QByteArray> guide = utf8(row.epgChannelId.value());
+        const std::array<QByteArrayView, 5> values{text(name), text(address), text(logo), text(category), text(guide)};
+        const bool same = *found == fold(values);
+        *found = kMet;
+        return !same;
+    }
+
+private:
+    // Never a fold: the id was met in this answer already.
+    static constexpr quint64 kMet = 0;
+
+    static quint64 key(QByteArrayView id) { return qHashBits(id.data(), size_t(id.size()), 0x51ed27u); }
+    // A null and an empty text fold apart.
+    static quint64 fold(std::span<const QByteArrayView> values) {
+        size_t h = 0x9e3779b97f4a7c15u;
+        for (const QByteArrayView v : values) h = v.isNull() ? qHashMulti(h, 0x6e756c6cu) : qHashBits(v.data(), size_t(v.size()), h);
+        return h == kMet ? 1 : quint64(h);
+    }
+    static std::optional<QByteArray> utf8(const std::optional<QString>& value) {
+        return value ? std::optional<QByteArray>(value->toUtf8()) : std::nullopt;
+    }
+    // A text's bytes as the stored row gives them: empty text is not a null (constData is never null).
+    static QByteArrayView text(const QByteArray& bytes) { return QByteArrayView(bytes.constData(), bytes.size()); }
+    static QByteArrayView text(const std::optional<QByteArray>& bytes) { return bytes ? text(*bytes) : QByteArrayView(); }
+
+    QHash<quint64, quint64> rows_;
 };
 
 // A category's stored channels that are not among the records of its whole list.
@@ -37,6 +91,13 @@ void dropUnlisted(DatabaseConnection& c, const QString& category, const QList<Ch
     c.execute("DELETE FROM channels WHERE category_id = ? AND id NOT IN (SELECT value FROM json_each(?))",
               {category, QString::fromUtf8(QJsonDocument(listed).toJson(QJsonDocument::Compact))},
               tableBit(tables::channels));
+}
+
+void stage(DatabaseConnection& c, qint64 staging, const ChannelsCompanion& row) {
+    c.execute("INSERT INTO temp.incoming_channels (staging, id, name, stream_url, logo_url, category_id, "
+              "epg_channel_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
+              {staging, row.id.value(), row.name.value(), row.streamUrl.value(), toSql(row.logoUrl.value()),
+               row.categoryId.value(), toSql(row.epgChannelId.value())});
 }
 
 QCoro::Task<> logWithheld(QCoro::Task<qsizetype> write) {
@@ -118,16 +179,24 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
     auto list = std::make_shared<const QList<ChannelModel>>(std::move(channels));
     const qsizetype count = list->size();
     auto withheld = std::make_shared<qsizetype>(0);
+    // Only the worker's jobs touch it, one after the other; the last one lets it go there.
+    auto stored = std::make_shared<StoredRows>();
+    // Rows staged, of those records that would change a row.
+    auto staged = std::make_shared<qsizetype>(0);
+    AppDatabase* const db = database.get();
     std::optional<FirstWrite> first;
     std::exception_ptr error;
     try {
-        auto opening = database->transaction([count, whole = !replacedCategory](DatabaseConnection& c) {
+        auto opening = database->transaction([db, stored, count, whole = !replacedCategory](DatabaseConnection& c) {
             FirstWrite out;
             const auto rows = c.select("SELECT EXISTS (SELECT 1 FROM channels) AS n");
             out.inPlace = whole && !rows.empty() && rows.front().readInt("n") == 0;
             if (out.inPlace) {
                 catalogue_digest::forget(c, "channels");
                 out.aside = search_index::setAside(c, "channels", count);
+            } else {
+                out.generation = db->writeGeneration(tables::channels);
+                stored->read(c);
             }
             return out;
         });
@@ -135,7 +204,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
         for (qsizetype from = 0; from < count; from += chunk) {
             const qsizetype to = std::min(from + chunk, count);
             auto write = database->batch([staging, list, from, to, serverAddress, username, password, withheld,
-                                          inPlace = first->inPlace](DatabaseConnection& c) {
+                                          stored, staged, inPlace = first->inPlace](DatabaseConnection& c) {
                 if (!inPlace) c.executeRaw(kStagingTable);
                 for (qsizetype i = from; i < to; ++i) {
                     const auto row = rowFor(list->at(i), serverAddress, username, password);
@@ -143,12 +212,9 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                         ++*withheld;
                     } else if (inPlace) {
                         c.insert(*row, DatabaseConnection::InsertMode::Upsert);
-                    } else {
-                        c.execute("INSERT INTO temp.incoming_channels (staging, id, name, stream_url, logo_url, "
-                                  "category_id, epg_channel_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                                  {staging, row->id.value(), row->name.value(), row->streamUrl.value(),
-                                   toSql(row->logoUrl.value()), row->categoryId.value(),
-                                   toSql(row->epgChannelId.value())});
+                    } else if (stored->mustWrite(*row)) {
+                        stage(c, staging, *row);
+                        ++*staged;
                     }
                 }
             });
@@ -170,8 +236,20 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
             co_await stamping;
             co_return *withheld;
         }
-        auto move = database->batch([staging, list, count, stamp, replacedCategory](DatabaseConnection& c) {
-            search_index::bulkWrite(c, "channels", count, [&] {
+        auto move = database->batch([db, staging, list, count, stamp, replacedCategory, serverAddress, username,
+                                     password, staged, generation = first->generation](DatabaseConnection& c) {
+            if (db->writeGeneration(tables::channels) != generation) {
+                // The channels were written since they were read: what was left out as unchanged may have
+                // changed since, so every record is staged as a row-by-row refresh would write it.
+                c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
+                *staged = 0;
+                for (const ChannelModel& model : *list)
+                    if (const auto row = rowFor(model, serverAddress, username, password)) {
+                        stage(c, staging, *row);
+                        ++*staged;
+                    }
+            }
+            search_index::bulkWrite(c, "channels", *staged, [&] {
                 if (replacedCategory) dropUnlisted(c, *replacedCategory, *list);
                 // In the answer's order, so a repeated id ends as its last record, as row by row.
                 c.execute("INSERT INTO channels (id, name, stream_url, logo_url, category_id, epg_channel_id) "
@@ -190,6 +268,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
             c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
         });
         list.reset();
+        stored.reset();
         co_await move;
         co_return *withheld;
     } catch (...) {
