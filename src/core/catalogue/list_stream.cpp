@@ -17,7 +17,7 @@ class Walker {
 public:
     explicit Walker(QByteArrayView s) : p_(s.data()), end_(s.data() + s.size()) {}
 
-    bool run(const std::function<void(const QJsonValue&)>& element) {
+    bool run(const std::function<bool(QByteArrayView)>& element) {
         while (p_ < end_ && isOuterSpace(*p_)) ++p_;
         while (end_ > p_ && isOuterSpace(end_[-1])) --end_;
         if (p_ == end_ || *p_ != '[') return false;
@@ -30,7 +30,7 @@ public:
             if (!skipValue()) return false;
             const char* stop = p_;
             while (stop > start && isSpace(stop[-1])) --stop;
-            if (stop == start || !decode(start, stop, element)) return false;
+            if (stop == start || !element(QByteArrayView(start, stop - start))) return false;
             if (p_ == end_) return false;
             if (*p_ == ']') return ++p_ == end_;
             ++p_; // the ','
@@ -65,30 +65,34 @@ private:
         }
         return false;
     }
-    static bool decode(const char* start, const char* stop, const std::function<void(const QJsonValue&)>& element) {
-        QJsonParseError error{};
-        if (*start == '{') {
-            const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(start, stop - start), &error);
-            if (error.error != QJsonParseError::NoError || !doc.isObject()) return false;
-            element(doc.object());
-            return true;
-        }
-        // Anything else is read as the one element of a list of its own (a document cannot be a scalar).
-        const QByteArray wrapped = '[' + QByteArray(start, stop - start) + ']';
-        const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
-        if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1) return false;
-        element(doc.array().at(0));
-        return true;
-    }
-
     const char* p_;
     const char* end_;
 };
 
 } // namespace
 
-bool forEachElement(QByteArrayView body, const std::function<void(const QJsonValue&)>& element) {
+bool forEachElementText(QByteArrayView body, const std::function<bool(QByteArrayView)>& element) {
     return Walker(body).run(element);
+}
+
+bool decodeElement(QByteArrayView text, const std::function<void(const QJsonValue&)>& element) {
+    QJsonParseError error{};
+    if (text.startsWith('{')) {
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) return false;
+        element(doc.object());
+        return true;
+    }
+    // Anything else is read as the one element of a list of its own (a document cannot be a scalar).
+    const QByteArray wrapped = '[' + text.toByteArray() + ']';
+    const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1) return false;
+    element(doc.array().at(0));
+    return true;
+}
+
+bool forEachElement(QByteArrayView body, const std::function<void(const QJsonValue&)>& element) {
+    return forEachElementText(body, [&element](QByteArrayView text) { return decodeElement(text, element); });
 }
 
 } // namespace list_stream

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalogue/flat_record.h"
 #include "core/catalogue/record_reader.h"
 #include "platform/large_pages.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 // The large provider lists (hundreds of thousands of records, tens of megabytes) read in place: the bytes
 // are walked once and each element is decoded on its own as it is met, so the whole answer never exists
@@ -19,6 +21,10 @@ namespace list_stream {
 // Calls `element` with each element of the list that `body` holds, decoded, in order. False when the
 // body is not one well-formed JSON list (elements already delivered must then be dropped).
 bool forEachElement(QByteArrayView body, const std::function<void(const QJsonValue&)>& element);
+// The same with each element's text, undecoded; `element` returns false for one that is no JSON value.
+bool forEachElementText(QByteArrayView body, const std::function<bool(QByteArrayView)>& element);
+// One element's text decoded and given to `element`; false when it is no JSON value.
+bool decodeElement(QByteArrayView text, const std::function<void(const QJsonValue&)>& element);
 
 // The list's records read with `read` as readRecords reads them (bad records left out and logged once
 // under `tag`); nothing when the body is not one well-formed list.
@@ -34,8 +40,19 @@ auto readRecords(QByteArrayView body, Read read, const char* tag) -> std::option
         large_pages::advise(out.constData(), std::size_t(out.capacity()) * sizeof(Model));
     }
     SkippedRecords skipped;
-    if (!forEachElement(body, [&](const QJsonValue& value) { readRecordInto(value, read, out, skipped); }))
+    const auto decoded = [&](const QJsonValue& value) { readRecordInto(value, read, out, skipped); };
+    if constexpr (std::is_invocable_v<Read&, const FlatRecord&>) {
+        // A plain record is read from its bytes; any other is decoded whole, to the same values.
+        FlatRecord flat;
+        const bool wellFormed = forEachElementText(body, [&](QByteArrayView text) {
+            if (!flat.parse(text)) return decodeElement(text, decoded);
+            readFieldsInto(flat, read, out, skipped);
+            return true;
+        });
+        if (!wellFormed) return std::nullopt;
+    } else if (!forEachElement(body, decoded)) {
         return std::nullopt;
+    }
     skipped.log(tag);
     return out;
 }

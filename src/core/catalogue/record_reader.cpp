@@ -1,5 +1,6 @@
 #include "core/catalogue/record_reader.h"
 
+#include "core/catalogue/flat_record.h"
 #include "core/utils/html_entities.h"
 
 #include <QJsonDocument>
@@ -11,6 +12,17 @@ RecordTypeError::RecordTypeError(QLatin1StringView key, const char* expected, co
     : std::runtime_error(QStringLiteral("\"%1\": expected %2, found %3")
                              .arg(key, QLatin1StringView(expected), QLatin1String(record_reader::kindOf(found)))
                              .toStdString()) {}
+
+QJsonValue RecordFields::value(QLatin1StringView key) const {
+    return flat_ ? flat_->value(key) : object_->value(key);
+}
+
+std::optional<QString> RecordFields::text(QLatin1StringView key) const {
+    if (flat_) return flat_->text(key);
+    const QJsonValue value = object_->value(key);
+    if (!value.isString()) return std::nullopt;
+    return value.toString();
+}
 
 namespace record_reader {
 
@@ -45,28 +57,27 @@ QString numberText(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QString text(const QJsonObject& record, QLatin1StringView key) {
-    const QJsonValue value = record.value(key);
-    if (!value.isString()) throw RecordTypeError(key, "text", value);
-    return value.toString();
+QString text(const RecordFields& record, QLatin1StringView key) {
+    if (std::optional<QString> found = record.text(key)) return std::move(*found);
+    throw RecordTypeError(key, "text", record.value(key));
 }
 
-std::optional<QString> optionalText(const QJsonObject& record, QLatin1StringView key) {
+std::optional<QString> optionalText(const RecordFields& record, QLatin1StringView key) {
+    if (std::optional<QString> found = record.text(key)) return found;
     const QJsonValue value = record.value(key);
     if (value.isNull() || value.isUndefined()) return std::nullopt;
-    if (!value.isString()) throw RecordTypeError(key, "text", value);
-    return value.toString();
+    throw RecordTypeError(key, "text", value);
 }
 
-QString shownText(const QJsonObject& record, QLatin1StringView key) { return decodeHtmlEntities(text(record, key)); }
+QString shownText(const RecordFields& record, QLatin1StringView key) { return decodeHtmlEntities(text(record, key)); }
 
-std::optional<QString> optionalShownText(const QJsonObject& record, QLatin1StringView key) {
+std::optional<QString> optionalShownText(const RecordFields& record, QLatin1StringView key) {
     auto value = optionalText(record, key);
     if (value) *value = decodeHtmlEntities(*value);
     return value;
 }
 
-std::optional<QString> optionalShownText(const QJsonObject& record, QLatin1StringView key, QLatin1StringView otherKey) {
+std::optional<QString> optionalShownText(const RecordFields& record, QLatin1StringView key, QLatin1StringView otherKey) {
     auto first = optionalShownText(record, key);
     if (first && !first->trimmed().isEmpty()) return first;
     auto second = optionalShownText(record, otherKey);
@@ -74,12 +85,13 @@ std::optional<QString> optionalShownText(const QJsonObject& record, QLatin1Strin
     return first ? first : second;
 }
 
-QString shownName(const QJsonObject& record, QLatin1StringView key, const QString& fallback) {
+QString shownName(const RecordFields& record, QLatin1StringView key, const QString& fallback) {
     const QString name = shownText(record, key);
     return name.trimmed().isEmpty() ? fallback : name;
 }
 
-QString anyAsText(const QJsonObject& record, QLatin1StringView key) {
+QString anyAsText(const RecordFields& record, QLatin1StringView key) {
+    if (std::optional<QString> found = record.text(key)) return std::move(*found);
     const QJsonValue value = record.value(key);
     switch (value.type()) {
     case QJsonValue::String: return value.toString();
@@ -93,14 +105,14 @@ QString anyAsText(const QJsonObject& record, QLatin1StringView key) {
     return QString();
 }
 
-qint64 integerOrZero(const QJsonObject& record, QLatin1StringView key) {
+qint64 integerOrZero(const RecordFields& record, QLatin1StringView key) {
     const QJsonValue value = record.value(key);
     if (value.isNull() || value.isUndefined()) return 0;
     if (!value.isDouble()) throw RecordTypeError(key, "a number", value);
     return truncated(key, value);
 }
 
-qint64 integerOrDigits(const QJsonObject& record, QLatin1StringView key) {
+qint64 integerOrDigits(const RecordFields& record, QLatin1StringView key) {
     const QJsonValue value = record.value(key);
     if (value.isDouble()) return truncated(key, value);
     if (value.isString()) {

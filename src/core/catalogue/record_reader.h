@@ -18,6 +18,26 @@ public:
     RecordTypeError(QLatin1StringView key, const char* expected, const QJsonValue& found);
 };
 
+class FlatRecord;
+
+// A record's fields, from a decoded object or from a record read in place from the answer (FlatRecord): the
+// readers below, and the records' own readers, take either.
+class RecordFields {
+public:
+    // Implicit: a decoded object is what most callers have.
+    RecordFields(const QJsonObject& object) : object_(&object) {}
+    RecordFields(const FlatRecord& flat) : flat_(&flat) {}
+    // The field's value; Undefined when the record has no such key.
+    QJsonValue value(QLatin1StringView key) const;
+    bool contains(QLatin1StringView key) const { return !value(key).isUndefined(); }
+    // The field's text, or none when it is missing or not a text (the readers' common case, made directly).
+    std::optional<QString> text(QLatin1StringView key) const;
+
+private:
+    const QJsonObject* object_ = nullptr;
+    const FlatRecord* flat_ = nullptr;
+};
+
 // Field readers of the provider records (categories, channels, movies, series). Keys are Latin-1: a
 // record's keys are compared as they are stored, without a conversion for each lookup.
 namespace record_reader {
@@ -29,24 +49,24 @@ const char* kindOf(const QJsonValue& value);
 QString numberText(double value);
 
 // Text required; anything else fails.
-QString text(const QJsonObject& record, QLatin1StringView key);
+QString text(const RecordFields& record, QLatin1StringView key);
 // Text when present; missing or null gives none; any other kind fails.
-std::optional<QString> optionalText(const QJsonObject& record, QLatin1StringView key);
+std::optional<QString> optionalText(const RecordFields& record, QLatin1StringView key);
 // Provider text meant to be read (names, titles, plots): as `text` and `optionalText`, with the HTML
 // entities panels escape names with decoded once, here where it enters the program.
-QString shownText(const QJsonObject& record, QLatin1StringView key);
-std::optional<QString> optionalShownText(const QJsonObject& record, QLatin1StringView key);
+QString shownText(const RecordFields& record, QLatin1StringView key);
+std::optional<QString> optionalShownText(const RecordFields& record, QLatin1StringView key);
 // Panels name some fields two ways ("plot" or "description", "cast" or "actors"): the first key's shown
 // text, or the second's when the first is missing, null or blank.
-std::optional<QString> optionalShownText(const QJsonObject& record, QLatin1StringView key, QLatin1StringView otherKey);
+std::optional<QString> optionalShownText(const RecordFields& record, QLatin1StringView key, QLatin1StringView otherKey);
 // A record's display name: its shown text, or `fallback` (its id) when the name is blank, so no tile is empty.
-QString shownName(const QJsonObject& record, QLatin1StringView key, const QString& fallback);
+QString shownName(const RecordFields& record, QLatin1StringView key, const QString& fallback);
 // Any value as its text form; missing or null gives the empty text.
-QString anyAsText(const QJsonObject& record, QLatin1StringView key);
+QString anyAsText(const RecordFields& record, QLatin1StringView key);
 // A number truncated to an integer; missing or null gives 0; any other kind fails.
-qint64 integerOrZero(const QJsonObject& record, QLatin1StringView key);
+qint64 integerOrZero(const RecordFields& record, QLatin1StringView key);
 // A number truncated to an integer, or a text holding a whole number; anything else fails.
-qint64 integerOrDigits(const QJsonObject& record, QLatin1StringView key);
+qint64 integerOrDigits(const RecordFields& record, QLatin1StringView key);
 
 } // namespace record_reader
 
@@ -63,6 +83,16 @@ struct SkippedRecords {
     }
 };
 
+// One record read with `read` into `out`, or noted in `skipped` when `read` refuses it.
+template <class Fields, class Read, class Model>
+void readFieldsInto(const Fields& fields, Read& read, QList<Model>& out, SkippedRecords& skipped) {
+    try {
+        out.append(read(fields));
+    } catch (const RecordTypeError& e) {
+        skipped.note(QString::fromUtf8(e.what()));
+    }
+}
+
 // One element of a provider list read with `read` into `out`; an element that is not an object or that
 // `read` refuses is noted in `skipped` instead.
 template <class Read, class Model>
@@ -72,11 +102,7 @@ void readRecordInto(const QJsonValue& value, Read& read, QList<Model>& out, Skip
                      QStringLiteral(", not an object"));
         return;
     }
-    try {
-        out.append(read(value.toObject()));
-    } catch (const RecordTypeError& e) {
-        skipped.note(QString::fromUtf8(e.what()));
-    }
+    readFieldsInto(value.toObject(), read, out, skipped);
 }
 
 // Reads every element of a provider list with `read`. A record that is not an object or that `read`

@@ -68,7 +68,7 @@ QList<CategoryModel> readCategories(ProviderType kind, const QJsonArray& list, c
 // A list body decoded, extracted (an Xtream refusal or text that is no JSON throws) and read with `read`, skipping bad records.
 // A plain list is read in place, element by element; any other answer is decoded whole.
 template <class Model>
-QList<Model> readListBody(const QByteArray& body, Model (*read)(const QJsonObject&), const char* tag) {
+QList<Model> readListBody(const QByteArray& body, Model (*read)(const RecordFields&), const char* tag) {
     if (std::optional<QList<Model>> streamed = list_stream::readRecords(QByteArrayView(body), read, tag))
         return std::move(*streamed);
     HttpResponse response;
@@ -83,7 +83,7 @@ struct ReadOutcome {
 };
 
 template <class Model>
-ReadOutcome<Model> readListBodyCaught(QByteArray body, Model (*read)(const QJsonObject&), const char* tag) {
+ReadOutcome<Model> readListBodyCaught(QByteArray body, Model (*read)(const RecordFields&), const char* tag) {
     ReadOutcome<Model> out;
     try {
         out.models = readListBody(body, read, tag);
@@ -96,7 +96,7 @@ ReadOutcome<Model> readListBodyCaught(QByteArray body, Model (*read)(const QJson
 // readListBody on a pool thread: the largest catalogues (hundreds of thousands of records, tens of
 // megabytes) are decoded and read without holding up the UI thread.
 template <class Model>
-QCoro::Task<QList<Model>> readListOffThread(QByteArray body, Model (*read)(const QJsonObject&), const char* tag) {
+QCoro::Task<QList<Model>> readListOffThread(QByteArray body, Model (*read)(const RecordFields&), const char* tag) {
     auto future = QtConcurrent::run(&readListBodyCaught<Model>, std::move(body), read, tag);
     ReadOutcome<Model> out = co_await future;
     if (out.error) std::rethrow_exception(out.error);
@@ -105,7 +105,7 @@ QCoro::Task<QList<Model>> readListOffThread(QByteArray body, Model (*read)(const
 
 // readRecords on a pool thread, for the other kinds' whole lists (their clients hand them over decoded).
 template <class Model>
-QCoro::Task<QList<Model>> readRecordsOffThread(QJsonArray list, Model (*read)(const QJsonObject&), const char* tag) {
+QCoro::Task<QList<Model>> readRecordsOffThread(QJsonArray list, Model (*read)(const RecordFields&), const char* tag) {
     auto future = QtConcurrent::run([list = std::move(list), read, tag] { return readRecords(list, read, tag); });
     co_return co_await future;
 }

@@ -5,6 +5,7 @@
 #include "features/live/live_test_support.h"
 #include "features/vod/vod_test_support.h"
 
+#include "core/catalogue/flat_record.h"
 #include "core/catalogue/list_stream.h"
 #include "core/catalogue/refresh_progress.h"
 #include "core/catalogue/xtream_catalogue.h"
@@ -12,6 +13,10 @@
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_text.h"
 #include "core/errors/invalid_answer_exception.h"
+#include "features/live/data/channel_model.h"
+#include "features/series/data/series_model.h"
+#include "features/vod/data/vod_item_model.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -27,10 +32,13 @@ private:
     int table_;
 };
 
-// A record reader that takes any object with a text "name" and keeps it whole.
-QJsonObject named(const QJsonObject& record) {
+// A record reader that takes any record with a text "name" and keeps the fields the cases below use.
+QJsonObject named(const RecordFields& record) {
     (void)record_reader::text(record, QLatin1StringView("name"));
-    return record;
+    QJsonObject out;
+    for (const char* key : {"name", "nom", "n", "x"})
+        if (record.contains(QLatin1StringView(key))) out.insert(QLatin1StringView(key), record.value(QLatin1StringView(key)));
+    return out;
 }
 
 QList<QJsonObject> readWhole(const QByteArray& body) {
@@ -150,6 +158,87 @@ TEST(ListStream, ReadsAPlainListAsTheWholeDecodingDoesAndLeavesTheRestToIt) {
     for (const char* body : {"<html><body>Maintenance</body></html>", R"([{"name":"A"},{"name":"B"},)"})
         EXPECT_THROW(xtream_catalogue::readListBody(body, &named, "[TEST]"), InvalidAnswerException) << body;
     EXPECT_TRUE(xtream_catalogue::readListBody("", &named, "[TEST]").isEmpty());
+}
+
+// A record read from its bytes gives every field as the decoded object does, type and value; what it cannot
+// read so is refused and decoded whole.
+TEST(FlatRecord, ReadsAPlainRecordToTheDecodedValuesAndRefusesTheRest) {
+    struct Case {
+        const char* what;
+        QByteArray text;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"texts, numbers, flags and null",
+         R"({"num":1,"name":"FR: Chaîne 1","stream_id":100000,"neg":-42,"zero":0,"big":123456789012345,)"
+         R"("t":true,"f":false,"n":null,"empty":""})",
+         true},
+        {"white space everywhere", " {\r\n \"a\" :\t\"b\" ,\n\"c\":1 \r\n}\n", true},
+        {"an empty record", "{ }", true},
+        {"escapes", R"({"icon":"http:\/\/img.example\/1.png","q":"a\"b\\c","ctl":"\b\f\n\r\t","u":"\u00e9\u4e2d"})", true},
+        {"a pair of surrogates", R"({"smile":"\ud83d\ude00 ok"})", true},
+        {"UTF-8 of every length", "{\"name\":\"\xc3\xa9 \xe4\xb8\xad \xf0\x9f\x98\x80\"}", true},
+        {"fractions and exponents",
+         R"({"rating":7.5,"r5":3.75,"neg":-0.125,"e":1e3,"E":2.5E-3,"plus":1e+2,"long":0.1000000000000000055511151231257827})",
+         true},
+        {"a whole number of sixteen digits", R"({"n":1234567890123456})", false},
+        {"minus zero", R"({"n":-0})", false},
+        {"a fraction of zero", R"({"n":0.0})", false},
+        {"past the largest number", R"({"n":1e999})", false},
+        {"a bare point", R"({"n":1.})", false},
+        {"a bare exponent", R"({"n":1e})", false},
+        {"a leading zero", R"({"n":01})", false},
+        {"a nested list", R"({"urls":["http://a"]})", false},
+        {"a nested object", R"({"info":{"a":1}})", false},
+        {"a repeated key", R"({"name":"A","name":"B"})", false},
+        {"an escaped key", R"({"na\u006de":"A"})", false},
+        {"a lone high surrogate", R"({"a":"\ud83d x"})", false},
+        {"a lone low surrogate", R"({"a":"\ude00"})", false},
+        {"a NUL escape", R"({"a":"x\u0000y"})", false},
+        {"a raw control character", "{\"a\":\"x\ty\"}", false},
+        {"an overlong UTF-8 form", "{\"a\":\"\xc0\xaf\"}", false},
+        {"a UTF-8 surrogate", "{\"a\":\"\xed\xa0\x80\"}", false},
+        {"a cut UTF-8 sequence", "{\"a\":\"\xc3\"}", false},
+        {"a noncharacter", "{\"a\":\"\xef\xbf\xbf\"}", false},
+        {"a bad escape", R"({"a":"\x"})", false},
+        {"a cut record", R"({"a":"b")", false},
+        {"a trailing comma", R"({"a":"b",})", false},
+        {"text after the record", R"({"a":"b"} x)", false},
+        {"not a record", R"(["a"])", false},
+        {"a bare word", R"({"a":tru})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlatRecord flat;
+        ASSERT_EQ(flat.parse(QByteArrayView(c.text)), c.plain);
+        if (!c.plain) continue;
+        QJsonParseError error{};
+        const QJsonObject decoded = QJsonDocument::fromJson(c.text, &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError);
+        for (const QString& key : decoded.keys()) {
+            const QByteArray latin = key.toLatin1();
+            const QJsonValue mine = flat.value(QLatin1StringView(latin));
+            EXPECT_EQ(mine, decoded.value(key)) << latin.constData();
+            EXPECT_EQ(mine.type(), decoded.value(key).type()) << latin.constData();
+            EXPECT_EQ(mine.toInteger(-1), decoded.value(key).toInteger(-1)) << latin.constData();
+        }
+        EXPECT_TRUE(flat.value(QLatin1StringView("absent")).isUndefined());
+    }
+
+    // The provider answers of the fixtures read to the same channels, movies and series either way.
+    const auto same = [](const char* file, auto read) {
+        const QByteArray body = Fixtures::fixture(QString("providers/xtream/") + file);
+        const QJsonArray list = QJsonDocument::fromJson(body).array();
+        ASSERT_FALSE(list.isEmpty()) << file;
+        const auto inPlace = list_stream::readRecords(QByteArrayView(body), read, "[TEST]");
+        ASSERT_TRUE(inPlace.has_value()) << file;
+        const auto whole = readRecords(list, read, "[TEST]");
+        ASSERT_EQ(inPlace->size(), whole.size()) << file;
+        for (qsizetype i = 0; i < whole.size(); ++i) EXPECT_EQ((*inPlace)[i].toJson(), whole[i].toJson()) << file << i;
+    };
+    same("get_live_streams.json", &ChannelModel::fromJson);
+    same("get_vod_streams.json", &VodItemModel::fromJson);
+    same("get_series.json", &SeriesModel::fromJson);
 }
 
 TEST_F(CatalogueRefreshTest, AnIdenticalAnswerWritesNothing) {

@@ -10,7 +10,7 @@ using namespace record_reader;
 namespace {
 
 // An own id: a non-empty text or a number.
-QString ownId(const QJsonObject& json, QLatin1StringView key) {
+QString ownId(const RecordFields& json, QLatin1StringView key) {
     const QJsonValue value = json.value(key);
     if (value.isDouble()) return numberText(value.toDouble());
     if (value.isString() && !value.toString().trimmed().isEmpty()) return value.toString().trimmed();
@@ -23,7 +23,7 @@ QString playable(const QString& address, QLatin1StringView key, const QJsonValue
 }
 
 // Empty text means no logo or no guide id on these kinds.
-std::optional<QString> nonEmptyText(const QJsonObject& json, QLatin1StringView key) {
+std::optional<QString> nonEmptyText(const RecordFields& json, QLatin1StringView key) {
     auto value = optionalText(json, key);
     if (value && value->isEmpty()) return std::nullopt;
     return value;
@@ -31,7 +31,7 @@ std::optional<QString> nonEmptyText(const QJsonObject& json, QLatin1StringView k
 
 } // namespace
 
-ChannelModel ChannelModel::fromJson(const QJsonObject& json) {
+ChannelModel ChannelModel::fromJson(const RecordFields& json) {
     ChannelModel m;
     m.streamId = QString::number(integerOrDigits(json, QLatin1StringView("stream_id")));
     m.name = shownName(json, QLatin1StringView("name"), m.streamId);
@@ -44,7 +44,7 @@ ChannelModel ChannelModel::fromJson(const QJsonObject& json) {
     return m;
 }
 
-ChannelModel ChannelModel::fromStalker(const QJsonObject& json) {
+ChannelModel ChannelModel::fromStalker(const RecordFields& json) {
     ChannelModel m;
     m.streamId = ownId(json, QLatin1StringView("id"));
     m.name = shownName(json, QLatin1StringView("name"), m.streamId);
@@ -60,7 +60,7 @@ ChannelModel ChannelModel::fromStalker(const QJsonObject& json) {
     return m;
 }
 
-ChannelModel ChannelModel::fromFastOgt(const QJsonObject& json) {
+ChannelModel ChannelModel::fromFastOgt(const RecordFields& json) {
     ChannelModel m;
     m.streamId = ownId(json, json.contains(QLatin1StringView("stream_id")) ? QLatin1StringView("stream_id") : QLatin1StringView("id"));
     m.name = shownName(json, QLatin1StringView("name"), m.streamId);

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class RecordFields;
+
 // A provider's record of one live stream.
 //
 // An Xtream Codes stream has a numeric id, and its address is built from the profile's server; the
@@ -23,13 +25,13 @@ struct ChannelModel {
     // The Xtream Codes keys, also those of the playlist's maps. "stream_id": a number (truncated) or a
     // text of digits; "name": text; "stream_icon", "epg_channel_id" and "stream_url": text when present;
     // "category_id": any value as text (missing: ""); "num": a number (missing: 0). Throws RecordTypeError.
-    static ChannelModel fromJson(const QJsonObject& json);
+    static ChannelModel fromJson(const RecordFields& json);
     // A portal channel: "id", "name", "logo", "tv_genre_id", "xmltv_id", and the address in "cmd" (the
     // player word before it, such as "ffmpeg ", is dropped). A channel without a playable address fails.
-    static ChannelModel fromStalker(const QJsonObject& json);
+    static ChannelModel fromStalker(const RecordFields& json);
     // A FastOGT channel: "stream_id" (else "id"), "name", "icon", "category_id", and the first address of
     // "urls". A channel without a playable address fails.
-    static ChannelModel fromFastOgt(const QJsonObject& json);
+    static ChannelModel fromFastOgt(const RecordFields& json);
 
     QJsonObject toJson() const;
 };

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class RecordFields;
+
 // A provider's record of one series, by the Xtream Codes keys.
 struct SeriesModel {
     qint64 seriesId = 0;
@@ -22,7 +24,7 @@ struct SeriesModel {
 
     // "series_id": a whole number or digits, else 0; "name": text, required; texts when present
     // ("releaseDate" in camel case); "rating": the rating rule; "category_id": any value as text.
-    static SeriesModel fromJson(const QJsonObject& json);
+    static SeriesModel fromJson(const RecordFields& json);
     QJsonObject toJson() const;
 };
 // Only Qt values and optionals of them: a growing list of hundreds of thousands moves them by their bytes.

@@ -17,7 +17,7 @@ qint64 oneWhenMissing(const QJsonValue& v) { return v.isNull() || v.isUndefined(
 
 } // namespace
 
-SeriesModel SeriesModel::fromJson(const QJsonObject& j) {
+SeriesModel SeriesModel::fromJson(const RecordFields& j) {
     SeriesModel m;
     m.seriesId = parseInt(j.value(QLatin1StringView("series_id")));
     m.name = record_reader::shownName(j, QLatin1StringView("name"), m.seriesId > 0 ? QString::number(m.seriesId) : QString());

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class RecordFields;
+
 // A provider's record of one movie of a list (also the "movie_data" of a detail), by the Xtream Codes keys.
 struct VodItemModel {
     qint64 streamId = 0;
@@ -19,7 +21,7 @@ struct VodItemModel {
     // "stream_id": a whole number or a text of digits, else 0; "name": text, required; "stream_icon": text
     // when present; "rating": the rating rule; "category_id": any value as text; "container_extension":
     // text, "mkv" when missing. A field of the wrong kind throws RecordTypeError.
-    static VodItemModel fromJson(const QJsonObject& json);
+    static VodItemModel fromJson(const RecordFields& json);
     QJsonObject toJson() const;
 };
 // Only Qt values and optionals of them: a growing list of hundreds of thousands moves them by their bytes.

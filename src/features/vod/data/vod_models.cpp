@@ -10,7 +10,7 @@ using namespace catalogue_value;
 using record_reader::optionalShownText;
 using record_reader::optionalText;
 
-VodItemModel VodItemModel::fromJson(const QJsonObject& j) {
+VodItemModel VodItemModel::fromJson(const RecordFields& j) {
     VodItemModel m;
     m.streamId = parseInt(j.value(QLatin1StringView("stream_id")));
     m.name = record_reader::shownName(j, QLatin1StringView("name"), m.streamId > 0 ? QString::number(m.streamId) : QString());
