@@ -177,19 +177,6 @@ private:
     const char* end_;
 };
 
-void appendUtf8(QByteArray& out, char32_t c) {
-    if (c < 0x80) {
-        out.append(char(c));
-    } else if (c < 0x800) {
-        out.append(char(0xC0 | (c >> 6))).append(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.append(char(0xE0 | (c >> 12))).append(char(0x80 | ((c >> 6) & 0x3F))).append(char(0x80 | (c & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (c >> 18))).append(char(0x80 | ((c >> 12) & 0x3F)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F))).append(char(0x80 | (c & 0x3F)));
-    }
-}
-
 // A text the parse checked, its escapes resolved (the panels write every "/" of an address as "\/").
 QString unescaped(QByteArrayView raw) {
     QByteArray out;
@@ -219,7 +206,7 @@ QString unescaped(QByteArrayView raw) {
                 p += 2; // the low half's "\u"
                 c = 0x10000 + ((c - 0xD800) << 10) + (unit() - 0xDC00);
             }
-            appendUtf8(out, c);
+            out.append(QString::fromUcs4(&c, 1).toUtf8()); // rare: the panels escape little but "/"
             break;
         }
         default: out.append(p[-1]); // '"', '\\' or '/'
@@ -294,7 +281,7 @@ QJsonValue FlatRecord::value(QLatin1StringView key) const {
     if (!f) return QJsonValue(QJsonValue::Undefined);
     switch (f->kind) {
     case Kind::text:
-    case Kind::escapedText: return QJsonValue(*text(key));
+    case Kind::escapedText: return QJsonValue(textOf(*f));
     case Kind::integer: return QJsonValue(f->raw.toLongLong());
     case Kind::real: return QJsonValue(f->raw.toDouble());
     case Kind::yes: return QJsonValue(true);
@@ -307,5 +294,9 @@ QJsonValue FlatRecord::value(QLatin1StringView key) const {
 std::optional<QString> FlatRecord::text(QLatin1StringView key) const {
     const Field* f = find(key);
     if (!f || (f->kind != Kind::text && f->kind != Kind::escapedText)) return std::nullopt;
-    return f->kind == Kind::text ? QString::fromUtf8(f->raw) : unescaped(f->raw);
+    return textOf(*f);
+}
+
+QString FlatRecord::textOf(const Field& field) {
+    return field.kind == Kind::text ? QString::fromUtf8(field.raw) : unescaped(field.raw);
 }

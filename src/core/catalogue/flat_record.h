@@ -22,7 +22,6 @@ public:
     std::optional<QString> text(QLatin1StringView key) const;
 
 private:
-
     enum class Kind : quint8 { text, escapedText, integer, real, yes, no, null };
     struct Field {
         QByteArrayView key;
@@ -30,6 +29,7 @@ private:
         Kind kind;
     };
     const Field* find(QLatin1StringView key) const;
+    static QString textOf(const Field& field);
     static constexpr int kMaxFields = 32;
 
     std::array<Field, kMaxFields> fields_{};
