@@ -45,9 +45,12 @@ bool complete(DatabaseConnection& c, const Index& index) {
 // up, so a whole table filled at once is written again and again by merges. Built with no merging but the
 // forced one (16 segments of a level), the index is made in about two thirds of the time and answers as
 // fast; merging is then switched back on for the writes that follow, which continue it a little at a time.
-void fill(DatabaseConnection& c, const QByteArray& fts, const QByteArray& statement) {
+// The rows go in rowid order: FTS5 also writes a segment out whenever a rowid comes below the last one, and
+// the planner would read rowid and name from the smaller name index, in name order (its 'rebuild' command
+// does), which makes a segment of nearly every row and the build five times as long.
+void fill(DatabaseConnection& c, const QByteArray& fts, const QByteArray& source) {
     c.executeRaw("INSERT INTO " + fts + " (" + fts + ", rank) VALUES ('automerge', 0)");
-    c.executeRaw(statement);
+    c.executeRaw("INSERT INTO " + fts + " (rowid, name) " + source + " ORDER BY rowid");
     c.executeRaw("INSERT INTO " + fts + " (" + fts + ", rank) VALUES ('automerge', 4)");
 }
 
@@ -66,7 +69,7 @@ void build(DatabaseConnection& c, const Index& index) {
         c.executeRaw("CREATE TRIGGER " + name(index, "_au") + " AFTER UPDATE OF name ON " + table +
                      " WHEN old.name IS NOT new.name BEGIN " + forget + " INSERT INTO " + fts +
                      " (rowid, name) VALUES (new.rowid, krv_fold(new.name)); END");
-        fill(c, fts, "INSERT INTO " + fts + " (rowid, name) SELECT rowid, krv_fold(name) FROM " + table);
+        fill(c, fts, "SELECT rowid, krv_fold(name) FROM " + table);
         return;
     }
     c.executeRaw("CREATE VIRTUAL TABLE " + fts + " USING fts5(name, content = '" + table +
@@ -79,7 +82,8 @@ void build(DatabaseConnection& c, const Index& index) {
                      " WHEN old.name IS NOT new.name BEGIN INSERT INTO " +
                  fts + " (" + fts + ", rowid, name) VALUES ('delete', old.rowid, old.name); INSERT INTO " + fts +
                  " (rowid, name) VALUES (new.rowid, new.name); END");
-    fill(c, fts, "INSERT INTO " + fts + " (" + fts + ") VALUES ('rebuild')");
+    // The index was made empty above, so its rows given in order are what 'rebuild' would read.
+    fill(c, fts, "SELECT rowid, name FROM " + table);
 }
 
 } // namespace
