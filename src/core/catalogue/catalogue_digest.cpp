@@ -3,7 +3,9 @@
 #include "core/database/app_database.h"
 #include "core/database/database_connection.h"
 
-#include <QCryptographicHash>
+#include <xxhash.h>
+
+#include <new>
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -21,45 +23,62 @@ bool known(const char* kind) {
     return qstrcmp(kind, "channels") == 0 || qstrcmp(kind, "vod_items") == 0 || qstrcmp(kind, "series_items") == 0;
 }
 
-// Only tells one answer from the next of the same server: BLAKE2b takes a 40 MB answer in under half
-// SHA-256's time. A digest stored under another algorithm matches nothing, so that answer is written once.
-constexpr auto kAlgorithm = QCryptographicHash::Blake2b_256;
+} // namespace
+
+// Only tells one answer from the next of the same server, so a fast non-cryptographic hash does: XXH3's 128
+// bits take a 40 MB answer in a few milliseconds, where BLAKE2b took about a hundred. It gives the same digest in
+// every process and on every machine, as a digest kept beside the catalogue must; one stored under another
+// algorithm matches nothing, so that answer is written once.
+namespace {
+
+QByteArray hex(XXH3_state_t* state) {
+    const XXH128_hash_t h = XXH3_128bits_digest(state);
+    return QByteArray::number(quint64(h.high64), 16).rightJustified(16, '0') +
+           QByteArray::number(quint64(h.low64), 16).rightJustified(16, '0');
+}
 
 } // namespace
 
 QByteArray of(QByteArrayView body, const QStringList& context) {
-    QCryptographicHash hash(kAlgorithm);
-    for (const QString& part : context) {
-        const QByteArray bytes = part.toUtf8();
-        hash.addData(QByteArray::number(bytes.size()) + ':');
-        hash.addData(bytes);
-    }
-    hash.addData(body);
-    return hash.result().toHex();
+    Builder head(context);
+    head.feed(body.data(), body.size());
+    return head.result();
 }
 
-Builder::Builder(const QStringList& context) : hash_(std::make_unique<QCryptographicHash>(kAlgorithm)) {
-    hash_->addData("records\n");
+Builder::Builder(const QStringList& context) : state_(XXH3_createState()) {
+    if (!state_) throw std::bad_alloc();
+    XXH3_128bits_reset(state_);
     for (const QString& part : context) add(part);
 }
 
-Builder::~Builder() = default;
+Builder::~Builder() { XXH3_freeState(state_); }
 
-void Builder::add(const QString& field) { addBytes(field.toUtf8()); }
+void Builder::feed(const void* data, qsizetype size) { XXH3_128bits_update(state_, data, size_t(size)); }
 
+// The length goes first, so one field never runs into the next; an absent one is a length no text has.
 void Builder::addBytes(QByteArrayView field) {
-    hash_->addData(QByteArray::number(field.size()) + ':');
-    hash_->addData(field);
+    const quint64 length = quint64(field.size());
+    feed(&length, sizeof length);
+    feed(field.data(), field.size());
+}
+
+// A text by its UTF-16 code units: no conversion, and the same text always gives the same bytes.
+void Builder::add(const QString& field) {
+    addBytes(QByteArrayView(reinterpret_cast<const char*>(field.constData()), field.size() * qsizetype(sizeof(QChar))));
 }
 
 void Builder::add(const std::optional<QString>& field) {
-    if (field) add(*field);
-    else hash_->addData("-");
+    if (field) {
+        add(*field);
+        return;
+    }
+    const quint64 absent = ~quint64(0);
+    feed(&absent, sizeof absent);
 }
 
-void Builder::add(qint64 field) { add(QString::number(field)); }
+void Builder::add(qint64 field) { addBytes(QByteArrayView(reinterpret_cast<const char*>(&field), sizeof field)); }
 
-QByteArray Builder::result() { return hash_->result().toHex(); }
+QByteArray Builder::result() { return hex(state_); }
 
 bool matches(DatabaseConnection& c, const char* kind, qint64 profileId, const QByteArray& digest) {
     if (!known(kind) || digest.isEmpty()) return false;

@@ -11,8 +11,8 @@
 #include <optional>
 
 class AppDatabase;
-class QCryptographicHash;
 class DatabaseConnection;
+struct XXH3_state_s;
 struct ProfileData;
 
 // A digest of the last provider answer written into each catalogue table, kept beside the catalogue in
@@ -43,7 +43,9 @@ public:
     QByteArray result();
 
 private:
-    std::unique_ptr<QCryptographicHash> hash_;
+    friend QByteArray of(QByteArrayView body, const QStringList& context);
+    void feed(const void* data, qsizetype size);
+    XXH3_state_s* state_;
 };
 
 // Whether `digest` is the one stored for the table (`kind`: "channels", "vod_items", "series_items")

@@ -5,6 +5,7 @@
 #include "features/live/live_test_support.h"
 #include "features/vod/vod_test_support.h"
 
+#include "core/catalogue/catalogue_digest.h"
 #include "core/catalogue/flat_record.h"
 #include "core/catalogue/list_stream.h"
 #include "core/catalogue/refresh_progress.h"
@@ -239,6 +240,33 @@ TEST(FlatRecord, ReadsAPlainRecordToTheDecodedValuesAndRefusesTheRest) {
     same("get_live_streams.json", &ChannelModel::fromJson);
     same("get_vod_streams.json", &VodItemModel::fromJson);
     same("get_series.json", &SeriesModel::fromJson);
+}
+
+// The digest is kept beside the catalogue and compared in a later run of the program: it must not depend on
+// the process (a hash seeded per process would make every start rewrite the whole catalogue).
+TEST(CatalogueDigest, IsTheSameInEveryRunAndTellsFieldsApart) {
+    const QStringList context{QStringLiteral("1"), QStringLiteral("http://panel.example:8080"), QStringLiteral("get_live_streams")};
+    EXPECT_EQ(catalogue_digest::of("[{\"num\":1}]", context), QByteArray("623bc56a377f2fd1d59c990dc184cd25"));
+    EXPECT_NE(catalogue_digest::of("[{\"num\":1}]", context), catalogue_digest::of("[{\"num\":1}]", {QStringLiteral("2")}));
+
+    const auto records = [](auto fill) {
+        catalogue_digest::Builder digest({QStringLiteral("1")});
+        fill(digest);
+        return digest.result();
+    };
+    const QByteArray plain = records([](auto& d) {
+        d.add(QStringLiteral("ab"));
+        d.add(QStringLiteral("c"));
+        d.add(qint64(7));
+    });
+    EXPECT_EQ(plain, QByteArray("b72a97bd61c2f7a013f2ca14594a1af0"));
+    EXPECT_NE(plain, records([](auto& d) {
+        d.add(QStringLiteral("a"));
+        d.add(QStringLiteral("bc"));
+        d.add(qint64(7));
+    }));
+    EXPECT_NE(records([](auto& d) { d.add(std::optional<QString>(QString())); }),
+              records([](auto& d) { d.add(std::optional<QString>()); }));
 }
 
 TEST_F(CatalogueRefreshTest, AnIdenticalAnswerWritesNothing) {
