@@ -4,6 +4,7 @@
 #include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
 #include "core/database/search_index.h"
+#include "platform/freed_memory.h"
 
 #include <QList>
 
@@ -47,6 +48,8 @@ QCoro::Task<> inChunks(std::shared_ptr<AppDatabase> database, const char* table,
         co_await write;
         if (progress) progress->setStored(to);
     }
+    // The records are gone: their memory goes back before the indexes take more.
+    freed_memory::release();
     // One index a job, then the digest: another write waits for one index at most.
     for (auto& step : search_index::restoreSteps(table, aside)) {
         auto restoring = database->batch(std::move(step));
@@ -56,6 +59,7 @@ QCoro::Task<> inChunks(std::shared_ptr<AppDatabase> database, const char* table,
         catalogue_digest::afterWrite(c, table, count, stamp);
     });
     co_await stamping;
+    freed_memory::release();
 }
 
 } // namespace catalogue_write

@@ -4,6 +4,7 @@
 #include "core/database/app_database.h"
 #include "core/database/search_index.h"
 #include "core/providers/stream_url_builder.h"
+#include "platform/freed_memory.h"
 #include "platform/log.h"
 
 #include <QJsonArray>
@@ -225,6 +226,8 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
             if (progress) progress->setStored(to - *withheld);
         }
         if (first->inPlace) {
+            // The records are gone: their memory goes back before the indexes take more.
+            freed_memory::release();
             // The indexes one at a time, each a job of its own: a movie refresh waits for one, not for all.
             for (auto& step : search_index::restoreSteps("channels", first->aside)) {
                 auto restoring = database->batch(std::move(step));
@@ -234,6 +237,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                 catalogue_digest::afterWrite(c, "channels", count, stamp);
             });
             co_await stamping;
+            freed_memory::release();
             co_return *withheld;
         }
         auto move = database->batch([db, staging, list, count, stamp, replacedCategory, serverAddress, username,
@@ -270,6 +274,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
         list.reset();
         stored.reset();
         co_await move;
+        freed_memory::release();
         co_return *withheld;
     } catch (...) {
         error = std::current_exception();
