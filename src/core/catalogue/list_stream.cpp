@@ -75,6 +75,14 @@ bool forEachElementText(QByteArrayView body, const std::function<bool(QByteArray
     return Walker(body).run(element);
 }
 
+bool elementSpans(QByteArrayView body, std::vector<ElementSpan>& out) {
+    out.clear();
+    return Walker(body).run([&out, base = body.data()](QByteArrayView text) {
+        out.push_back({text.data() - base, text.size()});
+        return true;
+    });
+}
+
 bool decodeElement(QByteArrayView text, const std::function<void(const QJsonValue&)>& element) {
     QJsonParseError error{};
     if (text.startsWith('{')) {

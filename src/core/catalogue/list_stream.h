@@ -10,7 +10,9 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <type_traits>
+#include <vector>
 
 // The large provider lists (hundreds of thousands of records, tens of megabytes) read in place: the bytes
 // are walked once and each element is decoded on its own as it is met, so the whole answer never exists
@@ -26,6 +28,30 @@ bool forEachElementText(QByteArrayView body, const std::function<bool(QByteArray
 // One element's text decoded and given to `element`; false when it is no JSON value.
 bool decodeElement(QByteArrayView text, const std::function<void(const QJsonValue&)>& element);
 
+// Where one element's text lies in the body, without the white space around it.
+struct ElementSpan {
+    qsizetype start;
+    qsizetype size;
+};
+// The spans of the elements of the list that `body` holds, in order: a list can then be read a range at a
+// time. False when the body is not one well-formed list.
+bool elementSpans(QByteArrayView body, std::vector<ElementSpan>& out);
+
+// One element's text read with `read` into `out` as readRecords reads it: a plain record from its bytes
+// (`flat` is the reusable room for it), any other decoded whole; a bad record is noted in `skipped`. False
+// when the text is no JSON value.
+template <class Read, class Model>
+bool readElementInto(QByteArrayView text, Read& read, FlatRecord& flat, QList<Model>& out, SkippedRecords& skipped) {
+    const auto decoded = [&](const QJsonValue& value) { readRecordInto(value, read, out, skipped); };
+    if constexpr (std::is_invocable_v<Read&, const FlatRecord&>) {
+        if (flat.parse(text)) {
+            readFieldsInto(flat, read, out, skipped);
+            return true;
+        }
+    }
+    return decodeElement(text, decoded);
+}
+
 // The list's records read with `read` as readRecords reads them (bad records left out and logged once
 // under `tag`); nothing when the body is not one well-formed list.
 template <class Read>
@@ -40,20 +66,23 @@ auto readRecords(QByteArrayView body, Read read, const char* tag) -> std::option
         large_pages::advise(out.constData(), std::size_t(out.capacity()) * sizeof(Model));
     }
     SkippedRecords skipped;
-    const auto decoded = [&](const QJsonValue& value) { readRecordInto(value, read, out, skipped); };
-    if constexpr (std::is_invocable_v<Read&, const FlatRecord&>) {
-        // A plain record is read from its bytes; any other is decoded whole, to the same values.
-        FlatRecord flat;
-        const bool wellFormed = forEachElementText(body, [&](QByteArrayView text) {
-            if (!flat.parse(text)) return decodeElement(text, decoded);
-            readFieldsInto(flat, read, out, skipped);
-            return true;
-        });
-        if (!wellFormed) return std::nullopt;
-    } else if (!forEachElement(body, decoded)) {
+    FlatRecord flat;
+    if (!forEachElementText(body, [&](QByteArrayView text) { return readElementInto(text, read, flat, out, skipped); }))
         return std::nullopt;
-    }
     skipped.log(tag);
+    return out;
+}
+
+// The records of the elements `spans` give, read as readRecords reads them; nothing when one of them is no
+// JSON value.
+template <class Read>
+auto readSpans(QByteArrayView body, std::span<const ElementSpan> spans, Read read, SkippedRecords& skipped)
+    -> std::optional<QList<decltype(read(QJsonObject()))>> {
+    QList<decltype(read(QJsonObject()))> out;
+    out.reserve(qsizetype(spans.size()));
+    FlatRecord flat;
+    for (const ElementSpan& span : spans)
+        if (!readElementInto(body.sliced(span.start, span.size), read, flat, out, skipped)) return std::nullopt;
     return out;
 }
 

@@ -88,11 +88,12 @@ void DatabaseConnection::chooseJournal() {
     executeRaw(wal_ ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
     // A catalogue write leaves a log as large as the pages it changed: cut it back after each checkpoint.
     executeRaw("PRAGMA journal_size_limit = 16777216");
-    // A catalogue of 200,000 rows with its indexes is about 50 MB. With SQLite's default 2 MB of page cache a
-    // bulk upsert reads every index page it touches back from the file, one system call each, and spills the
-    // pages it changed to the log mid-transaction; the cache only grows as pages are used, so a small
-    // catalogue costs nothing more. The search index's rebuild sorts in memory for the same reason.
-    executeRaw("PRAGMA cache_size = -65536");
+    // The writer's page cache: 8 MiB, four times SQLite's default. A catalogue write touches each page of a
+    // chunk once and the file's pages stay in the system's cache between two writes, so a larger cache only
+    // held tens of megabytes of a 200,000-row catalogue's pages for good without making its writes faster
+    // (a first load and a refresh over stored rows cost the same CPU with 64 MiB); what it does keep is the
+    // index pages a chunk's upserts touch again, and the index rebuild's sorting room.
+    executeRaw("PRAGMA cache_size = -8192");
     executeRaw("PRAGMA temp_store = MEMORY");
 }
 

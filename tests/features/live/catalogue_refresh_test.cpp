@@ -344,6 +344,35 @@ TEST_F(CatalogueRefreshTest, AFailedOrTruncatedAnswerKeepsTheStoredCatalogue) {
     }
 }
 
+// A long list is read a chunk at a time as it is written: a bad record is left out as ever, and an element
+// that is no JSON, met after the first chunks went in, fails the refresh as a whole answer that is no JSON
+// does and leaves the table as it was, empty or not.
+TEST_F(CatalogueRefreshTest, ARecordThatIsNoJsonMetMidWriteKeepsTheStoredChannels) {
+    useXtream();
+    stageLiveIn(2);
+    const Kind& live = kKinds[0];
+    QByteArray good = list(live, 9);
+    good.replace("\"Nom 3\"", "[3]");
+    QByteArray broken = good;
+    broken.replace("\"Nom 7\"", "Nom 7");
+    ASSERT_NE(broken, good);
+
+    answer(broken);
+    EXPECT_THROW(refresh(live), InvalidAnswerException);
+    EXPECT_TRUE(stored(live).isEmpty());
+
+    answer(good);
+    refresh(live);
+    const QStringList before = stored(live);
+    EXPECT_EQ(before.size(), 8);
+    EXPECT_FALSE(before.contains("3=Nom 3"));
+
+    broken.replace("Nom 1", "Renommée 1");
+    answer(broken);
+    EXPECT_THROW(refresh(live), InvalidAnswerException);
+    EXPECT_EQ(stored(live), before);
+}
+
 TEST_F(CatalogueRefreshTest, APlaylistAnsweredByAWebPageKeepsTheStoredChannels) {
     const Kind& live = kKinds[0];
     useProfile("m3u", server.baseUrl() + "/playlist.m3u", "", "", "");

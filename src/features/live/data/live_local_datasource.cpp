@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -36,29 +37,35 @@ struct FirstWrite {
 
 // What the stored channels hold, read once before a staged refresh: a record that would leave its row as it is
 // is not staged, so a refresh that renamed a few channels writes those few instead of the whole list. Keyed by a
-// number made from the id; the value folds the row's columns into one number.
+// number made from the id; the value folds the row's columns into one number. Both sides are folded as UTF-16:
+// the stored texts are decoded into one reused buffer, the records' texts are taken as they are, so comparing
+// two hundred thousand records makes no text at all.
 class StoredRows {
 public:
     void read(DatabaseConnection& c) {
         c.scan("SELECT id, name, stream_url, logo_url, category_id, epg_channel_id FROM channels", {},
-               [this](std::span<const QByteArrayView> row) { rows_.insert(key(row[0]), fold(row.subspan(1))); });
+               [this](std::span<const QByteArrayView> row) {
+                   const quint64 id = key(utf16(row[0]));
+                   size_t h = kSeed;
+                   for (const QByteArrayView v : row.subspan(1)) h = v.isNull() ? mixNull(h) : mix(h, utf16(v));
+                   rows_.insert(id, folded(h));
+               });
     }
     // Whether the row made from a record must be written. Asked once for each record in the answer's order:
     // an id met a second time is always written, so the last of its records is the one that stays.
     bool mustWrite(const ChannelsCompanion& row) {
-        const QByteArray id = row.id.value().toUtf8();
-        const auto found = rows_.find(key(id));
+        const auto found = rows_.find(key(row.id.value()));
         if (found == rows_.end()) {
-            rows_.insert(key(id), kMet);
+            rows_.insert(key(row.id.value()), kMet);
             return true;
         }
-        const QByteArray name = row.name.value().toUtf8();
-        const QByteArray address = row.streamUrl.value().toUtf8();
-        const std::optional<QByteArray> logo = utf8(row.logoUrl.value());
-        const QByteArray category = row.categoryId.value().toUtf8();
-        const std::optional<QByteArray> guide = utf8(row.epgChannelId.value());
-        const std::array<QByteArrayView, 5> values{text(name), text(address), text(logo), text(category), text(guide)};
-        const bool same = *found == fold(values);
+        size_t h = kSeed;
+        h = mix(h, row.name.value());
+        h = mix(h, row.streamUrl.value());
+        h = mixOptional(h, row.logoUrl.value());
+        h = mix(h, row.categoryId.value());
+        h = mixOptional(h, row.epgChannelId.value());
+        const bool same = *found == folded(h);
         *found = kMet;
         return !same;
     }
@@ -66,22 +73,26 @@ public:
 private:
     // Never a fold: the id was met in this answer already.
     static constexpr quint64 kMet = 0;
+    static constexpr size_t kSeed = 0x9e3779b97f4a7c15u;
 
-    static quint64 key(QByteArrayView id) { return qHashBits(id.data(), size_t(id.size()), 0x51ed27u); }
+    static quint64 key(QStringView id) { return qHashBits(id.data(), size_t(id.size()) * sizeof(QChar), 0x51ed27u); }
     // A null and an empty text fold apart.
-    static quint64 fold(std::span<const QByteArrayView> values) {
-        size_t h = 0x9e3779b97f4a7c15u;
-        for (const QByteArrayView v : values) h = v.isNull() ? qHashMulti(h, 0x6e756c6cu) : qHashBits(v.data(), size_t(v.size()), h);
-        return h == kMet ? 1 : quint64(h);
+    static size_t mix(size_t h, QStringView v) { return qHashBits(v.data(), size_t(v.size()) * sizeof(QChar), h); }
+    static size_t mixOptional(size_t h, const std::optional<QString>& v) { return v ? mix(h, *v) : mixNull(h); }
+    static size_t mixNull(size_t h) { return qHashMulti(h, 0x6e756c6cu); }
+    static quint64 folded(size_t h) { return h == kMet ? 1 : quint64(h); }
+
+    // A stored text as UTF-16, valid until the next call.
+    QStringView utf16(QByteArrayView utf8) {
+        const qsizetype room = decoder_.requiredSpace(utf8.size());
+        if (qsizetype(buffer_.size()) < room) buffer_.resize(std::size_t(room));
+        const QChar* end = decoder_.appendToBuffer(buffer_.data(), utf8);
+        return QStringView(buffer_.data(), end - buffer_.data());
     }
-    static std::optional<QByteArray> utf8(const std::optional<QString>& value) {
-        return value ? std::optional<QByteArray>(value->toUtf8()) : std::nullopt;
-    }
-    // A text's bytes as the stored row gives them: empty text is not a null (constData is never null).
-    static QByteArrayView text(const QByteArray& bytes) { return QByteArrayView(bytes.constData(), bytes.size()); }
-    static QByteArrayView text(const std::optional<QByteArray>& bytes) { return bytes ? text(*bytes) : QByteArrayView(); }
 
     QHash<quint64, quint64> rows_;
+    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    std::vector<QChar> buffer_;
 };
 
 // A category's stored channels that are not among the records of its whole list.
@@ -133,16 +144,28 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QS
                                                 QString password, catalogue_digest::Stamp stamp,
                                                 std::shared_ptr<RefreshProgress> progress,
                                                 std::optional<QString> replacedCategory) {
-    if (channels.size() > stageChunk_)
+    return saveChannels(std::make_shared<RecordChunks<ChannelModel>>(std::move(channels)), std::move(serverAddress),
+                        std::move(username), std::move(password), std::move(stamp), std::move(progress),
+                        std::move(replacedCategory));
+}
+
+QCoro::Task<> LiveLocalDatasource::saveChannels(std::shared_ptr<RecordChunks<ChannelModel>> channels,
+                                                QString serverAddress, QString username, QString password,
+                                                catalogue_digest::Stamp stamp, std::shared_ptr<RefreshProgress> progress,
+                                                std::optional<QString> replacedCategory) {
+    if (channels->size() > stageChunk_)
         return logWithheld(saveStaged(database_, stageChunk_, std::move(channels), std::move(serverAddress),
                                       std::move(username), std::move(password), std::move(stamp), std::move(progress),
                                       std::move(replacedCategory)));
-    // Each row is made on the worker as it is written: a large catalogue never waits on the UI thread and
-    // never sits in memory a second time as rows. (Not a coroutine: its arguments go straight into the job.)
+    // Each record and row is made on the worker as it is written: a large catalogue never waits on the UI
+    // thread and never sits in memory a second time as rows. (Not a coroutine: its arguments go straight
+    // into the job.)
     return logWithheld(database_->batch(
-        [channels = std::move(channels), serverAddress = std::move(serverAddress), username = std::move(username),
+        [records = std::move(channels), serverAddress = std::move(serverAddress), username = std::move(username),
          password = std::move(password), stamp = std::move(stamp), progress = std::move(progress),
          replacedCategory = std::move(replacedCategory)](DatabaseConnection& c) {
+            const QList<ChannelModel> channels = records->read(0, records->size());
+            records->finish();
             qsizetype withheld = 0;
             qsizetype done = 0;
             search_index::bulkWrite(c, "channels", channels.size(), [&] {
@@ -169,17 +192,20 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QS
 // - over stored channels, the rows are staged in a table of the writing connection's own (temporary: gone with
 //   the connection) and moved into `channels` in one last transaction, so a refresh that fails before it
 //   leaves them as they were. Each refresh stages under a number of its own: two at once never mix their rows.
+// Each chunk's records are read in its job, on the writer's thread, and are gone with it.
 QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDatabase> database, qsizetype chunk,
-                                                       QList<ChannelModel> channels, QString serverAddress,
+                                                       std::shared_ptr<RecordChunks<ChannelModel>> list,
+                                                       QString serverAddress,
                                                        QString username, QString password,
                                                        catalogue_digest::Stamp stamp,
                                                        std::shared_ptr<RefreshProgress> progress,
                                                        std::optional<QString> replacedCategory) {
     static std::atomic<qint64> stagings{0};
     const qint64 staging = ++stagings;
-    auto list = std::make_shared<const QList<ChannelModel>>(std::move(channels));
     const qsizetype count = list->size();
     auto withheld = std::make_shared<qsizetype>(0);
+    // Records read, of the list's elements (a bad record is left out).
+    auto records = std::make_shared<qsizetype>(0);
     // Only the worker's jobs touch it, one after the other; the last one lets it go there.
     auto stored = std::make_shared<StoredRows>();
     // Rows staged, of those records that would change a row.
@@ -204,11 +230,14 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
         first = co_await opening;
         for (qsizetype from = 0; from < count; from += chunk) {
             const qsizetype to = std::min(from + chunk, count);
-            auto write = database->batch([staging, list, from, to, serverAddress, username, password, withheld,
-                                          stored, staged, inPlace = first->inPlace](DatabaseConnection& c) {
+            auto write = database->batch([staging, list, from, to, count, serverAddress, username, password, withheld,
+                                          records, stored, staged, inPlace = first->inPlace](DatabaseConnection& c) {
                 if (!inPlace) c.executeRaw(kStagingTable);
-                for (qsizetype i = from; i < to; ++i) {
-                    const auto row = rowFor(list->at(i), serverAddress, username, password);
+                const QList<ChannelModel> models = list->read(from, to);
+                if (to == count) list->finish();
+                *records += models.size();
+                for (const ChannelModel& model : models) {
+                    const auto row = rowFor(model, serverAddress, username, password);
                     if (!row) {
                         ++*withheld;
                     } else if (inPlace) {
@@ -219,11 +248,10 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                     }
                 }
             });
-            // The records go with the job that writes the last of them, on the writer's thread: freeing
-            // hundreds of thousands of them here would hold the UI thread.
+            // The answer goes with the job that writes its last records.
             if (first->inPlace && to == count) list.reset();
             co_await write;
-            if (progress) progress->setStored(to - *withheld);
+            if (progress) progress->setStored(*records - *withheld);
         }
         if (first->inPlace) {
             // The records are gone: their memory goes back before the indexes take more.
@@ -233,28 +261,28 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                 auto restoring = database->batch(std::move(step));
                 co_await restoring;
             }
-            auto stamping = database->batch([count, stamp](DatabaseConnection& c) {
-                catalogue_digest::afterWrite(c, "channels", count, stamp);
+            auto stamping = database->batch([records, stamp](DatabaseConnection& c) {
+                catalogue_digest::afterWrite(c, "channels", *records, stamp);
             });
             co_await stamping;
             freed_memory::release();
             co_return *withheld;
         }
-        auto move = database->batch([db, staging, list, count, stamp, replacedCategory, serverAddress, username,
+        auto move = database->batch([db, staging, list, count, records, stamp, replacedCategory, serverAddress, username,
                                      password, staged, generation = first->generation](DatabaseConnection& c) {
             if (db->writeGeneration(tables::channels) != generation) {
                 // The channels were written since they were read: what was left out as unchanged may have
                 // changed since, so every record is staged as a row-by-row refresh would write it.
                 c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
                 *staged = 0;
-                for (const ChannelModel& model : *list)
+                for (const ChannelModel& model : list->read(0, count))
                     if (const auto row = rowFor(model, serverAddress, username, password)) {
                         stage(c, staging, *row);
                         ++*staged;
                     }
             }
             search_index::bulkWrite(c, "channels", *staged, [&] {
-                if (replacedCategory) dropUnlisted(c, *replacedCategory, *list);
+                if (replacedCategory) dropUnlisted(c, *replacedCategory, list->read(0, count));
                 // In the answer's order, so a repeated id ends as its last record, as row by row.
                 c.execute("INSERT INTO channels (id, name, stream_url, logo_url, category_id, epg_channel_id) "
                           "SELECT id, name, stream_url, logo_url, category_id, epg_channel_id "
@@ -268,7 +296,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                           "epg_channel_id IS NOT excluded.epg_channel_id",
                           {staging}, tableBit(tables::channels));
             });
-            catalogue_digest::afterWrite(c, "channels", count, stamp);
+            catalogue_digest::afterWrite(c, "channels", *records, stamp);
             c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
         });
         list.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/catalogue_digest.h"
+#include "core/catalogue/record_chunks.h"
 #include "core/database/query_stream.h"
 #include "core/database/tables.h"
 #include "features/live/data/channel_model.h"
@@ -41,6 +42,12 @@ public:
     QCoro::Task<> saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username, QString password,
                                catalogue_digest::Stamp stamp = {}, std::shared_ptr<RefreshProgress> progress = nullptr,
                                std::optional<QString> replacedCategory = std::nullopt);
+    // The same with the records read a chunk at a time as they are written (see RecordChunks); an answer
+    // that turns out to be no JSON on the way throws and leaves the catalogue as the failure above does.
+    QCoro::Task<> saveChannels(std::shared_ptr<RecordChunks<ChannelModel>> channels, QString serverAddress,
+                               QString username, QString password, catalogue_digest::Stamp stamp = {},
+                               std::shared_ptr<RefreshProgress> progress = nullptr,
+                               std::optional<QString> replacedCategory = std::nullopt);
     QCoro::Task<QList<ChannelData>> getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                          QSet<QString> excluded);
     // Rows outside `excluded` whose name contains the query, ignoring case, by name.
@@ -58,7 +65,8 @@ public:
 
 private:
     static QCoro::Task<qsizetype> saveStaged(std::shared_ptr<AppDatabase> database, qsizetype chunk,
-                                             QList<ChannelModel> channels, QString serverAddress, QString username,
+                                             std::shared_ptr<RecordChunks<ChannelModel>> channels,
+                                             QString serverAddress, QString username,
                                              QString password, catalogue_digest::Stamp stamp,
                                              std::shared_ptr<RefreshProgress> progress,
                                              std::optional<QString> replacedCategory);

@@ -81,6 +81,10 @@ QCoro::Task<QList<ChannelModel>> LiveRemoteDatasource::readXtreamStreams(QByteAr
     return xtream_catalogue::readListOffThread(std::move(body), &ChannelModel::fromJson, kTag);
 }
 
+QCoro::Task<std::shared_ptr<RecordChunks<ChannelModel>>> LiveRemoteDatasource::xtreamStreamChunks(QByteArray body) {
+    return xtream_catalogue::chunksOffThread(std::move(body), &ChannelModel::fromJson, kTag);
+}
+
 QCoro::Task<QList<CategoryModel>> LiveRemoteDatasource::getCategories() {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
     if (DemoData::isDemoAddress(profile.url)) co_return QList<CategoryModel>();

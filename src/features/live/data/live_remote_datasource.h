@@ -2,6 +2,7 @@
 
 #include "core/catalogue/category_model.h"
 #include "core/catalogue/channel.h"
+#include "core/catalogue/record_chunks.h"
 #include "core/utils/m3u_entry.h"
 #include "features/live/data/channel_model.h"
 
@@ -38,6 +39,8 @@ public:
     QCoro::Task<QByteArray> xtreamStreamsBody(ProfileData profile, std::optional<QString> categoryId,
                                               std::shared_ptr<RefreshProgress> progress = nullptr);
     static QCoro::Task<QList<ChannelModel>> readXtreamStreams(QByteArray body);
+    // The same body split into its records, read later a chunk at a time (see RecordChunks).
+    static QCoro::Task<std::shared_ptr<RecordChunks<ChannelModel>>> xtreamStreamChunks(QByteArray body);
     QCoro::Task<bool> isDemo();
     QCoro::Task<QList<Channel>> getDemoChannels(std::optional<QString> categoryId, QSet<QString> excluded = {});
 

@@ -115,8 +115,9 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
         const ProfileData profile = co_await profiles_->requireActiveProfile();
         progress_->start();
         if (categoryId && categoryId->isEmpty()) categoryId.reset();
-        QList<ChannelModel> models;
+        std::shared_ptr<RecordChunks<ChannelModel>> records;
         QByteArray digest;
+        std::optional<QString> replaced;
         // Every task is named: GCC 12 destroys a temporary inside a co_await expression twice.
         if (ProviderType::fromString(profile.profileType) == ProviderType::xtream) {
             // The answer is compared with the last one written before it is read: the same bytes again
@@ -127,26 +128,36 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
             digest = co_await hashing;
             auto lookup = catalogue_digest::isStored(database_, "channels", profile.id, digest);
             if (const bool same = co_await lookup; same) co_return;
-            auto reading = LiveRemoteDatasource::readXtreamStreams(std::move(body));
-            models = co_await reading;
-            refuseOversizedAnswer(QStringLiteral("[LIVE]"), QStringLiteral("chaînes"), models.size(), entryCeiling_);
+            if (categoryId) {
+                // A category's list is short, and whether it replaces the category depends on its records.
+                auto reading = LiveRemoteDatasource::readXtreamStreams(std::move(body));
+                QList<ChannelModel> models = co_await reading;
+                replaced = replacedCategory(categoryId, models);
+                records = std::make_shared<RecordChunks<ChannelModel>>(std::move(models));
+            } else {
+                // The whole list is only split into its records here; they are read as they are written.
+                auto splitting = LiveRemoteDatasource::xtreamStreamChunks(std::move(body));
+                records = co_await splitting;
+            }
+            refuseOversizedAnswer(QStringLiteral("[LIVE]"), QStringLiteral("chaînes"), records->size(), entryCeiling_);
         } else {
             // The other kinds' clients hand over records, not bytes: the same records again write nothing.
             const QStringList context =
                 catalogue_digest::context(profile, QStringLiteral("live_streams:") + profile.profileType, categoryId);
             auto fetching = remote_->getChannels(categoryId);
-            models = co_await fetching;
+            QList<ChannelModel> models = co_await fetching;
             refuseOversizedAnswer(QStringLiteral("[LIVE]"), QStringLiteral("chaînes"), models.size(), entryCeiling_);
             auto hashing = digestOffThread(models, context);
             digest = co_await hashing;
             auto lookup = catalogue_digest::isStored(database_, "channels", profile.id, digest);
             if (const bool same = co_await lookup; same) co_return;
+            replaced = replacedCategory(categoryId, models);
+            records = std::make_shared<RecordChunks<ChannelModel>>(std::move(models));
         }
         catalogue_digest::Stamp stamp;
         stamp.profileId = profile.id;
         stamp.digest = digest;
-        std::optional<QString> replaced = replacedCategory(categoryId, models);
-        auto saving = local_->saveChannels(std::move(models), profile.url, profile.username, profile.password,
+        auto saving = local_->saveChannels(std::move(records), profile.url, profile.username, profile.password,
                                            std::move(stamp), progress_, std::move(replaced));
         co_await saving;
         co_return;
