@@ -132,9 +132,19 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        sourceComponent: view.controller.status === "success" ? contentComponent
+        sourceComponent: view.controller.status === "success" && view.framed ? contentComponent
                        : view.controller.status === "error" ? errorComponent
                        : shimmerComponent
+    }
+
+    // The list's first tiles take longer to make than a frame: the page is drawn first, with its loading
+    // rows, and its channels a frame later, so the click that opened it is answered at once. An animation
+    // rather than a timer: it waits for the frames that draw the page, as a picture of the page does.
+    property bool framed: false
+    SequentialAnimation {
+        running: true
+        PauseAnimation { duration: 50 }
+        ScriptAction { script: view.framed = true }
     }
 
     Component {
