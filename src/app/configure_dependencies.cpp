@@ -137,7 +137,7 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     auto storage = std::make_shared<StorageModule>();
     auto network = std::make_shared<NetworkModule>();
 
-    // 1: the one cast session of the process; "cast_first" goes to the achievement tracker
+    // The one cast session of the process; "cast_first" goes to the achievement tracker
     locator.registerLazySingleton<CastService>([&locator] {
         return std::make_shared<CastService>(
             Clock::system(), locator.get<StreamResolver>(),
@@ -145,33 +145,28 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
             MdnsBrowser::targetFrom(DeploymentConfig::current().castDiscovery));
     });
 
-    // 2
     locator.registerLazySingleton<AppDatabase>([] {
         auto database = std::make_shared<AppDatabase>();
         database->setCredentialStripper(&StreamUrlBuilder::storedForm);
         return database;
     });
 
-    // 3
     locator.registerSingleton<PreferencesStore>(co_await storage->preferences());
 
-    // 4
     locator.registerLazySingleton<HttpClient>([network] { return network->buildHttpClient(); });
 
-    // 5
     locator.registerLazySingleton<GeoService>([] { return std::make_shared<GeoService>(); });
 
-    // 6
     locator.registerLazySingleton<SpeedTestService>([] { return std::make_shared<SpeedTestService>(); });
 
-    // 7: credentials come back from the active profile, read when a check needs them
+    // Credentials come back from the active profile, read when a check needs them
     locator.registerLazySingleton<StreamHealthChecker>([&locator] {
         auto checker = std::make_shared<StreamHealthChecker>(locator.get<PreferencesStore>(), Clock::system());
         checker->setProfileSource(std::make_shared<ActiveProfileSource>(locator.get<ActiveProfileProvider>()));
         return checker;
     });
 
-    // 8: reads the sign-in state through AuthStateSource (a stand-in until the sign-in controller is registered);
+    // Reads the sign-in state through AuthStateSource (a stand-in until the sign-in controller is registered);
     // opening the last of the settings screens is an achievement event
     locator.registerLazySingleton<AppRouter>([] {
         auto& l = serviceLocator();
@@ -189,22 +184,20 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return router;
     });
 
-    // 9
     locator.registerLazySingleton<SecureStorage>(
         [] { return std::make_shared<SecureStorage>(std::make_shared<KeychainSecureStore>()); });
 
-    // 10: the root view's overlay drains it
+    // The root view's overlay drains it
     locator.registerLazySingleton<AchievementNotifier>([] { return std::make_shared<AchievementNotifier>(); });
     locator.registerLazySingleton<AchievementToastQueue>([&locator] { return locator.get<AchievementNotifier>(); });
 
-    // 11
     locator.registerLazySingleton<InactivityService>([] {
         auto service = std::make_shared<InactivityService>(Clock::system());
         service->setParentalControl(&ParentalControl::isEnabled, &ParentalControl::lockSession);
         return service;
     });
 
-    // 12: acts on the shared player, looked up at each use so it never makes one for nothing
+    // Acts on the shared player, looked up at each use so it never makes one for nothing
     locator.registerLazySingleton<SleepTimerService>([&locator] {
         return std::make_shared<SleepTimerService>(
             [&locator]() -> PlayerManager* {
@@ -213,16 +206,13 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
             Clock::system());
     });
 
-    // 13
     locator.registerLazySingleton<FriendActivityState>([] { return std::make_shared<FriendActivityState>(); });
 
-    // 14
     locator.registerLazySingleton<PlaybackState>([] { return std::make_shared<PlaybackState>(); });
 
-    // 15
     locator.registerLazySingleton<SubProfileService>([] { return std::make_shared<SubProfileService>(); });
 
-    // 16: made on first use and kept for the run; it draws through the video item
+    // Made on first use and kept for the run; it draws through the video item
     locator.registerLazySingleton<PlayerManager>([&locator] {
         return std::make_shared<PlayerManager>(
             locator.get<PreferencesStore>(), Clock::system(),
@@ -235,21 +225,18 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
             [](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> { return std::make_unique<MpvPlayer>(config); }});
     });
 
-    // 17; the root view's reminder overlay sees the same service as its reminder source
+    // The root view's reminder overlay sees the same service as its reminder source
     locator.registerLazySingleton<EpgReminderService>(
         [&locator] { return std::make_shared<EpgReminderService>(locator.get<PreferencesStore>(), Clock::system()); });
     locator.registerLazySingleton<EpgReminderSource>(
         [&locator] { return std::make_shared<EpgReminderNotices>(locator.get<EpgReminderService>()); });
 
-    // 18
     locator.registerLazySingleton<DohResolver>(
         [&locator] { return std::make_shared<DohResolver>(locator.get<PreferencesStore>()); });
 
-    // 19
     locator.registerLazySingleton<ProfileManager>(
         [&locator] { return std::make_shared<ProfileManager>(locator.get<PreferencesStore>()); });
 
-    // 20
     locator.registerLazySingleton<StealthService>([&locator] {
         return std::make_shared<StealthService>(locator.get<PreferencesStore>(), StealthLayer::system());
     });
@@ -263,7 +250,7 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     hooks.initCollections = [&locator] { CollectionsService::init(*locator.get<PreferencesStore>(), *Clock::system()); };
     locator.registerLazySingleton<ColorFilterSource>([] { return std::make_shared<VisualFilterColorSource>(); });
 
-    // 21: a change of theme mode is an achievement event
+    // A change of theme mode is an achievement event
     locator.registerLazySingleton<ThemeManager>([&locator] {
         auto manager = std::make_shared<ThemeManager>(locator.get<PreferencesStore>());
         ThemeManager* raw = manager.get();
@@ -275,54 +262,44 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return manager;
     });
 
-    // 22: follows the favourite lists from its creation, for the "add favourites" challenge
+    // Follows the favourite lists from its creation, for the "add favourites" challenge
     locator.registerLazySingleton<ChallengeService>([&locator] {
         return std::make_shared<ChallengeService>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
                                                   Clock::system());
     });
 
-    // 23
     locator.registerLazySingleton<SeasonService>(
         [&locator] { return std::make_shared<SeasonService>(locator.get<AppDatabase>()); });
 
-    // 24
     locator.registerLazySingleton<OwnedCosmeticsService>(
         [&locator] { return std::make_shared<OwnedCosmeticsService>(locator.get<AppDatabase>()); });
 
-    // 25: its own short-lived client per warm-up; addresses get their credentials back from the active profile
+    // Its own short-lived client per warm-up; addresses get their credentials back from the active profile
     locator.registerLazySingleton<ZappingService>([&locator] {
         return std::make_shared<ZappingService>(locator.get<AppDatabase>(), locator.get<StreamResolver>());
     });
 
-    // 26
     locator.registerLazySingleton<EpgLocalDatasource>(
         [&locator] { return std::make_shared<EpgLocalDatasource>(locator.get<AppDatabase>()); });
 
-    // 27
     locator.registerLazySingleton<FriendLocalDatasource>(
         [&locator] { return std::make_shared<FriendLocalDatasource>(locator.get<AppDatabase>()); });
-    // 28
     locator.registerLazySingleton<LiveLocalDatasource>(
         [&locator] { return std::make_shared<LiveLocalDatasource>(locator.get<AppDatabase>()); });
-    // 29
     locator.registerLazySingleton<SeriesLocalDatasource>(
         [&locator] { return std::make_shared<SeriesLocalDatasource>(locator.get<AppDatabase>()); });
 
-    // 30
     locator.registerLazySingleton<SubProfileLocalDatasource>(
         [&locator] { return std::make_shared<SubProfileLocalDatasource>(locator.get<AppDatabase>()); });
 
-    // 31
     locator.registerLazySingleton<VodLocalDatasource>(
         [&locator] { return std::make_shared<VodLocalDatasource>(locator.get<AppDatabase>()); });
 
-    // 32
     locator.registerLazySingleton<ActiveProfileProvider>([&locator] {
         return std::make_shared<ActiveProfileProvider>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
                                                        locator.get<SecureStorage>());
     });
 
-    // 33
     locator.registerLazySingleton<ProfileLocalDatasource>([&locator] {
         return std::make_shared<ProfileLocalDatasource>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
                                                         locator.get<SecureStorage>());
@@ -336,42 +313,38 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         co_await ParentalControl::load();
     };
 
-    // 34
     locator.registerLazySingleton<SubProfileRepository>([&locator] {
         return std::make_shared<SubProfileRepositoryImpl>(locator.get<SubProfileLocalDatasource>());
     });
 
-    // 35: nothing asks OMDb yet
+    // Nothing asks OMDb yet
     locator.registerLazySingleton<OmdbDatasource>(
         [&locator] { return std::make_shared<OmdbDatasource>(locator.get<HttpClient>()); });
 
-    // 36: the shared client keeps the TMDB hosts on https, checks their pins and scrubs failures
+    // The shared client keeps the TMDB hosts on https, checks their pins and scrubs failures
     locator.registerLazySingleton<TmdbDatasource>([&locator] {
         return std::make_shared<TmdbDatasource>(locator.get<HttpClient>(), DeploymentConfig::current());
     });
 
-    // 37
     locator.registerLazySingleton<ProfileRemoteDatasource>(
         [&locator] { return std::make_shared<ProfileRemoteDatasource>(locator.get<HttpClient>()); });
 
-    // 38
     locator.registerLazySingleton<ProviderService>([&locator] {
         return std::make_shared<ProviderService>(locator.get<HttpClient>(),
                                                  std::make_shared<ActiveProfileSource>(locator.get<ActiveProfileProvider>()),
                                                  locator.get<PreferencesStore>());
     });
 
-    // 39: its own client, with the deployment's TMDB token and host
+    // Its own client, with the deployment's TMDB token and host
     locator.registerLazySingleton<DemoCatalog>(
         [] { return std::make_shared<DemoCatalog>(DeploymentConfig::current()); });
 
-    // 41
     locator.registerLazySingleton<StatsTracker>([&locator] {
         return std::make_shared<StatsTracker>(locator.get<PreferencesStore>(), locator.get<ChallengeService>(),
                                               locator.get<SeasonService>(), Clock::system());
     });
 
-    // 43: also what the shell's header reads the level from. Building it builds the statistics and so the
+    // Also what the shell's header reads the level from. Building it builds the statistics and so the
     // challenge service, which follows the favourites from then on.
     locator.registerLazySingleton<AchievementTracker>([&locator] {
         return std::make_shared<AchievementTracker>(locator.get<PreferencesStore>(), locator.get<AppDatabase>(),
@@ -379,13 +352,12 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
                                                     [&locator] { return locator.get<AchievementNotifier>(); });
     });
     locator.registerLazySingleton<PlayerLevelSource>([&locator] { return locator.get<AchievementTracker>(); });
-    // 46: favourites a restore sets are not counted by the "add favourites" challenge
+    // Favourites a restore sets are not counted by the "add favourites" challenge
     locator.registerLazySingleton<BackupService>([&locator] {
         return std::make_shared<BackupService>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
                                                Clock::system(), locator.get<ChallengeService>());
     });
 
-    // 47
     locator.registerLazySingleton<ApiClient>(
         [&locator] { return std::make_shared<ApiClient>(locator.get<SecureStorage>()); });
     // Step 11 of start-up.
@@ -393,7 +365,6 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         hooks, [&locator] { return locator.get<ApiClient>(); }, [&locator] { return locator.get<SyncService>(); },
         [&locator] { return locator.get<UpdateService>(); });
 
-    // 48
     locator.registerLazySingleton<FriendRepository>([&locator] {
         return std::make_shared<FriendRepositoryImpl>(locator.get<FriendLocalDatasource>(), locator.get<ApiClient>());
     });
@@ -404,68 +375,58 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
             ProcessRunner::system(), UrlOpener::system());
     });
 
-    // 49
     locator.registerLazySingleton<StreamResolver>(
         [&locator] { return std::make_shared<StreamResolver>(locator.get<ActiveProfileProvider>()); });
 
-    // 50
     locator.registerLazySingleton<ProfileRepository>([&locator] {
         return std::make_shared<ProfileRepositoryImpl>(locator.get<ProfileLocalDatasource>(),
                                                        locator.get<ProfileRemoteDatasource>());
     });
 
-    // 51
     locator.registerLazySingleton<EpgRemoteDatasource>([&locator] {
         return std::make_shared<EpgRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>());
     });
 
-    // 53: its periodic upload runs from sign-in or start-up until the session ends.
+    // Its periodic upload runs from sign-in or start-up until the session ends.
     locator.registerLazySingleton<SyncService>([&locator] {
         return std::make_shared<SyncService>(locator.get<ApiClient>(), locator.get<PreferencesStore>(),
                                              locator.get<AppDatabase>(), Clock::system());
     });
 
-    // 54: the home screen asks it once per load, with that load's excluded and preferred categories
+    // The home screen asks it once per load, with that load's excluded and preferred categories
     locator.registerLazySingleton<RecommendationEngine>([&locator] {
         return std::make_shared<RecommendationEngine>(locator.get<AppDatabase>(), locator.get<StatsTracker>());
     });
 
-    // 55
     locator.registerLazySingleton<LiveRemoteDatasource>([&locator] {
         return std::make_shared<LiveRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>(),
                                                       locator.get<ProviderService>());
     });
-    // 56
     locator.registerLazySingleton<SeriesRemoteDatasource>([&locator] {
         return std::make_shared<SeriesRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>(),
                                                         locator.get<ProviderService>());
     });
-    // 57
     locator.registerLazySingleton<VodRemoteDatasource>([&locator] {
         return std::make_shared<VodRemoteDatasource>(locator.get<HttpClient>(), locator.get<ActiveProfileProvider>(),
                                                      locator.get<ProviderService>());
     });
 
-    // 58: answers kept for the run
+    // Answers kept for the run
     locator.registerLazySingleton<TmdbRepository>(
         [&locator] { return std::make_shared<TmdbRepository>(locator.get<TmdbDatasource>()); });
 
-    // 59
     locator.registerLazySingleton<UpdateService>([&locator] {
         return std::make_shared<UpdateService>(locator.get<ApiClient>(), locator.get<PreferencesStore>(),
                                                Clock::system());
     });
 
-    // 60
     locator.registerLazySingleton<EpgRepository>([&locator] {
         return std::make_shared<EpgRepositoryImpl>(locator.get<EpgRemoteDatasource>(), locator.get<EpgLocalDatasource>());
     });
 
-    // 62
     locator.registerLazySingleton<RpgClassCalculator>(
         [&locator] { return std::make_shared<RpgClassCalculator>(locator.get<StatsTracker>()); });
 
-    // 63 to 66
     locator.registerLazySingleton<AddProfileUseCase>(
         [&locator] { return std::make_shared<AddProfileUseCase>(locator.get<ProfileRepository>()); });
     locator.registerLazySingleton<DeleteProfileUseCase>(
@@ -475,36 +436,30 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<ValidateProfileUseCase>(
         [&locator] { return std::make_shared<ValidateProfileUseCase>(locator.get<ProfileRepository>()); });
 
-    // 67
     locator.registerLazySingleton<VodRepository>([&locator] {
         return std::make_shared<VodRepositoryImpl>(locator.get<VodRemoteDatasource>(), locator.get<VodLocalDatasource>(),
                                                    locator.get<AppDatabase>(), locator.get<PreferencesStore>());
     });
 
-    // 68
     locator.registerLazySingleton<LeaderboardService>([&locator] {
         return std::make_shared<LeaderboardService>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
                                                     locator.get<ApiClient>(), Clock::system());
     });
 
-    // 69
     locator.registerLazySingleton<GetEpgForChannelUseCase>(
         [&locator] { return std::make_shared<GetEpgForChannelUseCase>(locator.get<EpgRepository>()); });
 
-    // 70
     locator.registerLazySingleton<LiveRepository>([&locator] {
         return std::make_shared<LiveRepositoryImpl>(locator.get<LiveRemoteDatasource>(), locator.get<LiveLocalDatasource>(),
                                                     locator.get<ActiveProfileProvider>(), locator.get<AppDatabase>(),
                                                     locator.get<PreferencesStore>());
     });
-    // 71
     locator.registerLazySingleton<SeriesRepository>([&locator] {
         return std::make_shared<SeriesRepositoryImpl>(locator.get<SeriesRemoteDatasource>(),
                                                       locator.get<SeriesLocalDatasource>(), locator.get<AppDatabase>(),
                                                       locator.get<PreferencesStore>());
     });
 
-    // 73 to 75
     locator.registerLazySingleton<GetVodCategoriesUseCase>(
         [&locator] { return std::make_shared<GetVodCategoriesUseCase>(locator.get<VodRepository>()); });
     locator.registerLazySingleton<GetVodDetailUseCase>(
@@ -512,7 +467,6 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<GetVodItemsUseCase>(
         [&locator] { return std::make_shared<GetVodItemsUseCase>(locator.get<VodRepository>()); });
 
-    // 79 to 81
     locator.registerLazySingleton<GetSeriesCategoriesUseCase>(
         [&locator] { return std::make_shared<GetSeriesCategoriesUseCase>(locator.get<SeriesRepository>()); });
     locator.registerLazySingleton<GetSeriesDetailUseCase>(
@@ -520,7 +474,6 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<GetSeriesUseCase>(
         [&locator] { return std::make_shared<GetSeriesUseCase>(locator.get<SeriesRepository>()); });
 
-    // 84 to 87
     locator.registerLazySingleton<GetLiveCategoriesUseCase>(
         [&locator] { return std::make_shared<GetLiveCategoriesUseCase>(locator.get<LiveRepository>()); });
     locator.registerLazySingleton<GetLiveChannelsUseCase>(
