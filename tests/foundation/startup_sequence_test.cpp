@@ -1,8 +1,14 @@
+#include "app/configure_dependencies.h"
+#include "core/di/service_locator.h"
+#include "core/di/startup_hooks.h"
 #include "core/di/startup_sequence.h"
 #include "core/errors/exceptions.h"
+#include "platform/folders.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -214,4 +220,25 @@ TEST(BackendServices, ErrorsAreLoggedAndSwallowed) {
         drainEvents();
         EXPECT_EQ(log.lines().count("[MAIN] Backend services init deferred: NetworkException: Serveur injoignable"), 1);
     }
+}
+
+// The other tests bind the hooks by hand: this one holds the composition root to binding every one, so a
+// step it forgot to bind cannot start as a silent no-op.
+TEST(StartupSequence, TheCompositionRootBindsEveryHook) {
+    QTemporaryDir root;
+    Folders::setRoot(root.path());
+    {
+        ServiceLocator locator;
+        StartupHooks hooks;
+        runTask(configureDependencies(locator, hooks));
+        EXPECT_TRUE(hooks.migratePasswords);
+        EXPECT_TRUE(hooks.loadParentalControl);
+        EXPECT_TRUE(hooks.initStealth);
+        EXPECT_TRUE(hooks.initVisualFilters);
+        EXPECT_TRUE(hooks.initCollections);
+        EXPECT_TRUE(hooks.isAccountAuthenticated);
+        EXPECT_TRUE(hooks.startPeriodicSync);
+        EXPECT_TRUE(hooks.checkForUpdate);
+    }
+    Folders::setRoot({});
 }

@@ -38,8 +38,6 @@ auto rowsWithIds(const char* table, QStringList ids) {
     };
 }
 
-SqlValue optionalText(const std::optional<QString>& v) { return v ? SqlValue(*v) : SqlValue(); }
-
 template <class Companion>
 void upsertAll(C& c, const char* table, const QList<Companion>& rows) {
     search_index::bulkWrite(c, table, rows.size(), [&] {

@@ -79,7 +79,9 @@ TEST_F(DatabaseTest, PagesOf50ByBinaryNameOrder) {
         SCOPED_TRACE(c.offset);
         const auto page = runTask(db->getChannelsPaginated(c.category, c.offset));
         ASSERT_EQ(page.size(), c.size);
-        if (c.size) EXPECT_EQ(page.first().name, c.firstName);
+        if (c.size) {
+            EXPECT_EQ(page.first().name, c.firstName);
+        }
     }
     const auto last = runTask(db->getChannelsPaginated(std::nullopt, 100));
     EXPECT_EQ(last.last().name, "éclair"); // accented letters after z

@@ -72,7 +72,9 @@ TEST_F(ChallengeServiceTest, WeeklySetsEndOnSundayAndAreSeededByCalendarWeeks) {
         runTask(challenges->ensureChallengesGenerated());
         const auto list = weeklies();
         ASSERT_EQ(list.size(), 2);
-        if (!c.keys.isEmpty()) EXPECT_EQ(keysOf(list), c.keys);
+        if (!c.keys.isEmpty()) {
+            EXPECT_EQ(keysOf(list), c.keys);
+        }
         for (const auto& w : list) EXPECT_EQ(w.expiresAt, QDateTime(c.sunday, QTime(23, 59, 59)));
         EXPECT_EQ(dailies().first().expiresAt, QDateTime(c.now.date(), QTime(23, 59, 59)));
     }

@@ -35,8 +35,6 @@ private:
     std::shared_ptr<FakeClock> clock_;
 };
 
-QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
-
 const QByteArray kLoginAnswer =
     R"({"data":{"accessToken":"acc-1","refreshToken":"ref-1","user":{"id":42,"email":"a@b.c"}}})";
 
@@ -176,7 +174,7 @@ TEST_F(ApiClientTest, LogoutWithTheNetworkDownStillDeletesTheKeys) {
 
 TEST_F(ApiClientTest, AnAccountHostThatIsNotHttpsIsNeverReached) {
     storeTokens("acc", "ref");
-    for (const QString host : {"http://127.0.0.1:" + QString::number(server.port()), QString("")}) {
+    for (const QString& host : {"http://127.0.0.1:" + QString::number(server.port()), QString("")}) {
         auto client = makeClient(nullptr, host);
         // Its own kind of network failure, so the screens can say the service is missing here.
         const auto error = errorOf<ServiceNotConfiguredException>(client->getProfile());

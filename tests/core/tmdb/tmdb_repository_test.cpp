@@ -132,7 +132,7 @@ TEST_F(TmdbRepositoryTest, FailuresAnswerNothingAndAreLoggedWithoutTheToken) {
 
 TEST_F(TmdbRepositoryTest, WithoutATokenNothingIsSent) {
     tmdb.serve("/3/search/movie", "movie-pageable-list.json");
-    for (const QString token : {QString(), QStringLiteral("   ")}) {
+    for (const QString& token : {QString(), QStringLiteral("   ")}) {
         auto repo = repository(token);
         EXPECT_FALSE(datasource->isConfigured());
         EXPECT_FALSE(runTask(repo.getMovieInfo("Fight Club")));

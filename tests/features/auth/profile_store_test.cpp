@@ -116,8 +116,11 @@ TEST_F(ProfileStoreTest, AddingMakesActiveAndKeepsPasswordsInTheSecureStore) {
 
     const auto listed = runTask(repo->watchProfiles().first());
     ASSERT_EQ(listed.size(), 3);
-    for (const auto& p : listed)
-        if (p.id == first.id) EXPECT_EQ(p.password, "pa") << "filled in from the secure store";
+    for (const auto& p : listed) {
+        if (p.id == first.id) {
+            EXPECT_EQ(p.password, "pa") << "filled in from the secure store";
+        }
+    }
 
     EXPECT_THROW(runTask(repo->addXtreamProfile("bad", "file:///x", "u", "p")), InvalidUrlException);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM profiles"), 3);

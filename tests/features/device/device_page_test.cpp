@@ -83,7 +83,9 @@ TEST(DeviceSections, BatteryStorageCoresAndApplicationRules) {
         c.app.cacheBytes = k.cache;
         const QVariantMap cacheRow = rowOf(sectionOf(c, "app"), "Cache");
         EXPECT_EQ(!cacheRow.isEmpty(), k.row);
-        if (k.row) EXPECT_EQ(cacheRow["badge"], k.badge);
+        if (k.row) {
+            EXPECT_EQ(cacheRow["badge"], k.badge);
+        }
     }
     EXPECT_EQ(rowOf(sectionOf(c, "app"), "Profils configures")["badge"], "Aucun");
     c.app.profileCount = 2;

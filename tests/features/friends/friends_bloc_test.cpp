@@ -101,8 +101,11 @@ TEST_F(FriendsBlocTest, ListsFollowTheActionsAndRemovedDemoFriendsComeBack) {
 
     auto& next = start();
     ASSERT_TRUE(loaded(next, [](const FriendsState& s) { return s.friends().size() == 6; }));
-    for (const auto& f : next.state().friends())
-        if (f.id != received) EXPECT_FALSE(demoCodes.contains(f.friendCode)) << f.friendCode.toStdString();
+    for (const auto& f : next.state().friends()) {
+        if (f.id != received) {
+            EXPECT_FALSE(demoCodes.contains(f.friendCode)) << f.friendCode.toStdString();
+        }
+    }
 }
 
 TEST_F(FriendsBlocTest, LaterStatsRowWinsAndEqualStatesAreNotRepeated) {

@@ -208,7 +208,7 @@ TEST_F(SearchBlocTest, AnUnderscoreMatchesAnyOneCharacterInStoredMovieAndSeriesN
     EXPECT_EQ(ids(bloc->state().series()), QStringList{"s1"});
 
     // Odd input is only ever a bound value.
-    for (const QString q : {QString("%"), QString("\\"), QString("'; DROP TABLE vod_items; --"), QString(1000, 'x'),
+    for (const QString& q : {QString("%"), QString("\\"), QString("'; DROP TABLE vod_items; --"), QString(1000, 'x'),
                             QString("🎬"), QString("مرحبا")}) {
         SCOPED_TRACE(q.left(20).toStdString());
         search(q);

@@ -103,7 +103,7 @@ TEST_F(StatsScreenQmlTest, ClassCardOnlyWithHoursAndTrophyTilesCarryTheirBadges)
         if (unlocked.contains(a.id) && firstFive.size() < 5) firstFive << a.title;
     QStringList chips;
     for (int i = 0; i < 6; ++i)
-        if (QQuickItem* chip = scene.find(qPrintable(QStringLiteral("statsRecent%1").arg(i))))
+        if (scene.find(qPrintable(QStringLiteral("statsRecent%1").arg(i))))
             chips << controller->figures().value("recentUnlocked").toList().value(i).toMap().value("title").toString();
     EXPECT_EQ(chips, firstFive);
     QQuickItem* almost = scene.find("statsAlmost0");

@@ -121,12 +121,16 @@ TEST_F(ViewerClassCard, ShowsTheClassRankProgressAndHybridOfEachResult) {
         EXPECT_EQ(text(scene.find("rpgRankGlyph")), c.rankGlyph);
         EXPECT_EQ(text(scene.find("rpgProgressLabel")), c.progressLabel);
         EXPECT_EQ(scene.find("rpgHoursToNext")->isVisible(), !c.toNext.isEmpty());
-        if (!c.toNext.isEmpty()) EXPECT_EQ(text(scene.find("rpgHoursToNext")), c.toNext);
+        if (!c.toNext.isEmpty()) {
+            EXPECT_EQ(text(scene.find("rpgHoursToNext")), c.toNext);
+        }
         const double track = scene.find("rpgRankProgressBar")->width();
         ASSERT_GT(track, 0);
         EXPECT_NEAR(scene.find("rpgRankProgressFill")->width() / track, c.fill, 1e-6);
         EXPECT_EQ(scene.find("rpgHybridIndicator")->isVisible(), !c.secondary.isEmpty());
-        if (!c.secondary.isEmpty()) EXPECT_EQ(text(scene.find("rpgSecondaryName")), c.secondary);
+        if (!c.secondary.isEmpty()) {
+            EXPECT_EQ(text(scene.find("rpgSecondaryName")), c.secondary);
+        }
         EXPECT_EQ(scene.find("rpgClassDistribution")->isVisible(), false);
     }
     ASSERT_TRUE(show(resultOf(RpgClass::warrior, 0)));

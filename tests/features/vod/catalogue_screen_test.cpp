@@ -445,7 +445,9 @@ TEST_F(PosterCardTest, LabelsAndCoversOfBothCards) {
         ASSERT_TRUE(item);
         EXPECT_EQ(item->property("heroTag").toString(), "poster_1");
         EXPECT_EQ(scene->find("poster_1")->objectName(), "poster_1");
-        if (c.blurred) EXPECT_TRUE(spinUntil([&] { return scene->find("posterCover")->property("state_").toString() == "ready"; }));
+        if (c.blurred) {
+            EXPECT_TRUE(spinUntil([&] { return scene->find("posterCover")->property("state_").toString() == "ready"; }));
+        }
         scene->window->grabWindow();
         EXPECT_EQ(scene->find("posterBlur")->isVisible(), c.blurred);
         EXPECT_EQ(scene->find("posterPlaceholder")->isVisible(), !c.blurred);

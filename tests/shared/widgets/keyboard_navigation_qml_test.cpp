@@ -81,8 +81,9 @@ TEST(SelectKeys, PressEveryControlAsSpaceDoes) {
             EXPECT_FALSE(control->property("down").toBool());
             const QVariant after = c.state();
             EXPECT_NE(after, before);
-            if (after.typeId() == QMetaType::Int && before.typeId() == QMetaType::Int)
+            if (after.typeId() == QMetaType::Int && before.typeId() == QMetaType::Int) {
                 EXPECT_EQ(after.toInt(), before.toInt() + 1) << "once";
+            }
         }
     }
 

@@ -102,7 +102,7 @@ Rectangle {
                 emptyActionLabel: "Parcourir le Live"
                 emptyAction: function () { AppRouter.go("/live") }
                 delegate: Item {
-                    id: cell
+                    id: channelCell
                     required property int index
                     required property string itemId
                     required property string name
@@ -116,11 +116,11 @@ Rectangle {
                     FavoriteTile {
                         anchors.fill: parent
                         anchors.margins: 5
-                        objectName: "channelsCell_" + cell.index
-                        name: cell.name
-                        imageUrl: cell.imageUrl
+                        objectName: "channelsCell_" + channelCell.index
+                        name: channelCell.name
+                        imageUrl: channelCell.imageUrl
                         placeholderIcon: "live_tv"
-                        onActivated: screen.openCell(0, cell.index)
+                        onActivated: screen.openCell(0, channelCell.index)
                     }
                 }
             }
@@ -131,7 +131,7 @@ Rectangle {
                 emptyActionLabel: "Parcourir les Films"
                 emptyAction: function () { AppRouter.go("/vod") }
                 delegate: Item {
-                    id: cell
+                    id: movieCell
                     required property int index
                     required property string itemId
                     required property string name
@@ -145,13 +145,13 @@ Rectangle {
                     MovieCard {
                         anchors.fill: parent
                         anchors.margins: 5
-                        objectName: "moviesCell_" + cell.index
-                        itemId: cell.itemId
-                        name: cell.name
-                        coverUrl: cell.imageUrl
-                        rating: cell.hasRating ? cell.rating : 0
-                        isFavorite: cell.isFavorite
-                        onOpen: screen.openCell(1, cell.index)
+                        objectName: "moviesCell_" + movieCell.index
+                        itemId: movieCell.itemId
+                        name: movieCell.name
+                        coverUrl: movieCell.imageUrl
+                        rating: movieCell.hasRating ? movieCell.rating : 0
+                        isFavorite: movieCell.isFavorite
+                        onOpen: screen.openCell(1, movieCell.index)
                     }
                 }
             }
@@ -162,7 +162,7 @@ Rectangle {
                 emptyActionLabel: "Parcourir les Séries"
                 emptyAction: function () { AppRouter.go("/series") }
                 delegate: Item {
-                    id: cell
+                    id: seriesCell
                     required property int index
                     required property string itemId
                     required property string name
@@ -176,16 +176,16 @@ Rectangle {
                     FavoriteTile {
                         anchors.fill: parent
                         anchors.margins: 5
-                        objectName: "seriesCell_" + cell.index
-                        name: cell.name
-                        imageUrl: cell.imageUrl
+                        objectName: "seriesCell_" + seriesCell.index
+                        name: seriesCell.name
+                        imageUrl: seriesCell.imageUrl
                         placeholderIcon: "tv"
                         placeholderIconSize: 32
                         nameUnderIcon: true
-                        onActivated: screen.openCell(2, cell.index)
+                        onActivated: screen.openCell(2, seriesCell.index)
                         Rectangle {
                             objectName: "seriesRating"
-                            visible: cell.hasRating
+                            visible: seriesCell.hasRating
                             anchors.top: parent.top
                             anchors.right: parent.right
                             anchors.margins: 6
@@ -200,7 +200,7 @@ Rectangle {
                                 MaterialIcon { name: "star"; size: 10; color: "#FFC107" }
                                 Text {
                                     objectName: "seriesRatingText"
-                                    text: cell.rating.toFixed(1)
+                                    text: seriesCell.rating.toFixed(1)
                                     font.family: AppTextStyles.fontFamily
                                     font.pixelSize: 10
                                     color: "white"
@@ -216,7 +216,7 @@ Rectangle {
                 emptyMessage: S.noRatedContent
                 emptyIcon: "rate_review"
                 delegate: Item {
-                    id: cell
+                    id: ratedCell
                     required property int index
                     required property string itemId
                     required property string name
@@ -230,11 +230,11 @@ Rectangle {
                     FavoriteTile {
                         anchors.fill: parent
                         anchors.margins: 5
-                        objectName: "ratedCell_" + cell.index
-                        name: cell.name
-                        imageUrl: cell.imageUrl
-                        placeholderIcon: cell.type === "vod" ? "movie" : "tv"
-                        onActivated: screen.openCell(3, cell.index)
+                        objectName: "ratedCell_" + ratedCell.index
+                        name: ratedCell.name
+                        imageUrl: ratedCell.imageUrl
+                        placeholderIcon: ratedCell.type === "vod" ? "movie" : "tv"
+                        onActivated: screen.openCell(3, ratedCell.index)
                         Rectangle {
                             objectName: "ratedThumb"
                             anchors.top: parent.top
@@ -243,12 +243,12 @@ Rectangle {
                             width: 22
                             height: 22
                             radius: 11
-                            color: screen.ratingColor(cell.rating)
+                            color: screen.ratingColor(ratedCell.rating)
                             opacity: 0.85
                             MaterialIcon {
                                 objectName: "ratedThumbIcon"
                                 anchors.centerIn: parent
-                                name: cell.rating > 0 ? "thumb_up" : "thumb_down"
+                                name: ratedCell.rating > 0 ? "thumb_up" : "thumb_down"
                                 size: 12
                                 color: "white"
                             }
@@ -265,7 +265,7 @@ Rectangle {
                                 id: kindLabel
                                 objectName: "ratedKind"
                                 anchors.centerIn: parent
-                                text: cell.type === "vod" ? S.movie : S.serie
+                                text: ratedCell.type === "vod" ? S.movie : S.serie
                                 font.family: AppTextStyles.fontFamily
                                 font.pixelSize: 10
                                 color: "white"
