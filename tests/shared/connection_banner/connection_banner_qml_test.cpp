@@ -103,8 +103,8 @@ TEST_F(ConnectionBannerQml, TakesNoSpaceForTheDemoProfileOrBeforeTheFirstAnswer)
         }
         ASSERT_TRUE(loadShell(1280)) << scene.errors.toStdString();
         ASSERT_TRUE(banner());
-        if (!demo) ASSERT_TRUE(spinUntil([&] { return server.http().openConnections() {
-            > 0; }));
+        if (!demo) {
+            ASSERT_TRUE(spinUntil([&] { return server.http().openConnections() > 0; }));
         }
         drainEvents(20);
         EXPECT_EQ(banner()->height(), 0);
