@@ -108,6 +108,8 @@ void registerUiControllers(ServiceLocator& locator) {
     });
     // The router follows the sign-in controller itself.
     locator.registerLazySingleton<AuthStateSource>([&locator] { return locator.get<AuthBloc>(); });
+    // Other features read the signed-in account and sign out through the same controller.
+    locator.registerLazySingleton<AuthSession>([&locator] { return locator.get<AuthBloc>(); });
     // Sign-out and every change of active profile drop the live screen's kept controller.
     AuthBloc::setLiveControllerReset(&LiveScreen::resetBloc);
     // 89: the live screen keeps one (LiveScreen::takeBloc); the mosaic makes its own

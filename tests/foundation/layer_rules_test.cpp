@@ -9,12 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Rule {
     const char* why;
     QRegularExpression from;  // path of the including file, relative to src/
     QStringList banned;       // include prefixes, relative to src/
+    // Includes banned unless they belong to the including file's own feature, named by the first capture.
+    QRegularExpression otherFeatures = {};
 };
 
 const QList<Rule>& rules() {
@@ -25,8 +29,20 @@ const QList<Rule>& rules() {
          {"core/", "features/", "app/", "shared/"}},
         {"the local data layer never includes the network layer",
          QRegularExpression("^core/database/|^features/[^/]+/data/[^/]*_local_datasource\\.[^/]+$"), {"core/network/"}},
+        // features/catalogue is no screen of its own: it holds the list and detail pieces the movie and series
+        // screens are built from, so any feature may use them.
+        {"a feature reaches another only through its domain/ or src/shared/", QRegularExpression("^features/"), {},
+         QRegularExpression("^features/(?!catalogue/)([^/]+)/(presentation|data)/")},
     };
     return all;
+}
+
+bool bans(const Rule& rule, const QString& relative, const QString& target) {
+    for (const QString& prefix : rule.banned)
+        if (target.startsWith(prefix)) return true;
+    if (rule.otherFeatures.pattern().isEmpty()) return false;
+    const auto m = rule.otherFeatures.match(target);
+    return m.hasMatch() && !relative.startsWith("features/" + m.captured(1) + '/');
 }
 
 // An include as a path relative to src/: "../x/y.h" is resolved against the including file's folder.
@@ -62,13 +78,36 @@ TEST(LayerRules, NoIncludeCrossesALayerTheWrongWay) {
             if (!m.hasMatch()) continue;
             const QString target = normalized(src, file, m.captured(1));
             for (const Rule* rule : applying)
-                for (const QString& prefix : rule->banned)
-                    if (target.startsWith(prefix))
-                        ADD_FAILURE() << "src/" << qPrintable(relative) << ":" << line << ": #include \""
-                                      << qPrintable(m.captured(1)) << "\" (" << rule->why << ")";
+                if (bans(*rule, relative, target))
+                    ADD_FAILURE() << "src/" << qPrintable(relative) << ":" << line << ": #include \""
+                                  << qPrintable(m.captured(1)) << "\" (" << rule->why << ")";
         }
     }
     EXPECT_GT(scanned, 100);
+}
+
+// The scan passes as well when a rule never fires, so the feature rule is tried on includes it must and must not ban.
+TEST(LayerRules, AnotherFeatureIsReachedOnlyThroughItsDomain) {
+    const auto rule = std::find_if(rules().cbegin(), rules().cend(),
+                                   [](const Rule& r) { return !r.otherFeatures.pattern().isEmpty(); });
+    ASSERT_NE(rule, rules().cend());
+    const struct {
+        const char* from;
+        const char* include;
+        bool banned;
+    } cases[] = {
+        {"features/home/presentation/home.cpp", "features/auth/presentation/auth_bloc.h", true},
+        {"features/splash/presentation/splash.cpp", "features/onboarding/data/onboarding_status.h", true},
+        {"features/live_tv/domain/x.h", "features/live/presentation/channel_tile.h", true},
+        {"features/home/presentation/home.cpp", "features/auth/domain/auth_session.h", false},
+        {"features/auth/presentation/login_controller.cpp", "features/auth/presentation/auth_state.h", false},
+        {"features/series/presentation/series_bloc.h", "features/catalogue/presentation/catalogue_list_bloc.h", false},
+        {"features/home/presentation/home.cpp", "shared/widgets/pin_dialog.h", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(rule->from.match(c.from).hasMatch()) << c.from;
+        EXPECT_EQ(bans(*rule, c.from, c.include), c.banned) << c.from << " -> " << c.include;
+    }
 }
 
 } // namespace

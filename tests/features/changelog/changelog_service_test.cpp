@@ -1,6 +1,6 @@
 #include "core/utils/app_version.h"
-#include "features/changelog/data/changelog_service.h"
 #include "features/changelog/domain/changelog.h"
+#include "features/changelog/domain/changelog_service.h"
 #include "features/changelog/presentation/changelog_notes.h"
 #include "platform/preferences_store.h"
 #include "support/run_task.h"

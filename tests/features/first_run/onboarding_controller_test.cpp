@@ -1,4 +1,4 @@
-#include "features/onboarding/data/onboarding_status.h"
+#include "features/onboarding/domain/onboarding_status.h"
 #include "features/onboarding/presentation/onboarding_controller.h"
 #include "platform/preferences_store.h"
 #include "support/run_task.h"

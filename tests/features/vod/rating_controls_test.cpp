@@ -1,8 +1,8 @@
 #include "../../shared/widgets/qml_harness.h"
 
 #include "core/di/service_locator.h"
+#include "features/catalogue/presentation/user_rating_controller.h"
 #include "features/vod/presentation/rating_bar_model.h"
-#include "features/vod/presentation/user_rating_controller.h"
 #include "platform/preferences_store.h"
 
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "core/tmdb/tmdb_datasource.h"
-#include "features/vod/presentation/detail_rules.h"
+#include "features/catalogue/presentation/detail_rules.h"
 #include "platform/clock.h"
 
 #include <QPointer>

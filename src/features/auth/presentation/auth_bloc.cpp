@@ -154,6 +154,10 @@ QString AuthBloc::authenticatedName() const {
     return state_.kind() == AuthState::Kind::authenticated ? state_.profile()->name : QString();
 }
 
+std::optional<Profile> AuthBloc::signedInProfile() const {
+    return state_.kind() == AuthState::Kind::authenticated ? state_.profile() : std::nullopt;
+}
+
 QCoro::Task<QList<Profile>> AuthBloc::storedProfiles() {
     auto stream = getProfiles_->call();
     co_return co_await stream.first();

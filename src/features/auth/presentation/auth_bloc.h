@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/auth/domain/auth_session.h"
 #include "features/auth/presentation/auth_event.h"
 #include "features/auth/presentation/auth_state.h"
 #include "core/router/auth_state_source.h"
@@ -21,7 +22,7 @@ class ProviderSession;
 // The sign-in state machine. Events are handled one at a time, in the order they arrive: a press
 // that comes while a validation runs waits for it, so the published profile always matches the
 // active one.
-class AuthBloc : public AuthStateSource {
+class AuthBloc : public AuthStateSource, public AuthSession {
     Q_OBJECT
 public:
     AuthBloc(std::shared_ptr<GetProfilesUseCase> getProfiles, std::shared_ptr<AddProfileUseCase> addProfile,
@@ -40,6 +41,10 @@ public:
     QString authenticatedAddress() const override;
     QString authenticatedName() const override;
     void startAuth() override { add(AuthStarted{}); }
+
+    // What other features use.
+    std::optional<Profile> signedInProfile() const override;
+    void signOut() override { add(AuthLoggedOut{}); }
 
     // Drops the live screen's kept controller; filled in by the live screen.
     static void setLiveControllerReset(std::function<void()> reset);

@@ -1,16 +1,12 @@
 #include "features/challenges/presentation/challenge_list_model.h"
 
 #include "core/gamification/challenge_label.h"
+#include "features/challenges/domain/challenge_progress.h"
 #include "l10n/s.h"
 
 #include <algorithm>
 
 ChallengeListModel::ChallengeListModel(QObject* parent) : QAbstractListModel(parent) {}
-
-double ChallengeListModel::fraction(const Challenge& challenge) {
-    if (challenge.targetValue < 1) return 0.0;
-    return std::clamp(double(challenge.currentValue) / double(challenge.targetValue), 0.0, 1.0);
-}
 
 void ChallengeListModel::setChallenges(const QList<Challenge>& challenges) {
     const auto texts = S::of();
@@ -50,7 +46,7 @@ QVariant ChallengeListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case ChallengeIdRole: return c.id;
     case LabelRole: return row.label;
-    case FractionRole: return fraction(c);
+    case FractionRole: return challengeFraction(c);
     case ProgressTextRole: return QStringLiteral("%1/%2").arg(c.currentValue).arg(c.targetValue);
     case RewardTypeRole: return c.rewardType;
     case RewardTextRole:

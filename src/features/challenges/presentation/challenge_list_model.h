@@ -37,9 +37,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // How far the progress has come: current / target within 0 … 1, and 0 for a target below 1.
-    static double fraction(const Challenge& challenge);
-
 Q_SIGNALS:
     void countChanged();
 

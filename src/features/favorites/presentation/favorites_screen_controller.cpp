@@ -3,7 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/state/player_args.h"
 #include "features/favorites/presentation/favorites_bloc.h"
-#include "features/live/presentation/channel_player_args.h"
+#include "features/live/domain/channel_player_args.h"
 
 FavoritesScreenController::FavoritesScreenController(QObject* parent) : QObject(parent) {}
 

@@ -4,8 +4,8 @@
 #include "core/errors/error_zone.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/network/doh_resolver.h"
-#include "features/auth/presentation/auth_bloc.h"
-#include "features/changelog/data/changelog_service.h"
+#include "features/auth/domain/auth_session.h"
+#include "features/changelog/domain/changelog_service.h"
 #include "features/home/presentation/home_bloc.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
@@ -171,10 +171,10 @@ bool HomeScreenController::eventFilter(QObject* watched, QEvent* event) {
 void HomeScreenController::warmupDns() {
     try {
         auto& locator = serviceLocator();
-        if (!locator.isRegistered<AuthBloc>() || !locator.isRegistered<DohResolver>()) return;
-        const AuthState& state = locator.get<AuthBloc>()->state();
-        if (state.kind() != AuthState::Kind::authenticated || !state.profile()) return;
-        const QString host = QUrl(state.profile()->url).host();
+        if (!locator.isRegistered<AuthSession>() || !locator.isRegistered<DohResolver>()) return;
+        const auto profile = locator.get<AuthSession>()->signedInProfile();
+        if (!profile) return;
+        const QString host = QUrl(profile->url).host();
         if (host.isEmpty()) return;
         launchGuarded(warmupHost(locator.get<DohResolver>(), host));
     } catch (...) {

@@ -7,7 +7,7 @@
 #include "core/gamification/season_catalog.h"
 #include "core/gamification/season_service.h"
 #include "core/stats/stats_tracker.h"
-#include "features/challenges/presentation/challenge_list_model.h"
+#include "features/challenges/domain/challenge_progress.h"
 #include "l10n/s.h"
 
 #include <QVariantMap>
@@ -95,7 +95,7 @@ QCoro::Task<> HomeTilesController::loadChallenges() {
     challengeRows_.clear();
     for (const auto& challenge : openChallenges(challenges))
         challengeRows_.append(QVariantMap{{QStringLiteral("label"), challengeLabel(*texts, challenge.challengeKey)},
-                                          {QStringLiteral("progress"), ChallengeListModel::fraction(challenge)}});
+                                          {QStringLiteral("progress"), challengeFraction(challenge)}});
     Q_EMIT challengesChanged();
 }
 

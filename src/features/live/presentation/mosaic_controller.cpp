@@ -5,8 +5,8 @@
 #include "core/state/playback_state.h"
 #include "core/state/player_args.h"
 #include "core/theme/responsive.h"
+#include "features/live/domain/channel_player_args.h"
 #include "features/live/presentation/channel_list_model.h"
-#include "features/live/presentation/channel_player_args.h"
 #include "features/live/presentation/live_bloc.h"
 #include "features/live/presentation/live_screen.h"
 

@@ -1,7 +1,7 @@
 #include "features/onboarding/presentation/onboarding_controller.h"
 
 #include "core/gamification/achievements_catalog.h"
-#include "features/onboarding/data/onboarding_status.h"
+#include "features/onboarding/domain/onboarding_status.h"
 #include "platform/log.h"
 
 #include <QtGlobal>

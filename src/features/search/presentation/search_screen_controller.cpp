@@ -3,7 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/state/player_args.h"
-#include "features/live/presentation/channel_player_args.h"
+#include "features/live/domain/channel_player_args.h"
 #include "features/search/presentation/search_bloc.h"
 #include "platform/clock.h"
 #include "platform/log.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "features/catalogue/presentation/catalogue_list_bloc.h"
 #include "features/series/presentation/series_event.h"
 #include "features/series/presentation/series_state.h"
-#include "features/vod/presentation/catalogue_list_bloc.h"
 
 class GetSeriesCategoriesUseCase;
 class GetSeriesUseCase;

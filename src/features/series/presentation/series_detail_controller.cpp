@@ -7,8 +7,8 @@
 #include "core/errors/error_zone.h"
 #include "core/router/app_router.h"
 #include "core/tmdb/tmdb_repository.h"
+#include "features/catalogue/presentation/detail_rules.h"
 #include "features/series/presentation/series_detail_bloc.h"
-#include "features/vod/presentation/detail_rules.h"
 #include "platform/preferences_store.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "features/catalogue/presentation/catalogue_screen_binding.h"
 #include "features/series/presentation/series_bloc.h"
-#include "features/vod/presentation/catalogue_screen_binding.h"
 
 // The series catalogue screen's side of its `SeriesBloc`.
 class SeriesScreenController : public CatalogueScreenBinding<SeriesBloc, SeriesSortMode> {

@@ -5,8 +5,7 @@
 #include "core/network/network_module.h"
 #include "core/providers/playlist_address.h"
 #include "core/services/vpn_detector.h"
-#include "features/auth/presentation/auth_bloc.h"
-#include "features/auth/presentation/auth_state.h"
+#include "features/auth/domain/auth_session.h"
 #include "platform/clock.h"
 #include "platform/deployment_config.h"
 #include "platform/network_environment.h"
@@ -105,12 +104,11 @@ QCoro::Task<> NetworkDiagnosticPage::_runAll() {
         Services services;
         services.network = NetworkEnvironment::system(nullptr);
         services.vpnActive = [] { return VpnDetector::isVpnActive(); };
-        if (locator.isRegistered<AuthBloc>()) {
-            std::weak_ptr<AuthBloc> bloc = locator.get<AuthBloc>();
-            services.signedInProfile = [bloc]() -> std::optional<Profile> {
-                const auto auth = bloc.lock();
-                if (!auth || auth->state().kind() != AuthState::Kind::authenticated) return std::nullopt;
-                return auth->state().profile();
+        if (locator.isRegistered<AuthSession>()) {
+            std::weak_ptr<AuthSession> session = locator.get<AuthSession>();
+            services.signedInProfile = [session]() -> std::optional<Profile> {
+                const auto auth = session.lock();
+                return auth ? auth->signedInProfile() : std::nullopt;
             };
         }
         services.lookupHost = DeploymentConfig::current().diagnosticLookupHost;

@@ -3,7 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/parental/parental_control.h"
 #include "core/sub_profile/sub_profile_service.h"
-#include "features/auth/presentation/auth_bloc.h"
+#include "features/auth/domain/auth_session.h"
 #include "l10n/s.h"
 #include "platform/preferences_store.h"
 #include "shared/widgets/pin_dialog.h"
@@ -40,7 +40,7 @@ SignOutAction SignOutAction::fromContainer(QPointer<QObject> context) {
     action.preferences = locator.get<PreferencesStore>();
     action.sendLoggedOut = [] {
         auto& l = serviceLocator();
-        if (l.isRegistered<AuthBloc>()) l.get<AuthBloc>()->add(AuthLoggedOut{});
+        if (l.isRegistered<AuthSession>()) l.get<AuthSession>()->signOut();
     };
     action.childActive = ParentalGate::childActiveInContainer();
     action.prompt = ParentalGate::dialogPrompt(std::move(context));

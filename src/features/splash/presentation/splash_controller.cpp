@@ -1,6 +1,6 @@
 #include "features/splash/presentation/splash_controller.h"
 
-#include "features/onboarding/data/onboarding_status.h"
+#include "features/onboarding/domain/onboarding_status.h"
 #include "platform/clock.h"
 #include "shared/layouts/shell_services.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/vod/presentation/catalogue_list_bloc.h"
+#include "features/catalogue/presentation/catalogue_list_bloc.h"
 #include "features/vod/presentation/vod_event.h"
 #include "features/vod/presentation/vod_state.h"
 

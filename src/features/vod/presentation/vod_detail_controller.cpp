@@ -3,7 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/tmdb/tmdb_repository.h"
-#include "features/vod/presentation/detail_rules.h"
+#include "features/catalogue/presentation/detail_rules.h"
 #include "features/vod/presentation/vod_detail_bloc.h"
 
 #include "core/database/app_database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/vod/presentation/catalogue_screen_binding.h"
+#include "features/catalogue/presentation/catalogue_screen_binding.h"
 #include "features/vod/presentation/vod_bloc.h"
 
 // The movie catalogue screen's side of its `VodBloc`.

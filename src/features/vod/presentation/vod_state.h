@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/catalogue/vod_item.h"
-#include "features/vod/presentation/catalogue_list_state.h"
+#include "features/catalogue/presentation/catalogue_list_state.h"
 
 struct VodStateNames {
     static constexpr const char* kStateName = "VodState";

@@ -2,7 +2,7 @@
 
 #include "core/catalogue/category.h"
 #include "core/utils/debounced_latest.h"
-#include "features/vod/presentation/catalogue_list_signals.h"
+#include "features/catalogue/presentation/catalogue_list_signals.h"
 
 #include <QList>
 #include <QMetaObject>

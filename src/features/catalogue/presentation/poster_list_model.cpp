@@ -1,4 +1,4 @@
-#include "features/vod/presentation/poster_list_model.h"
+#include "features/catalogue/presentation/poster_list_model.h"
 
 int PosterListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 

@@ -1,4 +1,4 @@
-#include "features/vod/presentation/catalogue_screen_controller.h"
+#include "features/catalogue/presentation/catalogue_screen_controller.h"
 
 #include "core/catalogue/refresh_progress.h"
 #include "core/di/service_locator.h"

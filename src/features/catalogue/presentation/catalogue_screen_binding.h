@@ -2,9 +2,9 @@
 
 #include "core/catalogue/category.h"
 #include "core/di/service_locator.h"
-#include "features/vod/presentation/catalogue_list_signals.h"
-#include "features/vod/presentation/catalogue_screen_controller.h"
-#include "features/vod/presentation/catalogue_sort.h"
+#include "features/catalogue/presentation/catalogue_list_signals.h"
+#include "features/catalogue/presentation/catalogue_screen_controller.h"
+#include "features/catalogue/presentation/catalogue_sort.h"
 #include "l10n/s.h"
 
 #include <optional>

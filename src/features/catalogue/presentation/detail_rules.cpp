@@ -1,4 +1,4 @@
-#include "features/vod/presentation/detail_rules.h"
+#include "features/catalogue/presentation/detail_rules.h"
 
 #include "core/tmdb/tmdb_datasource.h"
 

@@ -1,4 +1,4 @@
-#include "features/vod/presentation/catalogue_sort.h"
+#include "features/catalogue/presentation/catalogue_sort.h"
 
 #include "l10n/s.h"
 

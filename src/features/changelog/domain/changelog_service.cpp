@@ -1,4 +1,4 @@
-#include "features/changelog/data/changelog_service.h"
+#include "features/changelog/domain/changelog_service.h"
 
 #include "core/di/service_locator.h"
 #include "features/changelog/domain/changelog.h"

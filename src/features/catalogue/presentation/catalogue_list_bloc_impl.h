@@ -12,7 +12,7 @@
 #include "core/parental/parental_control.h"
 #include "core/parental/parental_lock_signal.h"
 #include "core/utils/category_sorter.h"
-#include "features/vod/presentation/catalogue_list_bloc.h"
+#include "features/catalogue/presentation/catalogue_list_bloc.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"

@@ -1,4 +1,4 @@
-#include "features/vod/presentation/user_rating_controller.h"
+#include "features/catalogue/presentation/user_rating_controller.h"
 
 #include "core/di/service_locator.h"
 #include "core/gamification/achievement_tracker.h"

@@ -1,4 +1,4 @@
-#include "features/onboarding/data/onboarding_status.h"
+#include "features/onboarding/domain/onboarding_status.h"
 
 #include "core/di/service_locator.h"
 #include "platform/preferences_store.h"

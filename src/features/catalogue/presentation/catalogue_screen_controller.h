@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/theme/grid_size_preference.h"
-#include "features/vod/presentation/poster_list_model.h"
+#include "features/catalogue/presentation/poster_list_model.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
