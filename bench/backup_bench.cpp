@@ -57,10 +57,10 @@ int main(int argc, char** argv) {
         return data.toJson();
     });
 
-    wait(db->customStatement(rows("channels", "id, name, category_id, stream_url", ", 'u'", channels, 100000) +
-                             rows("vod_items", "id, name, category_id, stream_url, container_extension", ", 'u', 'mkv'",
-                                  movies, 200000) +
-                             rows("series_items", "id, name, category_id", "", series, 300000)));
+    wait(db->customStatement(
+        rows("channels", "id, name, category_id, stream_url", ", 'u'", channels, 100000) +
+        rows("vod_items", "id, name, category_id, stream_url, container_extension", ", 'u', 'mkv'", movies, 200000) +
+        rows("series_items", "id, name, category_id", "", series, 300000)));
     const QByteArray allFavorites = "UPDATE channels SET is_favorite = 1; UPDATE vod_items SET is_favorite = 1;"
                                     "UPDATE series_items SET is_favorite = 1;";
     const QByteArray noFavorites = "UPDATE channels SET is_favorite = 0; UPDATE vod_items SET is_favorite = 0;"

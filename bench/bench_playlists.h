@@ -77,8 +77,7 @@ inline QByteArray withDistinctAddresses(const QByteArray& playlist) {
         ++entry;
         if (seen.contains(address))
             out += address + (address.contains('?') ? "&" : "?") + "krv-copy=" + QByteArray::number(entry) + '\n';
-        else
-            out += line + '\n';
+        else out += line + '\n';
         seen.insert(address);
     }
     return out;

@@ -100,14 +100,16 @@ public:
             &anchor_, [&] { server_ = std::make_unique<Server>(args...); }, Qt::BlockingQueuedConnection);
     }
     ~ServerThread() {
-        QMetaObject::invokeMethod(&anchor_, [&] { server_.reset(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &anchor_, [&] { server_.reset(); }, Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
     }
     // Runs `fn` with the server on its thread and waits for it.
     template <class F>
     void run(F fn) {
-        QMetaObject::invokeMethod(&anchor_, [&] { fn(*server_); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &anchor_, [&] { fn(*server_); }, Qt::BlockingQueuedConnection);
     }
     Server& operator*() { return *server_; }
     Server* operator->() { return server_.get(); }

@@ -14,10 +14,9 @@ namespace {
 constexpr int kCategories = 10000;
 
 QList<Category> makeCatalogue(int count, int offset) {
-    static const char* const patterns[] = {"FR| TF1 HD %1",     "UK Sports %1",     "VOSTFR Films %1",
-                                           "Cinéma été %1",     "تلفزيون %1",        "DE Kino %1",
-                                           "France Docs %1",    "KARAOKE %1",        "Netflix US %1",
-                                           "Séries-FR %1"};
+    static const char* const patterns[] = {"FR| TF1 HD %1", "UK Sports %1", "VOSTFR Films %1", "Cinéma été %1",
+                                           "تلفزيون %1",    "DE Kino %1",   "France Docs %1",  "KARAOKE %1",
+                                           "Netflix US %1", "Séries-FR %1"};
     QList<Category> list;
     list.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -38,8 +37,8 @@ struct Fixture {
     }
     std::unique_ptr<CategoryPickerModel> open() const {
         auto model = std::make_unique<CategoryPickerModel>();
-        model->setSources({[l = live] { return give(l); }, [m = movies] { return give(m); },
-                           [s = series] { return give(s); }});
+        model->setSources(
+            {[l = live] { return give(l); }, [m = movies] { return give(m); }, [s = series] { return give(s); }});
         model->setColumns(5);
         model->open(hidden);
         return model;

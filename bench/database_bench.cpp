@@ -94,12 +94,12 @@ int main(int argc, char** argv) {
     channels.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         const QString id = QString::number(100000 + i);
-        channels << ChannelsCompanion::insert(id, QStringLiteral("Channel %1 HD").arg((qint64(i) * 7919) % rows),
-                                              QStringLiteral("http://provider.example:8080/live/{cred}/{cred}/") + id +
-                                                  QStringLiteral(".m3u8"),
-                                              QString::number(i % categories),
-                                              std::optional<QString>(QStringLiteral("http://img.example/") + id + ".png"),
-                                              std::optional<QString>(id + ".tv"));
+        channels << ChannelsCompanion::insert(
+            id, QStringLiteral("Channel %1 HD").arg((qint64(i) * 7919) % rows),
+            QStringLiteral("http://provider.example:8080/live/{cred}/{cred}/") + id + QStringLiteral(".m3u8"),
+            QString::number(i % categories),
+            std::optional<QString>(QStringLiteral("http://img.example/") + id + ".png"),
+            std::optional<QString>(id + ".tv"));
     }
     QElapsedTimer timer;
     timer.start();
@@ -122,9 +122,8 @@ int main(int argc, char** argv) {
     }
     const double reupsertSecs = double(timer.nsecsElapsed()) / 1e9;
 
-    const double pageMs = meanMs(200, [&](int i) {
-        wait(db.getChannelsPaginated(QString::number(i % categories), 0));
-    });
+    const double pageMs =
+        meanMs(200, [&](int i) { wait(db.getChannelsPaginated(QString::number(i % categories), 0)); });
     const double deepPageMs = meanMs(50, [&](int i) { wait(db.getChannelsPaginated(std::nullopt, (i * 50) % rows)); });
     // The list screen scrolling on deep in the catalogue: one page asked cold, then the ones after it.
     const QSet<QString> hidden{QStringLiteral("hidden")};
@@ -134,7 +133,8 @@ int main(int argc, char** argv) {
     const double coldDeepPageMs = double(timer.nsecsElapsed()) / 1e6;
     const double scrollDeepPageMs =
         meanMs(20, [&](int i) { wait(db.getChannelsPaginated(std::nullopt, deepStart + 50 * (i + 1), hidden)); });
-    const double toggleMs = meanMs(100, [&](int i) { wait(db.invertChannelFavorite(QString::number(100000 + i % 50))); });
+    const double toggleMs =
+        meanMs(100, [&](int i) { wait(db.invertChannelFavorite(QString::number(100000 + i % 50))); });
     // Category pages asked while one batch rewrites every channel.
     double readDuringWriteMs = 0;
     {
@@ -159,21 +159,23 @@ int main(int argc, char** argv) {
     movies.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         const QString id = QString::number(i);
-        movies << VodItemsCompanion{.id = id,
-                                    .name = QStringLiteral("Movie %1 (%2)").arg((qint64(i) * 104729) % rows).arg(1950 + i % 75),
-                                    .streamUrl = QStringLiteral("http://provider.example/movie/{cred}/{cred}/") + id + ".mkv",
-                                    .coverUrl = std::optional<QString>(QStringLiteral("http://img.example/m") + id),
-                                    .categoryId = QString::number(i % categories),
-                                    .containerExtension = QStringLiteral("mkv"),
-                                    .rating = std::optional<double>((i % 100) / 10.0)};
+        movies << VodItemsCompanion{
+            .id = id,
+            .name = QStringLiteral("Movie %1 (%2)").arg((qint64(i) * 104729) % rows).arg(1950 + i % 75),
+            .streamUrl = QStringLiteral("http://provider.example/movie/{cred}/{cred}/") + id + ".mkv",
+            .coverUrl = std::optional<QString>(QStringLiteral("http://img.example/m") + id),
+            .categoryId = QString::number(i % categories),
+            .containerExtension = QStringLiteral("mkv"),
+            .rating = std::optional<double>((i % 100) / 10.0)};
     }
     timer.restart();
     wait(db.upsertVodItems(movies));
     const double vodUpsertSecs = double(timer.nsecsElapsed()) / 1e9;
     // One movie in 100 has a resume position.
     wait(db.run([rows](DatabaseConnection& c) {
-        c.execute("UPDATE vod_items SET last_position = (CAST(id AS INTEGER) % 7200) WHERE CAST(id AS INTEGER) % 100 = 0",
-                  {}, tableBit(tables::vodItems));
+        c.execute(
+            "UPDATE vod_items SET last_position = (CAST(id AS INTEGER) % 7200) WHERE CAST(id AS INTEGER) % 100 = 0", {},
+            tableBit(tables::vodItems));
         (void)rows;
     }));
 
@@ -187,10 +189,11 @@ int main(int argc, char** argv) {
     QList<SeriesItemsCompanion> shows;
     shows.reserve(rows);
     for (int i = 0; i < rows; ++i)
-        shows << SeriesItemsCompanion{.id = QString::number(i),
-                                      .name = QStringLiteral("Series %1 S%2").arg((qint64(i) * 7907) % rows).arg(1 + i % 12),
-                                      .coverUrl = std::optional<QString>(QStringLiteral("http://img.example/s") + QString::number(i)),
-                                      .categoryId = QString::number(i % categories)};
+        shows << SeriesItemsCompanion{
+            .id = QString::number(i),
+            .name = QStringLiteral("Series %1 S%2").arg((qint64(i) * 7907) % rows).arg(1 + i % 12),
+            .coverUrl = std::optional<QString>(QStringLiteral("http://img.example/s") + QString::number(i)),
+            .categoryId = QString::number(i % categories)};
     timer.restart();
     wait(db.upsertSeriesItems(shows));
     const double seriesUpsertSecs = double(timer.nsecsElapsed()) / 1e9;
@@ -203,8 +206,8 @@ int main(int argc, char** argv) {
     preferences->setInt(QStringLiteral("active_profile_id"), int(profileId));
     auto profiles = std::make_shared<ActiveProfileProvider>(database, preferences, nullptr);
     auto live = std::make_shared<LiveRepositoryImpl>(std::make_shared<LiveRemoteDatasource>(nullptr, profiles, nullptr),
-                                                     std::make_shared<LiveLocalDatasource>(database), profiles, database,
-                                                     preferences);
+                                                     std::make_shared<LiveLocalDatasource>(database), profiles,
+                                                     database, preferences);
     auto vod = std::make_shared<VodRepositoryImpl>(nullptr, std::make_shared<VodLocalDatasource>(database), database,
                                                    preferences);
     auto series = std::make_shared<SeriesRepositoryImpl>(nullptr, std::make_shared<SeriesLocalDatasource>(database),
@@ -224,8 +227,8 @@ int main(int argc, char** argv) {
     const double channels3Ms = meanMs(10, [&](int) { wait(live->searchChannels(three)); });
     const double movies3Ms = meanMs(10, [&](int) { wait(vod->search(three)); });
     const double series3Ms = meanMs(10, [&](int) { wait(series->search(three)); });
-    const size_t found3 = wait(live->searchChannels(three)).size() + wait(vod->search(three)).size() +
-                          wait(series->search(three)).size();
+    const size_t found3 =
+        wait(live->searchChannels(three)).size() + wait(vod->search(three)).size() + wait(series->search(three)).size();
 
     std::printf("rows: %d (%d categories)\n", rows, categories);
     std::printf("upsert channels, one batch: %.0f rows/s (%.3f s)\n", rows / upsertSecs, upsertSecs);

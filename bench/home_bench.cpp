@@ -34,7 +34,8 @@ QCoro::Task<> reporting(QCoro::Task<> task) {
 void wait(QCoro::Task<>&& task) { QCoro::waitFor(reporting(std::move(task))); }
 
 // Milliseconds until the controller's next state that `done` accepts.
-double untilState(HomeBloc& bloc, const std::function<void()>& start, const std::function<bool(const HomeState&)>& done) {
+double untilState(HomeBloc& bloc, const std::function<void()>& start,
+                  const std::function<bool(const HomeState&)>& done) {
     QEventLoop loop;
     const auto connection = QObject::connect(&bloc, &HomeBloc::stateChanged, &loop, [&](const HomeState& s) {
         if (s.kind() == HomeState::Kind::error) {
@@ -64,21 +65,25 @@ int main(int argc, char** argv) {
 
     // Seeded in SQL, row by row inside SQLite: one channel in a hundred was watched at some point.
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    wait(db->customStatement(QByteArray(
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ") + QByteArray::number(channels) +
+    wait(db->customStatement(
+        QByteArray("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ") +
+        QByteArray::number(channels) +
         ") INSERT INTO channels (id, name, stream_url, category_id, is_favorite, last_watched, last_position) "
         "SELECT i, 'Chaîne ' || i, 'http://127.0.0.1:9/live/{cred}/{cred}/' || i || '.ts', 'cat' || (i % 200), 0, "
-        "CASE WHEN i % 100 = 0 THEN " + QByteArray::number(now - 86400) + " - i END, 0 FROM n"));
-    wait(db->customStatement(QByteArray(
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ") + QByteArray::number(movies * 5) +
+        "CASE WHEN i % 100 = 0 THEN " +
+        QByteArray::number(now - 86400) + " - i END, 0 FROM n"));
+    wait(db->customStatement(
+        QByteArray("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ") +
+        QByteArray::number(movies * 5) +
         ") INSERT INTO vod_items (id, name, stream_url, category_id, container_extension, rating, duration_secs, "
         "is_favorite, last_position) SELECT 'm' || i, 'Film ' || i, 'http://127.0.0.1:9/movie/{cred}/{cred}/' || i || "
-        "'.mp4', 'vcat' || (i % 50), 'mp4', (i % 100) / 10.0, 5400, 0, CASE WHEN i < " + QByteArray::number(movies) +
-        " THEN 61 + i ELSE 0 END FROM n"));
+        "'.mp4', 'vcat' || (i % 50), 'mp4', (i % 100) / 10.0, 5400, 0, CASE WHEN i < " +
+        QByteArray::number(movies) + " THEN 61 + i ELSE 0 END FROM n"));
 
     auto prefs = std::make_shared<PreferencesStore>();
     auto viewers = std::make_shared<SubProfileService>();
-    const HomeBloc::RecommendationSource none = [](QSet<QString>, QStringList) -> QCoro::Task<QList<RecommendationSection>> {
+    const HomeBloc::RecommendationSource none = [](QSet<QString>,
+                                                   QStringList) -> QCoro::Task<QList<RecommendationSection>> {
         co_return QList<RecommendationSection>{};
     };
     const auto ready = [](const HomeState& s) { return s.kind() == HomeState::Kind::ready; };
@@ -88,29 +93,33 @@ int main(int argc, char** argv) {
     double worst = 0;
     for (int round = 0; round < rounds; ++round) {
         HomeBloc bloc(db, prefs, none, viewers, nullptr, nullptr);
-        const double ms = untilState(bloc, [&] { bloc.add(HomeStarted{}); }, ready);
+        const double ms = untilState(
+            bloc, [&] { bloc.add(HomeStarted{}); }, ready);
         firstTotal += ms;
         worst = std::max(worst, ms);
     }
-    std::printf("HomeStarted to first ready state, %d channels, %d movies in progress: mean %.1f ms, worst %.1f ms (%d rounds)\n",
+    std::printf("HomeStarted to first ready state, %d channels, %d movies in progress: mean %.1f ms, worst %.1f ms (%d "
+                "rounds)\n",
                 channels, movies, firstTotal / rounds, worst, rounds);
 
     HomeBloc bloc(db, prefs, none, viewers, nullptr, nullptr);
-    untilState(bloc, [&] { bloc.add(HomeStarted{}); }, ready);
+    untilState(
+        bloc, [&] { bloc.add(HomeStarted{}); }, ready);
     // Watched in the same second, channels tie and fall back to name order under the row's cap of ten: more
     // rounds than that could push the newest one out of the row, and the bench would wait for it for ever.
     const int watchRounds = 10;
     double watchTotal = 0;
     for (int round = 0; round < watchRounds; ++round) {
         const QString id = QString::number(1 + round);
-        watchTotal += untilState(bloc, [&] { launchGuarded(db->updateChannelLastWatched(id)); },
-                                 [&](const HomeState& s) {
-                                     for (const auto& c : s.recentChannels())
-                                         if (c.id == id) return true;
-                                     return false;
-                                 });
+        watchTotal += untilState(
+            bloc, [&] { launchGuarded(db->updateChannelLastWatched(id)); },
+            [&](const HomeState& s) {
+                for (const auto& c : s.recentChannels())
+                    if (c.id == id) return true;
+                return false;
+            });
     }
-    std::printf("A channel watched to the ready state that shows it: mean %.1f ms (%d rounds)\n", watchTotal / watchRounds,
-                watchRounds);
+    std::printf("A channel watched to the ready state that shows it: mean %.1f ms (%d rounds)\n",
+                watchTotal / watchRounds, watchRounds);
     return 0;
 }

@@ -64,7 +64,8 @@ public:
         total_ += wall;
         totalCpu_ += cpu;
         restart();
-        return QByteArray::number(wall, 'f', 0) + " ms (cpu " + QByteArray::number(cpu, 'f', 0) + ", UI thread " + QByteArray::number(th, 'f', 0) + ")";
+        return QByteArray::number(wall, 'f', 0) + " ms (cpu " + QByteArray::number(cpu, 'f', 0) + ", UI thread " +
+               QByteArray::number(th, 'f', 0) + ")";
     }
     double lapMs() {
         const double wall = double(wall_.nsecsElapsed()) / 1e6;
@@ -73,7 +74,8 @@ public:
     }
     // The laps since the last call, summed.
     QByteArray sum() {
-        const QByteArray out = QByteArray::number(total_, 'f', 0) + " ms (cpu " + QByteArray::number(totalCpu_, 'f', 0) + ")";
+        const QByteArray out =
+            QByteArray::number(total_, 'f', 0) + " ms (cpu " + QByteArray::number(totalCpu_, 'f', 0) + ")";
         total_ = totalCpu_ = 0;
         return out;
     }
@@ -140,13 +142,14 @@ private:
         *pending_ = true;
         auto asked = std::make_shared<QElapsedTimer>();
         asked->start();
-        database_->submit([asked, pending = pending_, longest = longest_](DatabaseConnection&) -> DatabaseExecutor::Completion {
-            const qint64 waited = asked->elapsed();
-            return [waited, pending, longest] {
-                *longest = std::max(*longest, waited);
-                *pending = false;
-            };
-        });
+        database_->submit(
+            [asked, pending = pending_, longest = longest_](DatabaseConnection&) -> DatabaseExecutor::Completion {
+                const qint64 waited = asked->elapsed();
+                return [waited, pending, longest] {
+                    *longest = std::max(*longest, waited);
+                    *pending = false;
+                };
+            });
     }
 
     std::shared_ptr<AppDatabase> database_;
@@ -207,10 +210,11 @@ QByteArray xtreamRoad(int rows) {
     server.run([&](bench::BodyServer& s) { s.setBody(next); });
     const bench::Round stored = bench::measure([&] { wait(stack.repository->refreshChannels(std::nullopt)); });
     const bench::Round same = bench::measure([&] { wait(stack.repository->refreshChannels(std::nullopt)); });
-    for (const auto& [label, r] : {std::pair{"into an empty table", empty}, std::pair{"over the stored rows, 1 % renamed", stored},
-                                   std::pair{"the same answer again", same}})
-        std::printf("  refresh %s: %.0f ms, cpu %.0f ms, UI thread %.0f ms, longest UI stall %lld ms\n", label, r.wallMs,
-                    r.cpuMs, r.uiCpuMs, static_cast<long long>(r.stallMs));
+    for (const auto& [label, r] :
+         {std::pair{"into an empty table", empty}, std::pair{"over the stored rows, 1 % renamed", stored},
+          std::pair{"the same answer again", same}})
+        std::printf("  refresh %s: %.0f ms, cpu %.0f ms, UI thread %.0f ms, longest UI stall %lld ms\n", label,
+                    r.wallMs, r.cpuMs, r.uiCpuMs, static_cast<long long>(r.stallMs));
     std::printf("  another write asked for meanwhile (into the empty table) waited at most %lld ms for the writer\n",
                 static_cast<long long>(writerWaitMs));
     std::printf("  rows stored: %lld\n", static_cast<long long>(stack.channelRows()));
@@ -227,8 +231,9 @@ QByteArray xtreamRoad(int rows) {
     searchTimer.start();
     for (const char* q : queries) wait(stack.repository->searchChannels(QString::fromUtf8(q), excluded));
     const double searchMs = double(searchTimer.nsecsElapsed()) / 1e6 / 5;
-    std::printf("  page of 50 with an excluded set: of a category %.2f ms, of all categories (offsets 0 to 2,000) %.1f ms\n",
-                pageMs, allMs);
+    std::printf(
+        "  page of 50 with an excluded set: of a category %.2f ms, of all categories (offsets 0 to 2,000) %.1f ms\n",
+        pageMs, allMs);
     std::printf("  search over every row: %.1f ms; peak resident size %.0f MB\n", searchMs, bench::peakRssMb());
     return QString::asprintf("summary: kind=live rows=%d empty_cpu_ms=%.0f stored_cpu_ms=%.0f ui_cpu_ms=%.0f "
                              "ui_stall_max_ms=%lld peak_rss_mb=%.0f search_ms=%.0f",

@@ -76,14 +76,40 @@ private:
 
 // `hls`: a playlist of 1 s segments, else one MPEG-TS file.
 bool makeChannel(const QString& folder, const QString& name, const char* pattern, bool hls) {
-    QStringList args{"-v", "error", "-y", "-f", "lavfi", "-i", QString::fromLatin1(pattern), "-f", "lavfi", "-i",
-                     "sine=frequency=440:duration=60", "-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt",
-                     "yuv420p", "-c:a", "aac", "-shortest"};
+    QStringList args{"-v",
+                     "error",
+                     "-y",
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     QString::fromLatin1(pattern),
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     "sine=frequency=440:duration=60",
+                     "-c:v",
+                     "libx264",
+                     "-preset",
+                     "ultrafast",
+                     "-g",
+                     "25",
+                     "-pix_fmt",
+                     "yuv420p",
+                     "-c:a",
+                     "aac",
+                     "-shortest"};
     if (hls) {
-        args << "-f" << "hls" << "-hls_time" << "1" << "-hls_list_size" << "0" << "-hls_segment_filename"
-             << QDir(folder).filePath(name + "_%d.ts") << QDir(folder).filePath(name + ".m3u8");
+        args << "-f"
+             << "hls"
+             << "-hls_time"
+             << "1"
+             << "-hls_list_size"
+             << "0"
+             << "-hls_segment_filename" << QDir(folder).filePath(name + "_%d.ts")
+             << QDir(folder).filePath(name + ".m3u8");
     } else {
-        args << "-f" << "mpegts" << QDir(folder).filePath(name + ".ts");
+        args << "-f"
+             << "mpegts" << QDir(folder).filePath(name + ".ts");
     }
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), args);

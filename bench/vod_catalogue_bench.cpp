@@ -48,10 +48,10 @@ QByteArray vodStreams(int rows, int changed = 0) {
         if (i) out += ",\n";
         const QByteArray n = QByteArray::number(i);
         out += R"({"num":)" + n + R"(,"name":"Film )" + QByteArray::number((i * 7919) % rows) +
-               (changed > 0 && i % changed == 0 ? " (2019)" : " 2019") + R"(","stream_type":"movie","stream_id":)" + QByteArray::number(500000 + i) +
-               R"(,"stream_icon":"http://img.example/)" + n + R"(.jpg","rating":")" + QByteArray::number(i % 10) +
-               R"(.5","added":"1700000000","category_id":")" + QByteArray::number(i % categories) +
-               R"(","container_extension":"mkv"})";
+               (changed > 0 && i % changed == 0 ? " (2019)" : " 2019") + R"(","stream_type":"movie","stream_id":)" +
+               QByteArray::number(500000 + i) + R"(,"stream_icon":"http://img.example/)" + n + R"(.jpg","rating":")" +
+               QByteArray::number(i % 10) + R"(.5","added":"1700000000","category_id":")" +
+               QByteArray::number(i % categories) + R"(","container_extension":"mkv"})";
     }
     out += "]";
     return out;
@@ -81,10 +81,13 @@ int main(int argc, char** argv) {
         auto secure = std::make_shared<SecureStorage>(std::make_shared<MemorySecureStore>());
         auto profiles = std::make_shared<ActiveProfileProvider>(database, prefs, secure);
         auto http = NetworkModule::buildHttpClient(DeploymentConfig{}, HttpClientOptions{});
-        auto providers = std::make_shared<ProviderService>(http, std::make_shared<ActiveProfileSource>(profiles), prefs);
-        auto repository = std::make_shared<VodRepositoryImpl>(std::make_shared<VodRemoteDatasource>(http, profiles, providers),
-                                                              std::make_shared<VodLocalDatasource>(database), database, prefs);
-        const qint64 id = QCoro::waitFor(database->insertProfile(ProfilesCompanion::insert("Bench", base, "korva", "s3cret", "xtream")));
+        auto providers =
+            std::make_shared<ProviderService>(http, std::make_shared<ActiveProfileSource>(profiles), prefs);
+        auto repository =
+            std::make_shared<VodRepositoryImpl>(std::make_shared<VodRemoteDatasource>(http, profiles, providers),
+                                                std::make_shared<VodLocalDatasource>(database), database, prefs);
+        const qint64 id = QCoro::waitFor(
+            database->insertProfile(ProfilesCompanion::insert("Bench", base, "korva", "s3cret", "xtream")));
         prefs->setInt("active_profile_id", int(id));
         QCoro::waitFor(database->getProfiles());
 
@@ -95,14 +98,16 @@ int main(int argc, char** argv) {
             QTimer::singleShot(1000, &idle, &QEventLoop::quit);
             watch.start();
             idle.exec();
-            std::printf("  idle baseline: longest gap of the 10 ms timer %lld ms\n", static_cast<long long>(watch.stopMs()));
+            std::printf("  idle baseline: longest gap of the 10 ms timer %lld ms\n",
+                        static_cast<long long>(watch.stopMs()));
         }
         const bench::Round empty = bench::measure([&] { QCoro::waitFor(repository->refreshVodItems(std::nullopt)); });
         server.run([&](bench::BodyServer& s) { s.setBody(next); });
         const bench::Round stored = bench::measure([&] { QCoro::waitFor(repository->refreshVodItems(std::nullopt)); });
         const bench::Round same = bench::measure([&] { QCoro::waitFor(repository->refreshVodItems(std::nullopt)); });
-        for (const auto& [label, r] : {std::pair{"into an empty table", empty}, std::pair{"over the stored rows, 1 % renamed", stored},
-                                       std::pair{"the same answer again", same}})
+        for (const auto& [label, r] :
+             {std::pair{"into an empty table", empty}, std::pair{"over the stored rows, 1 % renamed", stored},
+              std::pair{"the same answer again", same}})
             std::printf("  refresh %s: %.0f ms, cpu %.0f ms, UI thread %.0f ms, longest UI stall %lld ms\n", label,
                         r.wallMs, r.cpuMs, r.uiCpuMs, static_cast<long long>(r.stallMs));
         const qint64 stored_rows =
@@ -116,11 +121,11 @@ int main(int argc, char** argv) {
         const double searchMs = double(searchTimer.nsecsElapsed()) / 1e6 / 5;
         const double rss = bench::peakRssMb();
         std::printf("  search over every row: %.1f ms; peak resident size %.0f MB\n", searchMs, rss);
-        summary = QString::asprintf("summary: kind=vod rows=%d empty_cpu_ms=%.0f stored_cpu_ms=%.0f ui_cpu_ms=%.0f "
-                                    "ui_stall_max_ms=%lld peak_rss_mb=%.0f search_ms=%.0f",
-                                    rows, empty.cpuMs, stored.cpuMs, std::max({empty.uiCpuMs, stored.uiCpuMs, same.uiCpuMs}),
-                                    static_cast<long long>(std::max({empty.stallMs, stored.stallMs, same.stallMs})), rss,
-                                    searchMs)
+        summary = QString::asprintf(
+                      "summary: kind=vod rows=%d empty_cpu_ms=%.0f stored_cpu_ms=%.0f ui_cpu_ms=%.0f "
+                      "ui_stall_max_ms=%lld peak_rss_mb=%.0f search_ms=%.0f",
+                      rows, empty.cpuMs, stored.cpuMs, std::max({empty.uiCpuMs, stored.uiCpuMs, same.uiCpuMs}),
+                      static_cast<long long>(std::max({empty.stallMs, stored.stallMs, same.stallMs})), rss, searchMs)
                       .toUtf8();
         Folders::setRoot({});
     }

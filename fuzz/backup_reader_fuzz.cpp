@@ -37,15 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BackupData read;
     try {
         read = BackupData::fromJson(QByteArrayView(data, qsizetype(size)));
-    } catch (const BackupException&) {
-        return 0;
-    }
+    } catch (const BackupException&) { return 0; }
 
     try {
         if (!sameDocument(BackupData::fromJson(read.toJson()), read)) std::abort();
-    } catch (const BackupException&) {
-        std::abort();
-    }
+    } catch (const BackupException&) { std::abort(); }
 
     for (const bool pinVerified : {false, true}) {
         const BackupRestorePlan plan = BackupRestorePlan::from(read, pinVerified);

@@ -78,7 +78,9 @@ int main(int argc, char* argv[]) {
         }
     };
     steps.runRootView = [runRootView] { runRootView(nullptr); };
-    steps.showDatabaseError = [runRootView](const UnreadableDatabaseException& unreadable) { runRootView(&unreadable); };
+    steps.showDatabaseError = [runRootView](const UnreadableDatabaseException& unreadable) {
+        runRootView(&unreadable);
+    };
     StartupSequence startup(StartupSequence::withHooks(std::move(steps), startupHooks()));
 
     // Started from inside the event loop so that a failed start can end it.

@@ -170,9 +170,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // opening the last of the settings screens is an achievement event
     locator.registerLazySingleton<AppRouter>([] {
         auto& l = serviceLocator();
-        std::shared_ptr<AuthStateSource> auth = l.isRegistered<AuthStateSource>()
-                                                    ? l.get<AuthStateSource>()
-                                                    : std::make_shared<ManualAuthStateSource>();
+        std::shared_ptr<AuthStateSource> auth =
+            l.isRegistered<AuthStateSource>() ? l.get<AuthStateSource>() : std::make_shared<ManualAuthStateSource>();
         auto router = std::make_shared<AppRouter>(auth);
         AppRouter* raw = router.get();
         QObject::connect(raw, &AppRouter::currentChanged, raw, [raw] {
@@ -221,8 +220,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     });
     // beside it, the engines of the players a screen owns (the multi-screen's cells)
     locator.registerLazySingleton<PlayerEngineFactory>([] {
-        return std::make_shared<PlayerEngineFactory>(PlayerEngineFactory{
-            [](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> { return std::make_unique<MpvPlayer>(config); }});
+        return std::make_shared<PlayerEngineFactory>(
+            PlayerEngineFactory{[](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> {
+                return std::make_unique<MpvPlayer>(config);
+            }});
     });
 
     // The root view's reminder overlay sees the same service as its reminder source
@@ -247,7 +248,9 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         VisualFilterService::init();
     };
     // The collections keep class-level state, read once before the first screen.
-    hooks.initCollections = [&locator] { CollectionsService::init(*locator.get<PreferencesStore>(), *Clock::system()); };
+    hooks.initCollections = [&locator] {
+        CollectionsService::init(*locator.get<PreferencesStore>(), *Clock::system());
+    };
     locator.registerLazySingleton<ColorFilterSource>([] { return std::make_shared<VisualFilterColorSource>(); });
 
     // A change of theme mode is an achievement event
@@ -313,9 +316,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         co_await ParentalControl::load();
     };
 
-    locator.registerLazySingleton<SubProfileRepository>([&locator] {
-        return std::make_shared<SubProfileRepositoryImpl>(locator.get<SubProfileLocalDatasource>());
-    });
+    locator.registerLazySingleton<SubProfileRepository>(
+        [&locator] { return std::make_shared<SubProfileRepositoryImpl>(locator.get<SubProfileLocalDatasource>()); });
 
     // Nothing asks OMDb yet
     locator.registerLazySingleton<OmdbDatasource>(
@@ -330,9 +332,9 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         [&locator] { return std::make_shared<ProfileRemoteDatasource>(locator.get<HttpClient>()); });
 
     locator.registerLazySingleton<ProviderService>([&locator] {
-        return std::make_shared<ProviderService>(locator.get<HttpClient>(),
-                                                 std::make_shared<ActiveProfileSource>(locator.get<ActiveProfileProvider>()),
-                                                 locator.get<PreferencesStore>());
+        return std::make_shared<ProviderService>(
+            locator.get<HttpClient>(), std::make_shared<ActiveProfileSource>(locator.get<ActiveProfileProvider>()),
+            locator.get<PreferencesStore>());
     });
 
     // Its own client, with the deployment's TMDB token and host
@@ -370,9 +372,9 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     });
     // Beside 49: the external players hand out resolved addresses
     locator.registerLazySingleton<ExternalPlayers>([&locator] {
-        return std::make_shared<ExternalPlayers>(
-            [resolver = locator.get<StreamResolver>()](QString address) { return resolver->resolve(std::move(address)); },
-            ProcessRunner::system(), UrlOpener::system());
+        return std::make_shared<ExternalPlayers>([resolver = locator.get<StreamResolver>()](
+                                                     QString address) { return resolver->resolve(std::move(address)); },
+                                                 ProcessRunner::system(), UrlOpener::system());
     });
 
     locator.registerLazySingleton<StreamResolver>(
@@ -421,7 +423,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     });
 
     locator.registerLazySingleton<EpgRepository>([&locator] {
-        return std::make_shared<EpgRepositoryImpl>(locator.get<EpgRemoteDatasource>(), locator.get<EpgLocalDatasource>());
+        return std::make_shared<EpgRepositoryImpl>(locator.get<EpgRemoteDatasource>(),
+                                                   locator.get<EpgLocalDatasource>());
     });
 
     locator.registerLazySingleton<RpgClassCalculator>(
@@ -437,8 +440,9 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         [&locator] { return std::make_shared<ValidateProfileUseCase>(locator.get<ProfileRepository>()); });
 
     locator.registerLazySingleton<VodRepository>([&locator] {
-        return std::make_shared<VodRepositoryImpl>(locator.get<VodRemoteDatasource>(), locator.get<VodLocalDatasource>(),
-                                                   locator.get<AppDatabase>(), locator.get<PreferencesStore>());
+        return std::make_shared<VodRepositoryImpl>(locator.get<VodRemoteDatasource>(),
+                                                   locator.get<VodLocalDatasource>(), locator.get<AppDatabase>(),
+                                                   locator.get<PreferencesStore>());
     });
 
     locator.registerLazySingleton<LeaderboardService>([&locator] {
@@ -450,9 +454,9 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         [&locator] { return std::make_shared<GetEpgForChannelUseCase>(locator.get<EpgRepository>()); });
 
     locator.registerLazySingleton<LiveRepository>([&locator] {
-        return std::make_shared<LiveRepositoryImpl>(locator.get<LiveRemoteDatasource>(), locator.get<LiveLocalDatasource>(),
-                                                    locator.get<ActiveProfileProvider>(), locator.get<AppDatabase>(),
-                                                    locator.get<PreferencesStore>());
+        return std::make_shared<LiveRepositoryImpl>(
+            locator.get<LiveRemoteDatasource>(), locator.get<LiveLocalDatasource>(),
+            locator.get<ActiveProfileProvider>(), locator.get<AppDatabase>(), locator.get<PreferencesStore>());
     });
     locator.registerLazySingleton<SeriesRepository>([&locator] {
         return std::make_shared<SeriesRepositoryImpl>(locator.get<SeriesRemoteDatasource>(),

@@ -22,7 +22,8 @@ public:
 
     static void init(QQmlEngine& engine);
     // False when the root view could not be built (already reported). `unreadableDatabase`: see loadRootView.
-    static bool runGuarded(QQmlApplicationEngine& engine, const UnreadableDatabaseException* unreadableDatabase = nullptr);
+    static bool runGuarded(QQmlApplicationEngine& engine,
+                           const UnreadableDatabaseException* unreadableDatabase = nullptr);
 
     // The error handler: logs the error's text and the head of its stack.
     static void reportError(const QString& text, const QString& stack = {});

@@ -47,8 +47,12 @@ FrameController::FrameController(AppRouter* router, std::shared_ptr<ColorFilterS
                                  std::shared_ptr<AchievementToastChain> toasts,
                                  std::shared_ptr<EpgReminderSource> reminders, std::shared_ptr<Clock> clock,
                                  QObject* parent)
-    : QObject(parent), router_(router), filters_(std::move(filters)), toasts_(std::move(toasts)),
-      reminders_(std::move(reminders)), clock_(clock ? std::move(clock) : Clock::system()) {
+    : QObject(parent),
+      router_(router),
+      filters_(std::move(filters)),
+      toasts_(std::move(toasts)),
+      reminders_(std::move(reminders)),
+      clock_(clock ? std::move(clock) : Clock::system()) {
     reminderTimer_ = clock_->createTimer();
     connect(reminderTimer_.get(), &ClockTimer::timeout, this, &FrameController::reminderExpired);
     if (filters_) connect(filters_.get(), &ColorFilterSource::filtersChanged, this, &FrameController::updateFilters);
@@ -96,6 +100,5 @@ void FrameController::setOverlaysShown(bool shown) {
     } catch (const std::exception& e) {
         // The frame works on without reminders.
         klog::line(QStringLiteral("[APP] Reminder service unavailable: %1").arg(QString::fromUtf8(e.what())));
-    } catch (...) {
-    }
+    } catch (...) {}
 }

@@ -29,7 +29,8 @@ void SQml::reload() {
         // S.key(a, b) is messageArgs bound to the key; a new function per language so bindings that call
         // it run again. Bound with the built-in bind rather than compiled script, since S may be made
         // in the middle of a lookup.
-        QJSValue bound = messageArgs_.property(QStringLiteral("bind")).callWithInstance(messageArgs_, {self_, QJSValue(info.key)});
+        QJSValue bound =
+            messageArgs_.property(QStringLiteral("bind")).callWithInstance(messageArgs_, {self_, QJSValue(info.key)});
         values.insert(info.key, QVariant::fromValue(bound));
     }
     insert(values);

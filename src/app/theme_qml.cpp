@@ -22,10 +22,10 @@ AppColorsQml::AppColorsQml(ThemeManager* manager, QObject* parent) : QObject(par
     animation_->setEndValue(1.0);
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         const double t = v.toDouble();
-        shown_ = Palette{mix(from_.background, to_.background, t),         mix(from_.surface, to_.surface, t),
-                         mix(from_.surfaceVariant, to_.surfaceVariant, t), mix(from_.textPrimary, to_.textPrimary, t),
-                         mix(from_.textSecondary, to_.textSecondary, t),
-                         mix(from_.shimmerHighlight, to_.shimmerHighlight, t)};
+        shown_ = Palette{
+            mix(from_.background, to_.background, t),         mix(from_.surface, to_.surface, t),
+            mix(from_.surfaceVariant, to_.surfaceVariant, t), mix(from_.textPrimary, to_.textPrimary, t),
+            mix(from_.textSecondary, to_.textSecondary, t),   mix(from_.shimmerHighlight, to_.shimmerHighlight, t)};
         accent_ = mix(accentFrom_, accentTo_, t);
         Q_EMIT paletteChanged();
     });
@@ -87,7 +87,9 @@ void ResponsiveQml::setWindowWidth(double w) {
 
 bool ResponsiveQml::isDesktop() const { return Responsive::isDesktop(width_); }
 int ResponsiveQml::posterGridColumns() const { return Responsive::posterGridColumns(width_); }
-int ResponsiveQml::posterGridColumnsWithPreference() const { return Responsive::posterGridColumnsWithPreference(width_); }
+int ResponsiveQml::posterGridColumnsWithPreference() const {
+    return Responsive::posterGridColumnsWithPreference(width_);
+}
 int ResponsiveQml::liveListColumns() const { return Responsive::liveListColumns(width_); }
 int ResponsiveQml::navCardColumns() const { return Responsive::navCardColumns(width_); }
 double ResponsiveQml::channelTileHeight() const { return Responsive::channelTileHeight(width_); }

@@ -97,7 +97,9 @@ public:
     TextStyle labelMedium() const { return style(colors_->textSecondary(), 500, 12); }
 
     // A style of the given colour, weight and size in the user's font.
-    Q_INVOKABLE TextStyle font(const QColor& color, int weight, double size) const { return style(color, weight, size); }
+    Q_INVOKABLE TextStyle font(const QColor& color, int weight, double size) const {
+        return style(color, weight, size);
+    }
     // The QFont of a style with a size, weight and letter spacing override (0 keeps the style's).
     Q_INVOKABLE QFont fontOf(const QString& family, int weight, double size, double letterSpacing = 0) const;
 
@@ -105,7 +107,9 @@ Q_SIGNALS:
     void stylesChanged();
 
 private:
-    TextStyle style(QColor color, int weight, double size) const { return TextStyle{fontFamily(), size, weight, color}; }
+    TextStyle style(QColor color, int weight, double size) const {
+        return TextStyle{fontFamily(), size, weight, color};
+    }
 
     QPointer<ThemeManager> manager_;
     AppColorsQml* colors_;

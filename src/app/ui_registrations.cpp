@@ -59,7 +59,8 @@ void registerUiControllers(ServiceLocator& locator) {
         return std::make_shared<FavoritesBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>());
     });
     // 44
-    locator.registerFactory<SeasonBloc>([&locator] { return std::make_shared<SeasonBloc>(locator.get<SeasonService>()); });
+    locator.registerFactory<SeasonBloc>(
+        [&locator] { return std::make_shared<SeasonBloc>(locator.get<SeasonService>()); });
     // 45
     locator.registerFactory<ChallengesBloc>([&locator] {
         return std::make_shared<ChallengesBloc>(locator.get<ChallengeService>(), locator.get<SeasonService>());
@@ -76,12 +77,11 @@ void registerUiControllers(ServiceLocator& locator) {
     });
     // 76
     locator.registerLazySingleton<AuthBloc>([&locator] {
-        return std::make_shared<AuthBloc>(locator.get<GetProfilesUseCase>(), locator.get<AddProfileUseCase>(),
-                                          locator.get<DeleteProfileUseCase>(), locator.get<ValidateProfileUseCase>(),
-                                          std::make_shared<ProviderServiceSession>([&locator] {
-                                              return locator.isRegistered<ProviderService>() ? locator.get<ProviderService>()
-                                                                                             : nullptr;
-                                          }));
+        return std::make_shared<AuthBloc>(
+            locator.get<GetProfilesUseCase>(), locator.get<AddProfileUseCase>(), locator.get<DeleteProfileUseCase>(),
+            locator.get<ValidateProfileUseCase>(), std::make_shared<ProviderServiceSession>([&locator] {
+                return locator.isRegistered<ProviderService>() ? locator.get<ProviderService>() : nullptr;
+            }));
     });
     // 77
     locator.registerFactory<SearchBloc>([&locator] {
@@ -93,7 +93,8 @@ void registerUiControllers(ServiceLocator& locator) {
     // 78: one per visit of the movie catalogue
     locator.registerFactory<VodBloc>([&locator] {
         return std::make_shared<VodBloc>(locator.get<GetVodCategoriesUseCase>(), locator.get<GetVodItemsUseCase>(),
-                                         locator.get<VodRepository>(), locator.get<PreferencesStore>(), Clock::system());
+                                         locator.get<VodRepository>(), locator.get<PreferencesStore>(),
+                                         Clock::system());
     });
     // 82 and 83: one per detail screen
     locator.registerFactory<SeriesDetailBloc>(

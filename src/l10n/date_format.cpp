@@ -33,10 +33,12 @@ QString formatLocalDate(const QDate& date, const QString& pattern, const QString
 QString formatLocalDateSkeleton(const QDate& date, const QString& skeleton, const QString& language) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale((language.toStdString() + "@numbers=latn").c_str());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
     if (U_FAILURE(status)) return formatLocalDate(date, skeleton, language);
     const icu::UnicodeString pattern = generator->getBestPattern(
         icu::UnicodeString(reinterpret_cast<const char16_t*>(skeleton.utf16()), int32_t(skeleton.size())), status);
     if (U_FAILURE(status)) return formatLocalDate(date, skeleton, language);
-    return formatLocalDate(date, QString(reinterpret_cast<const QChar*>(pattern.getBuffer()), pattern.length()), language);
+    return formatLocalDate(date, QString(reinterpret_cast<const QChar*>(pattern.getBuffer()), pattern.length()),
+                           language);
 }

@@ -18,7 +18,9 @@ QString canonicalLanguageCode(const QString& locale) {
     return id.section(QLatin1Char('_'), 0, 0).toLower();
 }
 
-bool isSupportedLanguage(const QString& locale) { return supportedLanguageCodes().contains(canonicalLanguageCode(locale)); }
+bool isSupportedLanguage(const QString& locale) {
+    return supportedLanguageCodes().contains(canonicalLanguageCode(locale));
+}
 
 QString resolveInterfaceLanguage(const QString& locale) {
     const QString code = canonicalLanguageCode(locale);

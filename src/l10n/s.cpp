@@ -76,8 +76,7 @@ std::shared_ptr<const S> S::of() {
     if (locator.isRegistered<ThemeManager>()) {
         try {
             locale = locator.get<ThemeManager>()->locale();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     return lookupS(resolveInterfaceLanguage(locale));
 }
@@ -97,8 +96,9 @@ const QList<SKeyInfo>& sKeys() {
 #define KRV_S_TEXT(key) list.append({QStringLiteral(#key), {}});
 #define KRV_S_TEXT_AS(accessor, key) list.append({QStringLiteral(#key), {}});
 #define KRV_S_MESSAGE1(key, T1, a1) list.append({QStringLiteral(#key), {QStringLiteral(#a1)}});
-#define KRV_S_MESSAGE2(key, T1, a1, T2, a2) list.append({QStringLiteral(#key), {QStringLiteral(#a1), QStringLiteral(#a2)}});
-#define KRV_S_MESSAGE3(key, T1, a1, T2, a2, T3, a3) \
+#define KRV_S_MESSAGE2(key, T1, a1, T2, a2)                                                                            \
+    list.append({QStringLiteral(#key), {QStringLiteral(#a1), QStringLiteral(#a2)}});
+#define KRV_S_MESSAGE3(key, T1, a1, T2, a2, T3, a3)                                                                    \
     list.append({QStringLiteral(#key), {QStringLiteral(#a1), QStringLiteral(#a2), QStringLiteral(#a3)}});
 #include "l10n/s_keys.inc"
 #include "l10n/s_messages.inc"

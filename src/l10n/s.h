@@ -31,20 +31,20 @@ public:
     static void installCatalogue(const QString& language, QHash<QString, QString> texts);
     static void reloadCatalogue(const QString& language);
 
-#define KRV_S_TEXT(key) \
+#define KRV_S_TEXT(key)                                                                                                \
     QString key() const { return text(QStringLiteral(#key)); }
-#define KRV_S_TEXT_AS(accessor, key) \
+#define KRV_S_TEXT_AS(accessor, key)                                                                                   \
     QString accessor() const { return text(QStringLiteral(#key)); }
-#define KRV_S_MESSAGE1(key, T1, a1) \
+#define KRV_S_MESSAGE1(key, T1, a1)                                                                                    \
     QString key(T1 a1) const { return message(QStringLiteral(#key), {{QStringLiteral(#a1), a1}}); }
-#define KRV_S_MESSAGE2(key, T1, a1, T2, a2)                                                              \
-    QString key(T1 a1, T2 a2) const {                                                                    \
-        return message(QStringLiteral(#key), {{QStringLiteral(#a1), a1}, {QStringLiteral(#a2), a2}});     \
+#define KRV_S_MESSAGE2(key, T1, a1, T2, a2)                                                                            \
+    QString key(T1 a1, T2 a2) const {                                                                                  \
+        return message(QStringLiteral(#key), {{QStringLiteral(#a1), a1}, {QStringLiteral(#a2), a2}});                  \
     }
-#define KRV_S_MESSAGE3(key, T1, a1, T2, a2, T3, a3)                                                       \
-    QString key(T1 a1, T2 a2, T3 a3) const {                                                              \
-        return message(QStringLiteral(#key),                                                              \
-                       {{QStringLiteral(#a1), a1}, {QStringLiteral(#a2), a2}, {QStringLiteral(#a3), a3}}); \
+#define KRV_S_MESSAGE3(key, T1, a1, T2, a2, T3, a3)                                                                    \
+    QString key(T1 a1, T2 a2, T3 a3) const {                                                                           \
+        return message(QStringLiteral(#key),                                                                           \
+                       {{QStringLiteral(#a1), a1}, {QStringLiteral(#a2), a2}, {QStringLiteral(#a3), a3}});             \
     }
 #include "l10n/s_keys.inc"
 #include "l10n/s_messages.inc"

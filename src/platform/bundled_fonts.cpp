@@ -8,8 +8,12 @@
 #include <QGuiApplication>
 
 QStringList BundledFonts::expectedFamilies() {
-    return {QStringLiteral("Inter"),          QStringLiteral("Nunito"),         QStringLiteral("Roboto"),
-            QStringLiteral("Poppins"),        QStringLiteral("JetBrains Mono"), QStringLiteral("Press Start 2P"),
+    return {QStringLiteral("Inter"),
+            QStringLiteral("Nunito"),
+            QStringLiteral("Roboto"),
+            QStringLiteral("Poppins"),
+            QStringLiteral("JetBrains Mono"),
+            QStringLiteral("Press Start 2P"),
             QStringLiteral("Font Awesome 6 Free")};
 }
 

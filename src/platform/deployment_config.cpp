@@ -47,7 +47,8 @@ DeploymentConfig DeploymentConfig::load(const QString& filePath) {
         c.speedTestUrl = o.value("speedTestUrl").toString();
         c.youtubeHost = o.value("youtubeHost").toString();
         c.productWebHost = o.value("productWebHost").toString();
-        if (const QString host = o.value("diagnosticLookupHost").toString(); !host.isEmpty()) c.diagnosticLookupHost = host;
+        if (const QString host = o.value("diagnosticLookupHost").toString(); !host.isEmpty())
+            c.diagnosticLookupHost = host;
         c.castDiscovery = o.value("castDiscovery").toString();
         c.httpsOnlyHosts = toList(o.value("httpsOnlyHosts"));
         const auto pins = o.value("certificatePins").toObject();

@@ -8,15 +8,15 @@
 // environment variable (KORVALUNE_<UPPER_SNAKE_NAME>). Nothing secret is compiled in: an empty value
 // means the feature is unavailable.
 struct DeploymentConfig {
-    QString accountHost;        // account service host (https only), e.g. "api.example.org"
-    QString tmdbToken;          // TMDB bearer token
-    QString tmdbApiHost;        // e.g. "api.themoviedb.org"
-    QString tmdbImageHost;      // e.g. "image.tmdb.org"
-    QString dohResolverUrl;     // DNS-over-HTTPS JSON resolver address
-    QString geoPrimaryUrl;      // first IP geolocation service
-    QString geoFallbackUrl;     // second IP geolocation service
-    QString speedTestUrl;       // download endpoint of the speed test
-    QString youtubeHost;        // trailers
+    QString accountHost;    // account service host (https only), e.g. "api.example.org"
+    QString tmdbToken;      // TMDB bearer token
+    QString tmdbApiHost;    // e.g. "api.themoviedb.org"
+    QString tmdbImageHost;  // e.g. "image.tmdb.org"
+    QString dohResolverUrl; // DNS-over-HTTPS JSON resolver address
+    QString geoPrimaryUrl;  // first IP geolocation service
+    QString geoFallbackUrl; // second IP geolocation service
+    QString speedTestUrl;   // download endpoint of the speed test
+    QString youtubeHost;    // trailers
     // Host name of the product's web site, printed on share cards and the profile card and at the end of
     // share texts; empty leaves those lines out.
     QString productWebHost;
@@ -26,9 +26,9 @@ struct DeploymentConfig {
     // "address:port" the receiver search sends its query to instead of the mDNS group, e.g. a responder on
     // 127.0.0.1 to try casting by hand; empty: the group.
     QString castDiscovery;
-    QStringList httpsOnlyHosts; // hosts the HTTP client never reaches over plain http
+    QStringList httpsOnlyHosts;                  // hosts the HTTP client never reaches over plain http
     QHash<QString, QStringList> certificatePins; // host -> base64 SHA-256 SPKI pins
-    QString quickConnectName;   // optional built-in quick-connect account
+    QString quickConnectName;                    // optional built-in quick-connect account
     QString quickConnectServer;
     QString quickConnectUsername;
     QString quickConnectPassword;

@@ -133,7 +133,8 @@ public:
         CpuFigures figures;
         for (const QString& line : read("proc/cpuinfo").split(QLatin1Char('\n'))) {
             const QString key = line.section(QLatin1Char(':'), 0, 0).trimmed();
-            if (key == QLatin1String("model name") || key == QLatin1String("Model") || key == QLatin1String("Hardware")) {
+            if (key == QLatin1String("model name") || key == QLatin1String("Model") ||
+                key == QLatin1String("Hardware")) {
                 figures.model = line.section(QLatin1Char(':'), 1).trimmed();
                 if (key == QLatin1String("model name")) break;
             }
@@ -172,7 +173,8 @@ public:
 #ifdef Q_OS_UNIX
         struct utsname names {};
         if (root_ == QLatin1String("/") && ::uname(&names) == 0)
-            figures.kernel = QString::fromLocal8Bit(names.sysname) + QLatin1Char(' ') + QString::fromLocal8Bit(names.release);
+            figures.kernel =
+                QString::fromLocal8Bit(names.sysname) + QLatin1Char(' ') + QString::fromLocal8Bit(names.release);
 #endif
         if (figures.kernel.isEmpty()) figures.kernel = read("proc/sys/kernel/osrelease").trimmed();
         co_return figures;
@@ -220,7 +222,9 @@ private:
 
 } // namespace
 
-std::shared_ptr<DeviceProbes> DeviceProbes::linuxFiles(QString root) { return std::make_shared<LinuxDeviceProbes>(std::move(root)); }
+std::shared_ptr<DeviceProbes> DeviceProbes::linuxFiles(QString root) {
+    return std::make_shared<LinuxDeviceProbes>(std::move(root));
+}
 
 std::shared_ptr<DeviceProbes> DeviceProbes::forThisSystem() {
 #ifdef Q_OS_WIN

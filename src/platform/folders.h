@@ -6,11 +6,11 @@
 // (or setRoot in tests) so the app runs against an empty home.
 namespace Folders {
 
-QString documents();           // the database and backups live here
-QString applicationSupport();  // preferences, deployment config
+QString documents();          // the database and backups live here
+QString applicationSupport(); // preferences, deployment config
 QString temporary();
-QString cache();               // image cache
-QString privateShare();        // files written for sharing (mode 0700)
+QString cache();        // image cache
+QString privateShare(); // files written for sharing (mode 0700)
 
 // Overrides the data root for this process; an empty path restores the default.
 void setRoot(const QString& path);

@@ -37,7 +37,8 @@ public:
     explicit SystemNetworkEnvironment(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {}
 
     QString connectionKind() override {
-        if (!QNetworkInformation::instance()) QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+        if (!QNetworkInformation::instance())
+            QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
         const QNetworkInformation* info = QNetworkInformation::instance();
         if (!info) return QStringLiteral("other");
         if (info->reachability() == QNetworkInformation::Reachability::Disconnected) return QStringLiteral("none");

@@ -17,12 +17,30 @@ namespace {
 QJsonObject encode(const QVariant& value) {
     QJsonObject o;
     switch (value.typeId()) {
-    case QMetaType::Bool: o["t"] = "bool"; o["v"] = value.toBool(); break;
-    case QMetaType::Int: o["t"] = "int"; o["v"] = value.toInt(); break;
-    case QMetaType::LongLong: o["t"] = "int"; o["v"] = value.toLongLong(); break;
-    case QMetaType::Double: o["t"] = "double"; o["v"] = value.toDouble(); break;
-    case QMetaType::QStringList: o["t"] = "list"; o["v"] = QJsonArray::fromStringList(value.toStringList()); break;
-    default: o["t"] = "string"; o["v"] = value.toString(); break;
+    case QMetaType::Bool:
+        o["t"] = "bool";
+        o["v"] = value.toBool();
+        break;
+    case QMetaType::Int:
+        o["t"] = "int";
+        o["v"] = value.toInt();
+        break;
+    case QMetaType::LongLong:
+        o["t"] = "int";
+        o["v"] = value.toLongLong();
+        break;
+    case QMetaType::Double:
+        o["t"] = "double";
+        o["v"] = value.toDouble();
+        break;
+    case QMetaType::QStringList:
+        o["t"] = "list";
+        o["v"] = QJsonArray::fromStringList(value.toStringList());
+        break;
+    default:
+        o["t"] = "string";
+        o["v"] = value.toString();
+        break;
     }
     return o;
 }
@@ -120,7 +138,8 @@ std::optional<int> PreferencesStore::getInt(const QString& key) const {
 
 std::optional<qint64> PreferencesStore::getInt64(const QString& key) const {
     const auto it = values_.constFind(key);
-    if (it == values_.cend() || (it->typeId() != QMetaType::Int && it->typeId() != QMetaType::LongLong)) return std::nullopt;
+    if (it == values_.cend() || (it->typeId() != QMetaType::Int && it->typeId() != QMetaType::LongLong))
+        return std::nullopt;
     return it->toLongLong();
 }
 

@@ -28,7 +28,8 @@ public:
     virtual ~ShareSheet() = default;
 
     // Returns the saved picture's path; throws ShareFailure when it could not be saved.
-    virtual QString sharePng(const QByteArray& png, const QString& stem, const QString& subject, const QString& text) = 0;
+    virtual QString sharePng(const QByteArray& png, const QString& stem, const QString& subject,
+                             const QString& text) = 0;
 
     static std::shared_ptr<ShareSheet> system(std::shared_ptr<UrlOpener> opener);
 };

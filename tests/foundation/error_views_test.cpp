@@ -78,7 +78,9 @@ TEST(GuardedLoader, AFailedScreenShowsTheErrorViewAndIsReported) {
             property alias loader: loader
             GuardedLoader { id: loader; anchors.fill: parent; source: "%1" }
             Text { objectName: "sibling"; text: "still here" }
-        })").arg(QUrl::fromLocalFile(broken.fileName()).toString()).toUtf8());
+        })")
+                                   .arg(QUrl::fromLocalFile(broken.fileName()).toString())
+                                   .toUtf8());
     ASSERT_TRUE(root);
     drainEvents();
     auto* loader = root->property("loader").value<QObject*>();

@@ -42,9 +42,7 @@ std::exception_ptr ptr(E e) {
 QString mapped(std::exception_ptr error, OtherErrors others) {
     try {
         throwAsFailure(error, others);
-    } catch (const Failure& f) {
-        return f.typeName() + "|" + f.message();
-    } catch (const std::exception& e) {
+    } catch (const Failure& f) { return f.typeName() + "|" + f.message(); } catch (const std::exception& e) {
         return "passed|" + errorText(e);
     }
     return {};
@@ -74,9 +72,7 @@ TEST(Errors, ARethrownErrorKeepsItsStack) {
     const ServerException original("x", 404);
     try {
         throwAsFailure(std::make_exception_ptr(original), OtherErrors::Rethrow);
-    } catch (const ServerException& e) {
-        EXPECT_EQ(e.stack(), original.stack());
-    }
+    } catch (const ServerException& e) { EXPECT_EQ(e.stack(), original.stack()); }
 }
 
 // A screen says the kind of failure in the user's words; the exception's text (type names, SQL, status
@@ -129,12 +125,14 @@ TEST(Errors, ShownFailureTextLogsTheDetailWithoutCredentials) {
     const QString shown = shownFailureText(
         QStringLiteral("[Detail] Not loaded"),
         std::make_exception_ptr(ServerException(
-            QStringLiteral("Erreur serveur (500) http://h:8080/player_api.php?username=korva&password=s3cret&action=get_vod_info"),
+            QStringLiteral(
+                "Erreur serveur (500) http://h:8080/player_api.php?username=korva&password=s3cret&action=get_vod_info"),
             500)));
     EXPECT_EQ(shown, failureText(FailureKind::server));
     ASSERT_EQ(log.lines().size(), 1);
     const QString& line = log.lines().first();
-    EXPECT_TRUE(line.startsWith("[Detail] Not loaded: ServerException[500]: Erreur serveur (500) http://h:8080/player_api.php"))
+    EXPECT_TRUE(
+        line.startsWith("[Detail] Not loaded: ServerException[500]: Erreur serveur (500) http://h:8080/player_api.php"))
         << line.toStdString();
     EXPECT_TRUE(line.contains("action=get_vod_info"));
     EXPECT_FALSE(line.contains("s3cret"));

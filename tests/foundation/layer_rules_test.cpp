@@ -15,23 +15,28 @@ namespace {
 
 struct Rule {
     const char* why;
-    QRegularExpression from;  // path of the including file, relative to src/
-    QStringList banned;       // include prefixes, relative to src/
+    QRegularExpression from; // path of the including file, relative to src/
+    QStringList banned;      // include prefixes, relative to src/
     // Includes banned unless they belong to the including file's own feature, named by the first capture.
     QRegularExpression otherFeatures = {};
 };
 
 const QList<Rule>& rules() {
     static const QList<Rule> all = {
-        {"core never includes a feature or the interface", QRegularExpression("^core/"),
+        {"core never includes a feature or the interface",
+         QRegularExpression("^core/"),
          {"features/", "app/", "shared/"}},
-        {"platform never includes core, a feature or the interface", QRegularExpression("^platform/"),
+        {"platform never includes core, a feature or the interface",
+         QRegularExpression("^platform/"),
          {"core/", "features/", "app/", "shared/"}},
         {"the local data layer never includes the network layer",
-         QRegularExpression("^core/database/|^features/[^/]+/data/[^/]*_local_datasource\\.[^/]+$"), {"core/network/"}},
+         QRegularExpression("^core/database/|^features/[^/]+/data/[^/]*_local_datasource\\.[^/]+$"),
+         {"core/network/"}},
         // features/catalogue is no screen of its own: it holds the list and detail pieces the movie and series
         // screens are built from, so any feature may use them.
-        {"a feature reaches another only through its domain/ or src/shared/", QRegularExpression("^features/"), {},
+        {"a feature reaches another only through its domain/ or src/shared/",
+         QRegularExpression("^features/"),
+         {},
          QRegularExpression("^features/(?!catalogue/)([^/]+)/(presentation|data)/")},
     };
     return all;

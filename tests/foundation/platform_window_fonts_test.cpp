@@ -49,5 +49,6 @@ TEST(BundledFonts, PreparedFolderHasEveryFamily) {
     LogCapture log;
     EXPECT_EQ(BundledFonts::load(folder), QStringList());
     EXPECT_EQ(log.count("[MAIN] Fonts missing"), 0);
-    for (const auto& family : BundledFonts::expectedFamilies()) EXPECT_EQ(BundledFonts::familyOrFallback(family), family);
+    for (const auto& family : BundledFonts::expectedFamilies())
+        EXPECT_EQ(BundledFonts::familyOrFallback(family), family);
 }

@@ -47,7 +47,8 @@ TEST(PreferencesStore, ListingRemovalAndWriteThrough) {
 TEST(PreferencesStore, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     QTemporaryDir dir;
     const auto path = dir.filePath("prefs.json");
-    for (const QByteArray& content : {QByteArray("{\"a\": {\"t\":\"int\",\"v\":"), QByteArray("[1,2]"), QByteArray("\xff\xfe")}) {
+    for (const QByteArray& content :
+         {QByteArray("{\"a\": {\"t\":\"int\",\"v\":"), QByteArray("[1,2]"), QByteArray("\xff\xfe")}) {
         {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -12,8 +12,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct Single { int id = 0; };
-struct Made { int id = 0; };
+struct Single {
+    int id = 0;
+};
+struct Made {
+    int id = 0;
+};
 struct Repository {
     virtual ~Repository() = default;
     virtual int answer() const = 0;
@@ -28,7 +32,10 @@ struct RepositoryImpl final : Repository {
 TEST(ServiceLocator, LifetimesAndLaziness) {
     ServiceLocator locator;
     int built = 0;
-    locator.registerLazySingleton<Single>([&] { ++built; return std::make_shared<Single>(); });
+    locator.registerLazySingleton<Single>([&] {
+        ++built;
+        return std::make_shared<Single>();
+    });
     locator.registerFactory<Made>([] { return std::make_shared<Made>(); });
     EXPECT_EQ(built, 0);
     EXPECT_FALSE(locator.isBuilt<Single>());

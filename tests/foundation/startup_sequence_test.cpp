@@ -125,14 +125,17 @@ TEST(StartupSequence, AnUnreadableDatabaseShowsItsPageAndStartsNothingThatReadsI
         const char* logLine;
     };
     const std::vector<Case> cases{
-        {"not a database", [] { throw UnreadableDatabaseException(26, "file is not a database", "/d/korvalune.db"); },
+        {"not a database",
+         [] { throw UnreadableDatabaseException(26, "file is not a database", "/d/korvalune.db"); },
          {"wm>", "wm<", "window>", "window<", "hooks", "page /d/korvalune.db (file is not a database)"},
-         "[DB] The database cannot be opened, the app is not started: /d/korvalune.db (file is not a database). The file "
+         "[DB] The database cannot be opened, the app is not started: /d/korvalune.db (file is not a database). The "
+         "file "
          "was left untouched."},
         // Another program holds the file: it is not the file's fault, the app starts as it always did.
-        {"busy", [] { throw SqliteException(5, "database is locked"); },
-         {"migrate>", "migrate<", "stealth>", "stealth<", "filters", "collections", "inactivity", "tv>", "tv<", "wm>", "wm<",
-          "window>", "window<", "backend", "hooks", "root"},
+        {"busy",
+         [] { throw SqliteException(5, "database is locked"); },
+         {"migrate>", "migrate<", "stealth>", "stealth<", "filters", "collections", "inactivity", "tv>", "tv<", "wm>",
+          "wm<", "window>", "window<", "backend", "hooks", "root"},
          "[DB] The database did not open: SqliteException(5): database is locked"},
     };
     for (const auto& c : cases) {

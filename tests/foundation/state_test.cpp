@@ -5,7 +5,6 @@
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
-
 #include <array>
 
 #include <gtest/gtest.h>
@@ -16,7 +15,9 @@ namespace {
 // Counts a notifier's signals.
 struct Spy {
     template <typename Obj, typename Sig>
-    Spy(Obj* o, Sig s) { QObject::connect(o, s, [this] { ++n; }); }
+    Spy(Obj* o, Sig s) {
+        QObject::connect(o, s, [this] { ++n; });
+    }
     int count() const { return n; }
     int n = 0;
 };
@@ -110,8 +111,8 @@ TEST(StoredEnum, ExactNameOrTheCallersDefault) {
         Grid expected;
     };
     const Case cases[] = {
-        {QString("tiny"), Grid::tiny},   {QString("micro"), Grid::micro}, {QString("Tiny"), Grid::compact},
-        {QString("TINY"), Grid::compact}, {QString(""), Grid::compact},   {std::nullopt, Grid::compact},
+        {QString("tiny"), Grid::tiny},     {QString("micro"), Grid::micro}, {QString("Tiny"), Grid::compact},
+        {QString("TINY"), Grid::compact},  {QString(""), Grid::compact},    {std::nullopt, Grid::compact},
         {QString(" tiny"), Grid::compact},
     };
     for (const auto& c : cases) EXPECT_EQ(readStoredEnum(values, gridName, c.stored, Grid::compact), c.expected);

@@ -50,7 +50,9 @@ TEST(AccountGallery, AccountPageAtEverySize) {
     ASSERT_TRUE(view.window && view.routed);
     auto* window = view.window;
     auto* router = serviceLocator().get<AppRouter>().get();
-    const auto screen = [&] { return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>()); };
+    const auto screen = [&] {
+        return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>());
+    };
     // The splash leads the signed-in user to the viewer picker first; the page is opened after that.
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 

@@ -34,7 +34,8 @@ QQuickItem* noticeUp(QQuickWindow* window, const QString& id) {
         if (!item->isVisible()) return nullptr;
         if (item->objectName() == QLatin1String("achievementToast")) {
             const auto* notice = item->property("notice").value<QObject*>();
-            if (notice && notice->property("shown").toBool() && item->property("achievement").value<Achievement>().id == id)
+            if (notice && notice->property("shown").toBool() &&
+                item->property("achievement").value<Achievement>().id == id)
                 return item;
         }
         for (QQuickItem* child : item->childItems())

@@ -23,11 +23,13 @@ namespace {
 void seed(PreferencesStore& prefs) {
     const QDateTime now = QDateTime::currentDateTime();
     QJsonObject counters{{"new_year", 1}, {"valentine", 1}, {"cast_first", 1}, {"mosaic_mode", 1}, {"easter_404", 1}};
-    prefs.setString(AchievementTracker::kProgress, QString::fromUtf8(QJsonDocument(counters).toJson(QJsonDocument::Compact)));
+    prefs.setString(AchievementTracker::kProgress,
+                    QString::fromUtf8(QJsonDocument(counters).toJson(QJsonDocument::Compact)));
     QJsonObject unlocked{{"cast_first", AchievementTracker::timeText(now.addDays(-1))},
                          {"valentine", AchievementTracker::timeText(now.addDays(-9))},
                          {"mosaic_mode", AchievementTracker::timeText(now.addSecs(-600))}};
-    prefs.setString(AchievementTracker::kUnlocked, QString::fromUtf8(QJsonDocument(unlocked).toJson(QJsonDocument::Compact)));
+    prefs.setString(AchievementTracker::kUnlocked,
+                    QString::fromUtf8(QJsonDocument(unlocked).toJson(QJsonDocument::Compact)));
     prefs.setStringList(AchievementTracker::kContentIds, {"1", "2", "3", "4", "5", "6", "7"});
     prefs.setInt(AchievementTracker::kStreakDays, 5);
     prefs.setInt(StatsTracker::kTotalMinutes, 754);
@@ -62,7 +64,8 @@ TEST(AchievementsScreenGallery, SeededScreensAndCards) {
         ASSERT_TRUE(settle(view.window));
         // A test page: the screen over the shell, as the statistics screen pushes it.
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Korvalune\nAchievementsScreen { z: 50 }", QUrl("qrc:/gallery/Page.qml"));
+        component.setData("import QtQuick\nimport Korvalune\nAchievementsScreen { z: 50 }",
+                          QUrl("qrc:/gallery/Page.qml"));
         std::unique_ptr<QObject> page(component.beginCreate(engine.rootContext()));
         ASSERT_TRUE(page) << component.errorString().toStdString();
         auto* item = qobject_cast<QQuickItem*>(page.get());
@@ -113,11 +116,12 @@ TEST(AchievementsScreenGallery, SeededScreensAndCards) {
     values.trophiesUnlocked = 12;
     values.trophiesTotal = 100;
     values.avatarColors = {QColor("#F59E0B"), QColor("#EF4444")};
-    const QImage player = renderQmlCard(engine, "ShareCard", ShareCardGenerator::profileCardProperties(values, config.productWebHost),
-                                        ShareCardGenerator::kCardSize, ShareCardGenerator::kPixelRatio);
+    const QImage player =
+        renderQmlCard(engine, "ShareCard", ShareCardGenerator::profileCardProperties(values, config.productWebHost),
+                      ShareCardGenerator::kCardSize, ShareCardGenerator::kPixelRatio);
     const QImage trophy = renderQmlCard(engine, "AchievementShareCard",
-                                        ShareCardGenerator::achievementCardProperties(*AchievementsCatalog::getById("marathon_24h"),
-                                                                                      config.productWebHost),
+                                        ShareCardGenerator::achievementCardProperties(
+                                            *AchievementsCatalog::getById("marathon_24h"), config.productWebHost),
                                         ShareCardGenerator::kCardSize, ShareCardGenerator::kPixelRatio);
     EXPECT_EQ(player.size(), QSize(800, 1120));
     EXPECT_TRUE(player.save(folder + "/share-card-player.png"));

@@ -42,9 +42,9 @@ TEST(CastGallery, ThePickerInItsStates) {
     FakeCastReceiver receiver;
     FakeMdnsResponder responder;
     ASSERT_TRUE(receiver.listen() && responder.listen());
-    auto service = std::make_shared<CastService>(clock, std::make_shared<StreamResolver>(nullptr),
-                                                 [](const QString&) {},
-                                                 MdnsBrowser::Target{QHostAddress::LocalHost, responder.port()});
+    auto service = std::make_shared<CastService>(
+        clock, std::make_shared<StreamResolver>(nullptr), [](const QString&) {},
+        MdnsBrowser::Target{QHostAddress::LocalHost, responder.port()});
     QmlScene scene;
     const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
     QQuickItem* root = scene.load(R"(

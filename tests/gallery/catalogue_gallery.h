@@ -25,7 +25,8 @@ template <class Twin>
 void shootCatalogue(const QString& route) {
     GalleryApp app;
     auto database = serviceLocator().get<AppDatabase>();
-    const qint64 demo = runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 demo =
+        runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     app.prefs->setInt("active_profile_id", int(demo));
 
     enum class Source { demo, loading, failing, empty } source = Source::demo;
@@ -36,7 +37,8 @@ void shootCatalogue(const QString& route) {
         auto repo = std::make_shared<typename Twin::Repo>(clock);
         repo->categories = {{"1", "FR Action"}, {"2", "FR Comédie"}};
         if (source == Source::loading) repo->firstPageDelay = std::chrono::hours(1);
-        if (source == Source::failing) repo->firstPageError = std::make_exception_ptr(std::runtime_error("base illisible"));
+        if (source == Source::failing)
+            repo->firstPageError = std::make_exception_ptr(std::runtime_error("base illisible"));
         return Twin::make(repo, app.prefs, clock);
     });
 
@@ -46,14 +48,17 @@ void shootCatalogue(const QString& route) {
     auto* window = view.window;
     QObject* routed = view.routed;
     auto* router = serviceLocator().get<AppRouter>().get();
-    const auto page = [&] { return qobject_cast<QQuickItem*>(qvariant_cast<QObject*>(routed->property("currentPage"))); };
+    const auto page = [&] {
+        return qobject_cast<QQuickItem*>(qvariant_cast<QObject*>(routed->property("currentPage")));
+    };
     app.auth->setState(AuthStatus::authenticated, demo);
     // The splash leads to the viewer picker once it has played, which can take a while on a loaded machine:
     // the catalogue is visited after that.
     spinUntil([&] { return page() && page()->objectName() == QLatin1String("subProfilePickerScreen"); },
               std::chrono::seconds(20));
     ASSERT_TRUE(settle(window));
-    const QString screenName = route == QLatin1String("/vod") ? QStringLiteral("vodScreen") : QStringLiteral("seriesScreen");
+    const QString screenName =
+        route == QLatin1String("/vod") ? QStringLiteral("vodScreen") : QStringLiteral("seriesScreen");
 
     GalleryShots shots{view, {}, route.mid(1) + QLatin1Char('-')};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
@@ -84,7 +89,9 @@ void shootCatalogue(const QString& route) {
 
         QObject* catalogue = open(Source::demo, "success");
         ASSERT_TRUE(catalogue);
-        const auto posters = [&] { return qvariant_cast<QObject*>(catalogue->property("posters"))->property("posterCount").toInt(); };
+        const auto posters = [&] {
+            return qvariant_cast<QObject*>(catalogue->property("posters"))->property("posterCount").toInt();
+        };
         ASSERT_TRUE(spinUntil([&] { return posters() > 0; }));
         shots.shoot("grid");
         catalogue->setProperty("sortMode", 2);

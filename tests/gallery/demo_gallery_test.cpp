@@ -21,11 +21,13 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 namespace {
 
 QByteArray results(const QString& kind) {
-    static const char* titles[] = {"Le Dernier Phare", "Nuit Blanche à Lyon", "Horizon", "Les Gardiens du Nord",
-                                   "Marée Haute", "Un Été Ordinaire", "Le Cercle", "Ciel d'Orage"};
+    static const char* titles[] = {"Le Dernier Phare", "Nuit Blanche à Lyon", "Horizon",   "Les Gardiens du Nord",
+                                   "Marée Haute",      "Un Été Ordinaire",    "Le Cercle", "Ciel d'Orage"};
     QJsonArray list;
     for (int i = 0; i < 8; ++i) {
-        QJsonObject r{{"title", titles[i]}, {"name", titles[i]}, {"vote_average", i == 2 ? 0.0 : 5.5 + i * 0.4},
+        QJsonObject r{{"title", titles[i]},
+                      {"name", titles[i]},
+                      {"vote_average", i == 2 ? 0.0 : 5.5 + i * 0.4},
                       {"release_date", QStringLiteral("20%1-05-01").arg(10 + i)},
                       {"first_air_date", QStringLiteral("20%1-09-12").arg(12 + i)},
                       {"overview", QStringLiteral("Un gardien de phare reçoit chaque nuit un signal venu du large. "
@@ -73,7 +75,9 @@ TEST(DemoGallery, DemoScreenAtEverySize) {
     ASSERT_TRUE(view.window && view.routed);
     auto* window = view.window;
     auto* router = serviceLocator().get<AppRouter>().get();
-    const auto screen = [&] { return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>()); };
+    const auto screen = [&] {
+        return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>());
+    };
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern != "/splash"; }));
 
     GalleryShots shots{view, {}, QStringLiteral("demo-")};

@@ -44,7 +44,8 @@ TmdbPersonDetails samplePerson(bool full) {
             TmdbPersonCredit credit;
             credit.id = i;
             credit.mediaType = i % 3 == 2 ? "tv" : "movie";
-            if (i % 3 != 2) credit.title = QString("Un film au titre %1").arg(i == 1 ? QString("très long ").repeated(6) : "court");
+            if (i % 3 != 2)
+                credit.title = QString("Un film au titre %1").arg(i == 1 ? QString("très long ").repeated(6) : "court");
             if (i % 3 != 1) credit.releaseDate = "1994-09-14";
             credit.character = i == 0 ? "Léon" : "";
             credits << credit;
@@ -66,8 +67,8 @@ TEST(DetailGallery, MovieSeriesAndPersonPages) {
     GalleryApp app;
     BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
     auto db = serviceLocator().get<AppDatabase>();
-    const qint64 demoId = runTask(db->insertProfile(
-        ProfilesCompanion::insert("Mode Démo", DemoData::kProfileAddress, "demo", ActiveProfileProvider::kSecuredMarker)));
+    const qint64 demoId = runTask(db->insertProfile(ProfilesCompanion::insert(
+        "Mode Démo", DemoData::kProfileAddress, "demo", ActiveProfileProvider::kSecuredMarker)));
     runTask(db->setActiveProfile(demoId));
     app.prefs->setInt("active_profile_id", int(demoId));
     app.auth->setState(AuthStatus::authenticated, 1);
@@ -98,7 +99,8 @@ TEST(DetailGallery, MovieSeriesAndPersonPages) {
             const QString suffix = spoilers ? "-spoiler" : "";
             router->go("/vod/vod1");
             ASSERT_TRUE(spinUntil([&] { return findShown(view.window, "vodDetailContent") != nullptr; }))
-                << capturedWarnings.join("\n").toStdString() << view.routed->property("errorText").toString().toStdString();
+                << capturedWarnings.join("\n").toStdString()
+                << view.routed->property("errorText").toString().toStdString();
             shots.shoot("movie" + suffix);
             router->go("/series/ser1");
             ASSERT_TRUE(spinUntil([&] { return findShown(view.window, "seriesDetailContent") != nullptr; }));

@@ -47,14 +47,15 @@ TEST(EffectsGallery, EachEffectOnce) {
     capturedWarnings.clear();
     // Moves the effects' time on in their own ticks, so that every step is drawn as it would be.
     const auto play = [&](std::chrono::milliseconds length) {
-        for (auto at = std::chrono::milliseconds(0); at < length; at += MatrixRainState::kTick) clock->advance(MatrixRainState::kTick);
+        for (auto at = std::chrono::milliseconds(0); at < length; at += MatrixRainState::kTick)
+            clock->advance(MatrixRainState::kTick);
     };
 
     const std::pair<OverlayEffect, const char*> effects[] = {{OverlayEffect::rainbow, "rainbow"},
-                                                            {OverlayEffect::tvStatic, "tv-static"},
-                                                            {OverlayEffect::vhs, "vhs"},
-                                                            {OverlayEffect::logoSpin, "logo-spin"},
-                                                            {OverlayEffect::matrixRain, "matrix-rain"}};
+                                                             {OverlayEffect::tvStatic, "tv-static"},
+                                                             {OverlayEffect::vhs, "vhs"},
+                                                             {OverlayEffect::logoSpin, "logo-spin"},
+                                                             {OverlayEffect::matrixRain, "matrix-rain"}};
     for (const auto& [effect, name] : effects) {
         QPointer<QQuickItem> entry = EffectOverlay::show(page, effect);
         ASSERT_TRUE(entry) << name;

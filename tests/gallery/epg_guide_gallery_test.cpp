@@ -39,8 +39,13 @@ public:
         QList<EpgProgram> out;
         const int seed = channelId.mid(1).toInt();
         QDateTime start = hourStart().addSecs(-3600 - 600 * (seed % 4));
-        const QStringList titles{"Journal de la nuit", "Météo", "Le grand débat du soir en direct", "Documentaire animalier",
-                                 "Série policière", "Flash info", "Cinéma : un film en version originale sous-titrée"};
+        const QStringList titles{"Journal de la nuit",
+                                 "Météo",
+                                 "Le grand débat du soir en direct",
+                                 "Documentaire animalier",
+                                 "Série policière",
+                                 "Flash info",
+                                 "Cinéma : un film en version originale sous-titrée"};
         const int minutes[] = {45, 15, 95, 60, 25, 10, 120};
         for (int i = 0; out.size() < limit; ++i) {
             const int length = minutes[(i + seed) % 7];
@@ -56,10 +61,15 @@ public:
 TEST(EpgGuideGallery, GuideStates) {
     GalleryApp app;
     auto live = std::make_shared<FakeLiveRepository>(Clock::system());
-    live->categories = {{"fr", "FR | Généralistes"}, {"news", "FR | Information"}, {"sport", "FR | Sport"},
-                        {"kids", "FR | Jeunesse"}, {"empty", "FR | Bientôt"}};
-    const QStringList names{"TF1", "France 2", "France 3 Provence-Alpes-Côte d'Azur", "Canal+", "BFM TV", "franceinfo",
-                            "L'Équipe", "Eurosport 1", "Gulli", "Canal J", "Arte", "M6"};
+    live->categories = {{"fr", "FR | Généralistes"},
+                        {"news", "FR | Information"},
+                        {"sport", "FR | Sport"},
+                        {"kids", "FR | Jeunesse"},
+                        {"empty", "FR | Bientôt"}};
+    const QStringList names{"TF1",      "France 2",    "France 3 Provence-Alpes-Côte d'Azur",
+                            "Canal+",   "BFM TV",      "franceinfo",
+                            "L'Équipe", "Eurosport 1", "Gulli",
+                            "Canal J",  "Arte",        "M6"};
     const QStringList categories{"fr", "fr", "fr", "fr", "news", "news", "sport", "sport", "kids", "kids", "fr", "fr"};
     for (int i = 0; i < names.size(); ++i) {
         Channel c;
@@ -68,11 +78,14 @@ TEST(EpgGuideGallery, GuideStates) {
         c.categoryId = categories[i];
         live->channels << c;
     }
-    std::sort(live->channels.begin(), live->channels.end(), [](const Channel& a, const Channel& b) { return a.name < b.name; });
+    std::sort(live->channels.begin(), live->channels.end(),
+              [](const Channel& a, const Channel& b) { return a.name < b.name; });
     auto& locator = serviceLocator();
     locator.replaceLazySingleton<EpgRepository>([] { return std::make_shared<SampleGuide>(); });
-    locator.replaceLazySingleton<GetLiveCategoriesUseCase>([live] { return std::make_shared<GetLiveCategoriesUseCase>(live); });
-    locator.replaceLazySingleton<GetLiveChannelsUseCase>([live] { return std::make_shared<GetLiveChannelsUseCase>(live); });
+    locator.replaceLazySingleton<GetLiveCategoriesUseCase>(
+        [live] { return std::make_shared<GetLiveCategoriesUseCase>(live); });
+    locator.replaceLazySingleton<GetLiveChannelsUseCase>(
+        [live] { return std::make_shared<GetLiveChannelsUseCase>(live); });
     app.auth->setState(AuthStatus::authenticated, 1);
 
     QQmlApplicationEngine engine;
@@ -129,7 +142,10 @@ TEST(EpgGuideGallery, GuideStates) {
         QQuickItem* del = findVisual("epgReminderDelete_0");
         ASSERT_TRUE(del);
         QMetaObject::invokeMethod(del, "clicked");
-        ASSERT_TRUE(spinUntil([&] { auto* none = findVisual("epgRemindersEmpty"); return none && none->isVisible(); }));
+        ASSERT_TRUE(spinUntil([&] {
+            auto* none = findVisual("epgRemindersEmpty");
+            return none && none->isVisible();
+        }));
         shots.shoot("reminders-empty");
         press(findVisual("epgRemindersClose"));
 

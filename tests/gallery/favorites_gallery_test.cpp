@@ -23,17 +23,20 @@ namespace {
 // so every cell shows its placeholder), a long name, markup in a name, and four thumbs ratings.
 void seed(AppDatabase& db, PreferencesStore& prefs) {
     QList<ChannelsCompanion> channels;
-    const QStringList names{"TF1 HD", QString("Chaîne au nom très long ").repeated(3), "<b>Arte</b>", "France 24", "BFM"};
+    const QStringList names{"TF1 HD", QString("Chaîne au nom très long ").repeated(3), "<b>Arte</b>", "France 24",
+                            "BFM"};
     for (int i = 0; i < names.size(); ++i) {
-        auto row = ChannelsCompanion::insert(QString::number(i + 1), names[i], "http://127.0.0.1:9/live/{cred}/{cred}/1.ts",
-                                             "news");
+        auto row = ChannelsCompanion::insert(QString::number(i + 1), names[i],
+                                             "http://127.0.0.1:9/live/{cred}/{cred}/1.ts", "news");
         row.isFavorite = true;
         channels << row;
     }
     runTask(db.upsertChannels(channels));
     QList<VodItemsCompanion> movies;
     const std::pair<const char*, std::optional<double>> films[] = {
-        {"Le Grand Voyage", 7.4}, {"Un film au titre vraiment très long pour une affiche", std::nullopt}, {"Nuit", 5.0}};
+        {"Le Grand Voyage", 7.4},
+        {"Un film au titre vraiment très long pour une affiche", std::nullopt},
+        {"Nuit", 5.0}};
     int id = 100;
     for (const auto& [name, rating] : films) {
         VodItemsCompanion row;
@@ -71,11 +74,13 @@ TEST(FavoritesGallery, FavoritesInEveryTab) {
     GalleryApp app;
     // The container's row of the app (the gallery's container has no screen controllers of its own).
     serviceLocator().registerFactory<FavoritesBloc>([] {
-        return std::make_shared<FavoritesBloc>(serviceLocator().get<AppDatabase>(), serviceLocator().get<PreferencesStore>());
+        return std::make_shared<FavoritesBloc>(serviceLocator().get<AppDatabase>(),
+                                               serviceLocator().get<PreferencesStore>());
     });
     auto db = serviceLocator().get<AppDatabase>();
     // A provider profile of the user's own: a demo profile shows the demo catalogue's favourites instead.
-    const qint64 demo = runTask(db->insertProfile(ProfilesCompanion::insert("Maison", "http://127.0.0.1:9", "user", "pass")));
+    const qint64 demo =
+        runTask(db->insertProfile(ProfilesCompanion::insert("Maison", "http://127.0.0.1:9", "user", "pass")));
     app.prefs->setInt("active_profile_id", int(demo));
 
     QQmlApplicationEngine engine;
@@ -92,7 +97,8 @@ TEST(FavoritesGallery, FavoritesInEveryTab) {
         const QString state = filled ? QStringLiteral("") : QStringLiteral("empty-");
         for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
             view.window->resize(size);
-            shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
+            shots.folder =
+                QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
             QDir().mkpath(shots.folder);
             router->go("/home");
             EXPECT_TRUE(settle(view.window));

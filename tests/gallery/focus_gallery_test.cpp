@@ -62,26 +62,31 @@ TEST(FocusGallery, FocusedControlsInEachTheme) {
         item->forceActiveFocus(Qt::TabFocusReason);
     };
     const QRgb ring = AppColors::focusRing(AppColors::palette(serviceLocator().get<ThemeManager>()->themeMode()),
-                                           serviceLocator().get<ThemeManager>()->accentColor()).rgb();
+                                           serviceLocator().get<ThemeManager>()->accentColor())
+                          .rgb();
     // The pixel at `at` comes within 40 of `colour` in a picture of the window, within a limit only a fault
     // reaches (the frame is drawn where its control is, which the page may still be laying out).
     const auto drawnIn = [&](const std::function<QPoint()>& at, QRgb colour) {
         QRgb seen = 0;
         QPoint where;
-        const bool drawn = spinUntil([&] {
-            where = at();
-            seen = window->grabWindow().pixel(where);
-            return distance(seen, colour) <= 40;
-        }, std::chrono::seconds(30));
+        const bool drawn = spinUntil(
+            [&] {
+                where = at();
+                seen = window->grabWindow().pixel(where);
+                return distance(seen, colour) <= 40;
+            },
+            std::chrono::seconds(30));
         EXPECT_TRUE(drawn) << QColor(seen).name().toStdString() << " at " << where.x() << "," << where.y();
     };
     // The frame's line left of the control, halfway down.
     const auto frameShows = [&](QQuickItem* control) {
         EXPECT_EQ(KeyboardFocus::instance().frameItem(), control);
-        drawnIn([] {
-            const QRectF r = KeyboardFocus::instance().frameRect();
-            return QPoint(qRound(r.left() - 3 - 1.25), qRound(r.center().y()));
-        }, ring);
+        drawnIn(
+            [] {
+                const QRectF r = KeyboardFocus::instance().frameRect();
+                return QPoint(qRound(r.left() - 3 - 1.25), qRound(r.center().y()));
+            },
+            ring);
     };
 
     router->go("/onboarding");
@@ -99,7 +104,10 @@ TEST(FocusGallery, FocusedControlsInEachTheme) {
     router->go("/login");
     ASSERT_TRUE(spinUntil([&] { return page() && page()->objectName() == "loginScreen"; }));
     // A new user's page: the guide's cards come once the page knows the guide is due.
-    ASSERT_TRUE(spinUntil([&] { auto* g = findVisual(page(), "guideXtream"); return g && g->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] {
+        auto* g = findVisual(page(), "guideXtream");
+        return g && g->isVisible();
+    }));
     ASSERT_TRUE(settle(window));
     QQuickItem* chip = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (chip = findVisual(page(), "presetA")) != nullptr; }));

@@ -64,8 +64,14 @@ TEST(FriendsGallery, FriendsAndAddFriend) {
             screen = findShown(view.window, "friendsScreen");
             auto* c = screen ? screen->property("controller").value<QObject*>() : nullptr;
             return c && c->property("status").toString() == "loaded";
-        })) << router->current().pattern.toStdString() << " " << (screen ? "screen" : "none") << " "
-            << (screen ? screen->property("controller").value<QObject*>()->property("errorMessage").toString().toStdString() : "");
+        })) << router->current().pattern.toStdString()
+            << " " << (screen ? "screen" : "none") << " "
+            << (screen ? screen->property("controller")
+                             .value<QObject*>()
+                             ->property("errorMessage")
+                             .toString()
+                             .toStdString()
+                       : "");
         auto* tabs = screen->property("tabs").value<QQuickItem*>();
         chooseTab(tabs, 0);
         shots.shoot("friends");

@@ -19,7 +19,8 @@ inline QByteArray galleryPoster(const QString& path) {
     painter.fillRect(image.rect(), gradient);
     painter.setPen(Qt::white);
     painter.setFont(QFont(QString(), 28, QFont::Bold));
-    painter.drawText(image.rect().adjusted(20, 20, -20, -20), Qt::AlignBottom | Qt::TextWordWrap, path.section('/', -1));
+    painter.drawText(image.rect().adjusted(20, 20, -20, -20), Qt::AlignBottom | Qt::TextWordWrap,
+                     path.section('/', -1));
     painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);

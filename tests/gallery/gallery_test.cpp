@@ -60,9 +60,7 @@ QVariant sampleExtra(const RouteDefinition& route) {
     return {};
 }
 
-bool visitedSignedOut(const QString& path) {
-    return path == "/splash" || path == "/onboarding" || path == "/login";
-}
+bool visitedSignedOut(const QString& path) { return path == "/splash" || path == "/onboarding" || path == "/login"; }
 
 // What this run pictures: the theme mode, and a language run shows the frame in that language at the
 // desktop size only (French is the default).
@@ -82,9 +80,7 @@ struct GalleryRun {
     }
     // Right-to-left runs look at the texts of the screens with the most items side by side, and of the
     // side bar around them: none left without room, none drawn over another.
-    bool checksTextLayout(const QString& path) const {
-        return locale == "ar" && (path == "/live" || path == "/home");
-    }
+    bool checksTextLayout(const QString& path) const { return locale == "ar" && (path == "/live" || path == "/home"); }
     // Words of the catalogue that only one of the two languages has: an English main screen shows none of
     // the French ones and the French one none of the English ones (a text written into a screen instead
     // of read from the catalogue).
@@ -92,11 +88,11 @@ struct GalleryRun {
         static const QSet<QString> mainScreens = {"/home", "/live", "/vod", "/series", "/favorites", "/settings"};
         if (!mainScreens.contains(path) || size.width() < 1200) return {};
         if (locale == "en")
-            return {"Accueil", "Films", "Favoris", "Recherche", "Historique", "Appareil", "Amis", "Profil",
-                    "Paramètres", "déconnecter", "Explorer", "Chaînes", "Réessayer", "Niv"};
+            return {"Accueil", "Films",      "Favoris",     "Recherche", "Historique", "Appareil",  "Amis",
+                    "Profil",  "Paramètres", "déconnecter", "Explorer",  "Chaînes",    "Réessayer", "Niv"};
         if (locale.isEmpty())
-            return {"Home", "Movies", "Favorites", "Search", "History", "Device", "Friends", "Profile", "Settings",
-                    "Log", "Explore", "Retry", "Lv"};
+            return {"Home",    "Movies",   "Favorites", "Search",  "History", "Device", "Friends",
+                    "Profile", "Settings", "Log",       "Explore", "Retry",   "Lv"};
         return {};
     }
     void applyTo(PreferencesStore& preferences) const {
@@ -120,11 +116,12 @@ TEST(Gallery, EveryRouteAtEverySize) {
     run.applyTo(*serviceLocator().get<PreferencesStore>());
     // The what's-new notes open over Home on a timer of their own; they have their own tests and would only
     // land over whichever page the walk has reached by then.
-    serviceLocator().get<PreferencesStore>()->setString(ChangelogService::kLastSeenVersionKey, Changelog::currentVersion());
+    serviceLocator().get<PreferencesStore>()->setString(ChangelogService::kLastSeenVersionKey,
+                                                        Changelog::currentVersion());
     // The demo profile is the active one, so the catalogue screens show the demo's lists.
     auto database = serviceLocator().get<AppDatabase>();
-    const qint64 demoId = runTask(database->insertProfile(
-        ProfilesCompanion::insert("Mode Démo", DemoData::kProfileAddress, "demo", ActiveProfileProvider::kSecuredMarker)));
+    const qint64 demoId = runTask(database->insertProfile(ProfilesCompanion::insert(
+        "Mode Démo", DemoData::kProfileAddress, "demo", ActiveProfileProvider::kSecuredMarker)));
     runTask(database->setActiveProfile(demoId));
     serviceLocator().get<PreferencesStore>()->setInt("active_profile_id", int(demoId));
 
@@ -161,7 +158,8 @@ TEST(Gallery, EveryRouteAtEverySize) {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 EXPECT_TRUE(settle(window)) << location.toStdString();
             }
-            EXPECT_EQ(router->current().pattern, route.path) << location.toStdString() << " was redirected at " << size.width();
+            EXPECT_EQ(router->current().pattern, route.path)
+                << location.toStdString() << " was redirected at " << size.width();
             EXPECT_FALSE(routed->property("showingNotFound").toBool()) << location.toStdString();
             EXPECT_FALSE(routed->property("showingError").toBool())
                 << location.toStdString() << ": " << routed->property("errorText").toString().toStdString();
@@ -181,8 +179,9 @@ TEST(Gallery, EveryRouteAtEverySize) {
                 EXPECT_TRUE(settle(window));
                 const QSet<QString> words = shownWords(window->contentItem());
                 for (const QString& word : foreign)
-                    EXPECT_FALSE(words.contains(word)) << location.toStdString() << " shows \"" << word.toStdString()
-                                                       << "\" in " << (run.locale.isEmpty() ? "fr" : run.locale.toStdString());
+                    EXPECT_FALSE(words.contains(word))
+                        << location.toStdString() << " shows \"" << word.toStdString() << "\" in "
+                        << (run.locale.isEmpty() ? "fr" : run.locale.toStdString());
             }
             QString name = route.path.mid(1);
             name.replace('/', '_').replace(':', "");

@@ -108,7 +108,8 @@ struct GalleryView {
     QtMessageHandler previous = nullptr;
 };
 
-inline GalleryView openGallery(QQmlApplicationEngine& engine, const UnreadableDatabaseException* unreadableDatabase = nullptr) {
+inline GalleryView openGallery(QQmlApplicationEngine& engine,
+                               const UnreadableDatabaseException* unreadableDatabase = nullptr) {
     GalleryView view;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     ErrorReporter::init(engine);
@@ -151,7 +152,8 @@ struct GalleryShots {
     void shoot(const QString& name) {
         ++expected;
         EXPECT_TRUE(settle(view.window)) << name.toStdString() << " never settled";
-        EXPECT_TRUE(capturedWarnings.isEmpty()) << name.toStdString() << ": " << capturedWarnings.join("\n").toStdString();
+        EXPECT_TRUE(capturedWarnings.isEmpty())
+            << name.toStdString() << ": " << capturedWarnings.join("\n").toStdString();
         EXPECT_FALSE(view.routed->property("showingError").toBool()) << name.toStdString();
         const QImage image = grabAtSize(view.window, view.window->size() * view.window->devicePixelRatio());
         EXPECT_EQ(image.size(), view.window->size() * view.window->devicePixelRatio());
@@ -216,7 +218,8 @@ inline QStringList faults(const QList<QQuickItem*>& roots) {
     QList<std::pair<QQuickItem*, QRectF>> whole; // texts shown in full, with their glyphs' rectangle
     for (QQuickItem* text : texts) {
         // Where the text starts must be on screen, or it is simply scrolled away.
-        const QRectF box = text->mapRectToScene(QRectF(0, 0, std::max(1.0, text->width()), std::max(1.0, text->height())));
+        const QRectF box =
+            text->mapRectToScene(QRectF(0, 0, std::max(1.0, text->width()), std::max(1.0, text->height())));
         if (visiblePart(text, QRectF(box.topLeft(), QSizeF(1, 1))).isEmpty()) continue;
         if (text->width() < 4 || text->height() < 4) {
             out << describe(text) + QStringLiteral(" has no room (%1 x %2)").arg(text->width()).arg(text->height());
@@ -256,7 +259,8 @@ inline QSet<QString> shownWords(QQuickItem* root) {
     };
     for (QQuickItem* text : texts) {
         if (inNotes(text)) continue;
-        for (const QString& word : text->property("text").toString().split(separators, Qt::SkipEmptyParts)) words << word;
+        for (const QString& word : text->property("text").toString().split(separators, Qt::SkipEmptyParts))
+            words << word;
     }
     return words;
 }

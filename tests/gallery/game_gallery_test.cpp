@@ -31,7 +31,8 @@ TEST(GameGallery, ChallengesAndSeason) {
     locator.registerFactory<ChallengesBloc>([&locator] {
         return std::make_shared<ChallengesBloc>(locator.get<ChallengeService>(), locator.get<SeasonService>());
     });
-    locator.registerFactory<SeasonBloc>([&locator] { return std::make_shared<SeasonBloc>(locator.get<SeasonService>()); });
+    locator.registerFactory<SeasonBloc>(
+        [&locator] { return std::make_shared<SeasonBloc>(locator.get<SeasonService>()); });
     app.auth->setState(AuthStatus::authenticated, 1);
 
     QQmlApplicationEngine engine;
@@ -71,8 +72,9 @@ TEST(GameGallery, ChallengesAndSeason) {
         if (QByteArray(stage) == "progress") progress();
         for (const QSize size : sizes) {
             view.window->resize(size);
-            GalleryShots shots{view, QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height()),
-                               QStringLiteral("game-")};
+            GalleryShots shots{
+                view, QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height()),
+                QStringLiteral("game-")};
             QDir().mkpath(shots.folder);
             open("/challenges", "challengesScreen");
             shots.shoot(QStringLiteral("challenges-%1").arg(QLatin1String(stage)));

@@ -24,8 +24,8 @@ void seed(AppDatabase& db) {
     QList<ChannelsCompanion> channels;
     const QStringList names{"TF1 HD", QString("Chaîne au nom très long ").repeated(4), "Arte", "France 24"};
     for (int i = 0; i < names.size(); ++i) {
-        auto row = ChannelsCompanion::insert(QString::number(i + 1), names[i], "http://127.0.0.1:9/live/{cred}/{cred}/1.ts",
-                                             "news");
+        auto row = ChannelsCompanion::insert(QString::number(i + 1), names[i],
+                                             "http://127.0.0.1:9/live/{cred}/{cred}/1.ts", "news");
         row.lastWatched = std::optional<QDateTime>(now.addSecs(-(i * i * 5000 + 30)));
         channels << row;
     }
@@ -86,7 +86,8 @@ TEST(HistoryGallery, HistoryAndActivityLog) {
         const QString state = filled ? QStringLiteral("") : QStringLiteral("empty-");
         for (const QSize size : sizes) {
             view.window->resize(size);
-            shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
+            shots.folder =
+                QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
             QDir().mkpath(shots.folder);
             router->go("/history");
             QQuickItem* screen = nullptr;

@@ -28,20 +28,25 @@ namespace {
 
 void seed(AppDatabase& db, const QDateTime& now) {
     QList<ChannelsCompanion> channels;
-    const QStringList names{"TF1 HD", "Arte", QString("Chaîne au nom très long ").repeated(3), "France 24", "M6", "Canal+"};
+    const QStringList names{"TF1 HD",    "Arte", QString("Chaîne au nom très long ").repeated(3),
+                            "France 24", "M6",   "Canal+"};
     for (int i = 0; i < names.size(); ++i) {
-        auto row = ChannelsCompanion::insert(QString::number(i + 1), names[i], "http://127.0.0.1:9/live/{cred}/{cred}/1.ts",
-                                             "news");
+        auto row = ChannelsCompanion::insert(QString::number(i + 1), names[i],
+                                             "http://127.0.0.1:9/live/{cred}/{cred}/1.ts", "news");
         row.lastWatched = std::optional<QDateTime>(now.addSecs(-(i * 900 + 30)));
         channels << row;
     }
     runTask(db.upsertChannels(channels));
     QList<VodItemsCompanion> movies;
     const std::tuple<const char*, qint64, std::optional<double>, const char*> films[] = {
-        {"Le Grand Voyage", 1800, 8.4, "aventure"},   {"Un film au titre beaucoup trop long pour tenir", 4000, 7.0, "drame"},
-        {"Sans note", 125, std::nullopt, "drame"},     {"Nuit blanche", 900, 6.9, "thriller"},
-        {"Le Dernier Train", 3000, 7.8, "thriller"},   {"Pas commencé", 0, 9.1, "aventure"},
-        {"Horizon", 0, 8.9, "sf"},                      {"Orbite", 0, 8.2, "sf"},
+        {"Le Grand Voyage", 1800, 8.4, "aventure"},
+        {"Un film au titre beaucoup trop long pour tenir", 4000, 7.0, "drame"},
+        {"Sans note", 125, std::nullopt, "drame"},
+        {"Nuit blanche", 900, 6.9, "thriller"},
+        {"Le Dernier Train", 3000, 7.8, "thriller"},
+        {"Pas commencé", 0, 9.1, "aventure"},
+        {"Horizon", 0, 8.9, "sf"},
+        {"Orbite", 0, 8.2, "sf"},
     };
     int id = 100;
     for (const auto& [name, position, rating, category] : films) {
@@ -110,7 +115,8 @@ TEST(HomeGallery, Home) {
     const auto shootAll = [&](const QString& name, bool bottomToo) {
         for (const QSize size : sizes) {
             view.window->resize(size);
-            shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
+            shots.folder =
+                QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
             QDir().mkpath(shots.folder);
             auto* scroll = findShown(view.window, "homeScroll");
             ASSERT_TRUE(scroll);
@@ -141,7 +147,8 @@ TEST(HomeGallery, Home) {
     shootAll("1337", false);
     clock->setNow(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
 
-    const qint64 demoId = runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 demoId =
+        runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     app.prefs->setInt64("active_profile_id", demoId);
     restart();
     ASSERT_TRUE(spinUntil([&] { return controller->property("isDemoMode").toBool(); }));

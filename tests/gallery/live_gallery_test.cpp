@@ -39,7 +39,8 @@ namespace {
 TEST(LiveGallery, LiveAndMosaicAtEverySize) {
     GalleryApp app;
     auto database = serviceLocator().get<AppDatabase>();
-    const qint64 demo = runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 demo =
+        runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     app.prefs->setInt("active_profile_id", int(demo));
 
     // Which catalogue the next controller reads: the demo's, or one in memory that is slow, failing or empty.
@@ -94,7 +95,8 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
 
         QObject* live = openLive(Source::demo, "success");
         ASSERT_TRUE(live);
-        ASSERT_TRUE(spinUntil([&] { return live->property("channels").value<QObject*>()->property("count").toInt() > 0; }));
+        ASSERT_TRUE(
+            spinUntil([&] { return live->property("channels").value<QObject*>()->property("count").toInt() > 0; }));
         shots.shoot(live->property("columns").toInt() > 1 ? "grid" : "list");
 
         // A search for "sport", typed in the title bar's field.
@@ -103,7 +105,8 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
         auto* field = page()->findChild<QObject*>("liveSearchField");
         ASSERT_TRUE(field);
         field->setProperty("text", "sport");
-        ASSERT_TRUE(spinUntil([&] { return live->property("channels").value<QObject*>()->property("count").toInt() < 50; }));
+        ASSERT_TRUE(
+            spinUntil([&] { return live->property("channels").value<QObject*>()->property("count").toInt() < 50; }));
         shots.shoot("search");
         QMetaObject::invokeMethod(live, "closeSearch");
         field->setProperty("text", "");

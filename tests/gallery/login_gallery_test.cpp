@@ -49,9 +49,10 @@ TEST(LoginGallery, SignInPageInEachState) {
     std::shared_ptr<AuthBloc> bloc;
     // The real sign-in controller on a fake store stands for the sign-in state.
     GalleryApp app([&] {
-        bloc = std::make_shared<AuthBloc>(std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
-                                          std::make_shared<DeleteProfileUseCase>(repo),
-                                          std::make_shared<ValidateProfileUseCase>(repo), std::make_shared<NoProviderSession>());
+        bloc = std::make_shared<AuthBloc>(
+            std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
+            std::make_shared<DeleteProfileUseCase>(repo), std::make_shared<ValidateProfileUseCase>(repo),
+            std::make_shared<NoProviderSession>());
         serviceLocator().registerSingleton<AuthBloc>(bloc);
         serviceLocator().registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(bloc));
     });
@@ -104,7 +105,8 @@ TEST(LoginGallery, SignInPageInEachState) {
         // Saved profiles; the guide was skipped once.
         controller->skipGuide();
         repo->insert("Salon", "http://salon.example", "u", "p", ProviderType::xtream);
-        repo->insert("Playlist du bureau avec un nom très long", "http://list.example/l.m3u", "", "", ProviderType::m3u);
+        repo->insert("Playlist du bureau avec un nom très long", "http://list.example/l.m3u", "", "",
+                     ProviderType::m3u);
         repo->insert("Cuisine", "https://fast.example", "u", "p", ProviderType::fastogt);
         page = openPage();
         controller = qobject_cast<LoginController*>(page->property("controller").value<QObject*>());
@@ -113,8 +115,10 @@ TEST(LoginGallery, SignInPageInEachState) {
 
         // The menu of a saved profile.
         controller->tapProfile(); // the strip's own guard is not what this shows
-        QMetaObject::invokeMethod(page->property("profileMenu").value<QObject*>(), "openFor", Q_ARG(QVariant, QVariant(qint64(repo->profiles[0].id))),
-                                  Q_ARG(QVariant, QVariant(repo->profiles[0].name)), Q_ARG(QVariant, QVariant(QStringLiteral("playlist_play"))));
+        QMetaObject::invokeMethod(page->property("profileMenu").value<QObject*>(), "openFor",
+                                  Q_ARG(QVariant, QVariant(qint64(repo->profiles[0].id))),
+                                  Q_ARG(QVariant, QVariant(repo->profiles[0].name)),
+                                  Q_ARG(QVariant, QVariant(QStringLiteral("playlist_play"))));
         shoot("profile-menu");
         QMetaObject::invokeMethod(popup(page, "profileMenuSheet"), "close");
         ASSERT_TRUE(popupGone(popup(page, "profileMenuSheet")));
@@ -143,9 +147,9 @@ TEST(LoginGallery, SignInPageInEachState) {
         // A sign-in being validated, then failing: the spinner, then the error banner.
         Gate gate;
         repo->gate = &gate;
-        repo->failingUrls["http://provider.example:8080"] =
-            QStringLiteral("Réponse serveur invalide.\nVérifiez l'URL et vos identifiants.\nSi vous êtes en France, le serveur "
-                           "est peut-être bloqué par votre FAI → utilisez un VPN.");
+        repo->failingUrls["http://provider.example:8080"] = QStringLiteral(
+            "Réponse serveur invalide.\nVérifiez l'URL et vos identifiants.\nSi vous êtes en France, le serveur "
+            "est peut-être bloqué par votre FAI → utilisez un VPN.");
         EXPECT_TRUE(controller->submitXtream("Mon streaming", "provider.example:8080", "jean", "secret"));
         ASSERT_TRUE(spinUntil([&] { return controller->validating(); }));
         scroll(page, true);

@@ -44,9 +44,9 @@ TEST(MultiScreenGallery, TheViewInItsStates) {
     ASSERT_TRUE(media.ok()) << "ffmpeg could not make the test media";
     ASSERT_TRUE(media.loop("clip.mp4", 60, "long.mp4", {"-movflags", "+faststart"}));
     ASSERT_TRUE(media.loop("clip.ts", 60, "long.ts", {"-f", "mpegts"}));
-    ASSERT_TRUE(media.loop("clip.ts", 60, "long.m3u8",
-                           {"-f", "hls", "-hls_time", "2", "-hls_list_size", "0", "-hls_segment_filename",
-                            media.path("long-seg%d.ts")}));
+    ASSERT_TRUE(media.loop(
+        "clip.ts", 60, "long.m3u8",
+        {"-f", "hls", "-hls_time", "2", "-hls_list_size", "0", "-hls_segment_filename", media.path("long-seg%d.ts")}));
     TestHttpServer server;
     media.serve(server);
     server.route("GET", "/silent.ts", TestResponse::silent());
@@ -58,13 +58,14 @@ TEST(MultiScreenGallery, TheViewInItsStates) {
     // that to bring the other two cells to a picture; the silent cell then shows a failure, not the wait
     // this gallery pictures. Its players wait past the test's own limit instead.
     serviceLocator().replaceLazySingleton<PlayerEngineFactory>([] {
-        return std::make_shared<PlayerEngineFactory>(PlayerEngineFactory{[](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> {
-            EngineConfig silent = config;
-            silent.audioOutput = "null";
-            auto player = std::make_unique<MpvPlayer>(silent);
-            player->setProperty("network-timeout", QString::number(kPatientNetwork.count()));
-            return player;
-        }});
+        return std::make_shared<PlayerEngineFactory>(
+            PlayerEngineFactory{[](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> {
+                EngineConfig silent = config;
+                silent.audioOutput = "null";
+                auto player = std::make_unique<MpvPlayer>(silent);
+                player->setProperty("network-timeout", QString::number(kPatientNetwork.count()));
+                return player;
+            }});
     });
     app.auth->setState(AuthStatus::authenticated, 1);
     QQmlApplicationEngine engine;
@@ -74,12 +75,15 @@ TEST(MultiScreenGallery, TheViewInItsStates) {
     auto* router = serviceLocator().get<AppRouter>().get();
     auto* snack = window->findChild<QObject*>("frameSnack");
     ASSERT_TRUE(snack);
-    const auto screen = [&] { return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>()); };
+    const auto screen = [&] {
+        return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>());
+    };
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
 
-    const QList<PlayerArgs> three{served(server.baseUrl() + "/media/long.mp4", "Barres de couleur MP4"),
-                                  served(server.baseUrl() + "/media/long.ts", "Barres de couleur en flux MPEG-TS avec un nom très long"),
-                                  served(server.baseUrl() + "/silent.ts", "Serveur muet")};
+    const QList<PlayerArgs> three{
+        served(server.baseUrl() + "/media/long.mp4", "Barres de couleur MP4"),
+        served(server.baseUrl() + "/media/long.ts", "Barres de couleur en flux MPEG-TS avec un nom très long"),
+        served(server.baseUrl() + "/silent.ts", "Serveur muet")};
     // Pages leave with deleteLater, which the test's own event processing does not run by itself.
     const auto dropLeftPages = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
 
@@ -106,21 +110,24 @@ TEST(MultiScreenGallery, TheViewInItsStates) {
         // each of their slots, and of no other slot in `dark`.
         const auto showing = [&](std::initializer_list<int> rows, std::initializer_list<int> dark = {}) {
             const auto slotCentre = [&](int slot) {
-                return area->mapToScene(QPointF(area->width() * (slot % 2 ? 0.75 : 0.25), area->height() * (slot / 2 ? 0.75 : 0.25)));
+                return area->mapToScene(
+                    QPointF(area->width() * (slot % 2 ? 0.75 : 0.25), area->height() * (slot / 2 ? 0.75 : 0.25)));
             };
-            return spinUntil([&] {
-                for (int row : rows) {
-                    auto* engine = controller->cellModel().at(row)->engine();
-                    if (!engine || engine->position() < 0.5) return false;
-                }
-                if (!settle(window)) return false;
-                const QImage image = window->grabWindow();
-                for (int row : rows)
-                    if (!lit(image, slotCentre(row))) return false;
-                for (int slot : dark)
-                    if (lit(image, slotCentre(slot))) return false;
-                return true;
-            }, kStartLimit);
+            return spinUntil(
+                [&] {
+                    for (int row : rows) {
+                        auto* engine = controller->cellModel().at(row)->engine();
+                        if (!engine || engine->position() < 0.5) return false;
+                    }
+                    if (!settle(window)) return false;
+                    const QImage image = window->grabWindow();
+                    for (int row : rows)
+                        if (!lit(image, slotCentre(row))) return false;
+                    for (int slot : dark)
+                        if (lit(image, slotCentre(slot))) return false;
+                    return true;
+                },
+                kStartLimit);
         };
 
         ASSERT_TRUE(showing({0, 1}, {3}));

@@ -51,12 +51,13 @@ TEST(PlayerGallery, ThePlayerItsSheetsAndThePicker) {
             [&locator] { return locator.get<DohResolver>(); });
     });
     auto database = serviceLocator().get<AppDatabase>();
-    const qint64 demo = runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 demo =
+        runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     app.prefs->setInt("active_profile_id", int(demo));
     // The picker searches a responder on this machine, never the network.
-    auto cast = std::make_shared<CastService>(Clock::system(), std::make_shared<StreamResolver>(nullptr),
-                                              [](const QString&) {},
-                                              MdnsBrowser::Target{QHostAddress::LocalHost, responder.port()});
+    auto cast = std::make_shared<CastService>(
+        Clock::system(), std::make_shared<StreamResolver>(nullptr), [](const QString&) {},
+        MdnsBrowser::Target{QHostAddress::LocalHost, responder.port()});
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);

@@ -47,7 +47,8 @@ TEST(ProfileGallery, ProfileAndCosmetics) {
     auto visit = [&](const QString& state) {
         for (const QSize size : sizes) {
             view.window->resize(size);
-            shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
+            shots.folder =
+                QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
             QDir().mkpath(shots.folder);
             router->go("/profile");
             auto* profile = waitForScreen(view.window, "profileScreen", "");
@@ -59,7 +60,8 @@ TEST(ProfileGallery, ProfileAndCosmetics) {
             if (auto* flick = profile->findChild<QQuickItem*>("avatarGrid")) {
                 for (QQuickItem* p = flick->parentItem(); p; p = p->parentItem()) {
                     if (p->property("contentHeight").isValid() && p->property("flickableDirection").isValid()) {
-                        p->setProperty("contentY", std::max(0.0, p->property("contentHeight").toDouble() - p->height()));
+                        p->setProperty("contentY",
+                                       std::max(0.0, p->property("contentHeight").toDouble() - p->height()));
                         break;
                     }
                 }
@@ -79,10 +81,15 @@ TEST(ProfileGallery, ProfileAndCosmetics) {
     visit(QStringLiteral("new-"));
 
     auto db = serviceLocator().get<AppDatabase>();
-    for (const auto& [type, id] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"pet", "pet_cosmic_dragon"}, {"pet", "pet_cat"},         {"pet", "pet_unicorn"},
-             {"effect", "effect_fire"},    {"effect", "effect_inferno"}, {"frame", "frame_cosmic"},
-             {"frame", "frame_fire"},      {"frame", "frame_sapphire"}})
+    for (const auto& [type, id] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"pet", "pet_cosmic_dragon"},
+                                                                    {"pet", "pet_cat"},
+                                                                    {"pet", "pet_unicorn"},
+                                                                    {"effect", "effect_fire"},
+                                                                    {"effect", "effect_inferno"},
+                                                                    {"frame", "frame_cosmic"},
+                                                                    {"frame", "frame_fire"},
+                                                                    {"frame", "frame_sapphire"}})
         runTask(db->grantCosmetic(OwnedCosmeticsCompanion::insert(type, id, "season")));
     app.prefs->setString("user_display_name", QString::fromUtf8("Maximilien-Alexandre 🎬"));
     app.prefs->setString("user_avatar_id", "space_alien");

@@ -48,12 +48,17 @@ void seed(AppDatabase& db, PreferencesStore& prefs, const QString& base) {
         const std::optional<QString> cover =
             t.cover ? std::optional<QString>(base + "/covers/" + id + ".png") : std::nullopt;
         if (QLatin1String(t.type) == QLatin1String("vod")) {
-            runTask(db.upsertVodItems({VodItemsCompanion{.id = id, .name = QString::fromUtf8(t.name),
-                                                         .streamUrl = "http://127.0.0.1:9/movie/{cred}/{cred}/" + id + ".mkv",
-                                                         .coverUrl = cover, .categoryId = QString::fromLatin1(t.category),
-                                                         .containerExtension = "mkv"}}));
+            runTask(db.upsertVodItems(
+                {VodItemsCompanion{.id = id,
+                                   .name = QString::fromUtf8(t.name),
+                                   .streamUrl = "http://127.0.0.1:9/movie/{cred}/{cred}/" + id + ".mkv",
+                                   .coverUrl = cover,
+                                   .categoryId = QString::fromLatin1(t.category),
+                                   .containerExtension = "mkv"}}));
         } else {
-            runTask(db.upsertSeriesItems({SeriesItemsCompanion{.id = id, .name = QString::fromUtf8(t.name), .coverUrl = cover,
+            runTask(db.upsertSeriesItems({SeriesItemsCompanion{.id = id,
+                                                               .name = QString::fromUtf8(t.name),
+                                                               .coverUrl = cover,
                                                                .categoryId = QString::fromLatin1(t.category)}}));
         }
         prefs.setInt(QStringLiteral("user_rating_%1_%2").arg(QLatin1String(t.type), id), t.rating);
@@ -104,7 +109,8 @@ TEST(RatedByCategoryGallery, RatedTitlesByCategory) {
                 if (key.startsWith("user_rating_")) app.prefs->remove(key);
         for (const QSize size : sizes) {
             view.window->resize(size);
-            shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
+            shots.folder =
+                QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
             QDir().mkpath(shots.folder);
             router->go("/rated-by-category");
             QQuickItem* screen = nullptr;

@@ -35,7 +35,8 @@ TEST(SearchGallery, SearchInItsStates) {
                                                                      Clock::system(), nullptr});
     });
     auto db = serviceLocator().get<AppDatabase>();
-    const qint64 demo = runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 demo =
+        runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     app.prefs->setInt("active_profile_id", int(demo));
 
     QQmlApplicationEngine engine;
@@ -63,8 +64,9 @@ TEST(SearchGallery, SearchInItsStates) {
             screen->property("queryField").value<QQuickItem*>()->setProperty("text", text);
             QMetaObject::invokeMethod(controller, "submit", Q_ARG(QString, text));
             const bool reached = spinUntil([&] { return controller->property("status").toString() == status; });
-            EXPECT_TRUE(reached) << text.toStdString() << ": " << controller->property("status").toString().toStdString()
-                                 << " " << controller->property("errorMessage").toString().toStdString();
+            EXPECT_TRUE(reached) << text.toStdString() << ": "
+                                 << controller->property("status").toString().toStdString() << " "
+                                 << controller->property("errorMessage").toString().toStdString();
             return reached;
         };
 

@@ -37,9 +37,10 @@ QList<Category> catalogue(std::initializer_list<const char*> names, int offset) 
     return list;
 }
 
-const QList<Category> kLive = catalogue({"FR| TF1 HD", "France Info", "UK Sports", "تلفزيون العربية", "DE Kino",
-                                         "FR", "Une catégorie au nom vraiment beaucoup trop long pour sa puce",
-                                         "VOSTFR Animés", "Karaoké"}, 1);
+const QList<Category> kLive =
+    catalogue({"FR| TF1 HD", "France Info", "UK Sports", "تلفزيون العربية", "DE Kino", "FR",
+               "Une catégorie au nom vraiment beaucoup trop long pour sa puce", "VOSTFR Animés", "Karaoké"},
+              1);
 const QList<Category> kMovies = catalogue({"Films VF ", "Netflix US", "Cinéma été", "TRUEFRENCH 4K"}, 100);
 const QList<Category> kSeries = catalogue({"Séries-FR", "Anime JP", "Kids"}, 200);
 
@@ -116,7 +117,8 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
         capturedWarnings.clear();
         shots.shoot("sections");
 
-        QMetaObject::invokeMethod(dialog, "openWith", Q_ARG(QVariant, QVariant(app.prefs->getStringList("hidden_category_ids").value())));
+        QMetaObject::invokeMethod(dialog, "openWith",
+                                  Q_ARG(QVariant, QVariant(app.prefs->getStringList("hidden_category_ids").value())));
         ASSERT_TRUE(spinUntil([&] { return !picker->loading(); }));
         picker->toggleExpanded(0);
         shots.shoot("dialog-loaded");
@@ -170,14 +172,16 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
     viewer.isActive = true;
     auto viewers = serviceLocator().get<SubProfileService>();
     viewers->setActive(viewer);
-    app.auth->setState(AuthStatus::authenticated, 1, "http://demo:secret@iptv.example:8080/get.php?username=demo&password=secret",
-                       "Salon");
+    app.auth->setState(AuthStatus::authenticated, 1,
+                       "http://demo:secret@iptv.example:8080/get.php?username=demo&password=secret", "Salon");
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);
     ASSERT_TRUE(view.window && view.routed);
     auto* router = serviceLocator().get<AppRouter>().get();
-    const auto screen = [&] { return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>()); };
+    const auto screen = [&] {
+        return qobject_cast<QQuickItem*>(view.routed->property("currentPage").value<QObject*>());
+    };
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }));
     const auto texts = S::of();
 
@@ -189,7 +193,8 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
         for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
             SCOPED_TRACE(testing::Message() << (kid ? "child " : "adult ") << size.width());
             view.window->resize(size);
-            shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
+            shots.folder =
+                QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
             QDir().mkpath(shots.folder);
             router->go("/home");
             ASSERT_TRUE(settle(view.window));
@@ -210,9 +215,11 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
             EXPECT_TRUE(child(page, "languageChip_fr")->property("selected").toBool());
             auto* stealth = child(page, "settingsStealthModeToggle");
             EXPECT_FALSE(stealth->isEnabled());
-            EXPECT_EQ(stealth->findChild<QQuickItem*>("switchNote")->property("text").toString(), texts->stealthUnsupported());
+            EXPECT_EQ(stealth->findChild<QQuickItem*>("switchNote")->property("text").toString(),
+                      texts->stealthUnsupported());
             QStringList labels;
-            for (const char* picker : {"settingsPlayerDecoderPicker", "settingsStreamFormatPicker", "settingsBufferSizePicker"})
+            for (const char* picker :
+                 {"settingsPlayerDecoderPicker", "settingsStreamFormatPicker", "settingsBufferSizePicker"})
                 labels << child(page, picker)->findChild<QQuickItem*>("pickerValue")->property("text").toString();
             EXPECT_EQ(labels, QStringList({"Auto", "Auto", "32 MB"}));
             EXPECT_EQ(child(page, "videoEngineTile")->property("subtitle").toString(), "libmpv (MpvPlayer)");
@@ -232,7 +239,8 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
             QObject* logout = page->findChild<QObject*>("logoutDialog");
             QMetaObject::invokeMethod(logout, "open");
             shots.shoot("logout");
-            QMetaObject::invokeMethod(child(logout->property("contentItem").value<QQuickItem*>(), "confirmCancel"), "clicked");
+            QMetaObject::invokeMethod(child(logout->property("contentItem").value<QQuickItem*>(), "confirmCancel"),
+                                      "clicked");
             // The dialog's closing transition may take longer than its length on a busy machine.
             EXPECT_TRUE(spinUntil([&] { return !logout->property("visible").toBool(); }));
             EXPECT_EQ(app.prefs->getInt("active_profile_id"), 1);
@@ -269,7 +277,8 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
         snack->setProperty("visible", false);
         QMetaObject::invokeMethod(buffer, "clicked");
         QObject* dialog = nullptr;
-        ASSERT_TRUE(spinUntil([&] { return (dialog = buffer->findChild<QObject*>("playerPickerDialog_buffer")) != nullptr; }));
+        ASSERT_TRUE(
+            spinUntil([&] { return (dialog = buffer->findChild<QObject*>("playerPickerDialog_buffer")) != nullptr; }));
         auto* choices = dialog->property("contentItem").value<QQuickItem*>();
         ASSERT_TRUE(choices);
         auto* choice = child(choices, QStringLiteral("choice_") + value);

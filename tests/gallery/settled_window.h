@@ -96,7 +96,8 @@ inline QString describe(QObject* object) {
     QStringList path;
     for (QObject* o = object; o; o = o->parent()) {
         if (o == object || !o->objectName().isEmpty())
-            path << QString::fromLatin1(o->metaObject()->className()) + (o->objectName().isEmpty() ? QString() : " " + o->objectName());
+            path << QString::fromLatin1(o->metaObject()->className()) +
+                        (o->objectName().isEmpty() ? QString() : " " + o->objectName());
     }
     return path.join(QStringLiteral(" in "));
 }
@@ -113,12 +114,18 @@ inline bool frameDrawn(QQuickWindow* window, std::chrono::milliseconds ceiling) 
         std::atomic<bool> swapped{false};
     };
     auto frame = std::make_shared<Frame>();
-    const auto sync = QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [frame] {
-        if (frame->asked) frame->synced = true;
-    }, Qt::DirectConnection);
-    const auto swap = QObject::connect(window, &QQuickWindow::frameSwapped, window, [frame] {
-        if (frame->synced) frame->swapped = true;
-    }, Qt::DirectConnection);
+    const auto sync = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [frame] {
+            if (frame->asked) frame->synced = true;
+        },
+        Qt::DirectConnection);
+    const auto swap = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [frame] {
+            if (frame->synced) frame->swapped = true;
+        },
+        Qt::DirectConnection);
     frame->asked = true;
     window->update();
     const bool drawn = spinUntil([&] { return frame->swapped.load(); }, ceiling);
@@ -140,7 +147,8 @@ inline bool isDrawingFault(QtMsgType type, const QString& message) {
 // Waits until the window shows its final picture: nothing under it loading or moving (see
 // settled_detail::busy) and a frame drawn after that. Fails, naming what still moves, when `ceiling` passes
 // first, a limit only a fault reaches.
-inline testing::AssertionResult settle(QQuickWindow* window, std::chrono::milliseconds ceiling = std::chrono::seconds(180)) {
+inline testing::AssertionResult settle(QQuickWindow* window,
+                                       std::chrono::milliseconds ceiling = std::chrono::seconds(180)) {
     if (!window) return testing::AssertionFailure() << "no window";
     QElapsedTimer timer;
     timer.start();
@@ -149,8 +157,8 @@ inline testing::AssertionResult settle(QQuickWindow* window, std::chrono::millis
     while (true) {
         if (!spinUntil([&] { return !settled_detail::busy(window, watch); }, left())) {
             QObject* still = settled_detail::busy(window, watch);
-            return testing::AssertionFailure() << "still busy: "
-                                               << (still ? settled_detail::describe(still) : QStringLiteral("?")).toStdString();
+            return testing::AssertionFailure()
+                   << "still busy: " << (still ? settled_detail::describe(still) : QStringLiteral("?")).toStdString();
         }
         if (!settled_detail::frameDrawn(window, left())) return testing::AssertionFailure() << "no frame drawn";
         // The frame may have started something (a layout that scrolls, an image it asked for).

@@ -13,7 +13,9 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
-QString json(const QJsonObject& object) { return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)); }
+QString json(const QJsonObject& object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
 
 // A few weeks of viewing: daily minutes over the last weeks, an evening peak, named channels (one with
 // markup in its name, drawn as text), categories in two languages, genres and a handful of trophies.
@@ -27,28 +29,45 @@ void seed(PreferencesStore& prefs) {
     }
     prefs.setInt(StatsTracker::kTotalMinutes, total);
     QJsonObject hourly;
-    for (int h = 0; h < 24; ++h) hourly.insert(QString::number(h), h < 7 ? (h == 0 ? 40 : 0) : (h * 13) % 90 + (h >= 19 ? 120 : 0));
+    for (int h = 0; h < 24; ++h)
+        hourly.insert(QString::number(h), h < 7 ? (h == 0 ? 40 : 0) : (h * 13) % 90 + (h >= 19 ? 120 : 0));
     prefs.setString(StatsTracker::kHourlyMinutes, json(hourly));
     prefs.setString(StatsTracker::kChannelsWatched,
                     json({{"c1", 930}, {"c2", 610}, {"c3", 240}, {"c4", 59}, {"c5", 60}, {"c6", 12}}));
-    prefs.setString(StatsTracker::kChannelNames,
-                    json({{"c1", "TF1 HD"}, {"c2", "Canal+ Cinéma <b>Premier</b>"}, {"c3", "Arte"},
-                          {"c4", "France 24 — édition internationale du soir"}, {"c5", "BBC One"}, {"c6", "M6"}}));
-    prefs.setString(StatsTracker::kCategoryMinutes, json({{"FR | FILMS", 1240}, {"FR | SERIES", 610}, {"EN | SERIES", 380},
-                                                          {"FR | SPORT", 300}, {"EN | DOCUMENTAIRES", 140}, {"DE | KIDS", 45}}));
+    prefs.setString(StatsTracker::kChannelNames, json({{"c1", "TF1 HD"},
+                                                       {"c2", "Canal+ Cinéma <b>Premier</b>"},
+                                                       {"c3", "Arte"},
+                                                       {"c4", "France 24 — édition internationale du soir"},
+                                                       {"c5", "BBC One"},
+                                                       {"c6", "M6"}}));
+    prefs.setString(StatsTracker::kCategoryMinutes, json({{"FR | FILMS", 1240},
+                                                          {"FR | SERIES", 610},
+                                                          {"EN | SERIES", 380},
+                                                          {"FR | SPORT", 300},
+                                                          {"EN | DOCUMENTAIRES", 140},
+                                                          {"DE | KIDS", 45}}));
     prefs.setInt(StatsTracker::kLongestStreak, 12);
-    prefs.setString(AchievementTracker::kGenreMinutes,
-                    json({{"action", 420}, {"comedy", 310}, {"drama", 260}, {"horror", 90}, {"western", 60}, {"animation", 30},
-                          {"documentary", 15}}));
+    prefs.setString(AchievementTracker::kGenreMinutes, json({{"action", 420},
+                                                             {"comedy", 310},
+                                                             {"drama", 260},
+                                                             {"horror", 90},
+                                                             {"western", 60},
+                                                             {"animation", 30},
+                                                             {"documentary", 15}}));
     prefs.setStringList(AchievementTracker::kContentIds, {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
     prefs.setStringList(AchievementTracker::kLiveChannels, {"c1", "c2", "c3", "c4", "c5", "c6"});
     prefs.setStringList(AchievementTracker::kCategories, {"FR | FILMS", "FR | SERIES", "EN | SERIES", "FR | SPORT"});
     prefs.setInt(AchievementTracker::kNightCount, 3);
     prefs.setInt(AchievementTracker::kStreakDays, 4);
     const QDateTime now = QDateTime::currentDateTime();
-    prefs.setString(AchievementTracker::kProgress,
-                    json({{"first_watch", 1}, {"watch_10", 9}, {"watch_50", 9}, {"cast_first", 1}, {"mosaic_mode", 1},
-                          {"valentine", 1}, {"new_year", 1}, {"easter_404", 1}}));
+    prefs.setString(AchievementTracker::kProgress, json({{"first_watch", 1},
+                                                         {"watch_10", 9},
+                                                         {"watch_50", 9},
+                                                         {"cast_first", 1},
+                                                         {"mosaic_mode", 1},
+                                                         {"valentine", 1},
+                                                         {"new_year", 1},
+                                                         {"easter_404", 1}}));
     prefs.setString(AchievementTracker::kUnlocked,
                     json({{"first_watch", AchievementTracker::timeText(now.addDays(-20))},
                           {"cast_first", AchievementTracker::timeText(now.addDays(-4))},
@@ -89,7 +108,8 @@ TEST(StatsGallery, EachTabEmptyAndSeeded) {
         const QString state = seeded ? QStringLiteral("seeded-") : QStringLiteral("empty-");
         for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {
             view.window->resize(size);
-            shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
+            shots.folder =
+                QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
             QDir().mkpath(shots.folder);
             router->go("/home");
             ASSERT_TRUE(settle(view.window));
@@ -107,7 +127,8 @@ TEST(StatsGallery, EachTabEmptyAndSeeded) {
                 if (tab == 0) {
                     auto* summary = findShown(view.window, "statsSummary");
                     ASSERT_TRUE(summary);
-                    summary->setProperty("contentY", std::max(0.0, summary->property("contentHeight").toDouble() - summary->height()));
+                    summary->setProperty(
+                        "contentY", std::max(0.0, summary->property("contentHeight").toDouble() - summary->height()));
                     shots.shoot(state + "summary-end");
                 }
             }

@@ -57,9 +57,12 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
         const char* type;
         qint64 seconds;
         const char* name;
-    } rows[] = {{0, "101", "live", 3725, "TF1 HD"},      {1, "m-7", "vod", 6120, "Le Grand Bleu"},
-                {2, "s-3", "series", 1500, "Les Mystérieuses Cités d'or"}, {2, "k-9", "live", 45, ""},
-                {0, "x-1", "radio", 0, "Radio Nova"},      {1, "m-8", "vod", 600, "Amélie"}};
+    } rows[] = {{0, "101", "live", 3725, "TF1 HD"},
+                {1, "m-7", "vod", 6120, "Le Grand Bleu"},
+                {2, "s-3", "series", 1500, "Les Mystérieuses Cités d'or"},
+                {2, "k-9", "live", 45, ""},
+                {0, "x-1", "radio", 0, "Radio Nova"},
+                {1, "m-8", "vod", 600, "Amélie"}};
     for (const auto& r : rows)
         runTask(db->upsertSubProfileHistory(five[r.who].id, r.id, r.type, r.seconds, std::nullopt, r.name, 0));
     SubProfile active = five[1];
@@ -125,7 +128,8 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
         // Back is a page of the stack leaving: done once the stack is one page deep and still.
         const auto backTo = [&](int depth) {
             QMetaObject::invokeMethod(stack->property("currentItem").value<QObject*>(), "back");
-            ASSERT_TRUE(spinUntil([&] { return stack->property("depth").toInt() == depth && !stack->property("busy").toBool(); }));
+            ASSERT_TRUE(spinUntil(
+                [&] { return stack->property("depth").toInt() == depth && !stack->property("busy").toBool(); }));
         };
         backTo(1);
         QMetaObject::invokeMethod(screen, "editViewer", Q_ARG(QVariant, child.toMap()["id"]));

@@ -27,16 +27,16 @@ const QStringList kLanguages = {"ar", "de", "en", "es", "fr", "it", "ja", "nl", 
 
 // Keys whose text these languages take from French.
 const QStringList kFrenchTextKeys = {
-    "greetingMorning",  "greetingAfternoon", "greetingEvening",  "guideTitle",        "guideXtreamTitle",
-    "guideXtreamDesc",  "guideM3uTitle",     "guideM3uDesc",     "guideStalkerTitle", "guideStalkerDesc",
-    "guideUnknownTitle", "guideUnknownDesc", "guideUnknownTooltip", "guideSkip",      "sortDateAsc",
-    "sortDateDesc"};
+    "greetingMorning",     "greetingAfternoon", "greetingEvening",   "guideTitle",
+    "guideXtreamTitle",    "guideXtreamDesc",   "guideM3uTitle",     "guideM3uDesc",
+    "guideStalkerTitle",   "guideStalkerDesc",  "guideUnknownTitle", "guideUnknownDesc",
+    "guideUnknownTooltip", "guideSkip",         "sortDateAsc",       "sortDateDesc"};
 const QStringList kFrenchTextLanguages = {"ar", "ja", "ru", "zh"};
 
 // Arguments that carry text rather than a number.
-const QSet<QString> kTextArguments = {"episodeTitle", "filePath",       "profileName", "errorText",
-                                      "viewerName",   "date",           "programmeTitle", "startTime",
-                                      "remainingTime", "title",          "receivedSize",   "totalSize"};
+const QSet<QString> kTextArguments = {"episodeTitle",  "filePath", "profileName",    "errorText",
+                                      "viewerName",    "date",     "programmeTitle", "startTime",
+                                      "remainingTime", "title",    "receivedSize",   "totalSize"};
 
 QJsonObject catalogue(const QString& language) {
     static std::map<QString, QJsonObject> cache;
@@ -46,7 +46,8 @@ QJsonObject catalogue(const QString& language) {
     if (!file.open(QIODevice::ReadOnly)) return {};
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << language.toStdString() << ": " << error.errorString().toStdString();
+    EXPECT_EQ(error.error, QJsonParseError::NoError)
+        << language.toStdString() << ": " << error.errorString().toStdString();
     return cache.emplace(language, doc.object()).first->second;
 }
 
@@ -88,7 +89,9 @@ Formatted format(const QString& language, const QString& key, const std::map<QSt
     UParseError parseError{};
     icu::MessageFormat format(toIcu(text(language, key)), latinDigits(language), parseError, status);
     if (U_FAILURE(status))
-        return {false, {}, std::string("parse: ") + u_errorName(status) + " at offset " + std::to_string(parseError.offset)};
+        return {false,
+                {},
+                std::string("parse: ") + u_errorName(status) + " at offset " + std::to_string(parseError.offset)};
     std::vector<icu::UnicodeString> names;
     std::vector<icu::Formattable> values;
     for (const auto& [name, value] : args) {
@@ -129,7 +132,8 @@ TEST(MessageCatalogue, EveryLanguageHasEveryKeyWithANonEmptyText) {
         EXPECT_EQ(texts.keys(), frenchKeys) << language.toStdString();
         for (auto it = texts.begin(); it != texts.end(); ++it) {
             EXPECT_TRUE(it.value().isString()) << language.toStdString() << " " << it.key().toStdString();
-            EXPECT_FALSE(it.value().toString().trimmed().isEmpty()) << language.toStdString() << " " << it.key().toStdString();
+            EXPECT_FALSE(it.value().toString().trimmed().isEmpty())
+                << language.toStdString() << " " << it.key().toStdString();
         }
         // The shell names the series and friends entries by their own keys; they read as the list texts.
         EXPECT_EQ(text(language, "navSeries"), text(language, "filterSeries")) << language.toStdString();
@@ -166,7 +170,8 @@ TEST(MessageCatalogue, MessagesWithArgumentsParseAndFormatInEveryLanguage) {
                             << where << " lacks " << name.toStdString() << ": " << out.text.toStdString();
                     }
                 }
-                static const QRegularExpression nonLatinDigit(QStringLiteral("[\\x{0660}-\\x{0669}\\x{06F0}-\\x{06F9}\\x{FF10}-\\x{FF19}]"));
+                static const QRegularExpression nonLatinDigit(
+                    QStringLiteral("[\\x{0660}-\\x{0669}\\x{06F0}-\\x{06F9}\\x{FF10}-\\x{FF19}]"));
                 EXPECT_FALSE(out.text.contains(nonLatinDigit)) << where << ": " << out.text.toStdString();
             }
         }
@@ -188,7 +193,8 @@ TEST(MessageCatalogue, CountsAreShownThroughTheirPlaceholder) {
             for (int count : {0, 1, 2, 3, 11, 21, 22, 101}) {
                 const Formatted out = format(language, key, sampleArguments(key, count));
                 EXPECT_TRUE(out.text.contains(QString::number(count)))
-                    << language.toStdString() << " " << key.toStdString() << " with " << count << ": " << out.text.toStdString();
+                    << language.toStdString() << " " << key.toStdString() << " with " << count << ": "
+                    << out.text.toStdString();
             }
         }
     }
@@ -200,7 +206,8 @@ TEST(MessageCatalogue, FrenchTextsAreTheProductTexts) {
         {"accountKorvalune", "Compte Korvalune"},
         {"welcomeHome", "Bienvenue sur Korvalune"},
         {"quitApp", "Quitter Korvalune ?"},
-        {"onboardingSubtitle1", "Ajoutez vos propres serveurs, fichiers M3U ou portails.\nKorvalune lit tout, vous contrôlez tout."},
+        {"onboardingSubtitle1",
+         "Ajoutez vos propres serveurs, fichiers M3U ou portails.\nKorvalune lit tout, vous contrôlez tout."},
         {"onboardingFeature2d", "12 langues"},
         {"onboardingFeature1b", "Fichiers M3U/M3U8"},
         {"xtreamCodesSubtitle", "Xtream Codes · M3U/M3U8 · XMLTV"},
@@ -208,7 +215,8 @@ TEST(MessageCatalogue, FrenchTextsAreTheProductTexts) {
         {"streamUrlHint", "URL du flux (http://...)"},
         {"guideM3uTitle", "Un lien .m3u ou .m3u8"},
         {"guideM3uDesc", "Un fichier playlist ou une URL se terminant par .m3u"},
-        {"m3uInfoNote", "Les listes M3U ne supportent pas l'EPG temps réel. Préférez Xtream Codes pour une expérience complète."},
+        {"m3uInfoNote",
+         "Les listes M3U ne supportent pas l'EPG temps réel. Préférez Xtream Codes pour une expérience complète."},
         {"m3uListName", "Ma Liste M3U"},
         {"fastOgtName", "Mon FastOGT"},
         {"fastOgtInfoNote", "Pour les serveurs utilisant l'API FastOGT avec authentification par token."},
@@ -273,7 +281,8 @@ TEST(MessageCatalogue, FrenchTextsAreTheProductTexts) {
         {"clearHistoryConfirm", "Effacer l'historique ?"},
         {"clearHistoryMessage", "Tout l'historique de lecture sera supprimé."},
         {"resetProgressMessage", "Cela effacera la progression de lecture de tous vos films."},
-        {"restoreConfirmMessage", "Les favoris et notes seront fusionnés avec les données actuelles. Les paramètres seront remplacés."},
+        {"restoreConfirmMessage",
+         "Les favoris et notes seront fusionnés avec les données actuelles. Les paramètres seront remplacés."},
         {"logoutConfirm", "Se déconnecter de ce profil ?"},
         {"logoutMessage", "Vous serez redirigé vers l'écran de connexion."},
         {"logoutCloudMessage", "Vos données locales seront conservées mais la synchronisation cloud sera désactivée."},
@@ -286,7 +295,8 @@ TEST(MessageCatalogue, FrenchTextsAreTheProductTexts) {
         {"errorEmailConflictLogin", "Cet email est déjà associé à un compte. Essayez de vous connecter."},
         {"errorEmailConflictRegister", "Un compte existe déjà avec cet email ou ce pseudo."},
         {"errorGenericRetry", "Une erreur est survenue. Réessayez plus tard."},
-        {"errorNetworkConnection", "Connexion impossible. Vérifiez votre connexion internet et désactivez votre VPN si nécessaire."},
+        {"errorNetworkConnection",
+         "Connexion impossible. Vérifiez votre connexion internet et désactivez votre VPN si nécessaire."},
         {"errorNoAccount", "Aucun compte trouvé avec cet email."},
         {"errorServiceUnavailable", "Service temporairement indisponible, réessayez plus tard."},
         {"errorSessionExpired", "Votre session a expiré. Reconnectez-vous."},
@@ -342,7 +352,8 @@ TEST(MessageCatalogue, FrenchTextsAreTheProductTexts) {
         {"guideTitle", "Qu'avez-vous reçu de votre fournisseur ?"},
         {"guideUnknownDesc", "Demandez à votre fournisseur le type d'accès"},
         {"guideUnknownTitle", "Je ne sais pas"},
-        {"guideUnknownTooltip", "Contactez votre fournisseur et demandez-lui : « Quel type de connexion utilisez-vous ? Xtream Codes, M3U ou portail Stalker ? »"},
+        {"guideUnknownTooltip", "Contactez votre fournisseur et demandez-lui : « Quel type de connexion utilisez-vous "
+                                "? Xtream Codes, M3U ou portail Stalker ? »"},
         {"guideXtreamDesc", "Trois informations : adresse serveur, nom d'utilisateur, mot de passe"},
         {"guideXtreamTitle", "Une URL + identifiant + mot de passe"},
         {"importList", "Importer la liste"},
@@ -522,7 +533,8 @@ TEST(MessageCatalogue, FrenchTextsAreTheProductTexts) {
         {"logout", "Se déconnecter"},
         {"stealthMode", "Mode furtif"},
         {"whatsNew", "Nouveautés"},
-        {"onboardingSubtitle2", "TV en direct, films, séries — tout dans une seule app.\nChromecast, sous-titres, multi-écran inclus."},
+        {"onboardingSubtitle2",
+         "TV en direct, films, séries — tout dans une seule app.\nChromecast, sous-titres, multi-écran inclus."},
     };
     for (const auto& [key, french] : expected) EXPECT_EQ(text("fr", key), s(french)) << key;
 }
@@ -537,7 +549,9 @@ TEST(MessageCatalogue, FrenchMessagesReadAsTheProductWritesThem) {
         {"contentCount", {{"count", 1}}, "1 contenu"},
         // The onboarding promises as many trophies as the catalogue holds.
         {"onboardingFeature3a", {{"count", 100}}, "100 trophées"},
-        {"onboardingSubtitle3", {{"count", 100}}, "Débloquez 100 trophées, relevez des défis quotidiens\net personnalisez votre profil."},
+        {"onboardingSubtitle3",
+         {{"count", 100}},
+         "Débloquez 100 trophées, relevez des défis quotidiens\net personnalisez votre profil."},
         {"contentCount", {{"count", 5}}, "5 contenus"},
         {"contentCount", {{"count", 0}}, "0 contenu"},
         {"daysCount", {{"count", 1}}, "1 jour"},
@@ -554,10 +568,16 @@ TEST(MessageCatalogue, FrenchMessagesReadAsTheProductWritesThem) {
         {"hiddenCategoriesChip", {{"count", 1}}, "1 catégorie masquée"},
         {"searchHiddenMatches", {{"count", 3}}, "3 résultats non affichés : leur catégorie est masquée"},
         {"deleteProfileConfirm", {{"profileName", QString("Léa")}}, "Supprimer \"Léa\" ?"},
-        {"deleteProfileIrreversible", {{"profileName", QString("Léa")}}, "Supprimer \"Léa\" ? Cette action est irréversible."},
-        {"reminderAdded", {{"programmeTitle", QString("JT")}, {"startTime", QString("20:00")}}, "Rappel ajouté ! \"JT\" à 20:00"},
+        {"deleteProfileIrreversible",
+         {{"profileName", QString("Léa")}},
+         "Supprimer \"Léa\" ? Cette action est irréversible."},
+        {"reminderAdded",
+         {{"programmeTitle", QString("JT")}, {"startTime", QString("20:00")}},
+         "Rappel ajouté ! \"JT\" à 20:00"},
         {"reminderDeleted", {{"programmeTitle", QString("JT")}}, "Rappel supprimé pour \"JT\""},
-        {"restoredInfo", {{"favourites", 3}, {"ratings", 4}, {"settings", 5}}, "Restauré : 3 favoris, 4 notes, 5 paramètres"},
+        {"restoredInfo",
+         {{"favourites", 3}, {"ratings", 4}, {"settings", 5}},
+         "Restauré : 3 favoris, 4 notes, 5 paramètres"},
         {"backupCreated", {{"filePath", QString("/tmp/b.json")}}, "Sauvegarde créée !\n/tmp/b.json"},
         {"autoplayCountdown", {{"seconds", 10}}, "Lecture dans 10 s..."},
         {"autoplayNextEpisode", {{"episodeTitle", QString("Pilote")}}, "Épisode suivant : Pilote"},
@@ -640,12 +660,14 @@ TEST(MessageCatalogue, HiddenCategoriesSummaryPutsItsArgumentsInEachLanguagesOrd
         const qsizetype total = out.text.indexOf(QStringLiteral("40"));
         ASSERT_GE(hidden, 0) << language.toStdString();
         ASSERT_GE(total, 0) << language.toStdString();
-        if (totalFirst.contains(language)) EXPECT_LT(total, hidden) << language.toStdString() << ": " << out.text.toStdString();
+        if (totalFirst.contains(language))
+            EXPECT_LT(total, hidden) << language.toStdString() << ": " << out.text.toStdString();
         else EXPECT_LT(hidden, total) << language.toStdString() << ": " << out.text.toStdString();
     }
-    const std::vector<std::pair<int, const char*>> russian = {
-        {1, "1 скрытая категория из 40"}, {3, "3 скрытые категории из 40"},
-        {5, "5 скрытых категорий из 40"}, {21, "21 скрытая категория из 40"}};
+    const std::vector<std::pair<int, const char*>> russian = {{1, "1 скрытая категория из 40"},
+                                                              {3, "3 скрытые категории из 40"},
+                                                              {5, "5 скрытых категорий из 40"},
+                                                              {21, "21 скрытая категория из 40"}};
     for (const auto& [hidden, expected] : russian)
         EXPECT_EQ(format("ru", "hiddenCategoriesSummary", {{"hidden", hidden}, {"total", 40}}).text, s(expected));
 }

@@ -12,7 +12,8 @@ struct Case {
 };
 
 TEST(MessageFormat, FormsArgumentsPluralsAndQuotes) {
-    const QString ruDays = QStringLiteral("{count, plural, one {# день подряд} few {# дня подряд} many {# дней подряд} other {# дня подряд}}");
+    const QString ruDays = QStringLiteral(
+        "{count, plural, one {# день подряд} few {# дня подряд} many {# дней подряд} other {# дня подряд}}");
     const std::vector<Case> cases = {
         {"Chaînes ({count})", "fr", {{"count", 12}}, "Chaînes (12)"},
         // No grouping separator and Western digits in every language.
@@ -40,8 +41,11 @@ TEST(MessageFormat, FormsArgumentsPluralsAndQuotes) {
         EXPECT_EQ(formatMessage(QString::fromUtf8(c.pattern), c.language, c.args), QString::fromUtf8(c.expected))
             << c.pattern << " " << c.language;
 
-    const std::vector<std::pair<int, const char*>> russian = {
-        {1, "1 день подряд"}, {3, "3 дня подряд"}, {5, "5 дней подряд"}, {21, "21 день подряд"}, {11, "11 дней подряд"}};
+    const std::vector<std::pair<int, const char*>> russian = {{1, "1 день подряд"},
+                                                              {3, "3 дня подряд"},
+                                                              {5, "5 дней подряд"},
+                                                              {21, "21 день подряд"},
+                                                              {11, "11 дней подряд"}};
     for (const auto& [count, expected] : russian)
         EXPECT_EQ(formatMessage(ruDays, "ru", {{"count", count}}), QString::fromUtf8(expected)) << count;
 }

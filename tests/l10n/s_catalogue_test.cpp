@@ -64,7 +64,8 @@ TEST(SCatalogue, EveryKeyOfTheCatalogueHasAnAccessor) {
 }
 
 TEST(SCatalogue, MessagesReadAsICUReadsTheCatalogue) {
-    static const QRegularExpression otherDigits(QStringLiteral("[\\x{0660}-\\x{0669}\\x{06F0}-\\x{06F9}\\x{FF10}-\\x{FF19}]"));
+    static const QRegularExpression otherDigits(
+        QStringLiteral("[\\x{0660}-\\x{0669}\\x{06F0}-\\x{06F9}\\x{FF10}-\\x{FF19}]"));
     for (const auto& info : sKeys()) {
         if (info.arguments.isEmpty()) continue;
         for (const QString& language : kLanguages) {
@@ -73,8 +74,9 @@ TEST(SCatalogue, MessagesReadAsICUReadsTheCatalogue) {
                 QVariantMap args;
                 int other = 40;
                 for (const QString& name : info.arguments) {
-                    static const QStringList textArgs = {"episodeTitle", "filePath", "profileName", "errorText", "viewerName",
-                                                         "date", "programmeTitle", "startTime", "remainingTime", "title"};
+                    static const QStringList textArgs = {"episodeTitle",  "filePath", "profileName",    "errorText",
+                                                         "viewerName",    "date",     "programmeTitle", "startTime",
+                                                         "remainingTime", "title"};
                     if (textArgs.contains(name)) args[name] = QStringLiteral("<%1>").arg(name);
                     else args[name] = name == info.arguments.first() ? count : other++;
                 }
@@ -107,7 +109,8 @@ TEST(SCatalogue, TypedMethodsOfTheMessages) {
     EXPECT_EQ(ru->hiddenCategoriesSummary(21, 40), u("21 скрытая категория из 40"));
     for (const char* language : {"ja", "zh", "tr"}) {
         const auto s = lookupS(language);
-        for (int count : {1, 3, 5, 21}) EXPECT_EQ(s->consecutiveDays(count), s->consecutiveDays(1)) << language << count;
+        for (int count : {1, 3, 5, 21})
+            EXPECT_EQ(s->consecutiveDays(count), s->consecutiveDays(1)) << language << count;
     }
     EXPECT_EQ(lookupS("ja")->hiddenCategoriesSummary(3, 40), u("40 件中 3 件のカテゴリーを非表示"));
 }

@@ -10,8 +10,9 @@ namespace {
 
 TEST(LocaleNames, NormalisesAliasesAndChecksSupport) {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"fr", "fr"}, {"fr_CA", "fr"}, {"fr-CA", "fr"}, {"zh_Hant", "zh"}, {"zh-Hant-TW", "zh"}, {"en_US", "en"},
-        {"iw", "he"},  {"in", "id"},    {"mo", "ro"},    {"pt_BR", "pt"},    {"", ""}};
+        {"fr", "fr"},         {"fr_CA", "fr"}, {"fr-CA", "fr"}, {"zh_Hant", "zh"},
+        {"zh-Hant-TW", "zh"}, {"en_US", "en"}, {"iw", "he"},    {"in", "id"},
+        {"mo", "ro"},         {"pt_BR", "pt"}, {"", ""}};
     for (const auto& [input, expected] : cases) EXPECT_EQ(canonicalLanguageCode(input), expected) << input;
 
     for (const auto& code : supportedLanguageCodes()) EXPECT_TRUE(isSupportedLanguage(code)) << code.toStdString();
@@ -27,7 +28,8 @@ TEST(S, LooksUpTheLanguageOfALocale) {
     EXPECT_EQ(fr->localeName(), "fr");
     EXPECT_EQ(fr->navHome(), "Accueil");
     EXPECT_EQ(fr->quitApp(), "Quitter Korvalune ?");
-    EXPECT_EQ(fr->onboardingSubtitle1(), "Ajoutez vos propres serveurs, fichiers M3U ou portails.\nKorvalune lit tout, vous contrôlez tout.");
+    EXPECT_EQ(fr->onboardingSubtitle1(),
+              "Ajoutez vos propres serveurs, fichiers M3U ou portails.\nKorvalune lit tout, vous contrôlez tout.");
     const auto en = lookupS("en");
     EXPECT_EQ(en->localeName(), "en");
     EXPECT_EQ(en->navHome(), "Home");
@@ -46,7 +48,8 @@ TEST(S, LooksUpTheLanguageOfALocale) {
 }
 
 TEST(S, MissingTextFallsBackToFrench) {
-    S::installCatalogue("de", {{"navHome", "Startseite"}, {"daysCount", "{count, plural, one {1 Tag} other {{count} Tage}}"}});
+    S::installCatalogue(
+        "de", {{"navHome", "Startseite"}, {"daysCount", "{count, plural, one {1 Tag} other {{count} Tage}}"}});
     const auto de = lookupS("de");
     EXPECT_EQ(de->navHome(), "Startseite");
     EXPECT_EQ(de->navSeries(), "Séries");

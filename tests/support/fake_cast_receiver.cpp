@@ -73,7 +73,8 @@ void FakeCastReceiver::send(const QString& nameSpace, const QJsonObject& payload
 
 void FakeCastReceiver::sendTo(Client& client, const QString& nameSpace, const QJsonObject& payload,
                               const QString& source) {
-    if (client.socket) client.socket->write(cast_frame::encode(CastEnvelope{source, client.senderId, nameSpace, compact(payload)}));
+    if (client.socket)
+        client.socket->write(cast_frame::encode(CastEnvelope{source, client.senderId, nameSpace, compact(payload)}));
 }
 
 void FakeCastReceiver::sendRaw(const QByteArray& bytes) {
@@ -83,8 +84,9 @@ void FakeCastReceiver::sendRaw(const QByteArray& bytes) {
 namespace {
 // Another application listed first: the media receiver must be found by its appId.
 QJsonObject receiverStatus() {
-    const QJsonArray apps{QJsonObject{{"appId", "E8C28D3C"}, {"transportId", FakeCastReceiver::kOtherTransportId}},
-                          QJsonObject{{"appId", "CC1AD845"}, {"transportId", FakeCastReceiver::kTransportId}, {"sessionId", "s-1"}}};
+    const QJsonArray apps{
+        QJsonObject{{"appId", "E8C28D3C"}, {"transportId", FakeCastReceiver::kOtherTransportId}},
+        QJsonObject{{"appId", "CC1AD845"}, {"transportId", FakeCastReceiver::kTransportId}, {"sessionId", "s-1"}}};
     return QJsonObject{{"type", "RECEIVER_STATUS"}, {"requestId", 1}, {"status", QJsonObject{{"applications", apps}}}};
 }
 } // namespace
@@ -161,7 +163,8 @@ FakeMdnsResponder::FakeMdnsResponder() : socket_(new QUdpSocket(this)) {
             const QNetworkDatagram query = socket_->receiveDatagram();
             ++queries_;
             lastQuery_ = query.data();
-            for (const QByteArray& answer : answers) socket_->writeDatagram(answer, query.senderAddress(), query.senderPort());
+            for (const QByteArray& answer : answers)
+                socket_->writeDatagram(answer, query.senderAddress(), query.senderPort());
         }
     });
 }

@@ -33,9 +33,9 @@ class FakeCastReceiver : public QObject {
     Q_OBJECT
 public:
     enum class Launch {
-        Status,           // RECEIVER_STATUS listing another application first, then the media receiver
-        LaunchError,      // LAUNCH_ERROR
-        NoAnswer,         // nothing
+        Status,      // RECEIVER_STATUS listing another application first, then the media receiver
+        LaunchError, // LAUNCH_ERROR
+        NoAnswer,    // nothing
     };
 
     enum class LoadReply { Status, LoadFailed, LoadCancelled, InvalidRequest };

@@ -64,7 +64,8 @@ TestResponse FakeProviderServer::xtream(const RecordedRequest& r) const {
     if (body.isEmpty()) return TestResponse::json("[]");
     if (r.query.hasQueryItem("category_id")) {
         const QJsonValue all = parse(body);
-        if (all.isArray()) return TestResponse::json(toBytes(filtered(all.toArray(), "category_id", value(r, "category_id"))));
+        if (all.isArray())
+            return TestResponse::json(toBytes(filtered(all.toArray(), "category_id", value(r, "category_id"))));
     }
     return TestResponse::json(body);
 }

@@ -21,17 +21,13 @@ template <typename T>
 QCoro::Task<std::optional<T>> captured(QCoro::Task<T> task, std::exception_ptr& error) {
     try {
         co_return co_await std::move(task);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
     co_return std::nullopt;
 }
 inline QCoro::Task<> capturedVoid(QCoro::Task<> task, std::exception_ptr& error) {
     try {
         co_await std::move(task);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
 }
 } // namespace krv_test_detail
 
@@ -76,9 +72,7 @@ std::shared_ptr<TaskOutcome<T>> startTask(QCoro::Task<T>&& task) {
             } else {
                 o->value = co_await std::move(t);
             }
-        } catch (...) {
-            o->error = std::current_exception();
-        }
+        } catch (...) { o->error = std::current_exception(); }
         o->done = true;
     }(std::move(task), outcome);
     return outcome;
@@ -90,9 +84,7 @@ std::optional<E> errorOf(const TaskOutcome<T>& outcome) {
     if (!outcome.error) return std::nullopt;
     try {
         std::rethrow_exception(outcome.error);
-    } catch (const E& e) {
-        return e;
-    } catch (...) {
+    } catch (const E& e) { return e; } catch (...) {
     }
     return std::nullopt;
 }

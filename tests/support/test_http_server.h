@@ -41,10 +41,10 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 // One request as the server received it.
 struct RecordedRequest {
     QByteArray method;
-    QString path;        // decoded path without the query
-    QByteArray target;   // the request target exactly as sent ("/a/b?x=1")
+    QString path;      // decoded path without the query
+    QByteArray target; // the request target exactly as sent ("/a/b?x=1")
     QUrlQuery query;
-    HeaderList headers;  // in arrival order, names as sent
+    HeaderList headers; // in arrival order, names as sent
     QByteArray body;
 
     // First value of a header (names compare without regard to case); empty when absent.

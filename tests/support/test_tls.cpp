@@ -49,8 +49,8 @@ std::optional<TestTlsMaterial> makeMaterial(const QStringList& hosts, bool withV
     if (dir.isEmpty()) return std::nullopt;
     const QStringList ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
     if (!runOpenssl(QStringList{"req", "-x509"} + ec +
-                        QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "3", "-subj", "/CN=Korvalune Test CA",
-                                    "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                        QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "3", "-subj",
+                                    "/CN=Korvalune Test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
                                     "keyUsage=critical,keyCertSign,cRLSign"},
                     dir)) {
         return std::nullopt;
@@ -60,8 +60,8 @@ std::optional<TestTlsMaterial> makeMaterial(const QStringList& hosts, bool withV
                     dir)) {
         return std::nullopt;
     }
-    QStringList sign = {"x509",   "-req",     "-in",  "leaf.csr", "-CA",  "ca.pem", "-CAkey", "ca.key",
-                        "-set_serial", "4242", "-out", "leaf.pem", "-days", "3"};
+    QStringList sign = {"x509",   "-req",        "-in",  "leaf.csr", "-CA",      "ca.pem", "-CAkey",
+                        "ca.key", "-set_serial", "4242", "-out",     "leaf.pem", "-days",  "3"};
     if (withVersionElement) {
         QStringList names;
         for (const auto& h : hosts) {
@@ -74,7 +74,8 @@ std::optional<TestTlsMaterial> makeMaterial(const QStringList& hosts, bool withV
                    "\nbasicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n")
                       .toUtf8());
         ext.close();
-        sign << "-extfile" << "leaf.ext";
+        sign << "-extfile"
+             << "leaf.ext";
     }
     if (!runOpenssl(sign, dir)) return std::nullopt;
 

@@ -19,9 +19,7 @@
 
 namespace {
 
-QByteArray json(const QJsonObject& object) {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
+QByteArray json(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 
 } // namespace
 
@@ -53,7 +51,9 @@ int main(int argc, char** argv) {
     server.route("POST", "/api/auth/login", tokens);
     server.route("POST", "/api/auth/refresh", tokens);
     server.route("POST", "/api/auth/logout", TestResponse::json("{}"));
-    server.route("GET", "/api/users/me", [&](const RecordedRequest&) { return TestResponse::json(json({{"data", user}})); });
+    server.route("GET", "/api/users/me", [&](const RecordedRequest&) {
+        return TestResponse::json(json({{"data", user}}));
+    });
     server.route("POST", "/api/sync/favorites", [&](const RecordedRequest& r) {
         favorites = QJsonDocument::fromJson(r.body).object().value("favorites").toArray();
         return TestResponse::json("{}");
@@ -62,8 +62,12 @@ int main(int argc, char** argv) {
         progress = QJsonDocument::fromJson(r.body).object().value("items").toArray();
         return TestResponse::json("{}");
     });
-    server.route("GET", "/api/sync/favorites", [&](const RecordedRequest&) { return TestResponse::json(json({{"favorites", favorites}})); });
-    server.route("GET", "/api/sync/progress", [&](const RecordedRequest&) { return TestResponse::json(json({{"items", progress}})); });
+    server.route("GET", "/api/sync/favorites", [&](const RecordedRequest&) {
+        return TestResponse::json(json({{"favorites", favorites}}));
+    });
+    server.route("GET", "/api/sync/progress", [&](const RecordedRequest&) {
+        return TestResponse::json(json({{"items", progress}}));
+    });
     server.route("GET", "/api/updates/check", TestResponse::json(R"({"updateAvailable":false})"));
     QObject::connect(&server, &TestHttpServer::requestReceived, [](const RecordedRequest& r) {
         std::fprintf(stderr, "%s %s\n", r.method.constData(), qPrintable(r.path));

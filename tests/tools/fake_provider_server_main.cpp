@@ -63,8 +63,9 @@ void addFaults(TestHttpServer& http) {
     QByteArray random(64 * 1024, '\0');
     for (char& c : random) c = char(QRandomGenerator::global()->bounded(256));
     http.route("GET", "/fault/html.m3u",
-               TestResponse::text("<!DOCTYPE html><html><head><title>Offre</title></head><body><h1>Bienvenue</h1></body></html>",
-                                  200, "text/html; charset=utf-8"));
+               TestResponse::text(
+                   "<!DOCTYPE html><html><head><title>Offre</title></head><body><h1>Bienvenue</h1></body></html>", 200,
+                   "text/html; charset=utf-8"));
     http.route("GET", "/fault/binary.m3u", TestResponse::text(random, 200, "application/octet-stream"));
     http.route("GET", "/fault/empty.m3u", TestResponse::text(""));
     http.route("GET", "/fault/junk.m3u", streamed({}));

@@ -74,7 +74,8 @@ protected:
     void tap(QQuickItem* item) {
         window->grabWindow(); // lays the card out where it is seen
         const QPointF p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QMouseEvent press(QEvent::MouseButtonPress, p, window->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, p, window->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(window, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, p, window->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
@@ -98,14 +99,8 @@ TEST_F(Notices, ThreeTogetherShowOneAfterAnotherAndEachLeavesOnItsOwn) {
     };
     // Each stays 4 s and leaves in 0.4 s; the next comes 5.3 s after the previous one.
     const std::vector<Step> steps{
-        {299ms, {}},
-        {300ms, {"Premier pas"}},
-        {4699ms, {"Premier pas"}},
-        {4700ms, {}},
-        {5599ms, {}},
-        {5600ms, {"Page introuvable"}},
-        {10900ms, {"Grand écran"}},
-        {15300ms, {}},
+        {299ms, {}},  {300ms, {"Premier pas"}},       {4699ms, {"Premier pas"}},  {4700ms, {}},
+        {5599ms, {}}, {5600ms, {"Page introuvable"}}, {10900ms, {"Grand écran"}}, {15300ms, {}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.at.count());
@@ -152,8 +147,8 @@ TEST_F(Notices, AnEmptyListNotifiesNobodyAndTheAccentComesFromTheGradientFirst) 
         Achievement achievement;
         QRgb accent;
     };
-    const std::vector<Case> cases{{entry("first_watch"), 0xFF4A9EFF}, {gold, 0xFFFFD700},
-                                  {entry("easter_rainbow"), 0xFFEF4444}};
+    const std::vector<Case> cases{
+        {entry("first_watch"), 0xFF4A9EFF}, {gold, 0xFFFFD700}, {entry("easter_rainbow"), 0xFFEF4444}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.achievement.id.toStdString());
         EXPECT_EQ(c.achievement.accentColor().rgba(), c.accent);

@@ -71,4 +71,3 @@ TEST_F(FrameQml, SingletonsFollowTheThemeManager) {
 }
 
 } // namespace
-

@@ -34,8 +34,9 @@ TEST(AchievementToastChain, ShowsQueuedToastsOneAfterAnotherOnTheClock) {
     AchievementToastChain chain(queue, clock);
     const qint64 start = clock->nowMs();
     std::vector<Shown> shown;
-    QObject::connect(&chain, &AchievementToastChain::showToast,
-                     [&](const QVariant& a) { shown.push_back({a.toString(), clock->nowMs() - start}); });
+    QObject::connect(&chain, &AchievementToastChain::showToast, [&](const QVariant& a) {
+        shown.push_back({a.toString(), clock->nowMs() - start});
+    });
     chain.setShown(true);
 
     queue->add("a");

@@ -48,10 +48,13 @@ QQuickItem* findVisual(QQuickItem* item, const QString& name) {
 }
 
 QCoro::Task<> askPin(QQuickWindow* window, std::optional<bool>* result, QStringList* seen) {
-    *result = co_await PinDialog::show(window, [seen](QString pin) -> QCoro::Task<bool> {
-        seen->append(pin);
-        co_return pin == "1234";
-    }, "Saisissez le code", "Code PIN");
+    *result = co_await PinDialog::show(
+        window,
+        [seen](QString pin) -> QCoro::Task<bool> {
+            seen->append(pin);
+            co_return pin == "1234";
+        },
+        "Saisissez le code", "Code PIN");
 }
 
 // The whole application driven by key events on its window, as a keyboard or a remote would, with
@@ -132,9 +135,9 @@ TEST_P(KeyboardJourney, EveryStepByKeys) {
     // Sign-in, opened from the keyboard: its first control has the focus; Tab goes through the page
     // in reading order down to the form, whose fields take text and whose button submits it.
     ASSERT_TRUE(spinUntil([&] { return focusName(window) == "demoButton"; }, 3s)) << focusName(window).toStdString();
-    const QStringList readingOrder{"demoButton", "guideSkip", "guideM3u", "loginTab0", "loginTab2", "guideHelpLink",
-                                   "xtreamName", "presetA", "xtreamUrl", "xtreamUser", "xtreamPassword",
-                                   "passwordEyeButton", "xtreamSubmit"};
+    const QStringList readingOrder{"demoButton",     "guideSkip",         "guideM3u",    "loginTab0", "loginTab2",
+                                   "guideHelpLink",  "xtreamName",        "presetA",     "xtreamUrl", "xtreamUser",
+                                   "xtreamPassword", "passwordEyeButton", "xtreamSubmit"};
     QStringList visited{focusName(window)};
     while (visited.size() < 40 && visited.last() != "xtreamSubmit") {
         press(Qt::Key_Tab);
@@ -152,7 +155,8 @@ TEST_P(KeyboardJourney, EveryStepByKeys) {
     auto* form = page()->findChild<QQuickItem*>("xtreamForm");
     ASSERT_TRUE(form);
     auto* url = findVisual(form, "xtreamUrl");
-    ASSERT_TRUE(spinUntil([&] { return !url->property("errorText").toString().isEmpty(); }, 3s)) << "submitted: the empty address is refused";
+    ASSERT_TRUE(spinUntil([&] { return !url->property("errorText").toString().isEmpty(); }, 3s))
+        << "submitted: the empty address is refused";
     EXPECT_TRUE(findVisual(form, "xtreamUser")->property("errorText").toString().isEmpty());
     EXPECT_TRUE(findVisual(form, "xtreamPassword")->property("errorText").toString().isEmpty());
 
@@ -175,7 +179,8 @@ TEST_P(KeyboardJourney, EveryStepByKeys) {
     // back; the key chooses the viewer.
     auto* picker = page()->property("controller").value<QObject*>();
     ASSERT_TRUE(spinUntil([&] { return picker->property("status").toString() == "loaded"; }));
-    const QString tile = QStringLiteral("pickerTile_%1").arg(picker->property("profiles").toList().value(0).toMap()["id"].toLongLong());
+    const QString tile =
+        QStringLiteral("pickerTile_%1").arg(picker->property("profiles").toList().value(0).toMap()["id"].toLongLong());
     ASSERT_TRUE(spinUntil([&] { return focusName(window) == tile; }, 3s)) << focusName(window).toStdString();
     press(Qt::Key_Right);
     EXPECT_EQ(focusName(window), "pickerAddTile");

@@ -30,7 +30,6 @@
 
 using namespace std::chrono_literals;
 
-
 namespace {
 
 class FakeFilters : public ColorFilterSource {
@@ -177,7 +176,8 @@ TEST_F(RootView, DaltonianModesRecolourTheWindow) {
         runTask(VisualFilterService::setDaltonianMode(mode));
         filters->set(VisualFilterService::daltonianFilter(), false);
         const auto expected = ColorMatrices::apply(*VisualFilterService::daltonianFilter(), {255, 0, 0, 255});
-        ASSERT_TRUE(spinUntil([&] { return std::abs(QColor::fromRgb(pixel(inside.x(), inside.y())).green() - expected[1]) < 3; }));
+        ASSERT_TRUE(spinUntil(
+            [&] { return std::abs(QColor::fromRgb(pixel(inside.x(), inside.y())).green() - expected[1]) < 3; }));
         const QColor seen = QColor::fromRgb(pixel(inside.x(), inside.y()));
         EXPECT_NEAR(seen.red(), expected[0], 2);
         EXPECT_NEAR(seen.blue(), expected[2], 2);

@@ -20,8 +20,8 @@ const char* statusName(AuthStatus s) {
 
 TEST(AppRouter, RedirectByStateAndLocation) {
     using S = AuthStatus;
-    const std::vector<const char*> locations = {"/splash", "/onboarding", "/login", "/demo", "/sub-profiles",
-                                                "/home",   "/actor/3?name=x", "/nowhere"};
+    const std::vector<const char*> locations = {"/splash",       "/onboarding", "/login",          "/demo",
+                                                "/sub-profiles", "/home",       "/actor/3?name=x", "/nowhere"};
     struct Row {
         AuthStatus status;
         std::vector<const char*> expected; // same order as locations; "" = stays

@@ -103,9 +103,7 @@ TEST_F(ThemeTest, FailedWriteKeepsTheValueAndNotifiesNoOne) {
     auto attempt = [&]() -> QCoro::Task<> {
         try {
             co_await manager.setThemeMode(AppThemeMode::light);
-        } catch (const PreferenceWriteError&) {
-            thrown = true;
-        }
+        } catch (const PreferenceWriteError&) { thrown = true; }
     };
     QCoro::waitFor(attempt());
     EXPECT_TRUE(thrown);
@@ -179,9 +177,9 @@ TEST_F(ThemeTest, PosterColumnsWithTheStoredGridSize) {
         double w;
         int expected;
     };
-    for (const auto& c : {Case{nullptr, 1200, 7}, Case{"large", 500, 2}, Case{"large", 1400, 7},
-                          Case{"micro", 1400, 12}, Case{"tiny", 700, 6}, Case{"normal", 1000, 6},
-                          Case{"huge", 1000, 7}}) {
+    for (const auto& c :
+         {Case{nullptr, 1200, 7}, Case{"large", 500, 2}, Case{"large", 1400, 7}, Case{"micro", 1400, 12},
+          Case{"tiny", 700, 6}, Case{"normal", 1000, 6}, Case{"huge", 1000, 7}}) {
         if (c.stored) store->setString("grid_columns_preference", c.stored);
         EXPECT_EQ(Responsive::posterGridColumnsWithPreference(c.w), c.expected) << (c.stored ? c.stored : "none");
     }

@@ -24,7 +24,5 @@ QCoro::Task<ProfileData> ActiveProfileProvider::requireActiveProfile() {
 QCoro::Task<std::optional<ProfileData>> ActiveProfileProvider::getActiveProfileOrNull() {
     try {
         co_return std::optional<ProfileData>(co_await requireActiveProfile());
-    } catch (...) {
-        co_return std::nullopt;
-    }
+    } catch (...) { co_return std::nullopt; }
 }

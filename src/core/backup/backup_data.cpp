@@ -21,7 +21,9 @@ const QString kRatings = QStringLiteral("userRatings");
 const QString kHidden = QStringLiteral("hiddenCategoryIds");
 const QString kPreferences = QStringLiteral("preferences");
 
-[[noreturn]] void refuse(const QString& why) { throw BackupException(QStringLiteral("Fichier de backup invalide : ") + why); }
+[[noreturn]] void refuse(const QString& why) {
+    throw BackupException(QStringLiteral("Fichier de backup invalide : ") + why);
+}
 [[noreturn]] void wrongType(const QString& key) { refuse(QStringLiteral("« %1 » n'a pas le type attendu").arg(key)); }
 
 // Absent and null both read as "not given".

@@ -87,8 +87,8 @@ std::optional<QVariant> BackupRestorePlan::allowedPreference(const QString& key,
 std::optional<int> BackupRestorePlan::allowedRating(const QString& key, double value) {
     static const QLatin1String vod("user_rating_vod_");
     static const QLatin1String series("user_rating_series_");
-    const bool ratedTitle = (key.startsWith(vod) && key.size() > vod.size()) ||
-                            (key.startsWith(series) && key.size() > series.size());
+    const bool ratedTitle =
+        (key.startsWith(vod) && key.size() > vod.size()) || (key.startsWith(series) && key.size() > series.size());
     if (!ratedTitle || !std::isfinite(value)) return std::nullopt;
     const double whole = std::trunc(value);
     if (whole != -2 && whole != -1 && whole != 1 && whole != 2) return std::nullopt;

@@ -76,11 +76,13 @@ QByteArray readBackupFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile()) throw BackupException(QStringLiteral("Fichier de backup introuvable"));
     // Refused before reading: a backup of this app is far smaller, and the reader holds it whole in memory.
-    if (info.size() > BackupService::kMaxFileBytes) throw BackupException(QStringLiteral("Fichier de backup trop volumineux"));
+    if (info.size() > BackupService::kMaxFileBytes)
+        throw BackupException(QStringLiteral("Fichier de backup trop volumineux"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw BackupException(QStringLiteral("Fichier de backup illisible"));
     QByteArray text = file.read(BackupService::kMaxFileBytes + 1);
-    if (text.size() > BackupService::kMaxFileBytes) throw BackupException(QStringLiteral("Fichier de backup trop volumineux"));
+    if (text.size() > BackupService::kMaxFileBytes)
+        throw BackupException(QStringLiteral("Fichier de backup trop volumineux"));
     return text;
 }
 
@@ -135,20 +137,29 @@ struct BackupService::TurnedOn {
 
 const QStringList& BackupService::carriedPreferenceKeys() {
     static const QStringList keys{
-        QStringLiteral("theme_mode"),           QStringLiteral("accent_color"),
-        QStringLiteral("app_locale"),           QStringLiteral("preferred_regions"),
-        QStringLiteral("category_filter_initialized"), QStringLiteral("parental_locked_categories"),
-        QStringLiteral("anti_spoiler_enabled"), QStringLiteral("stealth_mode"),
-        QStringLiteral("doh_enabled"),          QStringLiteral("user_display_name"),
-        QStringLiteral("user_avatar_id"),       QStringLiteral("user_frame_id"),
+        QStringLiteral("theme_mode"),
+        QStringLiteral("accent_color"),
+        QStringLiteral("app_locale"),
+        QStringLiteral("preferred_regions"),
+        QStringLiteral("category_filter_initialized"),
+        QStringLiteral("parental_locked_categories"),
+        QStringLiteral("anti_spoiler_enabled"),
+        QStringLiteral("stealth_mode"),
+        QStringLiteral("doh_enabled"),
+        QStringLiteral("user_display_name"),
+        QStringLiteral("user_avatar_id"),
+        QStringLiteral("user_frame_id"),
     };
     return keys;
 }
 
 BackupService::BackupService(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
                              std::shared_ptr<Clock> clock, std::shared_ptr<ChallengeService> challenges)
-    : database_(std::move(database)), preferences_(std::move(preferences)), clock_(std::move(clock)),
-      challenges_(std::move(challenges)), encoder_([](const BackupData& data) { return data.toJson(); }) {}
+    : database_(std::move(database)),
+      preferences_(std::move(preferences)),
+      clock_(std::move(clock)),
+      challenges_(std::move(challenges)),
+      encoder_([](const BackupData& data) { return data.toJson(); }) {}
 
 BackupService::~BackupService() = default;
 
@@ -244,12 +255,12 @@ QCoro::Task<BackupRestoreResult> BackupService::restoreBackup(QString path, bool
 
     std::optional<ChallengeService::FavoriteCountHold> hold;
     if (challenges_) hold.emplace(challenges_->holdFavoriteCounting());
-    auto setAll = database_->transaction(
-        [channels = data.favoriteChannelIds, vod = data.favoriteVodIds, series = data.favoriteSeriesIds](DatabaseConnection& c) {
-            return TurnedOn{setFavorites<ChannelsCompanion>(c, channels, QStringLiteral("channel")),
-                            setFavorites<VodItemsCompanion>(c, vod, QStringLiteral("vod")),
-                            setFavorites<SeriesItemsCompanion>(c, series, QStringLiteral("series"))};
-        });
+    auto setAll = database_->transaction([channels = data.favoriteChannelIds, vod = data.favoriteVodIds,
+                                          series = data.favoriteSeriesIds](DatabaseConnection& c) {
+        return TurnedOn{setFavorites<ChannelsCompanion>(c, channels, QStringLiteral("channel")),
+                        setFavorites<VodItemsCompanion>(c, vod, QStringLiteral("vod")),
+                        setFavorites<SeriesItemsCompanion>(c, series, QStringLiteral("series"))};
+    });
     const auto turnedOn = std::make_shared<const TurnedOn>(co_await std::move(setAll));
 
     // Compared right before the one write, so the counts say what this restore changed.

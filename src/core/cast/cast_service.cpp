@@ -26,9 +26,12 @@ constexpr int kReceiverStopRequestId = 6;
 QByteArray launchMessage() {
     OrderedJsonWriter w;
     w.beginObject()
-        .key(QStringLiteral("type")).value(QStringLiteral("LAUNCH"))
-        .key(QStringLiteral("appId")).value(QString::fromLatin1(CastService::kMediaReceiverAppId))
-        .key(QStringLiteral("requestId")).value(kLaunchRequestId)
+        .key(QStringLiteral("type"))
+        .value(QStringLiteral("LAUNCH"))
+        .key(QStringLiteral("appId"))
+        .value(QString::fromLatin1(CastService::kMediaReceiverAppId))
+        .key(QStringLiteral("requestId"))
+        .value(kLaunchRequestId)
         .endObject();
     return w.toUtf8();
 }
@@ -36,14 +39,22 @@ QByteArray launchMessage() {
 QByteArray loadMessage(const QString& contentId, bool isLive) {
     OrderedJsonWriter w;
     w.beginObject().key(QStringLiteral("type")).value(QStringLiteral("LOAD"));
-    w.key(QStringLiteral("media")).beginObject()
-        .key(QStringLiteral("contentId")).value(contentId)
-        .key(QStringLiteral("contentType")).value(CastService::contentTypeFor(contentId, isLive))
-        .key(QStringLiteral("streamType")).value(isLive ? QStringLiteral("LIVE") : QStringLiteral("BUFFERED"))
-        .key(QStringLiteral("metadata")).beginObject()
-        .key(QStringLiteral("type")).value(0)
-        .key(QStringLiteral("metadataType")).value(0)
-        .key(QStringLiteral("title")).value(QStringLiteral("Korvalune"))
+    w.key(QStringLiteral("media"))
+        .beginObject()
+        .key(QStringLiteral("contentId"))
+        .value(contentId)
+        .key(QStringLiteral("contentType"))
+        .value(CastService::contentTypeFor(contentId, isLive))
+        .key(QStringLiteral("streamType"))
+        .value(isLive ? QStringLiteral("LIVE") : QStringLiteral("BUFFERED"))
+        .key(QStringLiteral("metadata"))
+        .beginObject()
+        .key(QStringLiteral("type"))
+        .value(0)
+        .key(QStringLiteral("metadataType"))
+        .value(0)
+        .key(QStringLiteral("title"))
+        .value(QStringLiteral("Korvalune"))
         .endObject()
         .endObject();
     w.key(QStringLiteral("autoplay")).value(true).key(QStringLiteral("requestId")).value(kLoadRequestId).endObject();
@@ -53,9 +64,12 @@ QByteArray loadMessage(const QString& contentId, bool isLive) {
 QByteArray stopMessage(qint64 mediaSessionId) {
     OrderedJsonWriter w;
     w.beginObject()
-        .key(QStringLiteral("type")).value(QStringLiteral("STOP"))
-        .key(QStringLiteral("mediaSessionId")).value(mediaSessionId)
-        .key(QStringLiteral("requestId")).value(kStopRequestId)
+        .key(QStringLiteral("type"))
+        .value(QStringLiteral("STOP"))
+        .key(QStringLiteral("mediaSessionId"))
+        .value(mediaSessionId)
+        .key(QStringLiteral("requestId"))
+        .value(kStopRequestId)
         .endObject();
     return w.toUtf8();
 }
@@ -63,9 +77,12 @@ QByteArray stopMessage(qint64 mediaSessionId) {
 QByteArray receiverStopMessage(const QString& sessionId) {
     OrderedJsonWriter w;
     w.beginObject()
-        .key(QStringLiteral("type")).value(QStringLiteral("STOP"))
-        .key(QStringLiteral("sessionId")).value(sessionId)
-        .key(QStringLiteral("requestId")).value(kReceiverStopRequestId)
+        .key(QStringLiteral("type"))
+        .value(QStringLiteral("STOP"))
+        .key(QStringLiteral("sessionId"))
+        .value(sessionId)
+        .key(QStringLiteral("requestId"))
+        .value(kReceiverStopRequestId)
         .endObject();
     return w.toUtf8();
 }
@@ -143,8 +160,8 @@ QCoro::Task<bool> CastService::connectToDevice(CastReceiver receiver) {
 QCoro::Task<CastConnectFailure> CastService::connectWithReason(CastReceiver receiver) {
     if (session_) endSession(std::nullopt);
     const quint64 attempt = ++attempt_;
-    auto session = std::shared_ptr<CastSession>(new CastSession(clock_, kOpenTimeout),
-                                                [](CastSession* s) { s->deleteLater(); });
+    auto session =
+        std::shared_ptr<CastSession>(new CastSession(clock_, kOpenTimeout), [](CastSession* s) { s->deleteLater(); });
     session_ = session;
     device_ = receiver;
     mediaSessionId_.reset();
@@ -171,10 +188,9 @@ QCoro::Task<CastConnectFailure> CastService::connectWithReason(CastReceiver rece
                 if (wasConnected) Q_EMIT connectionLost(name);
             }
         });
-        messageSubscription_ = connect(session.get(), &CastSession::messageReceived, this,
-                                       [this, attempt](const QString& nameSpace, const QJsonObject& p) {
-                                           onMessage(attempt, nameSpace, p);
-                                       });
+        messageSubscription_ = connect(
+            session.get(), &CastSession::messageReceived, this,
+            [this, attempt](const QString& nameSpace, const QJsonObject& p) { onMessage(attempt, nameSpace, p); });
         session->send(cast_ns::receiver, launchMessage());
         waiting_ = true;
         launchTimer_->start(kLaunchTimeout, false);

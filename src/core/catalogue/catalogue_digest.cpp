@@ -107,20 +107,23 @@ void forget(DatabaseConnection& c, const char* kind) {
 }
 
 QStringList context(const ProfileData& profile, const QString& action, const std::optional<QString>& categoryId) {
-    return {QString::number(profile.id), profile.url,    profile.username,
-            profile.password,            action,         categoryId.value_or(QString())};
+    return {QString::number(profile.id),   profile.url, profile.username, profile.password, action,
+            categoryId.value_or(QString())};
 }
 
 QCoro::Task<QByteArray> ofOffThread(QByteArray body, QStringList context) {
-    auto future = QtConcurrent::run([body = std::move(body), context = std::move(context)] { return of(body, context); });
+    auto future =
+        QtConcurrent::run([body = std::move(body), context = std::move(context)] { return of(body, context); });
     const QByteArray digest = co_await future;
     co_return digest;
 }
 
-QCoro::Task<bool> isStored(std::shared_ptr<AppDatabase> database, const char* kind, qint64 profileId, QByteArray digest) {
+QCoro::Task<bool> isStored(std::shared_ptr<AppDatabase> database, const char* kind, qint64 profileId,
+                           QByteArray digest) {
     // On the reading connection: a refresh of one catalogue never waits here behind another's long write.
-    auto task = database->read(
-        [kind, profileId, digest = std::move(digest)](DatabaseConnection& c) { return matches(c, kind, profileId, digest); });
+    auto task = database->read([kind, profileId, digest = std::move(digest)](DatabaseConnection& c) {
+        return matches(c, kind, profileId, digest);
+    });
     const bool stored = co_await task;
     co_return stored;
 }

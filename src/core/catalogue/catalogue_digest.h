@@ -61,7 +61,8 @@ QStringList context(const ProfileData& profile, const QString& action, const std
 // of() on a pool thread: tens of megabytes are never hashed on the UI thread.
 QCoro::Task<QByteArray> ofOffThread(QByteArray body, QStringList context);
 // matches() on the reading connection, beside any write in progress.
-QCoro::Task<bool> isStored(std::shared_ptr<AppDatabase> database, const char* kind, qint64 profileId, QByteArray digest);
+QCoro::Task<bool> isStored(std::shared_ptr<AppDatabase> database, const char* kind, qint64 profileId,
+                           QByteArray digest);
 
 // What a write of refreshed rows stamps beside them: the digest of the answer they came from, or none
 // (the table's digest is then forgotten).

@@ -41,7 +41,8 @@ QString VodItem::toString() const {
 }
 
 size_t qHash(const VodItem& i, size_t seed) noexcept {
-    seed = qHashMulti(seed, i.id, i.name, i.streamUrl, i.categoryId, i.containerExtension, i.isFavorite, i.lastPosition);
+    seed =
+        qHashMulti(seed, i.id, i.name, i.streamUrl, i.categoryId, i.containerExtension, i.isFavorite, i.lastPosition);
     seed = hashOf(i.coverUrl, seed);
     seed = hashOf(i.rating, seed);
     seed = hashOf(i.plot, seed);

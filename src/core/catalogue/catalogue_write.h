@@ -41,7 +41,8 @@ QCoro::Task<> inChunks(std::shared_ptr<AppDatabase> database, const char* table,
     for (qsizetype from = 0; from < count; from += chunk) {
         const qsizetype to = std::min(from + chunk, count);
         auto write = database->batch([list, from, to, makeRow](DatabaseConnection& c) {
-            for (qsizetype i = from; i < to; ++i) c.insert(makeRow(list->at(i)), DatabaseConnection::InsertMode::Upsert);
+            for (qsizetype i = from; i < to; ++i)
+                c.insert(makeRow(list->at(i)), DatabaseConnection::InsertMode::Upsert);
         });
         // Freed by the job that writes the last of them, on the writer's thread, not here on the UI thread.
         if (to == count) list.reset();
@@ -55,9 +56,8 @@ QCoro::Task<> inChunks(std::shared_ptr<AppDatabase> database, const char* table,
         auto restoring = database->batch(std::move(step));
         co_await restoring;
     }
-    auto stamping = database->batch([table, count, stamp](DatabaseConnection& c) {
-        catalogue_digest::afterWrite(c, table, count, stamp);
-    });
+    auto stamping = database->batch(
+        [table, count, stamp](DatabaseConnection& c) { catalogue_digest::afterWrite(c, table, count, stamp); });
     co_await stamping;
     freed_memory::release();
 }

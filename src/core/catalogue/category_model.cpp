@@ -5,7 +5,8 @@
 using namespace record_reader;
 
 CategoryModel CategoryModel::fromJson(const QJsonObject& json) {
-    return CategoryModel{anyAsText(json, QLatin1StringView("category_id")), shownText(json, QLatin1StringView("category_name")),
+    return CategoryModel{anyAsText(json, QLatin1StringView("category_id")),
+                         shownText(json, QLatin1StringView("category_name")),
                          integerOrZero(json, QLatin1StringView("parent_id"))};
 }
 

@@ -25,8 +25,9 @@ QHash<QString, QString> read(const PreferencesStore& preferences, const QString&
     return names;
 }
 
-QCoro::Task<QList<Category>> fetch(std::shared_ptr<DemoCheck> demo, std::function<QCoro::Task<QList<CategoryModel>>()> remote,
-                                   QList<Category> demoList, std::shared_ptr<PreferencesStore> preferences, QString key) {
+QCoro::Task<QList<Category>> fetch(std::shared_ptr<DemoCheck> demo,
+                                   std::function<QCoro::Task<QList<CategoryModel>>()> remote, QList<Category> demoList,
+                                   std::shared_ptr<PreferencesStore> preferences, QString key) {
     if (const bool isDemo = co_await demo->isDemo(); isDemo) co_return demoList;
     const QList<CategoryModel> models = co_await remote();
     QList<Category> out;

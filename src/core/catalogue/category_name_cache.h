@@ -30,7 +30,8 @@ QHash<QString, QString> read(const PreferencesStore& preferences, const QString&
 
 // The movie and series repositories' category fetch: `demoList` for the demo profile (no network, no
 // preference), else the provider's categories in its order, their names stored under `key`. Errors pass.
-QCoro::Task<QList<Category>> fetch(std::shared_ptr<DemoCheck> demo, std::function<QCoro::Task<QList<CategoryModel>>()> remote,
-                                   QList<Category> demoList, std::shared_ptr<PreferencesStore> preferences, QString key);
+QCoro::Task<QList<Category>> fetch(std::shared_ptr<DemoCheck> demo,
+                                   std::function<QCoro::Task<QList<CategoryModel>>()> remote, QList<Category> demoList,
+                                   std::shared_ptr<PreferencesStore> preferences, QString key);
 
 } // namespace category_name_cache

@@ -113,7 +113,14 @@ private:
         ++p_; // the backslash
         if (p_ == end_) return false;
         switch (*p_) {
-        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': ++p_; return true;
+        case '"':
+        case '\\':
+        case '/':
+        case 'b':
+        case 'f':
+        case 'n':
+        case 'r':
+        case 't': ++p_; return true;
         case 'u': break;
         default: return false;
         }

@@ -55,7 +55,8 @@ bool readElementInto(QByteArrayView text, Read& read, FlatRecord& flat, QList<Mo
 // The list's records read with `read` as readRecords reads them (bad records left out and logged once
 // under `tag`); nothing when the body is not one well-formed list.
 template <class Read>
-auto readRecords(QByteArrayView body, Read read, const char* tag) -> std::optional<QList<decltype(read(QJsonObject()))>> {
+auto readRecords(QByteArrayView body, Read read, const char* tag)
+    -> std::optional<QList<decltype(read(QJsonObject()))>> {
     using Model = decltype(read(QJsonObject()));
     QList<Model> out;
     // Room for as many records as the answer can hold at its smallest usual size (the panels' shortest run

@@ -22,7 +22,8 @@ void appendRated(QList<RatedContent>& out, const QList<Row>& rows, const QHash<Q
 void appendDemoRated(QList<RatedContent>& out, const RatedTitles& titles, const QSet<QString>& excluded) {
     for (const VodItem& m : DemoData::vodItems()) {
         if (titles.vod.contains(m.id) && !excluded.contains(m.categoryId))
-            out.append(RatedContent{m.id, m.name, QStringLiteral("vod"), titles.vod.value(m.id), m.coverUrl, m.categoryId});
+            out.append(
+                RatedContent{m.id, m.name, QStringLiteral("vod"), titles.vod.value(m.id), m.coverUrl, m.categoryId});
     }
     for (const Series& s : DemoData::seriesList()) {
         if (titles.series.contains(s.id) && !excluded.contains(s.categoryId))
@@ -54,6 +55,7 @@ QCoro::Task<QList<RatedContent>> RatedContent::load(std::shared_ptr<AppDatabase>
         appendRated(out, movieRows, titles.vod, QStringLiteral("vod"), excluded);
         appendRated(out, seriesRows, titles.series, QStringLiteral("series"), excluded);
     }
-    std::stable_sort(out.begin(), out.end(), [](const RatedContent& a, const RatedContent& b) { return a.rating > b.rating; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RatedContent& a, const RatedContent& b) { return a.rating > b.rating; });
     co_return out;
 }

@@ -26,7 +26,8 @@ RatedTitles RatedTitles::read(const PreferencesStore& preferences) {
         if (!parsed) continue;
         const std::optional<int> rating = preferences.getInt(key);
         if (!rating) {
-            if (preferences.value(key).isValid()) klog::line("[Ratings] Rating that is not a whole number skipped: " + key);
+            if (preferences.value(key).isValid())
+                klog::line("[Ratings] Rating that is not a whole number skipped: " + key);
             continue;
         }
         (parsed->type == QLatin1String("vod") ? titles.vod : titles.series).insert(parsed->id, *rating);

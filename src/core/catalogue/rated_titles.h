@@ -11,13 +11,13 @@ class PreferencesStore;
 // where the id is the catalogue id unchanged and may itself hold "_". The favourites and the rated-by-category
 // screen both scan them, so both go through this one reader.
 struct RatedTitles {
-    QHash<QString, int> vod;     // movie id -> rating
-    QHash<QString, int> series;  // series id -> rating
+    QHash<QString, int> vod;    // movie id -> rating
+    QHash<QString, int> series; // series id -> rating
 
     bool isEmpty() const { return vod.isEmpty() && series.isEmpty(); }
 
     struct Key {
-        QString type;  // "vod" or "series"
+        QString type; // "vod" or "series"
         QString id;
     };
     // The type and id a key names, or none when it is not a rating of a movie or series (fewer than four parts,

@@ -85,9 +85,7 @@ ChunksOutcome<Model> chunksCaught(QByteArray body, Model (*read)(const RecordFie
     ChunksOutcome<Model> out;
     try {
         out.chunks = RecordChunks<Model>::ofBody(std::move(body), read, tag);
-    } catch (...) {
-        out.error = std::current_exception();
-    }
+    } catch (...) { out.error = std::current_exception(); }
     return out;
 }
 

@@ -13,9 +13,7 @@ RecordTypeError::RecordTypeError(QLatin1StringView key, const char* expected, co
                              .arg(key, QLatin1StringView(expected), QLatin1String(record_reader::kindOf(found)))
                              .toStdString()) {}
 
-QJsonValue RecordFields::value(QLatin1StringView key) const {
-    return flat_ ? flat_->value(key) : object_->value(key);
-}
+QJsonValue RecordFields::value(QLatin1StringView key) const { return flat_ ? flat_->value(key) : object_->value(key); }
 
 std::optional<QString> RecordFields::text(QLatin1StringView key) const {
     if (flat_) return flat_->text(key);
@@ -53,7 +51,8 @@ const char* kindOf(const QJsonValue& value) {
 }
 
 QString numberText(double value) {
-    if (std::fabs(value) < kExactLimit && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));
+    if (std::fabs(value) < kExactLimit && value == std::trunc(value))
+        return QString::number(static_cast<qint64>(value));
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
@@ -77,7 +76,8 @@ std::optional<QString> optionalShownText(const RecordFields& record, QLatin1Stri
     return value;
 }
 
-std::optional<QString> optionalShownText(const RecordFields& record, QLatin1StringView key, QLatin1StringView otherKey) {
+std::optional<QString> optionalShownText(const RecordFields& record, QLatin1StringView key,
+                                         QLatin1StringView otherKey) {
     auto first = optionalShownText(record, key);
     if (first && !first->trimmed().isEmpty()) return first;
     auto second = optionalShownText(record, otherKey);

@@ -79,7 +79,8 @@ struct SkippedRecords {
     }
     void log(const char* tag) const {
         if (count > 0)
-            klog::line(QLatin1String(tag) + QStringLiteral(" %1 record(s) skipped; first: %2").arg(count).arg(firstReason));
+            klog::line(QLatin1String(tag) +
+                       QStringLiteral(" %1 record(s) skipped; first: %2").arg(count).arg(firstReason));
     }
 };
 
@@ -88,9 +89,7 @@ template <class Fields, class Read, class Model>
 void readFieldsInto(const Fields& fields, Read& read, QList<Model>& out, SkippedRecords& skipped) {
     try {
         out.append(read(fields));
-    } catch (const RecordTypeError& e) {
-        skipped.note(QString::fromUtf8(e.what()));
-    }
+    } catch (const RecordTypeError& e) { skipped.note(QString::fromUtf8(e.what())); }
 }
 
 // One element of a provider list read with `read` into `out`; an element that is not an object or that

@@ -31,7 +31,8 @@ void RefreshProgress::setStored(qint64 rows) {
 void RefreshProgress::storedFromWorker(const std::shared_ptr<RefreshProgress>& progress, qint64 rows) {
     if (!progress) return;
     // The copy keeps the object alive until the report is delivered.
-    QMetaObject::invokeMethod(progress.get(), [progress, rows] { progress->setStored(rows); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        progress.get(), [progress, rows] { progress->setStored(rows); }, Qt::QueuedConnection);
 }
 
 QString receivedText(qint64 received, qint64 total) {

@@ -30,10 +30,9 @@ QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profi
     RequestOptions options;
     options.offThread = true;
     options.decodeJson = false; // read in place by the list reader, on a pool thread
-    if (progress)
-        options.onProgress = [progress](qint64 bytes, qint64 total) { progress->setReceived(bytes, total); };
-    const QUrl url = provider_request::withQuery(StreamUrlBuilder::xtreamApi(profile.url),
-                                                 params(profile, action, categoryId));
+    if (progress) options.onProgress = [progress](qint64 bytes, qint64 total) { progress->setReceived(bytes, total); };
+    const QUrl url =
+        provider_request::withQuery(StreamUrlBuilder::xtreamApi(profile.url), params(profile, action, categoryId));
     HttpResponse response = co_await http->get(url, std::move(options));
     co_return std::move(response.body);
 }
@@ -53,14 +52,14 @@ QCoro::Task<FreshList> fetchList(std::shared_ptr<HttpClient> http, ProfileData p
 
 QueryParams idParam(const QString& key, const QString& id) { return QueryParams{{key, id}}; }
 
-QCoro::Task<QList<CategoryModel>> categories(std::shared_ptr<HttpClient> http, std::shared_ptr<ProviderService> providers,
-                                             ProfileData profile, QString action,
-                                             QCoro::Task<QJsonArray> (StreamingProvider::*providerCall)(), const char* tag) {
+QCoro::Task<QList<CategoryModel>>
+categories(std::shared_ptr<HttpClient> http, std::shared_ptr<ProviderService> providers, ProfileData profile,
+           QString action, QCoro::Task<QJsonArray> (StreamingProvider::*providerCall)(), const char* tag) {
     const ProviderType kind = ProviderType::fromString(profile.profileType);
     if (kind == ProviderType::xtream) {
         const HttpResponse response = co_await get(http, profile, action, {});
-        co_return readCategories(kind, extractCatalogueList(provider_request::decode(response), QByteArrayView(response.body)),
-                                 tag);
+        co_return readCategories(
+            kind, extractCatalogueList(provider_request::decode(response), QByteArrayView(response.body)), tag);
     }
     const std::shared_ptr<StreamingProvider> provider = co_await providers->getProvider();
     const QJsonArray list = co_await ((*provider).*providerCall)();

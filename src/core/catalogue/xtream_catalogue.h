@@ -36,8 +36,7 @@ namespace xtream_catalogue {
 // The action's parameters after "username", "password" and "action"; "category_id" only for a non-empty id.
 QueryParams params(const ProfileData& profile, const QString& action, const std::optional<QString>& categoryId = {});
 
-QCoro::Task<HttpResponse> get(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
-                              QueryParams extra);
+QCoro::Task<HttpResponse> get(std::shared_ptr<HttpClient> http, ProfileData profile, QString action, QueryParams extra);
 
 // The action's raw body, received in pieces so that the client does not decode it on this thread;
 // `progress`, when given, follows the bytes as they arrive.
@@ -51,16 +50,17 @@ struct FreshList {
 };
 // body(), and the digest of the answer for that profile, action and category (on a pool thread).
 QCoro::Task<FreshList> fetchList(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
-                                 std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress = nullptr);
+                                 std::optional<QString> categoryId,
+                                 std::shared_ptr<RefreshProgress> progress = nullptr);
 
 // One id parameter of a detail action.
 QueryParams idParam(const QString& key, const QString& id);
 
 // The active profile's categories of one area: the Xtream `action`, or the other kinds' `providerCall`;
 // each read by the keys of the kind that sent it, a bad record left out.
-QCoro::Task<QList<CategoryModel>> categories(std::shared_ptr<HttpClient> http, std::shared_ptr<ProviderService> providers,
-                                             ProfileData profile, QString action,
-                                             QCoro::Task<QJsonArray> (StreamingProvider::*providerCall)(), const char* tag);
+QCoro::Task<QList<CategoryModel>>
+categories(std::shared_ptr<HttpClient> http, std::shared_ptr<ProviderService> providers, ProfileData profile,
+           QString action, QCoro::Task<QJsonArray> (StreamingProvider::*providerCall)(), const char* tag);
 
 // A category list by the keys of the kind that sent it.
 QList<CategoryModel> readCategories(ProviderType kind, const QJsonArray& list, const char* tag);
@@ -87,9 +87,7 @@ ReadOutcome<Model> readListBodyCaught(QByteArray body, Model (*read)(const Recor
     ReadOutcome<Model> out;
     try {
         out.models = readListBody(body, read, tag);
-    } catch (...) {
-        out.error = std::current_exception();
-    }
+    } catch (...) { out.error = std::current_exception(); }
     return out;
 }
 

@@ -8,7 +8,7 @@
 
 // One line of the merged timeline of everything watched (channels, movies, series).
 struct ActivityLogEntry {
-    QString id;   // "channel_", "vod_" or "series_" + the content's id
+    QString id; // "channel_", "vod_" or "series_" + the content's id
     QString name;
     QString type; // "live", "vod" or "series"
     QDateTime watchedAt;

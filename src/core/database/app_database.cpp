@@ -50,8 +50,8 @@ QList<Row> topRatedIn(C& c, const char* table, const QStringList& categoryIds, q
                       const QStringList& excludeIds) {
     if (categoryIds.isEmpty()) return {};
     SqlArgs args;
-    QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE category_id IN (" + placeholders(categoryIds, args) +
-                     ") AND rating IS NOT NULL";
+    QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE category_id IN (" +
+                     placeholders(categoryIds, args) + ") AND rating IS NOT NULL";
     if (!excludeIds.isEmpty()) sql += " AND id NOT IN (" + placeholders(excludeIds, args) + ')';
     sql += " ORDER BY rating DESC LIMIT ?";
     args.emplace_back(limit);
@@ -72,7 +72,8 @@ AppDatabase::AppDatabase() : AppDatabase(Clock::system()) {}
 
 AppDatabase::AppDatabase(std::shared_ptr<Clock> clock, std::function<QString()> pathProvider)
     : DatabaseExecutor(pathProvider ? std::move(pathProvider) : std::function<QString()>(defaultPath)),
-      clock_(std::move(clock)), pageKeys_(std::make_unique<PageKeys>()) {}
+      clock_(std::move(clock)),
+      pageKeys_(std::make_unique<PageKeys>()) {}
 
 AppDatabase::~AppDatabase() { stopWorkers(); } // the jobs use pageKeys_
 
@@ -90,9 +91,15 @@ const T& AppDatabase::tableObject(int ordinal) const {
 const $ProfilesTable& AppDatabase::profiles() const { return tableObject<$ProfilesTable>(tables::profiles); }
 const $ChannelsTable& AppDatabase::channels() const { return tableObject<$ChannelsTable>(tables::channels); }
 const $VodItemsTable& AppDatabase::vodItems() const { return tableObject<$VodItemsTable>(tables::vodItems); }
-const $SeriesItemsTable& AppDatabase::seriesItems() const { return tableObject<$SeriesItemsTable>(tables::seriesItems); }
-const $EpgProgramsTable& AppDatabase::epgPrograms() const { return tableObject<$EpgProgramsTable>(tables::epgPrograms); }
-const $SubProfilesTable& AppDatabase::subProfiles() const { return tableObject<$SubProfilesTable>(tables::subProfiles); }
+const $SeriesItemsTable& AppDatabase::seriesItems() const {
+    return tableObject<$SeriesItemsTable>(tables::seriesItems);
+}
+const $EpgProgramsTable& AppDatabase::epgPrograms() const {
+    return tableObject<$EpgProgramsTable>(tables::epgPrograms);
+}
+const $SubProfilesTable& AppDatabase::subProfiles() const {
+    return tableObject<$SubProfilesTable>(tables::subProfiles);
+}
 const $SubProfileFavoritesTableTable& AppDatabase::subProfileFavoritesTable() const {
     return tableObject<$SubProfileFavoritesTableTable>(tables::subProfileFavorites);
 }
@@ -100,7 +107,9 @@ const $SubProfileHistoryTableTable& AppDatabase::subProfileHistoryTable() const 
     return tableObject<$SubProfileHistoryTableTable>(tables::subProfileHistory);
 }
 const $FriendsTable& AppDatabase::friends() const { return tableObject<$FriendsTable>(tables::friends); }
-const $FriendCodesTable& AppDatabase::friendCodes() const { return tableObject<$FriendCodesTable>(tables::friendCodes); }
+const $FriendCodesTable& AppDatabase::friendCodes() const {
+    return tableObject<$FriendCodesTable>(tables::friendCodes);
+}
 const $FriendActivitiesTable& AppDatabase::friendActivities() const {
     return tableObject<$FriendActivitiesTable>(tables::friendActivities);
 }
@@ -133,9 +142,8 @@ QCoro::Task<std::vector<SqlRow>> AppDatabase::customSelect(QByteArray sql, SqlAr
 }
 
 QueryStream<std::vector<SqlRow>> AppDatabase::watchCustomSelect(QByteArray sql, SqlArgs args, TableSet readsFrom) {
-    return QueryStream<std::vector<SqlRow>>(this, readsFrom, [sql = std::move(sql), args = std::move(args)](C& c) {
-        return c.select(sql, args);
-    });
+    return QueryStream<std::vector<SqlRow>>(
+        this, readsFrom, [sql = std::move(sql), args = std::move(args)](C& c) { return c.select(sql, args); });
 }
 
 // ---- profiles ----
@@ -213,7 +221,8 @@ QCoro::Task<qint64> AppDatabase::updateChannelLastWatched(QString id) {
 QCoro::Task<std::optional<QString>> AppDatabase::getChannelNameById(QString id) {
     return read([id](C& c) -> std::optional<QString> {
         const auto rows = c.select("SELECT name FROM channels WHERE id = ?", {id});
-        if (rows.size() > 1) throw DatabaseStateException(QStringLiteral("Too many elements: the query matched more than one row"));
+        if (rows.size() > 1)
+            throw DatabaseStateException(QStringLiteral("Too many elements: the query matched more than one row"));
         if (rows.empty()) return std::nullopt;
         return rows.front().readString("name");
     });
@@ -231,8 +240,9 @@ QCoro::Task<QList<ChannelData>> AppDatabase::getRecentChannels() {
 }
 
 QueryStream<QList<ChannelData>> AppDatabase::watchRecentChannels() {
-    return watchRows<ChannelData>(bit(tables::channels),
-                                  "SELECT * FROM channels WHERE last_watched IS NOT NULL ORDER BY last_watched DESC LIMIT 50");
+    return watchRows<ChannelData>(
+        bit(tables::channels),
+        "SELECT * FROM channels WHERE last_watched IS NOT NULL ORDER BY last_watched DESC LIMIT 50");
 }
 
 QCoro::Task<qint64> AppDatabase::clearChannelHistory() {
@@ -320,8 +330,8 @@ QueryStream<QList<VodItemData>> AppDatabase::watchContinueWatching() {
 }
 
 QueryStream<QList<VodItemData>> AppDatabase::watchRecentVod() {
-    return watchRows<VodItemData>(bit(tables::vodItems),
-                                  "SELECT * FROM vod_items WHERE last_position > 0 ORDER BY last_position DESC LIMIT 50");
+    return watchRows<VodItemData>(
+        bit(tables::vodItems), "SELECT * FROM vod_items WHERE last_position > 0 ORDER BY last_position DESC LIMIT 50");
 }
 
 QCoro::Task<qint64> AppDatabase::clearVodHistory() {
@@ -358,9 +368,8 @@ QCoro::Task<> AppDatabase::upsertSeriesItems(QList<SeriesItemsCompanion> rows) {
 }
 
 QCoro::Task<std::optional<SeriesItemData>> AppDatabase::getSeriesItemById(QString id) {
-    return read([id](C& c) {
-        return c.selectSingleOrNull<SeriesItemData>("SELECT * FROM series_items WHERE id = ?", {id});
-    });
+    return read(
+        [id](C& c) { return c.selectSingleOrNull<SeriesItemData>("SELECT * FROM series_items WHERE id = ?", {id}); });
 }
 
 QCoro::Task<QList<SeriesItemData>> AppDatabase::getSeriesItemsByIds(QStringList ids) {
@@ -458,8 +467,8 @@ QCoro::Task<QList<SubProfileData>> AppDatabase::getSubProfiles(qint64 profileId)
 
 QCoro::Task<std::optional<SubProfileData>> AppDatabase::getActiveSubProfile(qint64 profileId) {
     return read([profileId](C& c) {
-        return c.selectSingleOrNull<SubProfileData>(
-            "SELECT * FROM sub_profiles WHERE profile_id = ? AND is_active = 1", {profileId});
+        return c.selectSingleOrNull<SubProfileData>("SELECT * FROM sub_profiles WHERE profile_id = ? AND is_active = 1",
+                                                    {profileId});
     });
 }
 
@@ -470,7 +479,8 @@ QCoro::Task<qint64> AppDatabase::insertSubProfile(SubProfilesCompanion subProfil
 QCoro::Task<qint64> AppDatabase::updateSubProfile(SubProfilesCompanion subProfile) {
     return run([subProfile = std::move(subProfile)](C& c) {
         if (!subProfile.id.present())
-            throw InvalidDataException(QStringLiteral("updateSubProfile needs the sub-profile's id: ") + subProfile.toString());
+            throw InvalidDataException(QStringLiteral("updateSubProfile needs the sub-profile's id: ") +
+                                       subProfile.toString());
         const qint64 id = subProfile.id.value();
         SubProfilesCompanion values = subProfile;
         values.id = Value<qint64>();
@@ -481,8 +491,8 @@ QCoro::Task<qint64> AppDatabase::updateSubProfile(SubProfilesCompanion subProfil
 QCoro::Task<bool> AppDatabase::setActiveSubProfile(qint64 profileId, qint64 subProfileId) {
     return run([profileId, subProfileId](C& c) {
         return c.transaction([&] {
-            const auto found = c.select("SELECT id FROM sub_profiles WHERE id = ? AND profile_id = ?",
-                                        {subProfileId, profileId});
+            const auto found =
+                c.select("SELECT id FROM sub_profiles WHERE id = ? AND profile_id = ?", {subProfileId, profileId});
             if (found.empty()) return false; // not a sub-profile of this provider profile: nothing changes
             c.execute("UPDATE sub_profiles SET is_active = 0 WHERE profile_id = ?", {profileId},
                       bit(tables::subProfiles));
@@ -556,7 +566,8 @@ QCoro::Task<QMap<qint64, SubProfileStats>> AppDatabase::getStatsPerSubProfile(qi
         if (ids.isEmpty()) return stats;
         for (qint64 id : ids) stats.insert(id, {});
         SqlArgs args;
-        const QByteArray sql = "SELECT * FROM sub_profile_history WHERE sub_profile_id IN (" + placeholders(ids, args) + ')';
+        const QByteArray sql =
+            "SELECT * FROM sub_profile_history WHERE sub_profile_id IN (" + placeholders(ids, args) + ')';
         for (const auto& h : c.selectRows<SubProfileHistoryData>(sql, args)) {
             auto& s = stats[h.subProfileId];
             s.itemCount += 1;
@@ -579,12 +590,14 @@ QCoro::Task<QList<FriendData>> AppDatabase::getFriendsList(qint64 subProfileId) 
 }
 
 QueryStream<QList<FriendData>> AppDatabase::watchFriends(qint64 subProfileId, QString status) {
-    return watchRows<FriendData>(bit(tables::friends),
-                                 "SELECT * FROM friends WHERE sub_profile_id = ? AND status = ? ORDER BY created_at DESC, id DESC",
-                                 {subProfileId, status});
+    return watchRows<FriendData>(
+        bit(tables::friends),
+        "SELECT * FROM friends WHERE sub_profile_id = ? AND status = ? ORDER BY created_at DESC, id DESC",
+        {subProfileId, status});
 }
 
-QCoro::Task<qint64> AppDatabase::updateFriendStatus(qint64 friendId, QString status, std::optional<QDateTime> acceptedAt) {
+QCoro::Task<qint64> AppDatabase::updateFriendStatus(qint64 friendId, QString status,
+                                                    std::optional<QDateTime> acceptedAt) {
     return run([=](C& c) {
         FriendsCompanion u;
         u.status = status;
@@ -599,16 +612,16 @@ QCoro::Task<qint64> AppDatabase::deleteFriend(qint64 friendId) {
 
 QCoro::Task<std::optional<FriendCodeData>> AppDatabase::getFriendCode(qint64 subProfileId) {
     return read([subProfileId](C& c) {
-        return c.selectSingleOrNull<FriendCodeData>("SELECT * FROM friend_codes WHERE sub_profile_id = ?", {subProfileId});
+        return c.selectSingleOrNull<FriendCodeData>("SELECT * FROM friend_codes WHERE sub_profile_id = ?",
+                                                    {subProfileId});
     });
 }
 
 QCoro::Task<qint64> AppDatabase::insertFriendCode(FriendCodesCompanion code) { return insertRow(std::move(code)); }
 
 QueryStream<QList<FriendActivityData>> AppDatabase::watchFriendActivities(qint64 subProfileId) {
-    const QByteArray sql =
-        "SELECT fa.* FROM friend_activities fa INNER JOIN friends f ON fa.friend_id = f.id "
-        "WHERE f.sub_profile_id = ? AND f.status = ? ORDER BY fa.created_at DESC LIMIT ?";
+    const QByteArray sql = "SELECT fa.* FROM friend_activities fa INNER JOIN friends f ON fa.friend_id = f.id "
+                           "WHERE f.sub_profile_id = ? AND f.status = ? ORDER BY fa.created_at DESC LIMIT ?";
     const SqlArgs args{subProfileId, QStringLiteral("accepted"), qint64(50)};
     return QueryStream<QList<FriendActivityData>>(
         this, bit(tables::friendActivities) | bit(tables::friends), [sql, args](C& c) {

@@ -85,7 +85,8 @@ public:
     // notice after the commit. A batch is the same.
     template <class F>
     auto transaction(F fn) {
-        return run([fn = std::move(fn)](DatabaseConnection& c) mutable { return c.transaction([&] { return fn(c); }); });
+        return run(
+            [fn = std::move(fn)](DatabaseConnection& c) mutable { return c.transaction([&] { return fn(c); }); });
     }
     template <class F>
     auto batch(F fn) {
@@ -93,9 +94,10 @@ public:
     }
     template <class Row>
     QueryStream<QList<Row>> watchRows(TableSet tables, QByteArray sql, SqlArgs args = {}) {
-        return QueryStream<QList<Row>>(this, tables, [sql = std::move(sql), args = std::move(args)](DatabaseConnection& c) {
-            return c.selectRows<Row>(sql, args);
-        });
+        return QueryStream<QList<Row>>(this, tables,
+                                       [sql = std::move(sql), args = std::move(args)](DatabaseConnection& c) {
+                                           return c.selectRows<Row>(sql, args);
+                                       });
     }
 
     // ---- profiles ----

@@ -113,7 +113,8 @@ QCoro::Task<QList<OwnedCosmeticData>> AppDatabase::getOwnedCosmetics(QString cos
 }
 
 QCoro::Task<qint64> AppDatabase::grantCosmetic(OwnedCosmeticsCompanion cosmetic) {
-    return run([cosmetic = std::move(cosmetic)](C& c) { return c.transaction([&] { return grantOnce(c, cosmetic); }); });
+    return run(
+        [cosmetic = std::move(cosmetic)](C& c) { return c.transaction([&] { return grantOnce(c, cosmetic); }); });
 }
 
 // ---- game: read-then-write as one unit ----
@@ -122,8 +123,8 @@ QCoro::Task<qint64> AppDatabase::insertChallengeSetIfNoneActive(QString type, QL
     const qint64 now = nowSecs();
     return run([type = std::move(type), rows = std::move(rows), now](C& c) {
         return c.transaction([&]() -> qint64 {
-            const auto active =
-                c.select(QByteArray("SELECT id FROM challenges WHERE type = ? AND ") + kActive + " LIMIT 1", {type, now});
+            const auto active = c.select(
+                QByteArray("SELECT id FROM challenges WHERE type = ? AND ") + kActive + " LIMIT 1", {type, now});
             if (!active.empty()) return 0;
             for (const auto& row : rows) c.insert(row);
             return rows.size();
@@ -131,12 +132,14 @@ QCoro::Task<qint64> AppDatabase::insertChallengeSetIfNoneActive(QString type, QL
     });
 }
 
-QCoro::Task<bool> AppDatabase::claimChallengeReward(qint64 challengeId, std::optional<OwnedCosmeticsCompanion> cosmetic) {
+QCoro::Task<bool> AppDatabase::claimChallengeReward(qint64 challengeId,
+                                                    std::optional<OwnedCosmeticsCompanion> cosmetic) {
     const qint64 now = nowSecs();
     return run([challengeId, cosmetic = std::move(cosmetic), now](C& c) {
         return c.transaction([&] {
             const qint64 marked = c.execute(QByteArray("UPDATE challenges SET is_claimed = 1 WHERE id = ? AND "
-                                                       "is_claimed = 0 AND is_completed = 1 AND ") + kActive,
+                                                       "is_claimed = 0 AND is_completed = 1 AND ") +
+                                                kActive,
                                             {challengeId, now}, bit(tables::challenges));
             if (marked == 0) return false;
             if (cosmetic) grantOnce(c, *cosmetic);
@@ -145,7 +148,8 @@ QCoro::Task<bool> AppDatabase::claimChallengeReward(qint64 challengeId, std::opt
     });
 }
 
-QCoro::Task<SeasonProgressData> AppDatabase::addSeasonXp(qint64 amount, QList<std::pair<qint64, qint64>> tierThresholds) {
+QCoro::Task<SeasonProgressData> AppDatabase::addSeasonXp(qint64 amount,
+                                                         QList<std::pair<qint64, qint64>> tierThresholds) {
     return run([amount, tierThresholds = std::move(tierThresholds)](C& c) {
         return c.transaction([&] {
             seasonRowMadeIfMissing(c);
@@ -176,9 +180,9 @@ QCoro::Task<bool> AppDatabase::claimSeasonTier(QString expectedClaimedTiers, QSt
     return run([expected = std::move(expectedClaimedTiers), claimed = std::move(claimedTiers),
                 cosmetic = std::move(cosmetic)](C& c) {
         return c.transaction([&] {
-            const qint64 written =
-                c.execute("UPDATE season_progress_table SET claimed_tiers = ? WHERE season_id = ? AND claimed_tiers = ?",
-                          {claimed, kSeasonId, expected}, bit(tables::seasonProgress));
+            const qint64 written = c.execute(
+                "UPDATE season_progress_table SET claimed_tiers = ? WHERE season_id = ? AND claimed_tiers = ?",
+                {claimed, kSeasonId, expected}, bit(tables::seasonProgress));
             if (written == 0) return false;
             if (cosmetic) grantOnce(c, *cosmetic);
             return true;

@@ -55,7 +55,8 @@ QList<Row> AppDatabase::pageByName(C& c, int table, const std::optional<QString>
         where += QByteArray(kOutside) + " AND ";
         args.emplace_back(ids);
     }
-    const QByteArray query = name + '\x1f' + (categoryId ? categoryId->toUtf8() : QByteArray("\x1e")) + '\x1f' + ids.toUtf8();
+    const QByteArray query =
+        name + '\x1f' + (categoryId ? categoryId->toUtf8() : QByteArray("\x1e")) + '\x1f' + ids.toUtf8();
     const QByteArray select = "SELECT * FROM " + name + " WHERE " + where;
     QList<Row> rows;
     if (offset == 0) {
@@ -72,9 +73,12 @@ QList<Row> AppDatabase::pageByName(C& c, int table, const std::optional<QString>
     return rows;
 }
 
-template QList<ChannelData> AppDatabase::pageByName(C&, int, const std::optional<QString>&, qint64, const QString&) const;
-template QList<VodItemData> AppDatabase::pageByName(C&, int, const std::optional<QString>&, qint64, const QString&) const;
-template QList<SeriesItemData> AppDatabase::pageByName(C&, int, const std::optional<QString>&, qint64, const QString&) const;
+template QList<ChannelData> AppDatabase::pageByName(C&, int, const std::optional<QString>&, qint64,
+                                                    const QString&) const;
+template QList<VodItemData> AppDatabase::pageByName(C&, int, const std::optional<QString>&, qint64,
+                                                    const QString&) const;
+template QList<SeriesItemData> AppDatabase::pageByName(C&, int, const std::optional<QString>&, qint64,
+                                                       const QString&) const;
 
 QCoro::Task<QList<ChannelData>> AppDatabase::getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                                   QSet<QString> excluded) {
@@ -90,9 +94,9 @@ QCoro::Task<QList<ChannelData>> AppDatabase::searchChannels(QString query, QSet<
             QByteArray("SELECT * FROM channels WHERE ") + kOutside + " AND krv_contains_folded(name, ?)";
         const qint64 limit = kSearchLimit;
         if (const auto phrase = search_index::phrase(folded, false); phrase && search_index::available(c, "channels"))
-            return c.selectRows<ChannelData>(
-                select + " AND " + search_index::candidates("channels") + " ORDER BY name, id LIMIT ?",
-                {ids, folded, *phrase, limit});
+            return c.selectRows<ChannelData>(select + " AND " + search_index::candidates("channels") +
+                                                 " ORDER BY name, id LIMIT ?",
+                                             {ids, folded, *phrase, limit});
         return c.selectRows<ChannelData>(select + " ORDER BY name, id LIMIT ?", {ids, folded, limit});
     });
 }
@@ -108,7 +112,8 @@ QCoro::Task<std::optional<QString>> AppDatabase::getChannelCategoryId(QString id
 QCoro::Task<QStringList> AppDatabase::getChannelCategoryIds(QSet<QString> excluded) {
     return read([ids = idList(excluded)](C& c) {
         QStringList out;
-        for (const auto& row : c.select(QByteArray("SELECT DISTINCT category_id FROM channels WHERE ") + kOutside, {ids}))
+        for (const auto& row :
+             c.select(QByteArray("SELECT DISTINCT category_id FROM channels WHERE ") + kOutside, {ids}))
             out << row.readString("category_id");
         return out;
     });
@@ -117,13 +122,12 @@ QCoro::Task<QStringList> AppDatabase::getChannelCategoryIds(QSet<QString> exclud
 QCoro::Task<QSet<QString>> AppDatabase::getCategoryIdsOfChannelKeys(QStringList keys) {
     return run([keys = idList(keys)](C& c) {
         QSet<QString> out;
-        const auto rows = c.select(
-            "WITH keys(k) AS (SELECT DISTINCT value FROM json_each(?)) "
-            "SELECT channels.category_id FROM keys JOIN channels ON channels.name = keys.k "
-            "UNION "
-            "SELECT channels.category_id FROM keys JOIN channels ON channels.id = keys.k "
-            "WHERE NOT EXISTS (SELECT 1 FROM channels AS named WHERE named.name = keys.k)",
-            {keys});
+        const auto rows = c.select("WITH keys(k) AS (SELECT DISTINCT value FROM json_each(?)) "
+                                   "SELECT channels.category_id FROM keys JOIN channels ON channels.name = keys.k "
+                                   "UNION "
+                                   "SELECT channels.category_id FROM keys JOIN channels ON channels.id = keys.k "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM channels AS named WHERE named.name = keys.k)",
+                                   {keys});
         for (const auto& row : rows) out.insert(row.readString("category_id"));
         return out;
     });
@@ -133,11 +137,11 @@ QCoro::Task<QList<ChannelData>> AppDatabase::getFirstChannels(std::optional<QStr
                                                               QSet<QString> excluded) {
     return read([categoryId = std::move(categoryId), limit, ids = idList(excluded)](C& c) {
         if (categoryId)
-            return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE category_id = ? AND ") + kOutside +
-                                                 " ORDER BY name LIMIT ?",
+            return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE category_id = ? AND ") +
+                                                 kOutside + " ORDER BY name LIMIT ?",
                                              {*categoryId, ids, limit});
-        return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE ") + kOutside + " ORDER BY name LIMIT ?",
-                                         {ids, limit});
+        return c.selectRows<ChannelData>(
+            QByteArray("SELECT * FROM channels WHERE ") + kOutside + " ORDER BY name LIMIT ?", {ids, limit});
     });
 }
 
@@ -207,11 +211,11 @@ QueryStream<QList<ChannelData>> AppDatabase::watchRecentChannels(qint64 limit, Q
 }
 
 QueryStream<QList<VodItemData>> AppDatabase::watchContinueWatching(QSet<QString> excluded) {
-    return watchRows<VodItemData>(tableBit(tables::vodItems),
-                                  QByteArray("SELECT * FROM vod_items WHERE last_position > 0 AND last_position > 60 AND ") +
-                                      kOutside +
-                                      " ORDER BY last_position DESC LIMIT 50",
-                                  {idList(excluded)});
+    return watchRows<VodItemData>(
+        tableBit(tables::vodItems),
+        QByteArray("SELECT * FROM vod_items WHERE last_position > 0 AND last_position > 60 AND ") + kOutside +
+            " ORDER BY last_position DESC LIMIT 50",
+        {idList(excluded)});
 }
 
 QueryStream<QList<VodItemData>> AppDatabase::watchRecentVod(QSet<QString> excluded) {
@@ -232,29 +236,32 @@ QCoro::Task<QList<ActivityLogEntry>> AppDatabase::getActivityLog(QSet<QString> e
     auto clock = clock_;
     return read([clock, ids = idList(excluded)](C& c) {
         QList<ActivityLogEntry> entries;
-        for (const auto& ch : c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE last_watched IS NOT NULL AND ") +
-                                                             kOutside + " ORDER BY last_watched DESC",
-                                                         {ids})) {
+        for (const auto& ch :
+             c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE last_watched IS NOT NULL AND ") +
+                                           kOutside + " ORDER BY last_watched DESC",
+                                       {ids})) {
             entries.append({QStringLiteral("channel_") + ch.id, ch.name, QStringLiteral("live"), *ch.lastWatched,
                             ch.logoUrl, std::nullopt, std::nullopt, 0});
         }
         // Movies keep no time of viewing: each entry carries the moment the log is read.
         const QDateTime now = clock->now();
-        for (const auto& v : c.selectRows<VodItemData>(QByteArray("SELECT * FROM vod_items WHERE last_position > 0 AND ") +
-                                                            kOutside + " ORDER BY last_position DESC",
-                                                        {ids})) {
+        for (const auto& v :
+             c.selectRows<VodItemData>(QByteArray("SELECT * FROM vod_items WHERE last_position > 0 AND ") + kOutside +
+                                           " ORDER BY last_position DESC",
+                                       {ids})) {
             entries.append({QStringLiteral("vod_") + v.id, v.name, QStringLiteral("vod"), now, v.coverUrl,
                             v.lastPosition, v.durationSecs, v.lastPosition});
         }
-        for (const auto& s : c.selectRows<SeriesItemData>(
-                 QByteArray("SELECT * FROM series_items WHERE last_watched IS NOT NULL AND ") + kOutside +
-                     " ORDER BY last_watched DESC",
-                 {ids})) {
+        for (const auto& s :
+             c.selectRows<SeriesItemData>(QByteArray("SELECT * FROM series_items WHERE last_watched IS NOT NULL AND ") +
+                                              kOutside + " ORDER BY last_watched DESC",
+                                          {ids})) {
             entries.append({QStringLiteral("series_") + s.id, s.name, QStringLiteral("series"), *s.lastWatched,
                             s.coverUrl, std::nullopt, std::nullopt, 0});
         }
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const ActivityLogEntry& a, const ActivityLogEntry& b) { return a.watchedAt > b.watchedAt; });
+        std::stable_sort(entries.begin(), entries.end(), [](const ActivityLogEntry& a, const ActivityLogEntry& b) {
+            return a.watchedAt > b.watchedAt;
+        });
         return entries;
     });
 }

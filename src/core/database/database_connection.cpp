@@ -48,10 +48,12 @@ void DatabaseConnection::open() {
     const bool writer = role_ == Role::Writer;
     if (writer) QDir().mkpath(QFileInfo(path_).absolutePath());
     sqlite3* handle = nullptr;
-    const int flags = (writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        (writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
         if (handle) sqlite3_close_v2(handle);
         if (fileIsUnusable(rc)) throw UnreadableDatabaseException(rc, message, path_);
         throw SqliteException(rc, message, QStringLiteral("opening the database file"));
@@ -104,8 +106,7 @@ bool DatabaseConnection::fileIsUnusable(int code) {
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_READONLY:
-    case SQLITE_IOERR:
-        return true;
+    case SQLITE_IOERR: return true;
     default: // busy or locked by another program, out of memory or disk: the file itself may be fine
         return false;
     }
@@ -194,8 +195,7 @@ void DatabaseConnection::bindAll(sqlite3_stmt* stmt, const SqlArgs& args) {
 
 qint64 DatabaseConnection::runPrepared(sqlite3_stmt* stmt, const QByteArray& sql, TableSet writes) {
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE) fail(rc, sql);
@@ -316,7 +316,8 @@ qint64 DatabaseConnection::insertColumns(const TableDef& table, const ColumnMap&
                 if (!keys.isEmpty()) keys += ", ";
                 keys += '"' + QByteArray(table.columns[i].sqlName) + '"';
             }
-            sql += " ON CONFLICT(" + keys + ") DO " + (sets.isEmpty() ? QByteArray("NOTHING") : "UPDATE SET " + sets + " WHERE " + differs);
+            sql += " ON CONFLICT(" + keys + ") DO " +
+                   (sets.isEmpty() ? QByteArray("NOTHING") : "UPDATE SET " + sets + " WHERE " + differs);
         }
         it = inserts_.insert(key, {sql, prepare(sql)});
     }
@@ -403,7 +404,8 @@ void DatabaseConnection::end(bool commit) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     pending_ = 0;
     rollbackOnly_ = false;
-    if (commit) throw DatabaseStateException(QStringLiteral("The transaction was rolled back after a failed inner step"));
+    if (commit)
+        throw DatabaseStateException(QStringLiteral("The transaction was rolled back after a failed inner step"));
 }
 
 TableSet DatabaseConnection::takeCommittedChanges() {

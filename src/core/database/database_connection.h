@@ -49,7 +49,8 @@ public:
     std::vector<SqlRow> select(const QByteArray& sql, const SqlArgs& args = {});
     // Steps through a select's rows without making values, for reads of many rows that only compare: `row`
     // gets each row's columns as UTF-8 bytes (a null column as a null view), valid during the call only.
-    void scan(const QByteArray& sql, const SqlArgs& args, const std::function<void(std::span<const QByteArrayView>)>& row);
+    void scan(const QByteArray& sql, const SqlArgs& args,
+              const std::function<void(std::span<const QByteArrayView>)>& row);
     qint64 lastInsertRowId() const;
 
     template <class Row>
@@ -64,7 +65,8 @@ public:
     template <class Row>
     std::optional<Row> selectSingleOrNull(const QByteArray& sql, const SqlArgs& args = {}) {
         const auto rows = select(sql, args);
-        if (rows.size() > 1) throw DatabaseStateException(QStringLiteral("Too many elements: the query matched more than one row"));
+        if (rows.size() > 1)
+            throw DatabaseStateException(QStringLiteral("Too many elements: the query matched more than one row"));
         if (rows.empty()) return std::nullopt;
         return Row::map(rows.front());
     }

@@ -120,9 +120,7 @@ private:
                     } else {
                         state->value.emplace(fn(c));
                     }
-                } catch (...) {
-                    state->error = std::current_exception();
-                }
+                } catch (...) { state->error = std::current_exception(); }
                 return [state] { state->handle.resume(); };
             };
             if (readOnly_) executor_->submitRead(std::move(job));
@@ -140,7 +138,8 @@ private:
     };
 
     void notifyChanged(TableSet tables);
-    void post(DatabaseWorker& worker, DatabaseConnection& connection, std::function<Completion(DatabaseConnection&)> job);
+    void post(DatabaseWorker& worker, DatabaseConnection& connection,
+              std::function<Completion(DatabaseConnection&)> job);
 
     std::unique_ptr<DatabaseConnection> connection_;
     std::unique_ptr<DatabaseConnection> reader_;

@@ -69,8 +69,13 @@ private:
     struct Watcher : DatabaseWatcher, std::enable_shared_from_this<Watcher> {
         Watcher(DatabaseExecutor* e, TableSet t, Query q, QObject* ctx, std::function<void(const T&)> d,
                 std::function<void(std::exception_ptr)> err)
-            : executor(e), watched(t), query(std::move(q)), context(ctx), hasContext(ctx != nullptr),
-              onData(std::move(d)), onError(std::move(err)) {}
+            : executor(e),
+              watched(t),
+              query(std::move(q)),
+              context(ctx),
+              hasContext(ctx != nullptr),
+              onData(std::move(d)),
+              onError(std::move(err)) {}
 
         TableSet tables() const override { return watched; }
 
@@ -88,9 +93,7 @@ private:
                 try {
                     c.ensureOpen();
                     result->emplace(self->query(c));
-                } catch (...) {
-                    error = std::current_exception();
-                }
+                } catch (...) { error = std::current_exception(); }
                 return [self, result, error] { self->deliver(*result, error); };
             });
         }

@@ -33,7 +33,9 @@ void guarded(F&& statement, const char* logLabel = nullptr) {
     try {
         statement();
     } catch (const std::exception& e) {
-        if (logLabel) klog::line(QStringLiteral("[DB] ") + QLatin1String(logLabel) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        if (logLabel)
+            klog::line(QStringLiteral("[DB] ") + QLatin1String(logLabel) + QStringLiteral(": ") +
+                       QString::fromUtf8(e.what()));
     }
 }
 
@@ -53,10 +55,13 @@ void upgrade(DatabaseConnection& c, int from) {
     if (from < 3) step(c, 3, [&] { createTables(c, {subProfiles, subProfileFavorites, subProfileHistory}); });
     if (from < 4) {
         step(c, 4, [&] {
-            guarded([&] { c.executeRaw("ALTER TABLE sub_profile_history ADD COLUMN content_name TEXT NOT NULL DEFAULT ''"); });
+            guarded([&] {
+                c.executeRaw("ALTER TABLE sub_profile_history ADD COLUMN content_name TEXT NOT NULL DEFAULT ''");
+            });
             guarded([&] { c.executeRaw("ALTER TABLE sub_profile_history ADD COLUMN content_cover TEXT"); });
             guarded([&] {
-                c.executeRaw("ALTER TABLE sub_profile_history ADD COLUMN total_watched_seconds INTEGER NOT NULL DEFAULT 0");
+                c.executeRaw(
+                    "ALTER TABLE sub_profile_history ADD COLUMN total_watched_seconds INTEGER NOT NULL DEFAULT 0");
             });
         });
     }
@@ -77,8 +82,9 @@ void upgrade(DatabaseConnection& c, int from) {
 // read is left as it is (converting it would break the NOT NULL column and stop every open) and logged.
 void convertTextCreationTimes(DatabaseConnection& c, const char* table) {
     const QByteArray t(table);
-    c.execute("UPDATE " + t + " SET created_at = CAST(strftime('%s', created_at) AS INTEGER) "
-                              "WHERE typeof(created_at) = 'text' AND strftime('%s', created_at) IS NOT NULL");
+    c.execute("UPDATE " + t +
+              " SET created_at = CAST(strftime('%s', created_at) AS INTEGER) "
+              "WHERE typeof(created_at) = 'text' AND strftime('%s', created_at) IS NOT NULL");
     const auto rows = c.select("SELECT count(*) AS n FROM " + t + " WHERE typeof(created_at) = 'text'");
     const qint64 left = rows.empty() ? 0 : rows.front().readInt("n");
     if (left > 0)
@@ -96,12 +102,14 @@ const IndexDef kIndexes[] = {
     {"CREATE INDEX IF NOT EXISTS idx_channels_category ON channels (category_id)", nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_vod_category ON vod_items (category_id)", nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_series_category ON series_items (category_id)", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_channels_last_watched ON channels (last_watched) WHERE last_watched IS NOT NULL", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_channels_last_watched ON channels (last_watched) WHERE last_watched IS NOT NULL",
+     nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_channels_fav ON channels (is_favorite) WHERE is_favorite = 1", nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_vod_fav ON vod_items (is_favorite) WHERE is_favorite = 1", nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_series_fav ON series_items (is_favorite) WHERE is_favorite = 1", nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_epg_channel_time ON epg_programs (channel_id, start_time)", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_history_subprofile ON sub_profile_history (sub_profile_id, last_watched)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_history_subprofile ON sub_profile_history (sub_profile_id, last_watched)",
+     nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_spfav_subprofile ON sub_profile_favorites (sub_profile_id)", nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_friends_subprofile ON friends (sub_profile_id, status)", nullptr},
     {"CREATE UNIQUE INDEX IF NOT EXISTS idx_friend_codes_code ON friend_codes (code)", nullptr},
@@ -121,7 +129,8 @@ const IndexDef kIndexes[] = {
     {"CREATE INDEX IF NOT EXISTS idx_vod_category_name ON vod_items (category_id, name, id)", nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_series_category_name ON series_items (category_id, name, id)", nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_vod_last_position ON vod_items (last_position) WHERE last_position > 0", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_series_last_watched ON series_items (last_watched) WHERE last_watched IS NOT NULL", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_series_last_watched ON series_items (last_watched) WHERE last_watched IS NOT NULL",
+     nullptr},
 };
 
 void beforeOpen(DatabaseConnection& c) {

@@ -62,10 +62,12 @@ void build(DatabaseConnection& c, const Index& index) {
     if (index.folded) {
         c.executeRaw("CREATE VIRTUAL TABLE " + fts + " USING fts5(name, content = '', " + kLean +
                      ", tokenize = 'trigram case_sensitive 1')");
-        const QByteArray forget = "INSERT INTO " + fts + " (" + fts + ", rowid, name) VALUES ('delete', old.rowid, krv_fold(old.name));";
-        c.executeRaw("CREATE TRIGGER " + name(index, "_ai") + " AFTER INSERT ON " + table + " BEGIN INSERT INTO " + fts +
-                     " (rowid, name) VALUES (new.rowid, krv_fold(new.name)); END");
-        c.executeRaw("CREATE TRIGGER " + name(index, "_ad") + " AFTER DELETE ON " + table + " BEGIN " + forget + " END");
+        const QByteArray forget =
+            "INSERT INTO " + fts + " (" + fts + ", rowid, name) VALUES ('delete', old.rowid, krv_fold(old.name));";
+        c.executeRaw("CREATE TRIGGER " + name(index, "_ai") + " AFTER INSERT ON " + table + " BEGIN INSERT INTO " +
+                     fts + " (rowid, name) VALUES (new.rowid, krv_fold(new.name)); END");
+        c.executeRaw("CREATE TRIGGER " + name(index, "_ad") + " AFTER DELETE ON " + table + " BEGIN " + forget +
+                     " END");
         c.executeRaw("CREATE TRIGGER " + name(index, "_au") + " AFTER UPDATE OF name ON " + table +
                      " WHEN old.name IS NOT new.name BEGIN " + forget + " INSERT INTO " + fts +
                      " (rowid, name) VALUES (new.rowid, krv_fold(new.name)); END");
@@ -79,8 +81,8 @@ void build(DatabaseConnection& c, const Index& index) {
     c.executeRaw("CREATE TRIGGER " + name(index, "_ad") + " AFTER DELETE ON " + table + " BEGIN INSERT INTO " + fts +
                  " (" + fts + ", rowid, name) VALUES ('delete', old.rowid, old.name); END");
     c.executeRaw("CREATE TRIGGER " + name(index, "_au") + " AFTER UPDATE OF name ON " + table +
-                     " WHEN old.name IS NOT new.name BEGIN INSERT INTO " +
-                 fts + " (" + fts + ", rowid, name) VALUES ('delete', old.rowid, old.name); INSERT INTO " + fts +
+                 " WHEN old.name IS NOT new.name BEGIN INSERT INTO " + fts + " (" + fts +
+                 ", rowid, name) VALUES ('delete', old.rowid, old.name); INSERT INTO " + fts +
                  " (rowid, name) VALUES (new.rowid, new.name); END");
     // The index was made empty above, so its rows given in order are what 'rebuild' would read.
     fill(c, fts, "SELECT rowid, name FROM " + table);

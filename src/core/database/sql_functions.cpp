@@ -78,6 +78,6 @@ void folded(sqlite3_context* context, int, sqlite3_value** argv) {
 void registerSqlFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "krv_contains_folded", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, &containsFolded, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "krv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &folded,
-                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "krv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               &folded, nullptr, nullptr, nullptr);
 }

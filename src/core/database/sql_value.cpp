@@ -6,9 +6,7 @@
 
 #include <cstring>
 
-bool ColumnEntry::operator==(const ColumnEntry& o) const {
-    return std::strcmp(name, o.name) == 0 && value == o.value;
-}
+bool ColumnEntry::operator==(const ColumnEntry& o) const { return std::strcmp(name, o.name) == 0 && value == o.value; }
 
 bool ColumnMap::contains(const char* name) const { return value(name) != nullptr; }
 
@@ -35,7 +33,8 @@ size_t qHash(const SqlValue& v, size_t seed) {
 }
 
 size_t qHash(const ColumnMap& m, size_t seed) {
-    for (const auto& e : m.entries()) seed = qHashMulti(seed, QByteArray::fromRawData(e.name, int(std::strlen(e.name))), qHash(e.value));
+    for (const auto& e : m.entries())
+        seed = qHashMulti(seed, QByteArray::fromRawData(e.name, int(std::strlen(e.name))), qHash(e.value));
     return seed;
 }
 

@@ -37,8 +37,9 @@ QString TableDef::createTableStatement() const {
     for (int i = 0; i < columnCount; ++i) {
         const ColumnDef& c = columns[i];
         if (i > 0) sql += QStringLiteral(", ");
-        sql += QStringLiteral("\"%1\" %2%3").arg(QLatin1String(c.sqlName), c.sqlType(),
-                                                 c.nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL"));
+        sql += QStringLiteral("\"%1\" %2%3")
+                   .arg(QLatin1String(c.sqlName), c.sqlType(),
+                        c.nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL"));
         if (c.defaultSql) sql += QStringLiteral(" DEFAULT ") + QLatin1String(c.defaultSql);
         if (c.extra == ColumnExtra::AutoKey) {
             sql += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");

@@ -65,7 +65,8 @@ private:
 template <class Row, class Companion = void>
 class TypedTableInfo : public TableInfo {
 public:
-    explicit TypedTableInfo(const AppDatabase* db, QString alias = {}) : TableInfo(db, Row::table(), std::move(alias)) {}
+    explicit TypedTableInfo(const AppDatabase* db, QString alias = {})
+        : TableInfo(db, Row::table(), std::move(alias)) {}
 
     Row map(const SqlRow& row, const QString& tablePrefix = {}) const { return Row::map(row, tablePrefix); }
     TypedTableInfo createAlias(const QString& alias) const { return TypedTableInfo(attachedDatabase(), alias); }
@@ -75,10 +76,9 @@ public:
         return TableInfo::validateIntegrity(row.toColumns(), isInserting);
     }
     template <class C = Companion>
-        requires(!std::is_void_v<C>)
-    QList<VerificationFailure> validateIntegrity(const C& partial, bool isInserting = false) const {
-        return TableInfo::validateIntegrity(partial.toColumns(), isInserting);
-    }
+    requires(!std::is_void_v<C>) QList<VerificationFailure> validateIntegrity(const C& partial,
+                                                                              bool isInserting = false)
+    const { return TableInfo::validateIntegrity(partial.toColumns(), isInserting); }
 };
 
 using $ProfilesTable = TypedTableInfo<ProfileData, ProfilesCompanion>;

@@ -39,13 +39,22 @@ KRV_DEFINE_COMPANION(OwnedCosmeticsCompanion, OwnedCosmeticData, KRV_OWNED_COSME
 KRV_DEFINE_COMPANION(FriendStatsTableCompanion, FriendStatsData, KRV_FRIEND_STATS_COLUMNS)
 
 const TableDef& tables::definition(int ordinal) {
-    static const TableDef* const all[count] = {
-        &ProfileData::table(),        &ChannelData::table(),         &VodItemData::table(),
-        &SeriesItemData::table(),     &EpgProgramData::table(),      &SubProfileData::table(),
-        &SubProfileFavoriteData::table(), &SubProfileHistoryData::table(), &FriendData::table(),
-        &FriendCodeData::table(),     &FriendActivityData::table(),  &FriendRecommendationData::table(),
-        &ChallengeData::table(),      &SeasonProgressData::table(),  &OwnedCosmeticData::table(),
-        &FriendStatsData::table()};
+    static const TableDef* const all[count] = {&ProfileData::table(),
+                                               &ChannelData::table(),
+                                               &VodItemData::table(),
+                                               &SeriesItemData::table(),
+                                               &EpgProgramData::table(),
+                                               &SubProfileData::table(),
+                                               &SubProfileFavoriteData::table(),
+                                               &SubProfileHistoryData::table(),
+                                               &FriendData::table(),
+                                               &FriendCodeData::table(),
+                                               &FriendActivityData::table(),
+                                               &FriendRecommendationData::table(),
+                                               &ChallengeData::table(),
+                                               &SeasonProgressData::table(),
+                                               &OwnedCosmeticData::table(),
+                                               &FriendStatsData::table()};
     return *all[ordinal];
 }
 
@@ -93,8 +102,8 @@ EpgProgramsCompanion EpgProgramsCompanion::insert(QString channelId, QString tit
     return c;
 }
 
-SubProfilesCompanion SubProfilesCompanion::insert(qint64 profileId, QString name, QString avatarId,
-                                                  Value<bool> isChild, Value<std::optional<qint64>> accentColorValue,
+SubProfilesCompanion SubProfilesCompanion::insert(qint64 profileId, QString name, QString avatarId, Value<bool> isChild,
+                                                  Value<std::optional<qint64>> accentColorValue,
                                                   Value<QString> genrePreferences) {
     SubProfilesCompanion c;
     c.profileId = profileId;
@@ -106,9 +115,11 @@ SubProfilesCompanion SubProfilesCompanion::insert(qint64 profileId, QString name
     return c;
 }
 
-SubProfileHistoryTableCompanion SubProfileHistoryTableCompanion::insert(
-    qint64 subProfileId, QString contentId, QString contentType, Value<QString> contentName,
-    Value<std::optional<QString>> contentCover, Value<qint64> lastPosition, Value<qint64> totalWatchedSeconds) {
+SubProfileHistoryTableCompanion SubProfileHistoryTableCompanion::insert(qint64 subProfileId, QString contentId,
+                                                                        QString contentType, Value<QString> contentName,
+                                                                        Value<std::optional<QString>> contentCover,
+                                                                        Value<qint64> lastPosition,
+                                                                        Value<qint64> totalWatchedSeconds) {
     SubProfileHistoryTableCompanion c;
     c.subProfileId = subProfileId;
     c.contentId = std::move(contentId);

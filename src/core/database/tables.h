@@ -202,9 +202,23 @@
 // Table order of creation; each value is the table's ordinal and its bit in change notices.
 namespace tables {
 enum Ordinal {
-    profiles, channels, vodItems, seriesItems, epgPrograms, subProfiles, subProfileFavorites,
-    subProfileHistory, friends, friendCodes, friendActivities, friendRecommendations, challenges,
-    seasonProgress, ownedCosmetics, friendStats, count
+    profiles,
+    channels,
+    vodItems,
+    seriesItems,
+    epgPrograms,
+    subProfiles,
+    subProfileFavorites,
+    subProfileHistory,
+    friends,
+    friendCodes,
+    friendActivities,
+    friendRecommendations,
+    challenges,
+    seasonProgress,
+    ownedCosmetics,
+    friendStats,
+    count
 };
 // The sixteen definitions in creation order.
 const TableDef& definition(int ordinal);
@@ -232,37 +246,41 @@ KRV_DECLARE_ROW(FriendStatsData, KRV_FRIEND_STATS_COLUMNS)
 
 // ---- Partial-row types (tables that are written), with their insert forms ----
 KRV_DECLARE_COMPANION(ProfilesCompanion, KRV_PROFILES_COLUMNS,
-    static ProfilesCompanion insert(QString name, QString url, QString username, QString password,
-                                    Value<QString> profileType = {});)
+                      static ProfilesCompanion insert(QString name, QString url, QString username, QString password,
+                                                      Value<QString> profileType = {});)
 KRV_DECLARE_COMPANION_WITH_ROWID(ChannelsCompanion, KRV_CHANNELS_COLUMNS,
-    static ChannelsCompanion insert(QString id, QString name, QString streamUrl, QString categoryId,
-                                    Value<std::optional<QString>> logoUrl = {},
-                                    Value<std::optional<QString>> epgChannelId = {});)
+                                 static ChannelsCompanion insert(QString id, QString name, QString streamUrl,
+                                                                 QString categoryId,
+                                                                 Value<std::optional<QString>> logoUrl = {},
+                                                                 Value<std::optional<QString>> epgChannelId = {});)
 KRV_DECLARE_COMPANION_WITH_ROWID(VodItemsCompanion, KRV_VOD_ITEMS_COLUMNS)
 KRV_DECLARE_COMPANION_WITH_ROWID(SeriesItemsCompanion, KRV_SERIES_ITEMS_COLUMNS)
 KRV_DECLARE_COMPANION(EpgProgramsCompanion, KRV_EPG_PROGRAMS_COLUMNS,
-    static EpgProgramsCompanion insert(QString channelId, QString title, QDateTime startTime, QDateTime endTime,
-                                       Value<std::optional<QString>> description = {});)
+                      static EpgProgramsCompanion insert(QString channelId, QString title, QDateTime startTime,
+                                                         QDateTime endTime,
+                                                         Value<std::optional<QString>> description = {});)
 KRV_DECLARE_COMPANION(SubProfilesCompanion, KRV_SUB_PROFILES_COLUMNS,
-    static SubProfilesCompanion insert(qint64 profileId, QString name, QString avatarId, Value<bool> isChild = {},
-                                       Value<std::optional<qint64>> accentColorValue = {},
-                                       Value<QString> genrePreferences = {});)
+                      static SubProfilesCompanion insert(qint64 profileId, QString name, QString avatarId,
+                                                         Value<bool> isChild = {},
+                                                         Value<std::optional<qint64>> accentColorValue = {},
+                                                         Value<QString> genrePreferences = {});)
 KRV_DECLARE_COMPANION(SubProfileHistoryTableCompanion, KRV_SUB_PROFILE_HISTORY_COLUMNS,
-    static SubProfileHistoryTableCompanion insert(qint64 subProfileId, QString contentId, QString contentType,
-                                                  Value<QString> contentName = {},
-                                                  Value<std::optional<QString>> contentCover = {},
-                                                  Value<qint64> lastPosition = {},
-                                                  Value<qint64> totalWatchedSeconds = {});)
+                      static SubProfileHistoryTableCompanion insert(
+                          qint64 subProfileId, QString contentId, QString contentType, Value<QString> contentName = {},
+                          Value<std::optional<QString>> contentCover = {}, Value<qint64> lastPosition = {},
+                          Value<qint64> totalWatchedSeconds = {});)
 KRV_DECLARE_COMPANION(FriendsCompanion, KRV_FRIENDS_COLUMNS,
-    static FriendsCompanion insert(qint64 subProfileId, QString friendCode, QString friendName,
-                                   Value<QString> friendAvatarId = {}, Value<QString> status = {},
-                                   Value<std::optional<QDateTime>> acceptedAt = {}, Value<bool> isDemo = {});)
+                      static FriendsCompanion insert(qint64 subProfileId, QString friendCode, QString friendName,
+                                                     Value<QString> friendAvatarId = {}, Value<QString> status = {},
+                                                     Value<std::optional<QDateTime>> acceptedAt = {},
+                                                     Value<bool> isDemo = {});)
 KRV_DECLARE_COMPANION(FriendCodesCompanion, KRV_FRIEND_CODES_COLUMNS)
 KRV_DECLARE_COMPANION(ChallengesCompanion, KRV_CHALLENGES_COLUMNS,
-    static ChallengesCompanion insert(QString type, QString challengeKey, qint64 targetValue, QString rewardType,
-                                      QString rewardId, QDateTime expiresAt, Value<qint64> rewardAmount = {});)
+                      static ChallengesCompanion insert(QString type, QString challengeKey, qint64 targetValue,
+                                                        QString rewardType, QString rewardId, QDateTime expiresAt,
+                                                        Value<qint64> rewardAmount = {});)
 KRV_DECLARE_COMPANION(SeasonProgressTableCompanion, KRV_SEASON_PROGRESS_COLUMNS,
-    static SeasonProgressTableCompanion insert(QString seasonId);)
+                      static SeasonProgressTableCompanion insert(QString seasonId);)
 KRV_DECLARE_COMPANION(OwnedCosmeticsCompanion, KRV_OWNED_COSMETICS_COLUMNS,
-    static OwnedCosmeticsCompanion insert(QString cosmeticType, QString cosmeticId, QString source);)
+                      static OwnedCosmeticsCompanion insert(QString cosmeticType, QString cosmeticId, QString source);)
 KRV_DECLARE_COMPANION(FriendStatsTableCompanion, KRV_FRIEND_STATS_COLUMNS)

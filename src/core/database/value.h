@@ -12,8 +12,8 @@ public:
     static Value absent() { return Value(); }
 
     template <class U>
-        requires(std::constructible_from<T, U &&> && !std::same_as<std::remove_cvref_t<U>, Value>)
-    Value(U&& v) : present_(true), value_(std::forward<U>(v)) {} // NOLINT: implicit on purpose
+    requires(std::constructible_from<T, U&&> && !std::same_as<std::remove_cvref_t<U>, Value>) Value(U&& v)
+        : present_(true), value_(std::forward<U>(v)) {} // NOLINT: implicit on purpose
 
     bool present() const { return present_; }
     const T& value() const { return value_; }

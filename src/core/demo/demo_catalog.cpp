@@ -23,14 +23,19 @@ public:
 DemoCatalog::DemoCatalog(const DeploymentConfig& config) : DemoCatalog(config, HttpClientOptions{}) {}
 
 DemoCatalog::DemoCatalog(const DeploymentConfig& config, HttpClientOptions transport)
-    : http_(NetworkModule::buildHttpClient(config, std::move(transport))), base_(tmdb_hosts::httpsBase(config.tmdbApiHost)),
+    : http_(NetworkModule::buildHttpClient(config, std::move(transport))),
+      base_(tmdb_hosts::httpsBase(config.tmdbApiHost)),
       token_(config.tmdbToken.trimmed()) {}
 
 DemoCatalog::~DemoCatalog() = default;
 
-QCoro::Task<QList<QJsonObject>> DemoCatalog::getTrending() { return results(QStringLiteral("/3/trending/movie/week"), {}); }
+QCoro::Task<QList<QJsonObject>> DemoCatalog::getTrending() {
+    return results(QStringLiteral("/3/trending/movie/week"), {});
+}
 
-QCoro::Task<QList<QJsonObject>> DemoCatalog::getPopularTvShows() { return results(QStringLiteral("/3/tv/popular"), {}); }
+QCoro::Task<QList<QJsonObject>> DemoCatalog::getPopularTvShows() {
+    return results(QStringLiteral("/3/tv/popular"), {});
+}
 
 QCoro::Task<QList<QJsonObject>> DemoCatalog::getMoviesByGenre(int genreId) {
     return results(QStringLiteral("/3/discover/movie"), {{QStringLiteral("sort_by"), QStringLiteral("popularity.desc")},
@@ -67,9 +72,7 @@ QCoro::Task<QList<QJsonObject>> DemoCatalog::results(QString path, QList<QPair<Q
             if (v.isObject()) out.append(v.toObject());
         }
         co_return out;
-    } catch (...) {
-        error = errorText(reportedError(std::current_exception()));
-    }
+    } catch (...) { error = errorText(reportedError(std::current_exception())); }
     klog::line(QStringLiteral("[DEMO] Error: ") + error.replace(token, QStringLiteral("***")));
     co_return QList<QJsonObject>();
 }

@@ -24,8 +24,8 @@ const QString& DemoData::testStreamUrl() {
 
 const QList<Category>& DemoData::liveCategories() {
     static const QList<Category> categories = {
-        {QStringLiteral("fr"), QStringLiteral("France")},  {QStringLiteral("sport"), QStringLiteral("Sport")},
-        {QStringLiteral("news"), QStringLiteral("Info")},  {QStringLiteral("cine"), QStringLiteral("Cinéma")},
+        {QStringLiteral("fr"), QStringLiteral("France")},    {QStringLiteral("sport"), QStringLiteral("Sport")},
+        {QStringLiteral("news"), QStringLiteral("Info")},    {QStringLiteral("cine"), QStringLiteral("Cinéma")},
         {QStringLiteral("kids"), QStringLiteral("Enfants")},
     };
     return categories;

@@ -42,13 +42,19 @@ Series show(const char* id, const char* name, const char* categoryId, double rat
 // The first season's titles of the series that have their own.
 QStringList firstSeasonTitles(const QString& seriesId) {
     if (seriesId == QLatin1String("ser1"))
-        return {QStringLiteral("Pilot"),           QStringLiteral("Le chat dans le sac"),
-                QStringLiteral("Et le vainqueur est…"), QStringLiteral("Cancer Man"),
-                QStringLiteral("Changer de camp"), QStringLiteral("Crazy Handful of Nothin")};
+        return {QStringLiteral("Pilot"),
+                QStringLiteral("Le chat dans le sac"),
+                QStringLiteral("Et le vainqueur est…"),
+                QStringLiteral("Cancer Man"),
+                QStringLiteral("Changer de camp"),
+                QStringLiteral("Crazy Handful of Nothin")};
     if (seriesId == QLatin1String("ser2"))
-        return {QStringLiteral("La disparition de Will Byers"), QStringLiteral("La cinglée de Maple Street"),
-                QStringLiteral("Petit ange"),                   QStringLiteral("Le corps"),
-                QStringLiteral("La puce et l'athlète"),         QStringLiteral("Le monstre")};
+        return {QStringLiteral("La disparition de Will Byers"),
+                QStringLiteral("La cinglée de Maple Street"),
+                QStringLiteral("Petit ange"),
+                QStringLiteral("Le corps"),
+                QStringLiteral("La puce et l'athlète"),
+                QStringLiteral("Le monstre")};
     return {};
 }
 
@@ -97,17 +103,14 @@ const QList<VodItem>& DemoData::vodItems() {
               "Des explorateurs traversent un trou de ver pour trouver une nouvelle planète à l'humanité.",
               "Christopher Nolan", "Matthew McConaughey, Anne Hathaway, Jessica Chastain", "Science-fiction", 2014,
               10140, true, 3600),
-        movie("vod3", "The Dark Knight", "action", 9.0,
-              "Batman affronte le Joker, qui plonge Gotham dans le chaos.", "Christopher Nolan",
-              "Christian Bale, Heath Ledger, Aaron Eckhart", "Action", 2008, 9120, false, 0),
+        movie("vod3", "The Dark Knight", "action", 9.0, "Batman affronte le Joker, qui plonge Gotham dans le chaos.",
+              "Christopher Nolan", "Christian Bale, Heath Ledger, Aaron Eckhart", "Action", 2008, 9120, false, 0),
         movie("vod4", "Pulp Fiction", "thriller", 8.9,
               "Les destins de deux tueurs, d'un boxeur et d'un couple de braqueurs se croisent à Los Angeles.",
-              "Quentin Tarantino", "John Travolta, Uma Thurman, Samuel L. Jackson", "Thriller", 1994, 9360, true,
-              1200),
+              "Quentin Tarantino", "John Travolta, Uma Thurman, Samuel L. Jackson", "Thriller", 1994, 9360, true, 1200),
         movie("vod5", "Intouchables", "drame", 8.5,
               "Un aristocrate tétraplégique engage comme aide à domicile un jeune homme de banlieue.",
-              "Olivier Nakache, Éric Toledano", "François Cluzet, Omar Sy", "Comédie dramatique", 2011, 6720, false,
-              0),
+              "Olivier Nakache, Éric Toledano", "François Cluzet, Omar Sy", "Comédie dramatique", 2011, 6720, false, 0),
         movie("vod6", "Parasite", "thriller", 8.5,
               "Une famille pauvre s'infiltre peu à peu au service d'une famille riche.", "Bong Joon-ho",
               "Song Kang-ho, Lee Sun-kyun, Cho Yeo-jeong", "Thriller", 2019, 7920, false, 0),
@@ -123,8 +126,8 @@ const QList<Series>& DemoData::seriesList() {
         show("ser2", "Stranger Things", "sf", 8.7,
              "Dans une petite ville des années 80, des enfants cherchent leur ami disparu.", "Science-fiction", 2016,
              false),
-        show("ser3", "Lupin", "action", 7.5,
-             "Inspiré par Arsène Lupin, Assane Diop veut venger son père.", "Action", 2021, false),
+        show("ser3", "Lupin", "action", 7.5, "Inspiré par Arsène Lupin, Assane Diop veut venger son père.", "Action",
+             2021, false),
         show("ser4", "The Office", "comedie", 9.0,
              "Le quotidien des employés d'une entreprise de papier, filmé comme un documentaire.", "Comédie", 2005,
              true),

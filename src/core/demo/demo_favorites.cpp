@@ -22,7 +22,8 @@ QJsonObject stored(const PreferencesStore* store) {
 template <typename Item>
 void flip(PreferencesStore* store, const QList<Item>& catalogue, const QString& prefix, const QString& id) {
     if (!store) return;
-    const auto found = std::find_if(catalogue.begin(), catalogue.end(), [&](const Item& item) { return item.id == id; });
+    const auto found =
+        std::find_if(catalogue.begin(), catalogue.end(), [&](const Item& item) { return item.id == id; });
     if (found == catalogue.end()) return;
     QJsonObject states = stored(store);
     const QString key = prefix + id;
@@ -49,7 +50,9 @@ QList<Item> overlaidAll(QList<Item> items, const QJsonObject& states, const QStr
 
 DemoFavorites::DemoFavorites(std::shared_ptr<PreferencesStore> preferences) : preferences_(std::move(preferences)) {}
 
-void DemoFavorites::toggleChannel(const QString& id) { flip(preferences_.get(), DemoData::liveChannels(), kChannel, id); }
+void DemoFavorites::toggleChannel(const QString& id) {
+    flip(preferences_.get(), DemoData::liveChannels(), kChannel, id);
+}
 void DemoFavorites::toggleMovie(const QString& id) { flip(preferences_.get(), DemoData::vodItems(), kMovie, id); }
 void DemoFavorites::toggleSeries(const QString& id) { flip(preferences_.get(), DemoData::seriesList(), kSeries, id); }
 

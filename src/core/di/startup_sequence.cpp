@@ -23,9 +23,7 @@ void logDeferred(std::exception_ptr error) {
 QCoro::Task<> runUpdateCheck(std::function<QCoro::Task<>()> check) {
     try {
         co_await check();
-    } catch (...) {
-        logDeferred(std::current_exception());
-    }
+    } catch (...) { logDeferred(std::current_exception()); }
 }
 
 // Only a file that cannot be read at all stops the app; any other failure of the open is remembered by the
@@ -61,14 +59,16 @@ QCoro::Task<> StartupSequence::run() {
         try {
             co_await steps_.migratePasswords();
         } catch (...) {
-            klog::line(QStringLiteral("[SECURITY] Password migration deferred: ") + errorText(std::current_exception()));
+            klog::line(QStringLiteral("[SECURITY] Password migration deferred: ") +
+                       errorText(std::current_exception()));
         }
     }
     if (steps_.loadParentalControl) {
         try {
             co_await steps_.loadParentalControl();
         } catch (...) {
-            klog::line(QStringLiteral("[SECURITY] Parental control not loaded: ") + errorText(std::current_exception()));
+            klog::line(QStringLiteral("[SECURITY] Parental control not loaded: ") +
+                       errorText(std::current_exception()));
         }
     }
     co_await awaitStep(steps_.initStealth);
@@ -108,7 +108,5 @@ QCoro::Task<> initBackendServices(StartupHooks hooks) {
             klog::line(QStringLiteral("[MAIN] SyncService started (user authenticated)"));
         }
         if (hooks.checkForUpdate) runUpdateCheck(hooks.checkForUpdate);
-    } catch (...) {
-        logDeferred(std::current_exception());
-    }
+    } catch (...) { logDeferred(std::current_exception()); }
 }

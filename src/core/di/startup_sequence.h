@@ -13,24 +13,24 @@
 class StartupSequence {
 public:
     struct Steps {
-        std::function<void()> initMediaLibrary;                // 2
-        std::function<QCoro::Task<>()> configureDependencies;  // 3
+        std::function<void()> initMediaLibrary;               // 2
+        std::function<QCoro::Task<>()> configureDependencies; // 3
         // 3b: opens the database before anything reads it. When the file cannot be read as a database,
         // start-up shows the window with showDatabaseError instead of the app, and skips every step
         // between (nothing that would read the database starts).
         std::function<QCoro::Task<>()> openDatabase;
-        std::function<QCoro::Task<>()> migratePasswords;       // 4 (a failure is logged, start-up goes on)
-        std::function<QCoro::Task<>()> loadParentalControl;    // 4 (after the migration; a failure is logged)
-        std::function<QCoro::Task<>()> initStealth;            // 5
-        std::function<void()> initVisualFilters;               // 6
-        std::function<void()> initCollections;                 // 6
-        std::function<void()> startInactivity;                 // 7
-        std::function<QCoro::Task<>()> initTvDetector;         // 8
-        std::function<QCoro::Task<>()> initWindowManager;      // 9
-        std::function<QCoro::Task<>()> prepareWindow;          // 10
-        std::function<void()> startBackendServices;            // 11 (not awaited)
-        std::function<void()> installErrorHooks;               // 12
-        std::function<void()> runRootView;                     // 13
+        std::function<QCoro::Task<>()> migratePasswords;    // 4 (a failure is logged, start-up goes on)
+        std::function<QCoro::Task<>()> loadParentalControl; // 4 (after the migration; a failure is logged)
+        std::function<QCoro::Task<>()> initStealth;         // 5
+        std::function<void()> initVisualFilters;            // 6
+        std::function<void()> initCollections;              // 6
+        std::function<void()> startInactivity;              // 7
+        std::function<QCoro::Task<>()> initTvDetector;      // 8
+        std::function<QCoro::Task<>()> initWindowManager;   // 9
+        std::function<QCoro::Task<>()> prepareWindow;       // 10
+        std::function<void()> startBackendServices;         // 11 (not awaited)
+        std::function<void()> installErrorHooks;            // 12
+        std::function<void()> runRootView;                  // 13
         std::function<void(const UnreadableDatabaseException&)> showDatabaseError; // 13, in its place
     };
 

@@ -30,7 +30,7 @@ void EpgReminderService::stop() {
 }
 
 QCoro::Task<> EpgReminderService::addReminder(QString channelId, QString channelName, QString programTitle,
-                                               QDateTime startTime, QDateTime endTime) {
+                                              QDateTime startTime, QDateTime endTime) {
     EpgReminder reminder;
     reminder.id = EpgReminder::idFor(channelId, startTime);
     reminder.channelId = std::move(channelId);
@@ -55,7 +55,8 @@ QCoro::Task<> EpgReminderService::removeReminder(QString id) {
 bool EpgReminderService::hasReminder(const QString& channelId, const QDateTime& startTime) const {
     const QString id = EpgReminder::idFor(channelId, startTime);
     const QList<EpgReminder> reminders = read();
-    return std::any_of(reminders.begin(), reminders.end(), [&](const EpgReminder& r) { return r.id == id && !r.fired; });
+    return std::any_of(reminders.begin(), reminders.end(),
+                       [&](const EpgReminder& r) { return r.id == id && !r.fired; });
 }
 
 QList<EpgReminder> EpgReminderService::getActiveReminders() const {

@@ -32,18 +32,18 @@ QString format(const QDateTime& time) {
     const QDate d = local.date();
     const QTime t = local.time();
     const int year = d.year();
-    const QString yearText = (year >= 0 && year <= 9999) ? pad(year, 4)
-                                                         : (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
-                                                               pad(qAbs(qint64(year)), 6);
+    const QString yearText = (year >= 0 && year <= 9999)
+                                 ? pad(year, 4)
+                                 : (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) + pad(qAbs(qint64(year)), 6);
     return yearText + QLatin1Char('-') + pad(d.month(), 2) + QLatin1Char('-') + pad(d.day(), 2) + QLatin1Char('T') +
            pad(t.hour(), 2) + QLatin1Char(':') + pad(t.minute(), 2) + QLatin1Char(':') + pad(t.second(), 2) +
            QLatin1Char('.') + pad(t.msec(), 3);
 }
 
 std::optional<QDateTime> parse(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^([+-]\d{6}|\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)?)"
-        R"((Z|[+-]\d{2}(?::?\d{2})?)?$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^([+-]\d{6}|\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)?)"
+                       R"((Z|[+-]\d{2}(?::?\d{2})?)?$)"));
     const auto m = pattern.match(text);
     if (!m.hasMatch()) return std::nullopt;
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());

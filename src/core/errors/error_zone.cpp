@@ -11,9 +11,7 @@ QStringList stackOf(std::exception_ptr error, const QStringList& fallback) {
     if (!error) return fallback;
     try {
         std::rethrow_exception(error);
-    } catch (const KrvException& e) {
-        return e.stack().isEmpty() ? fallback : e.stack();
-    } catch (...) {
+    } catch (const KrvException& e) { return e.stack().isEmpty() ? fallback : e.stack(); } catch (...) {
         return fallback;
     }
 }
@@ -29,9 +27,7 @@ namespace detail {
 QCoro::Task<> guardTask(QCoro::Task<> task) {
     try {
         co_await std::move(task);
-    } catch (...) {
-        reportZoneError(std::current_exception(), captureStack());
-    }
+    } catch (...) { reportZoneError(std::current_exception(), captureStack()); }
 }
 
 } // namespace detail

@@ -37,9 +37,7 @@ QString errorText(std::exception_ptr error) {
     if (!error) return {};
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return errorText(e);
-    } catch (...) {
+    } catch (const std::exception& e) { return errorText(e); } catch (...) {
         return QStringLiteral("Unknown error");
     }
 }

@@ -48,8 +48,8 @@ public:
     const QString& message() const { return message_; }
     std::optional<int> statusCode() const { return statusCode_; }
     QString toString() const override {
-        return "ServerException[" + (statusCode_ ? QString::number(*statusCode_) : QStringLiteral("null")) + "]: " +
-               message_;
+        return "ServerException[" + (statusCode_ ? QString::number(*statusCode_) : QStringLiteral("null")) +
+               "]: " + message_;
     }
 
 private:

@@ -10,7 +10,8 @@ void throwAsFailure(std::exception_ptr error, OtherErrors others) {
     try {
         std::rethrow_exception(error);
     } catch (const KrvException& e) {
-        if (typeid(e) == typeid(NetworkException)) throw NetworkFailure(static_cast<const NetworkException&>(e).message());
+        if (typeid(e) == typeid(NetworkException))
+            throw NetworkFailure(static_cast<const NetworkException&>(e).message());
         if (typeid(e) == typeid(AuthException)) throw AuthFailure(static_cast<const AuthException&>(e).message());
         if (others == OtherErrors::Rethrow) throw;
         throw UnknownFailure(e.toString(), error);

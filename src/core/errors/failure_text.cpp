@@ -50,30 +50,18 @@ FailureKind failureKind(std::exception_ptr error) {
             if (cause != FailureKind::unknown) return cause;
         }
         return httpKind(failure);
-    } catch (const InvalidAnswerException&) {
-        return FailureKind::invalidAnswer;
-    } catch (const ServerException& e) {
+    } catch (const InvalidAnswerException&) { return FailureKind::invalidAnswer; } catch (const ServerException& e) {
         // Without a status the server answered, but not with what was asked for.
         return e.statusCode() ? FailureKind::server : FailureKind::invalidAnswer;
-    } catch (const AuthException&) {
-        return FailureKind::auth;
-    } catch (const CertificatePinningException&) {
+    } catch (const AuthException&) { return FailureKind::auth; } catch (const CertificatePinningException&) {
         return FailureKind::network;
-    } catch (const NetworkException&) {
+    } catch (const NetworkException&) { return FailureKind::network; } catch (const NetworkFailure&) {
         return FailureKind::network;
-    } catch (const NetworkFailure&) {
-        return FailureKind::network;
-    } catch (const AuthFailure&) {
-        return FailureKind::auth;
-    } catch (const UnknownFailure& f) {
+    } catch (const AuthFailure&) { return FailureKind::auth; } catch (const UnknownFailure& f) {
         return f.cause() ? failureKind(f.cause()) : FailureKind::unknown;
-    } catch (const SqliteException& e) {
-        return sqliteKind(e.code());
-    } catch (const TransportException&) {
+    } catch (const SqliteException& e) { return sqliteKind(e.code()); } catch (const TransportException&) {
         return FailureKind::network;
-    } catch (const RecordTypeError&) {
-        return FailureKind::invalidAnswer;
-    } catch (...) {
+    } catch (const RecordTypeError&) { return FailureKind::invalidAnswer; } catch (...) {
         return FailureKind::unknown;
     }
 }

@@ -4,9 +4,7 @@
 
 namespace ColorMatrices {
 
-ColorMatrix nightVision() {
-    return {0.3, 0, 0, 0, 0, 0, 0.05, 0, 0, 0, 0, 0, 0.05, 0, 0, 0, 0, 0, 1, 0};
-}
+ColorMatrix nightVision() { return {0.3, 0, 0, 0, 0, 0, 0.05, 0, 0, 0, 0, 0, 0.05, 0, 0, 0, 0, 0, 1, 0}; }
 
 ColorMatrix identity() { return {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}; }
 

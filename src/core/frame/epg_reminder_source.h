@@ -12,7 +12,9 @@ struct EpgReminderNotice {
 
     // The two lines of the notice (fixed French texts).
     QString headline() const { return programTitle + QStringLiteral(" commence bientôt !"); }
-    QString detail() const { return channelName + QStringLiteral(" · dans ") + QString::number(minutesBefore) + QStringLiteral(" min"); }
+    QString detail() const {
+        return channelName + QStringLiteral(" · dans ") + QString::number(minutesBefore) + QStringLiteral(" min");
+    }
 };
 
 // What the root view uses of the reminder service: start checking (the handler is called for every

@@ -55,7 +55,9 @@ ActivityType activityTypeFromText(const QString& text) {
 QString toString(FriendStatus status) {
     return QStringLiteral("FriendStatus.") + QLatin1String(kStatusNames[size_t(status)]);
 }
-QString toString(ActivityType type) { return QStringLiteral("ActivityType.") + QLatin1String(kActivityTexts[size_t(type)]); }
+QString toString(ActivityType type) {
+    return QStringLiteral("ActivityType.") + QLatin1String(kActivityTexts[size_t(type)]);
+}
 QString toString(FriendOnlineStatus status) {
     static constexpr std::array<const char*, 3> names{"online", "watching", "offline"};
     return QStringLiteral("FriendOnlineStatus.") + QLatin1String(names[size_t(status)]);

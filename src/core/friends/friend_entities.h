@@ -14,7 +14,7 @@ enum class FriendOnlineStatus { online, watching, offline };
 
 QString storedText(FriendStatus status);
 QString storedText(ActivityType type);
-FriendStatus friendStatusFromText(const QString& text);  // else pendingSent
+FriendStatus friendStatusFromText(const QString& text); // else pendingSent
 ActivityType activityTypeFromText(const QString& text); // else watched
 QString toString(FriendStatus status);
 QString toString(ActivityType type);

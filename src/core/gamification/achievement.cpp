@@ -10,10 +10,10 @@ struct CategoryLook {
 
 const CategoryLook& lookOf(AchievementCategory category) {
     static const CategoryLook looks[] = {
-        {"watching", "Visionnage", 0xE4CE},     {"marathon", "Marathon", 0xE392},
-        {"explorer", "Explorateur", 0xE248},    {"genre", "Genres", 0xE40F},
-        {"social", "Social", 0xE488},           {"collector", "Collectionneur", 0xE17B},
-        {"special", "Spécial", 0xE0B7},         {"easterEgg", "Easter Eggs", 0xF04F7},
+        {"watching", "Visionnage", 0xE4CE},  {"marathon", "Marathon", 0xE392},
+        {"explorer", "Explorateur", 0xE248}, {"genre", "Genres", 0xE40F},
+        {"social", "Social", 0xE488},        {"collector", "Collectionneur", 0xE17B},
+        {"special", "Spécial", 0xE0B7},      {"easterEgg", "Easter Eggs", 0xF04F7},
     };
     return looks[static_cast<int>(category)];
 }
@@ -30,12 +30,9 @@ QString achievementCategoryName(AchievementCategory category) {
 
 QString Achievement::glyphStyle() const {
     switch (icon.style) {
-    case CosmeticIcon::Style::Regular:
-        return QStringLiteral("regular");
-    case CosmeticIcon::Style::Brands:
-        return QStringLiteral("brands");
-    case CosmeticIcon::Style::Solid:
-        break;
+    case CosmeticIcon::Style::Regular: return QStringLiteral("regular");
+    case CosmeticIcon::Style::Brands: return QStringLiteral("brands");
+    case CosmeticIcon::Style::Solid: break;
     }
     return QStringLiteral("solid");
 }

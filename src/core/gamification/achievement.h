@@ -39,8 +39,8 @@ public:
     QString title;
     QString description;
     CosmeticIcon icon;
-    quint32 color = 0;        // ARGB
-    QList<quint32> gradient;  // ARGB, badge order; empty when the entry has none
+    quint32 color = 0;       // ARGB
+    QList<quint32> gradient; // ARGB, badge order; empty when the entry has none
     AchievementCategory category = AchievementCategory::watching;
     int target = 1;
     bool hidden = false;

@@ -42,8 +42,8 @@ enum class Rule {
 };
 
 // The seven effects whose discovery `all_eggs` counts.
-const QStringList kEggs{"easter_matrix", "easter_rainbow", "easter_static", "easter_404",
-                        "easter_logo_spin", "easter_disco", "easter_retro"};
+const QStringList kEggs{"easter_matrix",    "easter_rainbow", "easter_static", "easter_404",
+                        "easter_logo_spin", "easter_disco",   "easter_retro"};
 
 const QHash<QString, Rule>& rules() {
     static const QHash<QString, Rule> table = [] {
@@ -118,9 +118,7 @@ QCoro::Task<qint64> countOrZero(QCoro::Task<qint64> count, const char* what) {
     } catch (const std::exception& e) {
         klog::line(QStringLiteral("[ACHIEVEMENTS] %1 count failed, read as 0: %2")
                        .arg(QLatin1String(what), QString::fromUtf8(e.what())));
-    } catch (...) {
-        klog::line(QStringLiteral("[ACHIEVEMENTS] %1 count failed, read as 0").arg(QLatin1String(what)));
-    }
+    } catch (...) { klog::line(QStringLiteral("[ACHIEVEMENTS] %1 count failed, read as 0").arg(QLatin1String(what))); }
     co_return 0;
 }
 
@@ -150,8 +148,12 @@ struct AchievementTracker::Sources {
 AchievementTracker::AchievementTracker(std::shared_ptr<PreferencesStore> preferences,
                                        std::shared_ptr<AppDatabase> database, std::shared_ptr<StatsTracker> stats,
                                        std::shared_ptr<Clock> clock, NotifierSource notifier, QObject* parent)
-    : QObject(parent), preferences_(std::move(preferences)), database_(std::move(database)), stats_(std::move(stats)),
-      clock_(std::move(clock)), notifier_(std::move(notifier)) {}
+    : QObject(parent),
+      preferences_(std::move(preferences)),
+      database_(std::move(database)),
+      stats_(std::move(stats)),
+      clock_(std::move(clock)),
+      notifier_(std::move(notifier)) {}
 
 AchievementTracker::~AchievementTracker() = default;
 
@@ -178,14 +180,16 @@ qint64 AchievementTracker::readInt(const QString& key) const {
     if (const auto v = preferences_->getInt(key)) return *v;
     if (const auto d = preferences_->getDouble(key)) return std::isfinite(*d) ? qint64(*d) : 0;
     if (preferences_->contains(key))
-        klog::line(QStringLiteral("[ACHIEVEMENTS] Stored value of ") + key + QStringLiteral(" is not a number; read as 0"));
+        klog::line(QStringLiteral("[ACHIEVEMENTS] Stored value of ") + key +
+                   QStringLiteral(" is not a number; read as 0"));
     return 0;
 }
 
 QStringList AchievementTracker::readList(const QString& key) const {
     if (const auto list = preferences_->getStringList(key)) return *list;
     if (preferences_->contains(key))
-        klog::line(QStringLiteral("[ACHIEVEMENTS] Stored value of ") + key + QStringLiteral(" is not a list; read as empty"));
+        klog::line(QStringLiteral("[ACHIEVEMENTS] Stored value of ") + key +
+                   QStringLiteral(" is not a list; read as empty"));
     return {};
 }
 
@@ -195,7 +199,8 @@ QJsonObject AchievementTracker::readObject(const QString& key) const {
         const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
         if (doc.isObject()) return doc.object();
     }
-    klog::line(QStringLiteral("[ACHIEVEMENTS] Stored value of ") + key + QStringLiteral(" does not decode; read as empty"));
+    klog::line(QStringLiteral("[ACHIEVEMENTS] Stored value of ") + key +
+               QStringLiteral(" does not decode; read as empty"));
     return {};
 }
 
@@ -240,9 +245,7 @@ void AchievementTracker::enqueue(const Achievement& achievement) {
     if (!notifier_) return;
     try {
         if (auto notifier = notifier_()) notifier->enqueue(achievement);
-    } catch (...) {
-        klog::line(QStringLiteral("[ACHIEVEMENTS] No notice for ") + achievement.id);
-    }
+    } catch (...) { klog::line(QStringLiteral("[ACHIEVEMENTS] No notice for ") + achievement.id); }
 }
 
 // ---- values ----
@@ -273,13 +276,16 @@ QCoro::Task<AchievementTracker::Sources> AchievementTracker::readSources(bool wi
     const QDate today = s.now.date();
     if (today.dayOfWeek() >= 6) {
         const QDate saturday = today.addDays(6 - today.dayOfWeek());
-        for (const QDate day : {saturday, saturday.addDays(1)}) s.weekendMinutes += readInt(StatsTracker::dailyKey(day));
+        for (const QDate day : {saturday, saturday.addDays(1)})
+            s.weekendMinutes += readInt(StatsTracker::dailyKey(day));
     }
 
     if (preferences_->contains(kFirstUseDate)) {
         const auto first = parseTime(preferences_->getString(kFirstUseDate).value_or(QString()));
         if (first) s.daysSinceFirstUse = std::max<qint64>(0, first->secsTo(s.now) / 86400);
-        else klog::line(QStringLiteral("[ACHIEVEMENTS] Stored value of ") + kFirstUseDate + QStringLiteral(" is not a time; read as 0 days"));
+        else
+            klog::line(QStringLiteral("[ACHIEVEMENTS] Stored value of ") + kFirstUseDate +
+                       QStringLiteral(" is not a time; read as 0 days"));
     }
 
     auto stats = stats_;
@@ -343,7 +349,8 @@ QCoro::Task<QList<AchievementProgress>> AchievementTracker::getAllProgress() {
     const auto release = [this] {
         computing_ = false;
         for (auto caller : std::exchange(waitingForList_, {}))
-            QMetaObject::invokeMethod(this, [caller] { caller.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [caller] { caller.resume(); }, Qt::QueuedConnection);
     };
     QList<AchievementProgress> list;
     const int unlocksBefore = unlocks_;
@@ -390,16 +397,17 @@ QCoro::Task<QList<AchievementProgress>> AchievementTracker::getAlmostUnlocked() 
     QList<AchievementProgress> almost;
     for (const auto& p : co_await getAllProgress())
         if (!p.isUnlocked() && p.progress() >= 0.5) almost.append(p);
-    std::stable_sort(almost.begin(), almost.end(),
-                     [](const AchievementProgress& a, const AchievementProgress& b) { return a.progress() > b.progress(); });
+    std::stable_sort(almost.begin(), almost.end(), [](const AchievementProgress& a, const AchievementProgress& b) {
+        return a.progress() > b.progress();
+    });
     co_return almost;
 }
 
 // ---- unlocking ----
 
 QCoro::Task<QList<Achievement>> AchievementTracker::unlockReached(QList<const Achievement*> candidates) {
-    const bool withDatabase = std::any_of(candidates.begin(), candidates.end(),
-                                          [](const Achievement* a) { return needsDatabase(*a); });
+    const bool withDatabase =
+        std::any_of(candidates.begin(), candidates.end(), [](const Achievement* a) { return needsDatabase(*a); });
     Sources sources = co_await readSources(withDatabase);
     // No wait from here on: the record read above is the stored one for the whole loop.
     sources.unlocked = readObject(kUnlocked);
@@ -467,8 +475,8 @@ QCoro::Task<bool> AchievementTracker::recordZap(QString channelId) {
 }
 
 QCoro::Task<QList<Achievement>> AchievementTracker::recordAndCheck(QString contentId, QString category,
-                                                                    std::optional<QString> genre, qint64 minutes,
-                                                                    bool isLive) {
+                                                                   std::optional<QString> genre, qint64 minutes,
+                                                                   bool isLive) {
     // One instant gives the date, the hour and the times of this recording.
     const QDateTime now = clock_->now();
     const QDate today = now.date();
@@ -511,9 +519,7 @@ void reportAchievementEvent(std::shared_ptr<AchievementTracker> tracker, QString
     [](std::shared_ptr<AchievementTracker> keep, QString event) -> QCoro::Task<> {
         try {
             co_await keep->triggerSpecial(event);
-        } catch (...) {
-            klog::line(QStringLiteral("[ACHIEVEMENTS] Event ") + event + QStringLiteral(" not recorded"));
-        }
+        } catch (...) { klog::line(QStringLiteral("[ACHIEVEMENTS] Event ") + event + QStringLiteral(" not recorded")); }
     }(std::move(tracker), std::move(id));
 }
 

@@ -148,4 +148,3 @@ std::vector<std::pair<QString, QList<AvatarPreset>>> AvatarCatalog::categorizedA
     }
     return groups;
 }
-

@@ -7,9 +7,9 @@
 // Stored in a challenge row's type column as "daily" or "weekly".
 enum class ChallengeType { daily, weekly };
 
-QString challengeTypeName(ChallengeType type);    // "daily", "weekly"
+QString challengeTypeName(ChallengeType type);            // "daily", "weekly"
 ChallengeType challengeTypeFromName(const QString& name); // anything but "weekly" reads as daily
-QString toString(ChallengeType type);             // "ChallengeType.daily"
+QString toString(ChallengeType type);                     // "ChallengeType.daily"
 
 struct ChallengeData;
 

@@ -112,24 +112,16 @@ QCoro::Task<> ChallengeService::onSessionRecorded(int categoriesCount, QString c
         if (isKey(row, "watch_30m") || isKey(row, "watch_1h") || isKey(row, "watch_2h") ||
             isKey(row, "watch_5h_week") || isKey(row, "watch_10h_week"))
             increment = minutes;
-        else if (isKey(row, "discover_channel") || isKey(row, "discover_3_channels"))
-            increment = isNewContent ? 1 : 0;
-        else if (isKey(row, "watch_live"))
-            increment = contentType == QLatin1String("live") ? minutes : 0;
-        else if (isKey(row, "watch_vod"))
-            increment = contentType == QLatin1String("vod") ? 1 : 0;
-        else if (isKey(row, "watch_series"))
-            increment = contentType == QLatin1String("series") ? 1 : 0;
-        else if (isKey(row, "night_watch"))
-            increment = (hour >= 22 || hour < 5) ? minutes : 0;
-        else if (isKey(row, "morning_watch"))
-            increment = (hour >= 5 && hour <= 8) ? minutes : 0;
+        else if (isKey(row, "discover_channel") || isKey(row, "discover_3_channels")) increment = isNewContent ? 1 : 0;
+        else if (isKey(row, "watch_live")) increment = contentType == QLatin1String("live") ? minutes : 0;
+        else if (isKey(row, "watch_vod")) increment = contentType == QLatin1String("vod") ? 1 : 0;
+        else if (isKey(row, "watch_series")) increment = contentType == QLatin1String("series") ? 1 : 0;
+        else if (isKey(row, "night_watch")) increment = (hour >= 22 || hour < 5) ? minutes : 0;
+        else if (isKey(row, "morning_watch")) increment = (hour >= 5 && hour <= 8) ? minutes : 0;
         else if (isKey(row, "explore_5_categories"))
             increment = std::max<qint64>(0, categoriesCount - row.currentValue);
-        else if (isKey(row, "streak_5"))
-            increment = std::max<qint64>(0, streakDays - row.currentValue);
-        else if (isKey(row, "watch_all_types"))
-            increment = typesIncrement(row, contentType, typesSeen);
+        else if (isKey(row, "streak_5")) increment = std::max<qint64>(0, streakDays - row.currentValue);
+        else if (isKey(row, "watch_all_types")) increment = typesIncrement(row, contentType, typesSeen);
         if (increment <= 0) continue;
         const qint64 value = row.currentValue + increment;
         co_await database_->updateChallengeProgress(row.id, value, value >= row.targetValue);

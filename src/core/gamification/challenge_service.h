@@ -69,7 +69,8 @@ public:
     // Whether each favourite list has had its first delivery: a favourite added before it counts as
     // one the user already had.
     bool followsFavorites() const {
-        return std::all_of(favoritesSeen_.begin(), favoritesSeen_.end(), [](const auto& seen) { return seen.has_value(); });
+        return std::all_of(favoritesSeen_.begin(), favoritesSeen_.end(),
+                           [](const auto& seen) { return seen.has_value(); });
     }
 
 private:

@@ -25,14 +25,14 @@ QString listText(const QList<T>& items, F text) {
 
 QString SeasonTier::toString() const {
     return QStringLiteral("SeasonTier(tier: ") + QString::number(tier) + QStringLiteral(", xpRequired: ") +
-           QString::number(xpRequired) + QStringLiteral(", rewardType: ") + rewardType + QStringLiteral(", rewardId: ") +
-           rewardId + QStringLiteral(", rewardName: ") + rewardName + QStringLiteral(", isFree: ") + flag(isFree) +
-           QLatin1Char(')');
+           QString::number(xpRequired) + QStringLiteral(", rewardType: ") + rewardType +
+           QStringLiteral(", rewardId: ") + rewardId + QStringLiteral(", rewardName: ") + rewardName +
+           QStringLiteral(", isFree: ") + flag(isFree) + QLatin1Char(')');
 }
 
 QString Season::toString() const {
-    return QStringLiteral("Season(id: ") + id + QStringLiteral(", name: ") + name + QStringLiteral(", theme: ") + theme +
-           QStringLiteral(", tiers: ") + listText(tiers, [](const SeasonTier& t) { return t.toString(); }) +
+    return QStringLiteral("Season(id: ") + id + QStringLiteral(", name: ") + name + QStringLiteral(", theme: ") +
+           theme + QStringLiteral(", tiers: ") + listText(tiers, [](const SeasonTier& t) { return t.toString(); }) +
            QStringLiteral(", startDate: ") + instant(startDate) + QStringLiteral(", endDate: ") + instant(endDate) +
            QLatin1Char(')');
 }

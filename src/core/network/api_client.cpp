@@ -97,8 +97,7 @@ std::exception_ptr ApiClient::handleHttpError(const HttpFailure& failure) {
     case HttpFailureKind::connectionTimeout:
     case HttpFailureKind::sendTimeout:
     case HttpFailureKind::receiveTimeout:
-        return std::make_exception_ptr(
-            NetworkException("Le serveur Nexalo ne répond pas. Vérifiez votre connexion."));
+        return std::make_exception_ptr(NetworkException("Le serveur Nexalo ne répond pas. Vérifiez votre connexion."));
     case HttpFailureKind::badResponse:
         switch (status.value_or(0)) {
         case 401: return std::make_exception_ptr(AuthException(message.value_or("Session expirée")));
@@ -108,8 +107,7 @@ std::exception_ptr ApiClient::handleHttpError(const HttpFailure& failure) {
             return std::make_exception_ptr(
                 ServerException(message.value_or("Conflit — cette ressource existe déjà"), 409));
         case 429:
-            return std::make_exception_ptr(
-                ServerException("Trop de requêtes — réessayez dans quelques instants", 429));
+            return std::make_exception_ptr(ServerException("Trop de requêtes — réessayez dans quelques instants", 429));
         default: {
             const QString shown = status ? QString::number(*status) : QStringLiteral("null");
             return std::make_exception_ptr(ServerException(message.value_or("Erreur serveur (" + shown + ")"), status));
@@ -141,9 +139,7 @@ QCoro::Task<HttpResponse> ApiClient::send(QByteArray method, QString path, QMap<
     std::exception_ptr error;
     try {
         co_return co_await client_->fetch(request);
-    } catch (const HttpFailure& failure) {
-        error = handleHttpError(failure);
-    }
+    } catch (const HttpFailure& failure) { error = handleHttpError(failure); }
     std::rethrow_exception(error);
 }
 

@@ -16,8 +16,7 @@ QByteArray bearer(const QString& token) { return "Bearer " + token.toUtf8(); }
 QCoro::Task<> removeQuietly(std::shared_ptr<AccountTokens> tokens) {
     try {
         co_await tokens->removeAll();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 } // namespace
@@ -82,9 +81,7 @@ QCoro::Task<InterceptorDecision> ApiInterceptor::onError(HttpFailure& failure) {
             token = co_await tokens_->read(AccountTokens::kAccessToken);
             if (!token || token->isEmpty()) outcome = RefreshOutcome::refused;
         }
-    } catch (...) {
-        outcome = RefreshOutcome::refused;
-    }
+    } catch (...) { outcome = RefreshOutcome::refused; }
 
     if (outcome == RefreshOutcome::refreshed) {
         HttpRequest resend = failure.request;
@@ -93,9 +90,7 @@ QCoro::Task<InterceptorDecision> ApiInterceptor::onError(HttpFailure& failure) {
         std::optional<HttpFailure> resendFailure;
         try {
             answer = co_await refreshClient_->fetch(resend);
-        } catch (const HttpFailure& f) {
-            resendFailure = f;
-        }
+        } catch (const HttpFailure& f) { resendFailure = f; }
         // The session is sound: the others are replayed whatever became of this resend.
         _replayPendingRequests(*token);
         refreshing_ = false;

@@ -72,9 +72,7 @@ QCoro::Task<std::optional<QString>> DohResolver::resolve(QString host) {
     QByteArray body;
     try {
         body = (co_await client_->fetch(request)).body;
-    } catch (const HttpFailure&) {
-        co_return std::nullopt;
-    }
+    } catch (const HttpFailure&) { co_return std::nullopt; }
     const QJsonArray answers = QJsonDocument::fromJson(body).object().value("Answer").toArray();
     for (const auto& record : answers) {
         const QJsonObject r = record.toObject();

@@ -243,7 +243,8 @@ public:
         options.transferThread = false;
         options.clock = Clock::system();
         QMetaObject::invokeMethod(
-            context_, [this, options] { client_ = std::make_unique<HttpClient>(options); }, Qt::BlockingQueuedConnection);
+            context_, [this, options] { client_ = std::make_unique<HttpClient>(options); },
+            Qt::BlockingQueuedConnection);
     }
 
     ~TransferThread() {
@@ -302,13 +303,14 @@ public:
             done.setProgressRange(0, int(std::clamp<qint64>(total, 0, std::numeric_limits<int>::max())));
             done.setProgressValue(int(std::clamp<qint64>(received, 0, std::numeric_limits<int>::max())));
         };
-        QMetaObject::invokeMethod(context_, [this, number, cancelled, request = std::move(request), outcome, done]() mutable {
-            auto token = std::make_shared<CancelToken>();
-            if (cancelled) token->cancel();
-            tokens_[number] = token;
-            request.options.cancelToken = token;
-            run(number, std::move(request), outcome, done);
-        });
+        QMetaObject::invokeMethod(context_,
+                                  [this, number, cancelled, request = std::move(request), outcome, done]() mutable {
+                                      auto token = std::make_shared<CancelToken>();
+                                      if (cancelled) token->cancel();
+                                      tokens_[number] = token;
+                                      request.options.cancelToken = token;
+                                      run(number, std::move(request), outcome, done);
+                                  });
         co_await finished;
         QObject::disconnect(cancelling);
         // The caller's own hooks go back on what it receives (an error handler may send it again).
@@ -338,9 +340,7 @@ private:
                 forCaller(failure.request);
                 if (failure.response) forCaller(failure.response->request);
                 outcome->error = std::current_exception();
-            } catch (...) {
-                outcome->error = std::current_exception();
-            }
+            } catch (...) { outcome->error = std::current_exception(); }
             self->tokens_.erase(number);
             if (!self->closing_) done.reportFinished();
         }(this, number, std::move(request), std::move(outcome), std::move(done));
@@ -355,7 +355,7 @@ private:
 
     QThread thread_;
     QObject* context_ = nullptr;
-    std::unique_ptr<HttpClient> client_;          // on the transfer thread
+    std::unique_ptr<HttpClient> client_;                     // on the transfer thread
     std::map<quint64, std::shared_ptr<CancelToken>> tokens_; // on the transfer thread
     std::atomic<quint64> sent_{0};
     bool closing_ = false; // on the transfer thread
@@ -412,9 +412,7 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
     if (!failure && !response) {
         try {
             response = co_await send(request);
-        } catch (const HttpFailure& f) {
-            failure = f;
-        }
+        } catch (const HttpFailure& f) { failure = f; }
     }
 
     if (response) {
@@ -447,9 +445,7 @@ QCoro::Task<HttpResponse> HttpClient::runErrorChain(HttpFailure failure) {
         std::exception_ptr raised;
         try {
             decision = co_await interceptor->onError(failure);
-        } catch (const HttpFailure& f) {
-            decision = InterceptorDecision::refuse(f);
-        } catch (...) {
+        } catch (const HttpFailure& f) { decision = InterceptorDecision::refuse(f); } catch (...) {
             raised = std::current_exception();
         }
         if (raised) {

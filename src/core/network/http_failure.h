@@ -50,8 +50,8 @@ private:
 // before it reaches a caller), and the response when the server answered with an error status.
 class HttpFailure : public std::exception {
 public:
-    HttpFailure(HttpFailureKind kind, HttpRequest request, QString message = {},
-                std::exception_ptr cause = nullptr, std::optional<HttpResponse> response = std::nullopt);
+    HttpFailure(HttpFailureKind kind, HttpRequest request, QString message = {}, std::exception_ptr cause = nullptr,
+                std::optional<HttpResponse> response = std::nullopt);
 
     HttpFailureKind kind = HttpFailureKind::unknown;
     HttpRequest request;
@@ -68,9 +68,7 @@ public:
         if (!cause) return std::nullopt;
         try {
             std::rethrow_exception(cause);
-        } catch (const E& e) {
-            return e;
-        } catch (...) {
+        } catch (const E& e) { return e; } catch (...) {
         }
         return std::nullopt;
     }
@@ -89,7 +87,6 @@ inline std::exception_ptr reportedError(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const HttpFailure& failure) {
         if (failure.cause) return failure.cause;
-    } catch (...) {
-    }
+    } catch (...) {}
     return error;
 }

@@ -50,7 +50,8 @@ std::shared_ptr<HttpClient> NetworkModule::buildHttpClient(const DeploymentConfi
 
 // ---- security ------------------------------------------------------------------------------------------
 
-_SecurityInterceptor::_SecurityInterceptor(QSet<QString> httpsOnlyHosts, std::shared_ptr<const CertificatePinner> pinner)
+_SecurityInterceptor::_SecurityInterceptor(QSet<QString> httpsOnlyHosts,
+                                           std::shared_ptr<const CertificatePinner> pinner)
     : httpsOnlyHosts_(std::move(httpsOnlyHosts)), pinner_(std::move(pinner)) {}
 
 QCoro::Task<InterceptorDecision> _SecurityInterceptor::onRequest(HttpRequest& request) {

@@ -57,9 +57,7 @@ PreferencesStore* preferences() {
     if (s.preferences) return s.preferences.get();
     try {
         if (serviceLocator().isRegistered<PreferencesStore>()) s.preferences = serviceLocator().get<PreferencesStore>();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    } catch (const std::exception&) { return nullptr; }
     return s.preferences.get();
 }
 
@@ -110,7 +108,8 @@ QCoro::Task<bool> matches(QString pin, QString stored) {
         const QByteArray key = co_await QtConcurrent::run(derive, pin, record->salt, record->iterations);
         co_return constantTimeEquals(key, record->key);
     }
-    if (isLegacyRecord(stored)) co_return constantTimeEquals(ParentalControl::legacyHash(pin).toLatin1(), stored.toLatin1());
+    if (isLegacyRecord(stored))
+        co_return constantTimeEquals(ParentalControl::legacyHash(pin).toLatin1(), stored.toLatin1());
     co_return false;
 }
 
@@ -127,11 +126,8 @@ QCoro::Task<> persistAttempts() {
     try {
         if (state().failedAttempts == 0 && !state().lockoutEndMs)
             co_await secure->remove(QString::fromLatin1(ParentalControl::kAttemptsKey));
-        else
-            co_await secure->write(QString::fromLatin1(ParentalControl::kAttemptsKey), attemptsText());
-    } catch (const std::exception&) {
-        klog::line(QStringLiteral("[SECURITY] Parental attempt record not saved"));
-    }
+        else co_await secure->write(QString::fromLatin1(ParentalControl::kAttemptsKey), attemptsText());
+    } catch (const std::exception&) { klog::line(QStringLiteral("[SECURITY] Parental attempt record not saved")); }
 }
 
 void accept() {
@@ -188,14 +184,10 @@ QCoro::Task<> ParentalControl::load() {
     try {
         const auto stored = co_await secure->read(QString::fromLatin1(kPinHashKey));
         if (stored && !stored->isEmpty()) {
-            if (parseRecord(*stored) || isLegacyRecord(*stored))
-                state().pinRecord = *stored;
-            else
-                klog::line(QStringLiteral("[SECURITY] Parental PIN record has an unknown form"));
+            if (parseRecord(*stored) || isLegacyRecord(*stored)) state().pinRecord = *stored;
+            else klog::line(QStringLiteral("[SECURITY] Parental PIN record has an unknown form"));
         }
-    } catch (const std::exception&) {
-        klog::line(QStringLiteral("[SECURITY] Parental PIN record not readable"));
-    }
+    } catch (const std::exception&) { klog::line(QStringLiteral("[SECURITY] Parental PIN record not readable")); }
     try {
         const auto attempts = co_await secure->read(QString::fromLatin1(kAttemptsKey));
         if (attempts) {
@@ -206,9 +198,7 @@ QCoro::Task<> ParentalControl::load() {
                 if (end > 0) state().lockoutEndMs = end;
             }
         }
-    } catch (const std::exception&) {
-        klog::line(QStringLiteral("[SECURITY] Parental attempt record not readable"));
-    }
+    } catch (const std::exception&) { klog::line(QStringLiteral("[SECURITY] Parental attempt record not readable")); }
 }
 
 bool ParentalControl::isEnabled() {
@@ -224,7 +214,8 @@ bool ParentalControl::isLocked() {
 
 QStringList ParentalControl::lockedCategoryIds() {
     const auto* prefs = preferences();
-    return prefs ? prefs->getStringList(QString::fromLatin1(kLockedCategoriesKey)).value_or(QStringList{}) : QStringList{};
+    return prefs ? prefs->getStringList(QString::fromLatin1(kLockedCategoriesKey)).value_or(QStringList{})
+                 : QStringList{};
 }
 
 QCoro::Task<> ParentalControl::setLockedCategories(QStringList ids) {
@@ -238,9 +229,9 @@ QCoro::Task<> ParentalControl::setLockedCategories(QStringList ids) {
 QCoro::Task<> ParentalControl::setPIN(QString pin) {
     auto secure = state().secure;
     if (!secure || !secure->isPersistent())
-        throw ParentalPinException(QStringLiteral(
-            "Le stockage sécurisé du système est indisponible : le code PIN ne serait pas conservé "
-            "après un redémarrage. Aucun code PIN n'a été enregistré."));
+        throw ParentalPinException(
+            QStringLiteral("Le stockage sécurisé du système est indisponible : le code PIN ne serait pas conservé "
+                           "après un redémarrage. Aucun code PIN n'a été enregistré."));
     const QString record = co_await makeRecord(pin, state().iterationsForNewPins);
     co_await secure->write(QString::fromLatin1(kPinHashKey), record);
     LockChangeNotice notice;
@@ -291,9 +282,7 @@ QCoro::Task<bool> ParentalControl::verifyPIN(QString pin) {
             const QString record = co_await makeRecord(pin, state().iterationsForNewPins);
             if (auto secure = state().secure) co_await secure->write(QString::fromLatin1(kPinHashKey), record);
             if (state().pinRecord == stored) state().pinRecord = record;
-        } catch (const std::exception&) {
-            klog::line(QStringLiteral("[SECURITY] Parental PIN record not upgraded"));
-        }
+        } catch (const std::exception&) { klog::line(QStringLiteral("[SECURITY] Parental PIN record not upgraded")); }
     }
     co_return true;
 }

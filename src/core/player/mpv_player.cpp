@@ -60,9 +60,7 @@ MpvPlayer::MpvPlayer(const EngineConfig& config, QObject* parent) : PlayerEngine
     // yt-dlp runs only when one is installed and a YouTube host is configured; it is never downloaded.
     const bool ytdl = !config.ytdlPath.isEmpty() && !config.youtubeHost.isEmpty();
     setOption(h, "ytdl", ytdl ? QStringLiteral("yes") : QStringLiteral("no"));
-    if (ytdl) {
-        setOption(h, "script-opts", QStringLiteral("ytdl_hook-ytdl_path=") + config.ytdlPath);
-    }
+    if (ytdl) { setOption(h, "script-opts", QStringLiteral("ytdl_hook-ytdl_path=") + config.ytdlPath); }
     const QString bytes = QString::number(config.demuxerBytes);
     setOption(h, "demuxer-max-bytes", bytes);
     setOption(h, "demuxer-max-back-bytes", bytes);
@@ -329,11 +327,8 @@ void MpvPlayer::handleEvent(const mpv_event& event) {
         }
         break;
     }
-    case MPV_EVENT_PROPERTY_CHANGE:
-        handleProperty(event);
-        break;
-    default:
-        break;
+    case MPV_EVENT_PROPERTY_CHANGE: handleProperty(event); break;
+    default: break;
     }
 }
 
@@ -365,15 +360,9 @@ void MpvPlayer::handleProperty(const mpv_event& event) {
         if (flag) markEnded();
         else ended_ = false;
         break;
-    case kPause:
-        paused_ = flag;
-        break;
-    case kIdle:
-        idle_ = flag;
-        break;
-    case kPausedForCache:
-        updateBuffering(loading_, flag);
-        break;
+    case kPause: paused_ = flag; break;
+    case kIdle: idle_ = flag; break;
+    case kPausedForCache: updateBuffering(loading_, flag); break;
     case kSpeed:
         if (hasValue) Q_EMIT rateChanged(number);
         break;
@@ -383,8 +372,7 @@ void MpvPlayer::handleProperty(const mpv_event& event) {
             Q_EMIT volumeChanged(volume_);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (playing() != wasPlaying) Q_EMIT playingChanged(playing());
 }

@@ -161,13 +161,15 @@ void PlayerManager::rebuildAudioFilters() {
     if (night_) filters << kNightFilter;
     const QString joined = filters.join(',');
     engine_->setProperty(QStringLiteral("af"), joined);
-    klog::line(QStringLiteral("[Player] Audio filters set to: ") + (joined.isEmpty() ? QStringLiteral("(none)") : joined));
+    klog::line(QStringLiteral("[Player] Audio filters set to: ") +
+               (joined.isEmpty() ? QStringLiteral("(none)") : joined));
 }
 
 QCoro::Task<> PlayerManager::play(QString address, double startSeconds) {
     current_ = address;
     start_ = std::max(0.0, startSeconds);
-    fallbacks_ = fallbacksFor(address, preferences_->getString(QStringLiteral("preferred_stream_format")).value_or(QString()));
+    fallbacks_ =
+        fallbacksFor(address, preferences_->getString(QStringLiteral("preferred_stream_format")).value_or(QString()));
     fallbackIndex_ = 0;
     failed_ = false;
     cancelWatchdog();
@@ -181,16 +183,12 @@ QCoro::Task<> PlayerManager::play(QString address, double startSeconds) {
     std::shared_ptr<DohResolver> doh;
     try {
         if (doh_) doh = doh_();
-    } catch (...) {
-        doh.reset();
-    }
+    } catch (...) { doh.reset(); }
     if (doh) {
         ++lookups_;
         try {
             target = co_await doh->transformUrl(address);
-        } catch (...) {
-            target = address;
-        }
+        } catch (...) { target = address; }
         if (!*alive) co_return;
         --lookups_;
         // A newer `play` or a `stop` while the lookup ran has the last word.

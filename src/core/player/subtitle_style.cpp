@@ -52,18 +52,20 @@ QList<QPair<QString, QString>> SubtitleConfiguration::mpvOptions() const {
 }
 
 SubtitleFontSize SubtitleStylePreference::loadFontSize(const PreferencesStore& preferences) {
-    return readStoredEnum(kSubtitleFontSizes, [](auto v) { return nameOf(v); }, preferences.getString(kFontSizeKey),
-                          SubtitleFontSize::medium);
+    return readStoredEnum(
+        kSubtitleFontSizes, [](auto v) { return nameOf(v); }, preferences.getString(kFontSizeKey),
+        SubtitleFontSize::medium);
 }
 
 SubtitleColor SubtitleStylePreference::loadColor(const PreferencesStore& preferences) {
-    return readStoredEnum(kSubtitleColors, [](auto v) { return nameOf(v); }, preferences.getString(kColorKey),
-                          SubtitleColor::white);
+    return readStoredEnum(
+        kSubtitleColors, [](auto v) { return nameOf(v); }, preferences.getString(kColorKey), SubtitleColor::white);
 }
 
 SubtitleBackground SubtitleStylePreference::loadBackground(const PreferencesStore& preferences) {
-    return readStoredEnum(kSubtitleBackgrounds, [](auto v) { return nameOf(v); },
-                          preferences.getString(kBackgroundKey), SubtitleBackground::semiTransparent);
+    return readStoredEnum(
+        kSubtitleBackgrounds, [](auto v) { return nameOf(v); }, preferences.getString(kBackgroundKey),
+        SubtitleBackground::semiTransparent);
 }
 
 bool SubtitleStylePreference::saveFontSize(PreferencesStore& preferences, SubtitleFontSize value) {

@@ -19,13 +19,15 @@ UserProfile ProfileManager::getProfile() const {
 QCoro::Task<> ProfileManager::setDisplayName(QString name) { return write(kDisplayNameKey, std::move(name)); }
 QCoro::Task<> ProfileManager::setAvatar(QString avatarId) { return write(kAvatarKey, std::move(avatarId)); }
 QCoro::Task<> ProfileManager::setFrame(QString frameId) { return write(kFrameKey, std::move(frameId)); }
-QCoro::Task<> ProfileManager::setEffect(std::optional<QString> effectId) { return write(kEffectKey, std::move(effectId)); }
+QCoro::Task<> ProfileManager::setEffect(std::optional<QString> effectId) {
+    return write(kEffectKey, std::move(effectId));
+}
 QCoro::Task<> ProfileManager::setPet(std::optional<QString> petId) { return write(kPetKey, std::move(petId)); }
 
 QCoro::Task<> ProfileManager::write(QString key, std::optional<QString> value) {
     // Removing a key that is not there is not a failure.
-    const bool ok = value ? preferences_->setString(key, *value)
-                          : (!preferences_->contains(key) || preferences_->remove(key));
+    const bool ok =
+        value ? preferences_->setString(key, *value) : (!preferences_->contains(key) || preferences_->remove(key));
     if (!ok) throw std::runtime_error("could not write preference " + key.toStdString());
     co_return;
 }

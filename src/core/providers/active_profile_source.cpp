@@ -7,6 +7,6 @@ ActiveProfileSource::ActiveProfileSource(std::shared_ptr<ActiveProfileProvider> 
 
 QCoro::Task<ProviderProfile> ActiveProfileSource::requireActiveProfile() {
     const ProfileData row = co_await provider_->requireActiveProfile();
-    co_return ProviderProfile{static_cast<int>(row.id), row.url, row.username, row.password, row.profileType,
-                              row.macAddress};
+    co_return ProviderProfile{static_cast<int>(row.id), row.url,       row.username, row.password,
+                              row.profileType,          row.macAddress};
 }

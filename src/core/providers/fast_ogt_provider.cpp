@@ -44,9 +44,7 @@ QCoro::Task<bool> FastOgtProvider::isXtreamServer() {
         const QUrl probe = withQuery(StreamUrlBuilder::xtreamApi(base_), credentials);
         const QJsonValue answer = decode(co_await http_->get(probe));
         co_return answer.isObject() && answer.toObject().contains(QStringLiteral("user_info"));
-    } catch (...) {
-        co_return false;
-    }
+    } catch (...) { co_return false; }
 }
 
 QCoro::Task<bool> FastOgtProvider::authenticate() {
@@ -72,9 +70,7 @@ QCoro::Task<bool> FastOgtProvider::authenticate() {
         lastError_ = QStringLiteral("FastOGT login: pas de token dans la réponse (") + kindName(answer) +
                      QStringLiteral(": ") + text + QLatin1Char(')');
         co_return false;
-    } catch (const HttpFailure& e) {
-        failure = e;
-    } catch (const std::exception& e) {
+    } catch (const HttpFailure& e) { failure = e; } catch (const std::exception& e) {
         lastError_ = QStringLiteral("FastOGT erreur inattendue: ") + QString::fromUtf8(e.what());
         co_return false;
     }
@@ -94,7 +90,8 @@ QCoro::Task<QJsonValue> FastOgtProvider::_get(QString action, QueryParams extra)
     params += extra;
     RequestOptions options;
     options.offThread = true; // its lists come whole, and are decoded where they are received
-    co_return decode(co_await http_->get(withQuery(base_ + QStringLiteral("/server/") + action, params), std::move(options)));
+    co_return decode(
+        co_await http_->get(withQuery(base_ + QStringLiteral("/server/") + action, params), std::move(options)));
 }
 
 QCoro::Task<QJsonArray> FastOgtProvider::list(QString action, std::optional<QString> categoryId) {

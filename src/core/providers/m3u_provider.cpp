@@ -19,7 +19,8 @@ struct Parsed {
 
 } // namespace
 
-M3uProvider::M3uProvider(std::shared_ptr<HttpClient> http, QString url) : http_(std::move(http)), url_(std::move(url)) {}
+M3uProvider::M3uProvider(std::shared_ptr<HttpClient> http, QString url)
+    : http_(std::move(http)), url_(std::move(url)) {}
 
 QJsonArray M3uProvider::buildCategories(const QList<M3uEntry>& entries) {
     QJsonArray categories;
@@ -120,9 +121,7 @@ QCoro::Task<bool> M3uProvider::authenticate() {
     try {
         co_await _loadIfNeeded();
         co_return !entries_.isEmpty();
-    } catch (...) {
-        co_return false;
-    }
+    } catch (...) { co_return false; }
 }
 
 // The client's own lists give nothing for an answer that is no playlist; the live refresh, which must tell
@@ -130,18 +129,14 @@ QCoro::Task<bool> M3uProvider::authenticate() {
 QCoro::Task<QJsonArray> M3uProvider::getLiveCategories() {
     try {
         co_await _loadIfNeeded();
-    } catch (const InvalidAnswerException&) {
-        co_return QJsonArray();
-    }
+    } catch (const InvalidAnswerException&) { co_return QJsonArray(); }
     co_return QJsonArray(categories_); // a copy: co_return of a member would move it out
 }
 
 QCoro::Task<QJsonArray> M3uProvider::getLiveStreams(std::optional<QString> categoryId) {
     try {
         co_await _loadIfNeeded();
-    } catch (const InvalidAnswerException&) {
-        co_return QJsonArray();
-    }
+    } catch (const InvalidAnswerException&) { co_return QJsonArray(); }
     co_return streamMaps(entries_, categories_, categoryId);
 }
 

@@ -85,12 +85,11 @@ PlaylistAddress::Parts PlaylistAddress::split(const QString& address) {
     parts.password = primary->value;
     bool othersLeft = false;
     // From the end backwards, so the positions in front stay valid.
-    std::sort(secrets.begin(), secrets.end(), [](const SecretPiece& a, const SecretPiece& b) { return a.start > b.start; });
+    std::sort(secrets.begin(), secrets.end(),
+              [](const SecretPiece& a, const SecretPiece& b) { return a.start > b.start; });
     for (const SecretPiece& piece : secrets) {
-        if (piece.value == parts.password)
-            parts.address.replace(piece.start, piece.length, placeholder);
-        else
-            othersLeft = true;
+        if (piece.value == parts.password) parts.address.replace(piece.start, piece.length, placeholder);
+        else othersLeft = true;
     }
     if (othersLeft)
         klog::line(QStringLiteral("[SECURITY] A playlist address carries several different secrets; only one is kept "

@@ -25,11 +25,12 @@ std::shared_ptr<StreamingProvider> ProviderFactory::create(ProviderType type, co
     case ProviderType::m3u:
         // The playlist address is kept with "{cred}" in place of its secret: put back only here, where it is fetched.
         return std::make_shared<M3uProvider>(
-            std::move(http), PlaylistAddress::rebuild(s.value(QStringLiteral("url")), s.value(QStringLiteral("password"))));
+            std::move(http),
+            PlaylistAddress::rebuild(s.value(QStringLiteral("url")), s.value(QStringLiteral("password"))));
     case ProviderType::stalker:
-        return std::make_shared<StalkerProvider>(std::move(http), hostWithPort(s), s.value(QStringLiteral("macAddress")));
-    case ProviderType::xtream:
-        break;
+        return std::make_shared<StalkerProvider>(std::move(http), hostWithPort(s),
+                                                 s.value(QStringLiteral("macAddress")));
+    case ProviderType::xtream: break;
     }
     return std::make_shared<XtreamProvider>(std::move(http), s.value(QStringLiteral("host")),
                                             s.value(QStringLiteral("port")), s.value(QStringLiteral("username")),

@@ -83,9 +83,7 @@ QCoro::Task<bool> StalkerProvider::authenticate() {
         token_ = token.toString();
         const QJsonValue profile = co_await _portalGet(QStringLiteral("get_profile"), QStringLiteral("stb"));
         co_return profile.isObject();
-    } catch (...) {
-        co_return false;
-    }
+    } catch (...) { co_return false; }
 }
 
 QCoro::Task<QJsonArray> StalkerProvider::getLiveCategories() {

@@ -26,8 +26,7 @@ int effectivePort(const QUrl& url) {
 
 QString StreamUrlBuilder::xtreamApi(const QString& base) { return base + QStringLiteral("/player_api.php"); }
 
-QString StreamUrlBuilder::live(const QString& base, const QString& username, const QString& password,
-                               qint64 streamId) {
+QString StreamUrlBuilder::live(const QString& base, const QString& username, const QString& password, qint64 streamId) {
     return streamAddress(base, QLatin1StringView("live"), username, password,
                          QString::number(streamId) + QStringLiteral(".m3u8"));
 }

@@ -38,18 +38,14 @@ QCoro::Task<QJsonObject> XtreamProvider::info(QString action, QString key, QStri
     try {
         const QueryParams extra{{QStringLiteral("action"), action}, {key, id}};
         co_return asMap(co_await _get(extra));
-    } catch (...) {
-        co_return QJsonObject();
-    }
+    } catch (...) { co_return QJsonObject(); }
 }
 
 QCoro::Task<bool> XtreamProvider::authenticate() {
     try {
         const QJsonValue answer = co_await _get(QueryParams());
         co_return answer.isObject() && answer.toObject().contains(QStringLiteral("user_info"));
-    } catch (...) {
-        co_return false;
-    }
+    } catch (...) { co_return false; }
 }
 
 QCoro::Task<QJsonArray> XtreamProvider::getLiveCategories() { return list(QStringLiteral("get_live_categories")); }
@@ -68,9 +64,7 @@ QCoro::Task<QJsonObject> XtreamProvider::getVodInfo(QString vodId) {
     return info(QStringLiteral("get_vod_info"), QStringLiteral("vod_id"), std::move(vodId));
 }
 
-QCoro::Task<QJsonArray> XtreamProvider::getSeriesCategories() {
-    return list(QStringLiteral("get_series_categories"));
-}
+QCoro::Task<QJsonArray> XtreamProvider::getSeriesCategories() { return list(QStringLiteral("get_series_categories")); }
 
 QCoro::Task<QJsonArray> XtreamProvider::getSeries(std::optional<QString> categoryId) {
     return list(QStringLiteral("get_series"), std::move(categoryId));
@@ -86,7 +80,6 @@ QString XtreamProvider::buildVodUrl(const QString& streamId, const QString& exte
 }
 
 QString XtreamProvider::buildSeriesUrl(const QString& episodeId, const QString& extension) const {
-    return _baseUrl() + QStringLiteral("/series/") + StreamUrlBuilder::encodeCredential(username_) +
-           QLatin1Char('/') + StreamUrlBuilder::encodeCredential(password_) + QLatin1Char('/') + episodeId +
-           QLatin1Char('.') + extension;
+    return _baseUrl() + QStringLiteral("/series/") + StreamUrlBuilder::encodeCredential(username_) + QLatin1Char('/') +
+           StreamUrlBuilder::encodeCredential(password_) + QLatin1Char('/') + episodeId + QLatin1Char('.') + extension;
 }

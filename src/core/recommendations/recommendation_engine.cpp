@@ -28,8 +28,7 @@ QCoro::Task<QList<Row>> snapshot(QueryStream<QList<Row>> stream) {
     try {
         auto task = stream.first();
         co_return co_await std::move(task);
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return QList<Row>{};
 }
 
@@ -76,7 +75,9 @@ RecommendationEngine::RecommendationEngine(std::shared_ptr<AppDatabase> database
 
 RecommendationEngine::~RecommendationEngine() = default;
 
-QueryStream<QList<VodItemData>> RecommendationEngine::favoriteMovies() const { return database_->watchFavoriteVodItems(); }
+QueryStream<QList<VodItemData>> RecommendationEngine::favoriteMovies() const {
+    return database_->watchFavoriteVodItems();
+}
 
 QueryStream<QList<SeriesItemData>> RecommendationEngine::favoriteSeries() const {
     return database_->watchFavoriteSeriesItems();
@@ -95,8 +96,8 @@ QCoro::Task<RecommendationEngine::Favourites> RecommendationEngine::favourites()
     co_return out;
 }
 
-QCoro::Task<QList<RecommendationSection>> RecommendationEngine::generateRecommendations(
-    QSet<QString> excludedCategoryIds, QStringList preferredCategoryIds) {
+QCoro::Task<QList<RecommendationSection>>
+RecommendationEngine::generateRecommendations(QSet<QString> excludedCategoryIds, QStringList preferredCategoryIds) {
     QList<RecommendationSection> sections;
     auto keep = [&sections](RecommendationSection section) {
         if (section.isNotEmpty()) sections.append(std::move(section));
@@ -149,9 +150,9 @@ QCoro::Task<RecommendationSection> RecommendationEngine::becauseYouWatched(QSet<
     QStringList categories;
     addCategories(categories, inProgress);
     // The reference is the movie furthest along, not the one watched last: the list is by saved position.
-    RecommendationSection section = empty(
-        kBecauseYouWatched + QStringLiteral(" \"") + referenceName(inProgress.first().name) + QLatin1Char('"'),
-        QStringLiteral("🎬"));
+    RecommendationSection section =
+        empty(kBecauseYouWatched + QStringLiteral(" \"") + referenceName(inProgress.first().name) + QLatin1Char('"'),
+              QStringLiteral("🎬"));
     auto movies = database_->getTopRatedVodInCategories(categories, 15, idsOf(inProgress));
     section.movies = outside(co_await std::move(movies), excluded);
     co_return section;

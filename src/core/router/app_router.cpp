@@ -19,7 +19,8 @@ QString pathOf(const QString& location) {
 
 } // namespace
 
-AppRouter::AppRouter(std::shared_ptr<AuthStateSource> auth, QObject* parent) : QObject(parent), auth_(std::move(auth)) {}
+AppRouter::AppRouter(std::shared_ptr<AuthStateSource> auth, QObject* parent)
+    : QObject(parent), auth_(std::move(auth)) {}
 
 const QList<RouteDefinition>& AppRouter::routes() {
     // Screen name and folder of each route: a screen that is not built yet shows a placeholder page.
@@ -81,8 +82,7 @@ RouteMatch AppRouter::match(const QString& location) {
         for (int i = 0; i < pattern.size() && matches; ++i) {
             if (pattern[i].startsWith(QLatin1Char(':')))
                 parameters.insert(pattern[i].mid(1), QUrl::fromPercentEncoding(segments[i].toUtf8()));
-            else
-                matches = pattern[i] == segments[i];
+            else matches = pattern[i] == segments[i];
         }
         if (!matches) continue;
         m.pattern = route.path;
@@ -115,8 +115,7 @@ std::optional<QString> AppRouter::redirectFor(AuthStatus status, const QString& 
     case AuthStatus::checking:
     case AuthStatus::validating:
     case AuthStatus::profileAdded:
-    case AuthStatus::error:
-        break;
+    case AuthStatus::error: break;
     }
     return std::nullopt;
 }
@@ -211,14 +210,17 @@ QVariantMap AppRouter::screenProperties(const RouteMatch& m) const {
         if (!PlayerArgs::fromVariant(m.extra)) return fail(QStringLiteral("PlayerScreen needs one PlayerArgs"));
         props.insert(QStringLiteral("args"), m.extra);
     } else if (m.pattern == QLatin1String("/multi-screen")) {
-        if (!PlayerArgs::listFromVariant(m.extra)) return fail(QStringLiteral("MultiScreen needs a list of PlayerArgs"));
+        if (!PlayerArgs::listFromVariant(m.extra))
+            return fail(QStringLiteral("MultiScreen needs a list of PlayerArgs"));
         props.insert(QStringLiteral("argsList"), m.extra);
     } else if (m.pattern == QLatin1String("/actor/:id")) {
         bool ok = false;
         const int id = m.pathParameters.value(QStringLiteral("id")).toString().toInt(&ok);
-        if (!ok) return fail(QStringLiteral("Invalid actor id: ") + m.pathParameters.value(QStringLiteral("id")).toString());
+        if (!ok)
+            return fail(QStringLiteral("Invalid actor id: ") + m.pathParameters.value(QStringLiteral("id")).toString());
         props.insert(QStringLiteral("actorId"), id);
-        props.insert(QStringLiteral("actorName"), m.queryParameters.value(QStringLiteral("name"), QString()).toString());
+        props.insert(QStringLiteral("actorName"),
+                     m.queryParameters.value(QStringLiteral("name"), QString()).toString());
     } else if (m.pattern == QLatin1String("/sub-profiles")) {
         const bool signedIn = auth_ && auth_->authStatus() == AuthStatus::authenticated;
         props.insert(QStringLiteral("profileId"), signedIn ? auth_->authenticatedProfileId() : 0);
@@ -228,7 +230,8 @@ QVariantMap AppRouter::screenProperties(const RouteMatch& m) const {
         props.insert(QStringLiteral("seriesId"), m.pathParameters.value(QStringLiteral("id")).toString());
     } else if (m.pattern == QLatin1String("/settings")) {
         // "/settings?open=hiddenCategories" comes from the Live TV chip that says categories are hidden.
-        props.insert(QStringLiteral("openOnShow"), m.queryParameters.value(QStringLiteral("open"), QString()).toString());
+        props.insert(QStringLiteral("openOnShow"),
+                     m.queryParameters.value(QStringLiteral("open"), QString()).toString());
     } else if (m.pattern == QLatin1String("/genre-picker")) {
         props.insert(QStringLiteral("initialGenres"), QStringList());
     }

@@ -45,7 +45,9 @@ public:
     QList<RouteMatch> stack() const { return stack_; }
     QString signedInAddress() const;
     // The page at `index` of the stack (0 is the bottom).
-    Q_INVOKABLE RouteMatch entryAt(int index) const { return index >= 0 && index < stack_.size() ? stack_[index] : RouteMatch{}; }
+    Q_INVOKABLE RouteMatch entryAt(int index) const {
+        return index >= 0 && index < stack_.size() ? stack_[index] : RouteMatch{};
+    }
 
     // Replaces the whole page stack with the location.
     Q_INVOKABLE void go(const QString& location, const QVariant& extra = {});

@@ -7,9 +7,9 @@
 
 // One entry of the route table.
 struct RouteDefinition {
-    QString path;     // pattern, ":name" for a path parameter
-    QString screen;   // QML type of the screen
-    QString folder;   // where the screen's QML file lives, relative to src/
+    QString path;   // pattern, ":name" for a path parameter
+    QString screen; // QML type of the screen
+    QString folder; // where the screen's QML file lives, relative to src/
     bool inShell = false;
 };
 

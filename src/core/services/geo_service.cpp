@@ -36,9 +36,7 @@ QCoro::Task<std::optional<QJsonObject>> GeoService::fetchObject(HttpClient& clie
     HttpResponse response;
     try {
         response = co_await client.fetch(request);
-    } catch (const HttpFailure&) {
-        co_return std::nullopt;
-    }
+    } catch (const HttpFailure&) { co_return std::nullopt; }
     if (response.statusCode != 200) co_return std::nullopt;
     const auto document = QJsonDocument::fromJson(response.body);
     if (!document.isObject()) co_return std::nullopt;
@@ -54,15 +52,13 @@ QCoro::Task<std::optional<GeoIpInfo>> GeoService::getGeoInfo() {
     if (const auto primary = co_await fetchObject(client, primaryAddress(primaryUrl_))) {
         try {
             info = GeoIpInfo::fromJson(*primary);
-        } catch (const std::invalid_argument&) {
-        }
+        } catch (const std::invalid_argument&) {}
     }
     if (!info) {
         if (const auto fallback = co_await fetchObject(client, fallbackAddress(fallbackUrl_))) {
             try {
                 info = GeoIpInfo::fromFallbackJson(*fallback);
-            } catch (const std::invalid_argument&) {
-            }
+            } catch (const std::invalid_argument&) {}
         }
     }
     if (!info) co_return cached_ ? std::optional<GeoIpInfo>(*cached_) : std::nullopt;

@@ -25,7 +25,7 @@ public:
 
     // GET `url`; the JSON object of a 200 answer, none otherwise (any failure included).
     static QCoro::Task<std::optional<QJsonObject>> fetchObject(HttpClient& client, QUrl url);
-    static QUrl primaryAddress(const QString& base); // base + "/json/"
+    static QUrl primaryAddress(const QString& base);  // base + "/json/"
     static QUrl fallbackAddress(const QString& base); // base + "/"
 
 private:

@@ -16,9 +16,7 @@ PlayerManager* SleepTimerService::playerOrNull() const {
     try {
         PlayerManager* player = player_();
         return player && player->player() ? player : nullptr;
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    } catch (const std::exception&) { return nullptr; }
 }
 
 bool SleepTimerService::isActive() const { return timer_ && timer_->isActive(); }

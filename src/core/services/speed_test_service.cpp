@@ -53,9 +53,7 @@ bool SpeedTestService::busy() const {
     return phase_ == SpeedTestPhase::ping || phase_ == SpeedTestPhase::download || phase_ == SpeedTestPhase::jitter;
 }
 
-void SpeedTestService::cancel() {
-    cancelled_ = true;
-}
+void SpeedTestService::cancel() { cancelled_ = true; }
 
 void SpeedTestService::setPhase(SpeedTestPhase phase) {
     phase_ = phase;

@@ -30,7 +30,8 @@ QString toString(StreamHealthStatus status) {
 }
 
 StreamHealthChecker::StreamHealthChecker(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<Clock> clock)
-    : preferences_(std::move(preferences)), clock_(clock ? std::move(clock) : Clock::system()),
+    : preferences_(std::move(preferences)),
+      clock_(clock ? std::move(clock) : Clock::system()),
       network_(std::make_unique<QNetworkAccessManager>()) {
     network_->setTransferTimeout(timeoutMs);
 }
@@ -54,8 +55,8 @@ QCoro::Task<std::optional<int>> StreamHealthChecker::request(QByteArray verb, QS
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     req.setMaximumRedirectsAllowed(3);
     req.setTransferTimeout(timeoutMs);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        network_->sendCustomRequest(req, verb), [](QNetworkReply* r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network_->sendCustomRequest(req, verb),
+                                                                   [](QNetworkReply* r) { r->deleteLater(); });
     auto code = std::make_shared<std::optional<int>>();
     // A live stream never ends: the answer's head is all that is needed, so the body is never read.
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [r = reply.get(), code] {
@@ -108,7 +109,7 @@ QCoro::Task<StreamHealth> StreamHealthChecker::checkStream(QString channelId, QS
 }
 
 QCoro::Task<QHash<QString, StreamHealthStatus>> StreamHealthChecker::batchCheck(QList<Channel> channels,
-                                                                                  Progress onProgress) {
+                                                                                Progress onProgress) {
     QHash<QString, StreamHealthStatus> result;
     const int total = int(channels.size());
     int done = 0;

@@ -39,9 +39,7 @@ QCoro::Task<std::optional<UpdateInfo>> UpdateService::checkForUpdate() {
     QJsonObject answer;
     try {
         answer = co_await api_->checkUpdate();
-    } catch (...) {
-        co_return std::nullopt;
-    }
+    } catch (...) { co_return std::nullopt; }
     preferences_->setInt64(kLastCheck, clock_->nowMs());
     co_return offerIn(answer, preferences_->getString(kDismissed));
 }

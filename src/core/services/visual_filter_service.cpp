@@ -6,17 +6,13 @@
 
 namespace DaltonianMatrices {
 
-ColorMatrix deuteranopia() {
-    return {0.625, 0.375, 0, 0, 0, 0.7, 0.3, 0, 0, 0, 0, 0.3, 0.7, 0, 0, 0, 0, 0, 1, 0};
-}
+ColorMatrix deuteranopia() { return {0.625, 0.375, 0, 0, 0, 0.7, 0.3, 0, 0, 0, 0, 0.3, 0.7, 0, 0, 0, 0, 0, 1, 0}; }
 
 ColorMatrix protanopia() {
     return {0.567, 0.433, 0, 0, 0, 0.558, 0.442, 0, 0, 0, 0, 0.242, 0.758, 0, 0, 0, 0, 0, 1, 0};
 }
 
-ColorMatrix tritanopia() {
-    return {0.95, 0.05, 0, 0, 0, 0, 0.433, 0.567, 0, 0, 0, 0.475, 0.525, 0, 0, 0, 0, 0, 1, 0};
-}
+ColorMatrix tritanopia() { return {0.95, 0.05, 0, 0, 0, 0, 0.433, 0.567, 0, 0, 0, 0.475, 0.525, 0, 0, 0, 0, 0, 1, 0}; }
 
 std::optional<ColorMatrix> of(DaltonianMode mode) {
     switch (mode) {
@@ -69,7 +65,7 @@ QCoro::Task<bool> VisualFilterService::setDaltonianMode(DaltonianMode mode) {
         s.mode = mode;
         Q_EMIT notifier().changed();
     }
-    co_return s.preferences && s.preferences->setInt(kDaltonianKey, static_cast<int>(mode));
+    co_return s.preferences&& s.preferences->setInt(kDaltonianKey, static_cast<int>(mode));
 }
 
 QCoro::Task<bool> VisualFilterService::setNightVision(bool enabled) {
@@ -78,7 +74,7 @@ QCoro::Task<bool> VisualFilterService::setNightVision(bool enabled) {
         s.nightVision = enabled;
         Q_EMIT notifier().changed();
     }
-    co_return s.preferences && s.preferences->setBool(kNightVisionKey, enabled);
+    co_return s.preferences&& s.preferences->setBool(kNightVisionKey, enabled);
 }
 
 VisualFilterNotifier& VisualFilterService::notifier() {
@@ -89,6 +85,5 @@ VisualFilterNotifier& VisualFilterService::notifier() {
 void VisualFilterService::reset() { state() = State{}; }
 
 VisualFilterColorSource::VisualFilterColorSource(QObject* parent) : ColorFilterSource(parent) {
-    connect(&VisualFilterService::notifier(), &VisualFilterNotifier::changed, this,
-            &ColorFilterSource::filtersChanged);
+    connect(&VisualFilterService::notifier(), &VisualFilterNotifier::changed, this, &ColorFilterSource::filtersChanged);
 }

@@ -10,7 +10,9 @@
 
 ZappingService::ZappingService(std::shared_ptr<AppDatabase> database, std::shared_ptr<StreamResolver> resolver,
                                ClientFactory makeClient, std::chrono::milliseconds timeout)
-    : database_(std::move(database)), resolver_(std::move(resolver)), makeClient_(std::move(makeClient)),
+    : database_(std::move(database)),
+      resolver_(std::move(resolver)),
+      makeClient_(std::move(makeClient)),
       timeout_(timeout) {
     if (!makeClient_) {
         // The application's client: its security checks (HTTPS-only hosts, pins) hold for warm-ups too.

@@ -44,7 +44,9 @@ QString StatsTracker::dailyKey(QDate date) {
 
 StatsTracker::StatsTracker(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<ChallengeService> challenges,
                            std::shared_ptr<SeasonService> season, std::shared_ptr<Clock> clock)
-    : preferences_(std::move(preferences)), challenges_(std::move(challenges)), season_(std::move(season)),
+    : preferences_(std::move(preferences)),
+      challenges_(std::move(challenges)),
+      season_(std::move(season)),
       clock_(std::move(clock)) {}
 
 // ---- stored values ----
@@ -122,8 +124,7 @@ QCoro::Task<> StatsTracker::recordSession(QString contentId, QString title, qint
             const auto season = season_;
             co_await season->addXp(xp);
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 QCoro::Task<> StatsTracker::recordCategoryMinutes(QString category, qint64 minutes) {
@@ -253,7 +254,8 @@ int StatsTracker::currentStreak() {
         for (const QString& d : bridged + newlyBridged) {
             if (d >= oldest) list.append(d);
         }
-        preferences_->setString(kStreakShieldUsed, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+        preferences_->setString(kStreakShieldUsed,
+                                QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
         preferences_->setInt(kStreakShields, std::clamp(shields - used, 0, kMaxShields));
     }
     const int earned = std::clamp(count / kDaysPerShield, 0, kMaxShields);

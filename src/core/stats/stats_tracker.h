@@ -49,7 +49,7 @@ public:
 
     QCoro::Task<qint64> getTotalMinutes();
     QCoro::Task<qint64> getTodayMinutes();
-    QCoro::Task<qint64> getWeekMinutes();       // Monday to Sunday of the current week
+    QCoro::Task<qint64> getWeekMinutes();        // Monday to Sunday of the current week
     QCoro::Task<QList<qint64>> getWeeklyChart(); // 7 values, Monday first
     QCoro::Task<QList<qint64>> getHourlyChart(); // 24 values, index = hour of day
     // Name to minutes, largest first, at most `limit` entries (fewer when a numeric id has no name).

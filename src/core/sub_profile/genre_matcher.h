@@ -19,5 +19,6 @@ public:
     static const std::vector<Genre>& genres();
 
     // Category ids (in category order) whose lower-cased name holds a keyword of a preferred genre.
-    static QStringList matchCategories(const QStringList& preferences, const QList<QPair<QString, QString>>& categories);
+    static QStringList matchCategories(const QStringList& preferences,
+                                       const QList<QPair<QString, QString>>& categories);
 };

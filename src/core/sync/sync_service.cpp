@@ -21,17 +21,11 @@ const QString kFavoritesMark = QStringLiteral("sync_last_favorites");
 QString failureKind(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const NetworkException&) {
-        return QStringLiteral("network");
-    } catch (const ServerException& e) {
+    } catch (const NetworkException&) { return QStringLiteral("network"); } catch (const ServerException& e) {
         return e.statusCode() ? QStringLiteral("server %1").arg(*e.statusCode()) : QStringLiteral("server");
-    } catch (const AuthException&) {
-        return QStringLiteral("auth");
-    } catch (const DatabaseException&) {
+    } catch (const AuthException&) { return QStringLiteral("auth"); } catch (const DatabaseException&) {
         return QStringLiteral("database");
-    } catch (...) {
-        return QStringLiteral("unexpected");
-    }
+    } catch (...) { return QStringLiteral("unexpected"); }
 }
 
 void logFailure(const QString& what, std::exception_ptr error) {
@@ -41,9 +35,7 @@ void logFailure(const QString& what, std::exception_ptr error) {
 SyncFailure failureOf(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const NetworkException&) {
-        return SyncFailure::unreachable;
-    } catch (...) {
+    } catch (const NetworkException&) { return SyncFailure::unreachable; } catch (...) {
         return SyncFailure::failed;
     }
 }
@@ -65,14 +57,21 @@ struct ProgressItem {
 };
 
 ProgressItem movieItem(const SqlRow& row, const QString& lastWatched) {
-    return {QStringLiteral("vod"), row.readString("id"), row.readInt("last_position"),
-            row.readIntOrNull("duration_secs").value_or(0), lastWatched, QString()};
+    return {QStringLiteral("vod"),
+            row.readString("id"),
+            row.readInt("last_position"),
+            row.readIntOrNull("duration_secs").value_or(0),
+            lastWatched,
+            QString()};
 }
 
 ProgressItem historyItem(const SqlRow& row, const QString& profileName) {
-    return {row.readString("content_type"), row.readString("content_id"), row.readInt("last_position"),
+    return {row.readString("content_type"),
+            row.readString("content_id"),
+            row.readInt("last_position"),
             row.readInt("total_watched_seconds"),
-            SyncService::isoLocal(QDateTime::fromSecsSinceEpoch(row.readInt("last_watched"))), profileName};
+            SyncService::isoLocal(QDateTime::fromSecsSinceEpoch(row.readInt("last_watched"))),
+            profileName};
 }
 
 SqlArgs oneArg(qint64 value) {
@@ -104,7 +103,9 @@ void writeFavorite(OrderedJsonWriter& w, const QString& type, const QString& id)
 
 SyncService::SyncService(std::shared_ptr<ApiClient> api, std::shared_ptr<PreferencesStore> preferences,
                          std::shared_ptr<AppDatabase> database, std::shared_ptr<Clock> clock)
-    : api_(std::move(api)), preferences_(std::move(preferences)), database_(std::move(database)),
+    : api_(std::move(api)),
+      preferences_(std::move(preferences)),
+      database_(std::move(database)),
       clock_(std::move(clock)) {
     // Uploads belong to a signed-in user: the end of the session ends them.
     connect(api_->sessionEvents(), &AccountSessionEvents::ended, this, &SyncService::stopPeriodicSync);
@@ -142,9 +143,7 @@ QCoro::Task<> SyncService::syncAll() {
             co_await progress;
             co_await favorites;
         }
-    } catch (...) {
-        logFailure(QStringLiteral("Sync"), std::current_exception());
-    }
+    } catch (...) { logFailure(QStringLiteral("Sync"), std::current_exception()); }
     running_ = false;
 }
 
@@ -164,9 +163,7 @@ QCoro::Task<SyncService::Items> SyncService::collectProgress() {
     std::optional<ProfileData> profile;
     try {
         profile = co_await database_->getActiveProfile();
-    } catch (...) {
-        logFailure(QStringLiteral("Active profile read"), std::current_exception());
-    }
+    } catch (...) { logFailure(QStringLiteral("Active profile read"), std::current_exception()); }
 
     // The movie table keeps no watch time: a movie is dated by its newest entry in the profile's history,
     // and one without any is left out rather than stamped with the time of the upload.
@@ -195,9 +192,7 @@ QCoro::Task<SyncService::Items> SyncService::collectProgress() {
         }
         items.insert(items.end(), dated.begin(), dated.end());
         if (undated > 0) klog::line(QStringLiteral("[SYNC] %1 movies without a watch time not sent").arg(undated));
-    } catch (...) {
-        logFailure(QStringLiteral("Movie progress read"), std::current_exception());
-    }
+    } catch (...) { logFailure(QStringLiteral("Movie progress read"), std::current_exception()); }
 
     try {
         // No co_await inside a conditional expression or a range-for header: GCC 12 miscompiles both.
@@ -212,9 +207,7 @@ QCoro::Task<SyncService::Items> SyncService::collectProgress() {
             for (const auto& row : rows) history.push_back(historyItem(row, sub->name));
             items.insert(items.end(), history.begin(), history.end());
         }
-    } catch (...) {
-        logFailure(QStringLiteral("Profile history read"), std::current_exception());
-    }
+    } catch (...) { logFailure(QStringLiteral("Profile history read"), std::current_exception()); }
 
     OrderedJsonWriter w;
     w.beginObject().key(QStringLiteral("items")).beginArray();
@@ -233,9 +226,7 @@ QCoro::Task<SyncService::Items> SyncService::collectFavorites() {
             std::vector<std::pair<QString, QString>> read;
             for (const auto& row : rows) read.emplace_back(QString::fromLatin1(type), row.readString("id"));
             favorites.insert(favorites.end(), read.begin(), read.end());
-        } catch (...) {
-            logFailure(QStringLiteral("Favourites read"), std::current_exception());
-        }
+        } catch (...) { logFailure(QStringLiteral("Favourites read"), std::current_exception()); }
     }
     try {
         const auto profile = co_await database_->getActiveProfile();
@@ -243,12 +234,9 @@ QCoro::Task<SyncService::Items> SyncService::collectFavorites() {
         if (profile) sub = co_await database_->getActiveSubProfile(profile->id);
         if (sub) {
             const auto rows = co_await database_->getSubProfileFavorites(sub->id);
-            for (const auto& row : rows)
-                favorites.emplace_back(row.contentType, row.contentId);
+            for (const auto& row : rows) favorites.emplace_back(row.contentType, row.contentId);
         }
-    } catch (...) {
-        logFailure(QStringLiteral("Profile favourites read"), std::current_exception());
-    }
+    } catch (...) { logFailure(QStringLiteral("Profile favourites read"), std::current_exception()); }
 
     OrderedJsonWriter w;
     w.beginObject().key(QStringLiteral("favorites")).beginArray();
@@ -320,9 +308,7 @@ QCoro::Task<SyncResult> SyncService::onLogin() {
     bool signedIn = false;
     try {
         signedIn = co_await api_->isAuthenticated();
-    } catch (...) {
-        logFailure(QStringLiteral("Sign-in check"), std::current_exception());
-    }
+    } catch (...) { logFailure(QStringLiteral("Sign-in check"), std::current_exception()); }
     if (signedIn) startPeriodicSync();
     SyncResult result{progress.items, favorites.items, SyncFailure::none};
     // A server that cannot be reached says more than one that failed.

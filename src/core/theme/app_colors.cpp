@@ -23,9 +23,7 @@ AppThemeMode AppColors::mode() {
     if (!locator.isRegistered<ThemeManager>()) return AppThemeMode::dark;
     try {
         return locator.get<ThemeManager>()->themeMode();
-    } catch (const std::exception&) {
-        return AppThemeMode::dark;
-    }
+    } catch (const std::exception&) { return AppThemeMode::dark; }
 }
 
 namespace {
@@ -58,15 +56,17 @@ QColor AppColors::focusRing(const Palette& palette, const QColor& accent) {
     const bool light = luminance(palette.background) > 0.5;
     const QColor toward = light ? QColor(Qt::black) : QColor(Qt::white);
     const auto standsOut = [&](const QColor& c) {
-        return std::min({contrast(c, palette.background), contrast(c, palette.surface), contrast(c, palette.surfaceVariant)}) >= kMinimum;
+        return std::min({contrast(c, palette.background), contrast(c, palette.surface),
+                         contrast(c, palette.surfaceVariant)}) >= kMinimum;
     };
     QColor ring = accent.toRgb();
     ring.setAlpha(255);
     for (int step = 1; step <= 20 && !standsOut(ring); ++step) {
         const double t = step / 20.0;
         const QColor a = accent.toRgb();
-        ring = QColor::fromRgbF(a.redF() + (toward.redF() - a.redF()) * t, a.greenF() + (toward.greenF() - a.greenF()) * t,
-                                a.blueF() + (toward.blueF() - a.blueF()) * t);
+        ring =
+            QColor::fromRgbF(a.redF() + (toward.redF() - a.redF()) * t, a.greenF() + (toward.greenF() - a.greenF()) * t,
+                             a.blueF() + (toward.blueF() - a.blueF()) * t);
     }
     return ring;
 }

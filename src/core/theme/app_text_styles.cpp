@@ -9,12 +9,12 @@ QString AppTextStyles::fontFamily() {
     if (!locator.isRegistered<ThemeManager>()) return QStringLiteral("Inter");
     try {
         return locator.get<ThemeManager>()->fontFamily();
-    } catch (const std::exception&) {
-        return QStringLiteral("Inter");
-    }
+    } catch (const std::exception&) { return QStringLiteral("Inter"); }
 }
 
-TextStyle AppTextStyles::font(QColor color, int weight, double size) { return TextStyle{fontFamily(), size, weight, color}; }
+TextStyle AppTextStyles::font(QColor color, int weight, double size) {
+    return TextStyle{fontFamily(), size, weight, color};
+}
 
 TextStyle AppTextStyles::displayLarge() { return font(AppColors::textPrimary(), 700, 32); }
 TextStyle AppTextStyles::titleLarge() { return font(AppColors::textPrimary(), 600, 20); }

@@ -23,8 +23,7 @@ int Responsive::posterGridColumnsWithPreference(double w) {
     if (locator.isRegistered<PreferencesStore>()) {
         try {
             preference = GridSizePreferences::load(*locator.get<PreferencesStore>());
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     return posterGridColumnsWithPreference(w, preference);
 }

@@ -58,7 +58,8 @@ QCoro::Task<> ThemeManager::setAccentColor(QColor color) {
     if (color.rgba() == accent_.rgba()) co_return;
     accent_ = color;
     // The store keeps a signed 32-bit integer; the bits are the ARGB value.
-    if (store_ && !store_->setInt(QString::fromLatin1(kAccentKey), static_cast<int>(static_cast<quint32>(color.rgba()))))
+    if (store_ &&
+        !store_->setInt(QString::fromLatin1(kAccentKey), static_cast<int>(static_cast<quint32>(color.rgba()))))
         throw PreferenceWriteError(QString::fromLatin1(kAccentKey));
     Q_EMIT changed();
 }
@@ -89,9 +90,7 @@ TextStyle ThemeManager::fontStyle(QColor color, int weight, double size) const {
     return TextStyle{fontFamily(), size, weight, color};
 }
 
-AppTheme ThemeManager::buildTheme() const {
-    return AppTheme::build(themeMode_, accent_, fontFamily());
-}
+AppTheme ThemeManager::buildTheme() const { return AppTheme::build(themeMode_, accent_, fontFamily()); }
 
 void ThemeManager::setThemeModeIndex(int index) {
     if (index < 0 || index > 2) return;

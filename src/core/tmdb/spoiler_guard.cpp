@@ -10,9 +10,7 @@ std::shared_ptr<PreferencesStore> store() {
     if (!serviceLocator().isRegistered<PreferencesStore>()) return nullptr;
     try {
         return serviceLocator().get<PreferencesStore>();
-    } catch (...) {
-        return nullptr;
-    }
+    } catch (...) { return nullptr; }
 }
 
 } // namespace

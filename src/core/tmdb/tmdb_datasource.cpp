@@ -22,7 +22,8 @@ QList<T> listOf(const QJsonObject& body, QLatin1StringView key) {
     const QJsonArray array = v.toArray();
     out.reserve(array.size());
     for (const QJsonValue& e : array) {
-        if (!e.isObject()) throw TmdbShapeError(QStringLiteral("an entry of \"%1\" is not an object").arg(key).toStdString());
+        if (!e.isObject())
+            throw TmdbShapeError(QStringLiteral("an entry of \"%1\" is not an object").arg(key).toStdString());
         out.append(T::fromJson(e.toObject()));
     }
     return out;
@@ -31,7 +32,9 @@ QList<T> listOf(const QJsonObject& body, QLatin1StringView key) {
 QString id(qint64 value) { return QString::number(value); }
 
 template <typename T>
-QList<T> results(const QJsonObject& body) { return listOf<T>(body, QLatin1StringView("results")); }
+QList<T> results(const QJsonObject& body) {
+    return listOf<T>(body, QLatin1StringView("results"));
+}
 
 TmdbCredits creditsOf(const QJsonObject& body) {
     return TmdbCredits{listOf<TmdbCastMember>(body, QLatin1StringView("cast")),
@@ -73,7 +76,8 @@ QCoro::Task<QJsonObject> TmdbDatasource::get(QString path, QueryParams query) {
 // The coroutines below keep their waits free of braced lists and literals: GCC 12 miscompiles those
 // inside a co_await expression.
 QCoro::Task<QList<TmdbMovie>> TmdbDatasource::searchMovie(QString query) {
-    const QueryParams params{{QStringLiteral("query"), query}, {QStringLiteral("include_adult"), QStringLiteral("false")}};
+    const QueryParams params{{QStringLiteral("query"), query},
+                             {QStringLiteral("include_adult"), QStringLiteral("false")}};
     const QJsonObject body = co_await get(QStringLiteral("/search/movie"), params);
     co_return results<TmdbMovie>(body);
 }
@@ -108,15 +112,14 @@ QCoro::Task<TmdbPerson> TmdbDatasource::getPerson(qint64 personId) {
     bool shapeError = false;
     try {
         body = co_await get(QStringLiteral("/person/") + id(personId), QueryParams());
-    } catch (const TmdbShapeError&) {
-        shapeError = true;
-    }
+    } catch (const TmdbShapeError&) { shapeError = true; }
     if (shapeError) throw TmdbShapeError("Invalid TMDB person data");
     co_return TmdbPerson::fromJson(body);
 }
 
 QCoro::Task<QList<TmdbPersonCredit>> TmdbDatasource::getPersonCredits(qint64 personId) {
-    const QJsonObject body = co_await get(QStringLiteral("/person/") + id(personId) + QStringLiteral("/combined_credits"), QueryParams());
+    const QJsonObject body =
+        co_await get(QStringLiteral("/person/") + id(personId) + QStringLiteral("/combined_credits"), QueryParams());
     co_return byPopularity(body);
 }
 

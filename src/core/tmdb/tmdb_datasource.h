@@ -58,7 +58,8 @@ public:
 
     // The image service address of a TMDB image path at a size ("w185", "w500", "h632"); none for an
     // absent or empty path or when no image host is set.
-    static std::optional<QString> imageUrl(const std::optional<QString>& path, const QString& size = QStringLiteral("w500"));
+    static std::optional<QString> imageUrl(const std::optional<QString>& path,
+                                           const QString& size = QStringLiteral("w500"));
     static std::optional<QString> imageUrl(const std::optional<QString>& path, const QString& size,
                                            const QString& imageHost);
 

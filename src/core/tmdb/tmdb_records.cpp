@@ -93,17 +93,10 @@ constexpr QLatin1StringView k(const char* key) { return QLatin1StringView(key); 
 // ---- TmdbMovie / TmdbTvShow ----
 
 TmdbMovie TmdbMovie::fromJson(const QJsonObject& j) {
-    return TmdbMovie{tmdb_json::id(j),
-                     text(j, k("title")),
-                     text(j, k("original_title")),
-                     text(j, k("poster_path")),
-                     text(j, k("backdrop_path")),
-                     text(j, k("overview")),
-                     text(j, k("release_date")),
-                     real(j, k("vote_average")),
-                     integer(j, k("vote_count")),
-                     real(j, k("popularity")),
-                     integers(j, k("genre_ids"))};
+    return TmdbMovie{tmdb_json::id(j),           text(j, k("title")),         text(j, k("original_title")),
+                     text(j, k("poster_path")),  text(j, k("backdrop_path")), text(j, k("overview")),
+                     text(j, k("release_date")), real(j, k("vote_average")),  integer(j, k("vote_count")),
+                     real(j, k("popularity")),   integers(j, k("genre_ids"))};
 }
 
 QJsonObject TmdbMovie::toJson() const {
@@ -183,12 +176,8 @@ QString TmdbTvShow::toString() const {
 // ---- cast and crew ----
 
 TmdbCastMember TmdbCastMember::fromJson(const QJsonObject& j) {
-    return TmdbCastMember{tmdb_json::id(j),
-                          requiredText(j, k("name")),
-                          text(j, k("profile_path")),
-                          text(j, k("character")),
-                          text(j, k("known_for_department")),
-                          integer(j, k("order")),
+    return TmdbCastMember{tmdb_json::id(j),        requiredText(j, k("name")),         text(j, k("profile_path")),
+                          text(j, k("character")), text(j, k("known_for_department")), integer(j, k("order")),
                           real(j, k("popularity"))};
 }
 
@@ -287,17 +276,10 @@ std::optional<QString> TmdbPersonCredit::year() const {
 }
 
 TmdbPersonCredit TmdbPersonCredit::fromJson(const QJsonObject& j) {
-    return TmdbPersonCredit{tmdb_json::id(j),
-                            requiredText(j, k("media_type")),
-                            text(j, k("title")),
-                            text(j, k("name")),
-                            text(j, k("poster_path")),
-                            text(j, k("character")),
-                            text(j, k("release_date")),
-                            text(j, k("first_air_date")),
-                            real(j, k("vote_average")),
-                            real(j, k("popularity")),
-                            integer(j, k("episode_count"))};
+    return TmdbPersonCredit{tmdb_json::id(j),           requiredText(j, k("media_type")), text(j, k("title")),
+                            text(j, k("name")),         text(j, k("poster_path")),        text(j, k("character")),
+                            text(j, k("release_date")), text(j, k("first_air_date")),     real(j, k("vote_average")),
+                            real(j, k("popularity")),   integer(j, k("episode_count"))};
 }
 
 QJsonObject TmdbPersonCredit::toJson() const {

@@ -13,7 +13,6 @@ QString reason(const TmdbDatasource& datasource, std::exception_ptr error) {
     return datasource.masked(errorText(reportedError(error)));
 }
 
-
 // Movies and series are looked up alike: search, take TMDB's first match, fetch its credits.
 template <typename Match>
 QCoro::Task<std::optional<TmdbContentInfo>> titleInfo(std::shared_ptr<TmdbDatasource> datasource,
@@ -35,9 +34,7 @@ QCoro::Task<std::optional<TmdbContentInfo>> titleInfo(std::shared_ptr<TmdbDataso
         TmdbContentInfo info{match.voteAverage, match.voteCount, credits.cast};
         cache->insert(key, info);
         co_return info;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
     klog::line(QStringLiteral("[TMDB] Error fetching ") + (movie ? QStringLiteral("movie") : QStringLiteral("TV")) +
                QStringLiteral(" info for \"") + title + QStringLiteral("\": ") + reason(*datasource, error));
     co_return std::nullopt;
@@ -66,9 +63,7 @@ QCoro::Task<std::optional<TmdbPersonDetails>> TmdbRepository::getPersonDetails(q
         TmdbPersonDetails details{std::move(person), std::move(credits)};
         persons_.insert(personId, details);
         co_return details;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
     klog::line(QStringLiteral("[TMDB] Error fetching person ") + QString::number(personId) + QStringLiteral(": ") +
                reason(*datasource, error));
     co_return std::nullopt;

@@ -51,8 +51,8 @@ QUrl TrailerFinder::watchAddress(const QString& key, const QString& youtubeHost)
 QCoro::Task<std::optional<QString>> TrailerFinder::keyFor(qint64 movieId, QString language) {
     auto datasource = datasource_;
     const QueryParams params{{QStringLiteral("language"), language}};
-    const QJsonObject body =
-        co_await datasource->getObject(QStringLiteral("/movie/") + QString::number(movieId) + QStringLiteral("/videos"), params);
+    const QJsonObject body = co_await datasource->getObject(
+        QStringLiteral("/movie/") + QString::number(movieId) + QStringLiteral("/videos"), params);
     co_return pickKey(resultsOf(body));
 }
 

@@ -86,9 +86,7 @@ QList<Category> CategorySorter::sort(const QList<Category>& categories, const QS
     return preferred + middle + last;
 }
 
-void CategorySorter::autoInitFilter(const QList<Category>& categories) {
-    autoInitFilter(containerPrefs(), categories);
-}
+void CategorySorter::autoInitFilter(const QList<Category>& categories) { autoInitFilter(containerPrefs(), categories); }
 
 void CategorySorter::autoInitFilter(PreferencesStore& prefs, const QList<Category>& categories) {
     if (!prefs.getBool(kRegionSplitMigrated).value_or(false)) {
@@ -103,8 +101,7 @@ void CategorySorter::autoInitFilter(PreferencesStore& prefs, const QList<Categor
     if (prefs.getBool(kFilterInitialized).value_or(false)) return;
     if (categories.isEmpty()) return;
 
-    const QStringList keywords =
-        keywordsOf({QStringLiteral("FR"), QStringLiteral("VOSTFR"), QStringLiteral("EN")});
+    const QStringList keywords = keywordsOf({QStringLiteral("FR"), QStringLiteral("VOSTFR"), QStringLiteral("EN")});
     QStringList hidden;
     for (const Category& category : categories) {
         if (!containsAny(category.name.toUpper(), keywords)) hidden.append(category.id);

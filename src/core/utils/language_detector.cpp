@@ -8,10 +8,9 @@
 QString LanguageDetector::detectLanguage(const QString& categoryName) {
     const QString upper = categoryName.toUpper();
     if (upper.contains(u"VOSTFR") || upper.contains(u"MULTI")) return QStringLiteral("VOSTFR");
-    static const QStringList tags{QStringLiteral("FR"), QStringLiteral("EN"), QStringLiteral("AR"),
-                                  QStringLiteral("DE"), QStringLiteral("ES"), QStringLiteral("PT"),
-                                  QStringLiteral("IT"), QStringLiteral("TR"), QStringLiteral("NL"),
-                                  QStringLiteral("RU")};
+    static const QStringList tags{
+        QStringLiteral("FR"), QStringLiteral("EN"), QStringLiteral("AR"), QStringLiteral("DE"), QStringLiteral("ES"),
+        QStringLiteral("PT"), QStringLiteral("IT"), QStringLiteral("TR"), QStringLiteral("NL"), QStringLiteral("RU")};
     for (const QString& tag : tags) {
         if (_matchesLanguageTag(upper, tag)) return tag;
     }
@@ -29,12 +28,12 @@ bool LanguageDetector::_matchesLanguageTag(const QString& upperName, const QStri
 
 QString LanguageDetector::languageLabel(const QString& tag) {
     static const QList<std::pair<QString, QString>> labels{
-        {QStringLiteral("FR"), QStringLiteral("Français")},   {QStringLiteral("VOSTFR"), QStringLiteral("VOSTFR")},
-        {QStringLiteral("EN"), QStringLiteral("Anglais")},    {QStringLiteral("AR"), QStringLiteral("Arabe")},
-        {QStringLiteral("DE"), QStringLiteral("Allemand")},   {QStringLiteral("ES"), QStringLiteral("Espagnol")},
-        {QStringLiteral("PT"), QStringLiteral("Portugais")},  {QStringLiteral("IT"), QStringLiteral("Italien")},
-        {QStringLiteral("TR"), QStringLiteral("Turc")},       {QStringLiteral("NL"), QStringLiteral("Néerlandais")},
-        {QStringLiteral("RU"), QStringLiteral("Russe")},      {QStringLiteral("Autre"), QStringLiteral("Autre")}};
+        {QStringLiteral("FR"), QStringLiteral("Français")},  {QStringLiteral("VOSTFR"), QStringLiteral("VOSTFR")},
+        {QStringLiteral("EN"), QStringLiteral("Anglais")},   {QStringLiteral("AR"), QStringLiteral("Arabe")},
+        {QStringLiteral("DE"), QStringLiteral("Allemand")},  {QStringLiteral("ES"), QStringLiteral("Espagnol")},
+        {QStringLiteral("PT"), QStringLiteral("Portugais")}, {QStringLiteral("IT"), QStringLiteral("Italien")},
+        {QStringLiteral("TR"), QStringLiteral("Turc")},      {QStringLiteral("NL"), QStringLiteral("Néerlandais")},
+        {QStringLiteral("RU"), QStringLiteral("Russe")},     {QStringLiteral("Autre"), QStringLiteral("Autre")}};
     for (const auto& [t, label] : labels) {
         if (t == tag) return label;
     }

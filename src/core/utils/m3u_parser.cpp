@@ -238,7 +238,6 @@ std::optional<QString> extractAttr(View line, View name) {
     return toQString(*value);
 }
 
-
 // What an "#EXTINF:" line leaves pending for the address line that follows it.
 template <typename View>
 struct Pending {
@@ -297,8 +296,11 @@ qsizetype buildEntries(View text, M3uEntry* const at) {
         return *it;
     };
     walk<true>(text, [&](const Pending<View>& p, View address) {
-        new (at + built++) M3uEntry{p.name ? store.add(*p.name) : QStringLiteral("Inconnu"), store.add(address),
-                                    field(p.attrs.logo), sharedGroup(p.attrs.group), field(p.attrs.tvgId),
+        new (at + built++) M3uEntry{p.name ? store.add(*p.name) : QStringLiteral("Inconnu"),
+                                    store.add(address),
+                                    field(p.attrs.logo),
+                                    sharedGroup(p.attrs.group),
+                                    field(p.attrs.tvgId),
                                     field(p.attrs.tvgName)};
     });
     return built;

@@ -7,11 +7,11 @@ constexpr qsizetype kLongestScheme = 5;
 
 const QStringList& PlayableSchemes::allowed() {
     // What libmpv plays over the network; none of them reaches a local file or a device.
-    static const QStringList schemes{
-        QStringLiteral("http"),  QStringLiteral("https"), QStringLiteral("rtmp"),  QStringLiteral("rtmps"),
-        QStringLiteral("rtmpe"), QStringLiteral("rtsp"),  QStringLiteral("rtsps"), QStringLiteral("rtp"),
-        QStringLiteral("udp"),   QStringLiteral("srt"),   QStringLiteral("mms"),   QStringLiteral("mmsh"),
-        QStringLiteral("mmst")};
+    static const QStringList schemes{QStringLiteral("http"),  QStringLiteral("https"), QStringLiteral("rtmp"),
+                                     QStringLiteral("rtmps"), QStringLiteral("rtmpe"), QStringLiteral("rtsp"),
+                                     QStringLiteral("rtsps"), QStringLiteral("rtp"),   QStringLiteral("udp"),
+                                     QStringLiteral("srt"),   QStringLiteral("mms"),   QStringLiteral("mmsh"),
+                                     QStringLiteral("mmst")};
     return schemes;
 }
 

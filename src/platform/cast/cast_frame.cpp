@@ -43,8 +43,8 @@ CastFrameReader::Status CastFrameReader::next(CastEnvelope& out) {
     if (available - 4 < qsizetype(length)) return Status::NeedMore;
     krv::cast::CastMessage message;
     // Partial parse then the check: the full parse prints a complaint of its own for every bad frame.
-    const bool parsed = message.ParsePartialFromArray(buffer_.constData() + offset_ + 4, int(length)) &&
-                        message.IsInitialized();
+    const bool parsed =
+        message.ParsePartialFromArray(buffer_.constData() + offset_ + 4, int(length)) && message.IsInitialized();
     offset_ += 4 + qsizetype(length);
     if (!parsed) {
         failed_ = true;

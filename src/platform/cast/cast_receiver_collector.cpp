@@ -7,15 +7,11 @@ void CastReceiverCollector::add(const QList<mdns::Record>& records) {
             if (r.name == service_ && r.target.endsWith(QLatin1Char('.') + service_) && !instances_.contains(r.target))
                 instances_ << r.target;
             break;
-        case mdns::kTypeSrv:
-            srv_.insert(r.name, Srv{r.target, r.port});
-            break;
+        case mdns::kTypeSrv: srv_.insert(r.name, Srv{r.target, r.port}); break;
         case mdns::kTypeTxt:
             if (!r.txt.value(QStringLiteral("fn")).isEmpty()) names_.insert(r.name, r.txt.value(QStringLiteral("fn")));
             break;
-        case mdns::kTypeA:
-            addresses_.insert(r.name, r.address.toString());
-            break;
+        case mdns::kTypeA: addresses_.insert(r.name, r.address.toString()); break;
         }
     }
 }

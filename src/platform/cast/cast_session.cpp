@@ -112,7 +112,8 @@ void CastSession::closeNow(std::chrono::milliseconds flushFor) {
     const QPointer<QSslSocket> socket = socket_;
     close();
     // Writes what is queued, then the shut-down, within the wait.
-    if (socket && socket->state() != QAbstractSocket::UnconnectedState) socket->waitForDisconnected(int(flushFor.count()));
+    if (socket && socket->state() != QAbstractSocket::UnconnectedState)
+        socket->waitForDisconnected(int(flushFor.count()));
 }
 
 void CastSession::write(const QString& destination, const QString& nameSpace, const QByteArray& payload) {

@@ -105,12 +105,12 @@ QHash<QString, QString> readTxt(QByteArrayView rdata) {
 
 QByteArray mdns::browseQuery(const QString& service) {
     QByteArray out;
-    writeU16(out, 0);      // id
-    writeU16(out, 0);      // flags: a standard query
-    writeU16(out, 1);      // one question
-    writeU16(out, 0);      // no answers
-    writeU16(out, 0);      // no authority
-    writeU16(out, 0);      // no additional
+    writeU16(out, 0); // id
+    writeU16(out, 0); // flags: a standard query
+    writeU16(out, 1); // one question
+    writeU16(out, 0); // no answers
+    writeU16(out, 0); // no authority
+    writeU16(out, 0); // no additional
     writeName(out, service);
     writeU16(out, kTypePtr);
     writeU16(out, 0x8001); // class IN, unicast answer asked
@@ -161,15 +161,12 @@ QList<mdns::Record> mdns::parseResponse(QByteArrayView packet) {
             record.target = *target;
             break;
         }
-        case kTypeTxt:
-            record.txt = readTxt(r.view(*length));
-            break;
+        case kTypeTxt: record.txt = readTxt(r.view(*length)); break;
         case kTypeA:
             if (*length != 4) return records;
             record.address = QHostAddress(qFromBigEndian<quint32>(r.view(4).data()));
             break;
-        default:
-            keep = false;
+        default: keep = false;
         }
         // The next record starts where the length says, whatever the data held.
         r.skip(rdataEnd - r.pos());

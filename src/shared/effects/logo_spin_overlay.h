@@ -14,5 +14,7 @@ class LogoSpinOverlay : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE QQuickItem* show(QQuickItem* context) const { return EffectOverlay::show(context, OverlayEffect::logoSpin); }
+    Q_INVOKABLE QQuickItem* show(QQuickItem* context) const {
+        return EffectOverlay::show(context, OverlayEffect::logoSpin);
+    }
 };

@@ -14,5 +14,7 @@ class MatrixRainOverlay : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE QQuickItem* show(QQuickItem* context) const { return EffectOverlay::show(context, OverlayEffect::matrixRain); }
+    Q_INVOKABLE QQuickItem* show(QQuickItem* context) const {
+        return EffectOverlay::show(context, OverlayEffect::matrixRain);
+    }
 };

@@ -2,8 +2,8 @@
 
 #include "shared/effects/effect_random.h"
 
-const QString RainColumn::kGlyphSet = QStringLiteral(
-    u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲン0123456789ABCDEF<>{}[];:");
+const QString RainColumn::kGlyphSet = QStringLiteral(u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミ"
+                                                     u"ムメモヤユヨラリルレロワヲン0123456789ABCDEF<>{}[];:");
 
 void RainColumn::tick(EffectRandom& random) {
     y += speed;

@@ -12,8 +12,8 @@ public:
     // The 70 characters the glyphs are drawn from.
     static const QString kGlyphSet;
 
-    double x = 0;      // left edge, px
-    double speed = 0;  // px per tick
+    double x = 0;     // left edge, px
+    double speed = 0; // px per tick
     double screenHeight = 0;
     int length = 0;
     double y = 0;

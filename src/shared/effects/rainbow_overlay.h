@@ -14,5 +14,7 @@ class RainbowOverlay : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE QQuickItem* show(QQuickItem* context) const { return EffectOverlay::show(context, OverlayEffect::rainbow); }
+    Q_INVOKABLE QQuickItem* show(QQuickItem* context) const {
+        return EffectOverlay::show(context, OverlayEffect::rainbow);
+    }
 };

@@ -16,8 +16,10 @@ void fill(QImage& cells, EffectRandom& random) {
         auto* line = reinterpret_cast<QRgb*>(cells.scanLine(y));
         for (int x = 0; x < cells.width(); ++x) {
             const double r = random.real();
-            line[x] = r < 0.33 ? qRgb(0, 0, 0) : r < 0.5 ? qRgb(0x40, 0x40, 0x40) : r < 0.75 ? qRgb(0x80, 0x80, 0x80)
-                                                                                          : qRgb(0xFF, 0xFF, 0xFF);
+            line[x] = r < 0.33   ? qRgb(0, 0, 0)
+                      : r < 0.5  ? qRgb(0x40, 0x40, 0x40)
+                      : r < 0.75 ? qRgb(0x80, 0x80, 0x80)
+                                 : qRgb(0xFF, 0xFF, 0xFF);
         }
     }
 }

@@ -14,5 +14,7 @@ class TvStaticOverlay : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE QQuickItem* show(QQuickItem* context) const { return EffectOverlay::show(context, OverlayEffect::tvStatic); }
+    Q_INVOKABLE QQuickItem* show(QQuickItem* context) const {
+        return EffectOverlay::show(context, OverlayEffect::tvStatic);
+    }
 };

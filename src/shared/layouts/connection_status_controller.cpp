@@ -116,16 +116,14 @@ QCoro::Task<void> ConnectionStatusController::probe() {
 }
 
 QCoro::Task<bool> ConnectionStatusController::stillActive(const ProfileData& profile,
-                                                         const std::shared_ptr<bool>& alive) {
+                                                          const std::shared_ptr<bool>& alive) {
     if (!*alive) co_return false;
     std::optional<ProfileData> now;
     try {
         auto lookup = activeProfile_();
         now = co_await std::move(lookup);
-    } catch (...) {
-        co_return false;
-    }
-    co_return *alive && now && now->id == profile.id;
+    } catch (...) { co_return false; }
+    co_return *alive&& now && now->id == profile.id;
 }
 
 QCoro::Task<void> ConnectionStatusController::checkXtream(ProfileData profile, std::shared_ptr<bool> alive) {
@@ -143,15 +141,15 @@ QCoro::Task<void> ConnectionStatusController::checkXtream(ProfileData profile, s
         if (!http_) throw std::runtime_error("no HTTP client");
         auto request = http_->get(url, options);
         const HttpResponse response = co_await std::move(request);
-        const QJsonValue userInfo = response.json.isObject() ? response.json.toObject().value(QStringLiteral("user_info"))
-                                                              : QJsonValue(QJsonValue::Undefined);
+        const QJsonValue userInfo = response.json.isObject()
+                                        ? response.json.toObject().value(QStringLiteral("user_info"))
+                                        : QJsonValue(QJsonValue::Undefined);
         // Panels answer refused credentials with "auth": 0 inside "user_info"; that is no connection either.
-        const bool refused = userInfo.isObject() && userInfo.toObject().value(QStringLiteral("auth")).toVariant().toInt() == 0
-                             && userInfo.toObject().contains(QStringLiteral("auth"));
+        const bool refused = userInfo.isObject() &&
+                             userInfo.toObject().value(QStringLiteral("auth")).toVariant().toInt() == 0 &&
+                             userInfo.toObject().contains(QStringLiteral("auth"));
         result = (userInfo.isUndefined() || userInfo.isNull() || refused) ? authFailed : connected;
-    } catch (...) {
-        result = offline;
-    }
+    } catch (...) { result = offline; }
     if (!*alive) co_return;
     auto check = stillActive(profile, alive);
     if (co_await std::move(check)) setStatus(result);
@@ -171,9 +169,7 @@ QCoro::Task<void> ConnectionStatusController::checkGeneric(ProfileData profile, 
         auto sent = http_->fetch(request);
         co_await std::move(sent);
         result = connected;
-    } catch (...) {
-        result = offline;
-    }
+    } catch (...) { result = offline; }
     if (!*alive) co_return;
     auto check = stillActive(profile, alive);
     if (co_await std::move(check)) setStatus(result);

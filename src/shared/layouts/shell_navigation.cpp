@@ -85,10 +85,29 @@ int ShellNavigation::selectedIndex(Layout layout, const QString& location) {
 
 bool ShellNavigation::isRootTab(const QString& location) {
     static const QSet<QString> roots = {
-        "/home",    "/live",          "/vod",     "/series",    "/favorites",         "/search",
-        "/settings", "/mosaic",       "/stats",   "/profile",   "/profile-card",      "/history",
-        "/speedtest", "/epg-guide",   "/rated-by-category", "/family-dashboard", "/genre-picker",
-        "/device",  "/friends",       "/friends/add", "/challenges", "/season",       "/cosmetics",
+        "/home",
+        "/live",
+        "/vod",
+        "/series",
+        "/favorites",
+        "/search",
+        "/settings",
+        "/mosaic",
+        "/stats",
+        "/profile",
+        "/profile-card",
+        "/history",
+        "/speedtest",
+        "/epg-guide",
+        "/rated-by-category",
+        "/family-dashboard",
+        "/genre-picker",
+        "/device",
+        "/friends",
+        "/friends/add",
+        "/challenges",
+        "/season",
+        "/cosmetics",
     };
     return roots.contains(location);
 }

@@ -10,7 +10,7 @@ public:
     enum class Layout { Phone, Tablet, Desktop };
 
     struct Item {
-        QString icon;     // Material icon name
+        QString icon; // Material icon name
         QString route;
         QString labelKey; // getter of S
     };

@@ -47,7 +47,8 @@ void ShellProfileHeader::reload() {
     const ProfileFrame& frame = AvatarCatalog::getFrame(viewer ? QStringLiteral("none") : profile.frameId);
     displayName_ = viewer && !viewer->name.isEmpty() ? viewer->name : profile.displayName;
     avatarEmoji_ = avatar.emoji;
-    avatarColors_ = toColors(avatar.colors.size() == 1 ? QList<quint32>{avatar.colors[0], avatar.colors[0]} : avatar.colors);
+    avatarColors_ =
+        toColors(avatar.colors.size() == 1 ? QList<quint32>{avatar.colors[0], avatar.colors[0]} : avatar.colors);
     // A cosmetic frame id is not a level frame: the sidebar then shows the plain disc.
     frameId_ = frame.id;
     frameColors_ = toColors(frame.colors);

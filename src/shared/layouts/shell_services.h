@@ -12,11 +12,11 @@ class SubProfileService;
 // What the navigation shell and the first-run screens need of the services: QML-made objects take
 // them from the service locator (each one that is registered), tests fill them in directly.
 struct ShellServices {
-    std::shared_ptr<Clock> clock;                  // the system clock when absent
-    std::function<void()> recordActivity;          // the inactivity service
+    std::shared_ptr<Clock> clock;         // the system clock when absent
+    std::function<void()> recordActivity; // the inactivity service
     std::shared_ptr<ProfileManager> profiles;
-    std::shared_ptr<PlayerLevelSource> levels;     // the achievement tracker (defaults shown without it)
-    std::shared_ptr<SubProfileService> viewers;    // who is watching: shown in place of the user profile
+    std::shared_ptr<PlayerLevelSource> levels;  // the achievement tracker (defaults shown without it)
+    std::shared_ptr<SubProfileService> viewers; // who is watching: shown in place of the user profile
     // Calls `onChange` for as long as `context` lives whenever the level may have moved (an unlock).
     std::function<void(QObject* context, std::function<void()> onChange)> watchLevels;
 

@@ -101,10 +101,11 @@ void CategoryChipRow::rebuild() {
                              {QStringLiteral("count"), hasCounts ? sum : -1}};
     }
     for (const Category& c : ordered) {
-        chips << QVariantMap{{QStringLiteral("id"), c.id},
-                             {QStringLiteral("label"), c.name},
-                             {QStringLiteral("selected"), selectedId_.isValid() && selectedId_.toString() == c.id},
-                             {QStringLiteral("count"), hasCounts && counts.contains(c.id) ? counts.value(c.id).toInt() : -1}};
+        chips << QVariantMap{
+            {QStringLiteral("id"), c.id},
+            {QStringLiteral("label"), c.name},
+            {QStringLiteral("selected"), selectedId_.isValid() && selectedId_.toString() == c.id},
+            {QStringLiteral("count"), hasCounts && counts.contains(c.id) ? counts.value(c.id).toInt() : -1}};
     }
     if (chips != chips_ || hiddenCount != hiddenCount_) {
         chips_ = chips;

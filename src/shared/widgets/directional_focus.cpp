@@ -48,7 +48,8 @@ int DirectionalFocus::choose(const QRectF& from, Direction direction, const QLis
     for (int i = 0; i < candidates.size(); ++i) {
         const Span a = ahead(candidates[i], direction);
         if ((a.start + a.end) / 2 <= fromCentre + 0.5 || a.end <= fromAhead.end + 0.5) continue;
-        const double score = std::max(0.0, a.start - fromAhead.end) + 2 * gap(fromSide, sideways(candidates[i], direction));
+        const double score =
+            std::max(0.0, a.start - fromAhead.end) + 2 * gap(fromSide, sideways(candidates[i], direction));
         // Half a pixel apart is as near: the earlier in reading order keeps it.
         if (best < 0 || score < bestScore - 0.5) {
             best = i;

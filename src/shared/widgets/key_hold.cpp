@@ -5,9 +5,7 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 
-bool KeyHold::isSelectKey(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
-}
+bool KeyHold::isSelectKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select; }
 
 KeyHold::Outcome KeyHold::classify(int key, bool isRelease, bool isAutoRepeat, bool pressSeen) {
     if (!isSelectKey(key)) return Outcome::NotHandled;

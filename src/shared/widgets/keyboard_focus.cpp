@@ -34,8 +34,8 @@ bool hasKeyHandlers(const QQuickItem* item) {
 bool arrowsMoveOn(const QQuickItem* item) {
     if (hasKeyHandlers(item)) return false;
     if (item->inherits("QQuickAbstractButton")) return true;
-    return !item->inherits("QQuickControl") && !item->inherits("QQuickFlickable") && !item->inherits("QQuickPathView") &&
-           !isTextInput(item);
+    return !item->inherits("QQuickControl") && !item->inherits("QQuickFlickable") &&
+           !item->inherits("QQuickPathView") && !isTextInput(item);
 }
 
 bool isPopupItem(const QQuickItem* item) { return item->inherits("QQuickPopupItem"); }
@@ -156,8 +156,7 @@ void KeyboardFocus::reveal(QQuickItem* item) {
 
 void KeyboardFocus::pageShown(QQuickItem* page) {
     if (!page || page == page_) return;
-    if (!lastFocus_.contains(page))
-        connect(page, &QObject::destroyed, this, [this, page] { lastFocus_.remove(page); });
+    if (!lastFocus_.contains(page)) connect(page, &QObject::destroyed, this, [this, page] { lastFocus_.remove(page); });
     page_ = page;
     pendingPage_ = nullptr;
     pendingTarget_ = nullptr;
@@ -236,7 +235,8 @@ void KeyboardFocus::settle(QQuickWindow* window) {
         }
         return; // the page waits for the popup to close
     }
-    if (focusIsLost(window) && lastOutsidePopups_ && lastOutsidePopups_->window() == window && isTabStop(lastOutsidePopups_)) {
+    if (focusIsLost(window) && lastOutsidePopups_ && lastOutsidePopups_->window() == window &&
+        isTabStop(lastOutsidePopups_)) {
         // Given back to what had it before a popup took it (Qt hands it to the window instead).
         lastOutsidePopups_->forceActiveFocus(keyboardMode_ ? Qt::TabFocusReason : Qt::PopupFocusReason);
         return;
@@ -268,7 +268,8 @@ void KeyboardFocus::settle(QQuickWindow* window) {
 
 void KeyboardFocus::updateFrame(QQuickWindow* window) {
     QQuickItem* item = window ? window->activeFocusItem() : nullptr;
-    const bool show = keyboardMode_ && isTabStop(item) && !isTextInput(item) && !item->property("drawsOwnFocus").toBool();
+    const bool show =
+        keyboardMode_ && isTabStop(item) && !isTextInput(item) && !item->property("drawsOwnFocus").toBool();
     if (!show) {
         if (frameItem_ && frameWindow_ != window) return; // another window's frame
         if (!frameItem_ && !frameWindow_) return;
@@ -281,13 +282,16 @@ void KeyboardFocus::updateFrame(QQuickWindow* window) {
     const QRectF rect = shape->mapRectToScene(QRectF(0, 0, shape->width(), shape->height()));
     QRectF clip(QPointF(0, 0), window->size());
     for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
-        if (p->clip()) clip &= p->mapRectToScene(p->clipRect()).adjusted(-kFrameReach, -kFrameReach, kFrameReach, kFrameReach);
+        if (p->clip())
+            clip &= p->mapRectToScene(p->clipRect()).adjusted(-kFrameReach, -kFrameReach, kFrameReach, kFrameReach);
     }
     bool ok = false;
     double radius = shape->property("radius").toDouble(&ok);
     if (!ok || radius < 0) radius = 4;
-    radius = std::min(radius * rect.height() / std::max(1.0, shape->height()), std::min(rect.width(), rect.height()) / 2);
-    if (frameItem_ == item && frameWindow_ == window && frameRect_ == rect && frameClip_ == clip && frameRadius_ == radius)
+    radius =
+        std::min(radius * rect.height() / std::max(1.0, shape->height()), std::min(rect.width(), rect.height()) / 2);
+    if (frameItem_ == item && frameWindow_ == window && frameRect_ == rect && frameClip_ == clip &&
+        frameRadius_ == radius)
         return;
     frameItem_ = item;
     frameWindow_ = window;
@@ -364,9 +368,14 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     // The type check comes first: a window being torn down still sends events, and casting it then reads a
     // half-destroyed object.
     switch (event->type()) {
-    case QEvent::MouseButtonPress: case QEvent::TouchBegin: case QEvent::TabletPress: case QEvent::KeyPress:
-    case QEvent::Show: case QEvent::FocusIn: case QEvent::WindowActivate: case QEvent::UpdateRequest:
-        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+    case QEvent::KeyPress:
+    case QEvent::Show:
+    case QEvent::FocusIn:
+    case QEvent::WindowActivate:
+    case QEvent::UpdateRequest: break;
     default: return false;
     }
     auto* window = qobject_cast<QQuickWindow*>(watched);
@@ -375,14 +384,15 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
-    case QEvent::TabletPress:
-        setKeyboardMode(false, window);
-        return false;
+    case QEvent::TabletPress: setKeyboardMode(false, window); return false;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
-        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_AltGr:
-            return false;
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr: return false;
         default: break;
         }
         setKeyboardMode(true, window);
@@ -399,7 +409,6 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return tabPressed(window);
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

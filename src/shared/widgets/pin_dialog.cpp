@@ -41,8 +41,9 @@ QCoro::Task<bool> PinDialog::show(QObject* context, PinDialogController::Validat
     }
     auto* controller = new PinDialogController(std::move(validator), std::move(subtitle), std::move(title));
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Korvalune/shared/widgets/PinDialog.qml")));
-    QObject* dialog = component.createWithInitialProperties(
-        {{QStringLiteral("controller"), QVariant::fromValue(controller)}, {QStringLiteral("parent"), QVariant::fromValue(window->contentItem())}});
+    QObject* dialog =
+        component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(controller)},
+                                               {QStringLiteral("parent"), QVariant::fromValue(window->contentItem())}});
     if (!dialog) {
         klog::line(QStringLiteral("[PIN] ") + component.errorString());
         delete controller;

@@ -14,7 +14,10 @@ QString lockoutText(std::chrono::milliseconds remaining) {
 
 PinDialogController::PinDialogController(Validator validator, QString subtitle, QString title,
                                          std::shared_ptr<Clock> clock, QObject* parent)
-    : QObject(parent), validator_(std::move(validator)), subtitle_(std::move(subtitle)), title_(std::move(title)),
+    : QObject(parent),
+      validator_(std::move(validator)),
+      subtitle_(std::move(subtitle)),
+      title_(std::move(title)),
       clock_(clock ? std::move(clock) : Clock::system()) {}
 
 PinDialogController::~PinDialogController() = default;
@@ -59,9 +62,7 @@ QCoro::Task<> PinDialogController::validate() {
     const auto validator = validator_;
     try {
         accepted = co_await validator(entry_);
-    } catch (...) {
-        accepted = false;
-    }
+    } catch (...) { accepted = false; }
     if (!self || closed_) co_return;
     validating_ = false;
     if (accepted) {

@@ -89,9 +89,7 @@ QCoro::Task<std::optional<QColor>> PosterPalette::extract(std::shared_ptr<HttpCl
     };
     try {
         co_await http->get(QUrl(address.trimmed()), std::move(options));
-    } catch (...) {
-        co_return std::nullopt;
-    }
+    } catch (...) { co_return std::nullopt; }
     QByteArray body = std::move(*received);
     if (body.isEmpty() || cancel->isCancelled()) co_return std::nullopt;
     QFuture<std::optional<QColor>> decoded = decodeAway(body, onDecodeThread);

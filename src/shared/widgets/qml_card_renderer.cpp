@@ -17,7 +17,8 @@ QImage renderQmlCard(QQmlEngine& engine, const QString& typeName, const QVariant
     component.setData(QStringLiteral("import QtQuick\nimport Korvalune\n%1 {}\n").arg(typeName).toUtf8(),
                       QUrl(QStringLiteral("qrc:/cards/%1Render.qml").arg(typeName)));
     if (!component.isReady()) {
-        klog::line(QStringLiteral("[SHARE] Card ") + typeName + QStringLiteral(" not built: ") + component.errorString());
+        klog::line(QStringLiteral("[SHARE] Card ") + typeName + QStringLiteral(" not built: ") +
+                   component.errorString());
         return {};
     }
     std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
@@ -37,7 +38,8 @@ QImage renderQmlCard(QQmlEngine& engine, const QString& typeName, const QVariant
     // The card goes before its window, whatever the grab gave.
     object.reset();
     window.reset();
-    const QSize wanted(int(std::lround(logicalSize.width() * pixelRatio)), int(std::lround(logicalSize.height() * pixelRatio)));
+    const QSize wanted(int(std::lround(logicalSize.width() * pixelRatio)),
+                       int(std::lround(logicalSize.height() * pixelRatio)));
     if (!image.isNull() && image.size() != wanted) image = image.copy(QRect(QPoint(0, 0), wanted));
     image.setDevicePixelRatio(1);
     return image;

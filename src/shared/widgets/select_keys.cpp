@@ -40,7 +40,8 @@ bool SelectKeys::eventFilter(QObject* watched, QEvent* event) {
     if (release && !key->isAutoRepeat()) down_.remove(key->key());
     if (firstPress || outcome == KeyHold::Outcome::Activate) {
         // Through the window, so it reaches the button as a real Space would.
-        QKeyEvent space(release ? QEvent::KeyRelease : QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent space(release ? QEvent::KeyRelease : QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier,
+                        QStringLiteral(" "));
         QCoreApplication::sendEvent(window, &space);
     }
     return true;

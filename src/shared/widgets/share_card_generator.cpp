@@ -40,7 +40,10 @@ QString ShareCardGenerator::achievementText(const Achievement& achievement, cons
 }
 
 QString ShareCardGenerator::profileText(const PlayerShareCardValues& v, const QString& webHost) {
-    return QStringLiteral("🎮 %1 %2 · Level %3 · 🔥 %4 days").arg(v.rankName, v.className).arg(v.level).arg(v.streakDays) +
+    return QStringLiteral("🎮 %1 %2 · Level %3 · 🔥 %4 days")
+               .arg(v.rankName, v.className)
+               .arg(v.level)
+               .arg(v.streakDays) +
            invitation(webHost);
 }
 
@@ -92,32 +95,21 @@ QString ShareCardGenerator::share(const QString& typeName, const QVariantMap& pr
 QString shareFailureText(const QString& where, std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const ShareFailure& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
+    } catch (const ShareFailure& e) { return QString::fromUtf8(e.what()); } catch (...) {
         return shownFailureText(where, error);
     }
 }
 
 QString achievementCategoryIconName(AchievementCategory category) {
     switch (category) {
-    case AchievementCategory::watching:
-        return QStringLiteral("play_circle_outline");
-    case AchievementCategory::marathon:
-        return QStringLiteral("local_fire_department");
-    case AchievementCategory::explorer:
-        return QStringLiteral("explore");
-    case AchievementCategory::genre:
-        return QStringLiteral("movie_filter");
-    case AchievementCategory::social:
-        return QStringLiteral("people");
-    case AchievementCategory::collector:
-        return QStringLiteral("collections_bookmark");
-    case AchievementCategory::special:
-        return QStringLiteral("auto_awesome");
-    case AchievementCategory::easterEgg:
-        return QStringLiteral("egg");
+    case AchievementCategory::watching: return QStringLiteral("play_circle_outline");
+    case AchievementCategory::marathon: return QStringLiteral("local_fire_department");
+    case AchievementCategory::explorer: return QStringLiteral("explore");
+    case AchievementCategory::genre: return QStringLiteral("movie_filter");
+    case AchievementCategory::social: return QStringLiteral("people");
+    case AchievementCategory::collector: return QStringLiteral("collections_bookmark");
+    case AchievementCategory::special: return QStringLiteral("auto_awesome");
+    case AchievementCategory::easterEgg: return QStringLiteral("egg");
     }
     return QStringLiteral("emoji_events");
 }
-

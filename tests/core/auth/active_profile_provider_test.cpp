@@ -29,15 +29,14 @@ protected:
     }
 
     qint64 addProfile(const QString& password) {
-        return runTask(database->insertProfile(ProfilesCompanion::insert("Maison", "http://iptv.test:8080", "ana", password)));
+        return runTask(
+            database->insertProfile(ProfilesCompanion::insert("Maison", "http://iptv.test:8080", "ana", password)));
     }
 
     std::optional<QString> requireError() {
         try {
             runTask(provider->requireActiveProfile());
-        } catch (const AuthException& e) {
-            return e.message();
-        }
+        } catch (const AuthException& e) { return e.message(); }
         return std::nullopt;
     }
 

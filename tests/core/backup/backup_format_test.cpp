@@ -15,7 +15,8 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QVariant& v, std::ostream* os) {
-    *os << v.typeName() << ' ' << QJsonDocument(QJsonArray{QJsonValue::fromVariant(v)}).toJson(QJsonDocument::Compact).toStdString();
+    *os << v.typeName() << ' '
+        << QJsonDocument(QJsonArray{QJsonValue::fromVariant(v)}).toJson(QJsonDocument::Compact).toStdString();
 }
 
 namespace {
@@ -25,14 +26,16 @@ QJsonValue json(const QByteArray& text) { return QJsonDocument::fromJson("[" + t
 } // namespace
 
 TEST(OrderedJsonWriterTest, WritesMembersInTheGivenOrderAndEveryValueKind) {
-    const QString awkward = QChar(0xFEFF) + QStringLiteral("q\"b\\s/\n\t") + QChar(0x01) + QStringLiteral("é😀") + QChar(0xD800);
+    const QString awkward =
+        QChar(0xFEFF) + QStringLiteral("q\"b\\s/\n\t") + QChar(0x01) + QStringLiteral("é😀") + QChar(0xD800);
     const struct {
         const char* name;
         int indent;
         std::function<void(OrderedJsonWriter&)> write;
         QByteArray expected;
     } cases[] = {
-        {"order kept", 0, [](OrderedJsonWriter& w) { w.beginObject().key("b").value(1).key("a").value(QString("x")).endObject(); },
+        {"order kept", 0,
+         [](OrderedJsonWriter& w) { w.beginObject().key("b").value(1).key("a").value(QString("x")).endObject(); },
          R"({"b":1,"a":"x"})"},
         {"indented, empty containers", 2,
          [](OrderedJsonWriter& w) {
@@ -49,7 +52,9 @@ TEST(OrderedJsonWriterTest, WritesMembersInTheGivenOrderAndEveryValueKind) {
         {"escapes", 0, [&](OrderedJsonWriter& w) { w.value(awkward); },
          "\"\\ufeffq\\\"b\\\\s/\\n\\t\\u0001\xC3\xA9\xF0\x9F\x98\x80\\ud800\""},
         {"nested QJsonObject keeps its sorted order", 0,
-         [](OrderedJsonWriter& w) { w.value(QJsonValue(QJsonObject{{"z", 1}, {"a", QJsonArray{"t"}}})); },
+         [](OrderedJsonWriter& w) {
+             w.value(QJsonValue(QJsonObject{{"z", 1}, {"a", QJsonArray{"t"}}}));
+         },
          R"({"a":["t"],"z":1})"},
     };
     for (const auto& row : cases) {
@@ -87,9 +92,7 @@ TEST(StrictJsonTest, RefusesARepeatedKeyAtAnyDepth) {
         F failure{};
         const auto object = StrictJson::readObject(row.text, &failure);
         EXPECT_EQ(object.has_value(), !row.failure.has_value());
-        if (row.failure) {
-            EXPECT_EQ(failure, *row.failure);
-        }
+        if (row.failure) { EXPECT_EQ(failure, *row.failure); }
     }
 }
 
@@ -137,9 +140,7 @@ TEST(BackupRestorePlanTest, OnlyTheCarriedSettingsWithValuesTheAppCouldStore) {
         SCOPED_TRACE(std::string(row.key) + " = " + row.value.toStdString());
         const auto allowed = BackupRestorePlan::allowedPreference(row.key, json(row.value), row.pin);
         EXPECT_EQ(allowed.value_or(QVariant()), row.expected);
-        if (allowed) {
-            EXPECT_EQ(allowed->typeId(), row.expected.typeId());
-        }
+        if (allowed) { EXPECT_EQ(allowed->typeId(), row.expected.typeId()); }
     }
 }
 

@@ -41,9 +41,7 @@ template <class Call>
 QString failureOf(Call call) {
     try {
         call();
-    } catch (const BackupException& e) {
-        return e.message();
-    }
+    } catch (const BackupException& e) { return e.message(); }
     return QStringLiteral("(no failure)");
 }
 
@@ -60,12 +58,12 @@ protected:
         db = std::make_shared<AppDatabase>(clock);
         prefs = std::make_shared<PreferencesStore>(QDir(dir.path()).filePath("AppData/preferences.json"));
         service = std::make_unique<BackupService>(db, prefs, clock);
-        runTask(db->customStatement(
-            "INSERT INTO channels (id, name, stream_url, category_id) VALUES "
-            "('c1', 'Alpha', 'u', 'x'), ('c2', 'Beta', 'u', 'x'), ('c3', 'Gamma', 'u', 'x');"
-            "INSERT INTO vod_items (id, name, stream_url, category_id, container_extension) VALUES "
-            "('v1', 'Film', 'u', 'x', 'mkv'), ('v2', 'Other', 'u', 'x', 'mkv');"
-            "INSERT INTO series_items (id, name, category_id) VALUES ('s1', 'Show', 'x');"));
+        runTask(
+            db->customStatement("INSERT INTO channels (id, name, stream_url, category_id) VALUES "
+                                "('c1', 'Alpha', 'u', 'x'), ('c2', 'Beta', 'u', 'x'), ('c3', 'Gamma', 'u', 'x');"
+                                "INSERT INTO vod_items (id, name, stream_url, category_id, container_extension) VALUES "
+                                "('v1', 'Film', 'u', 'x', 'mkv'), ('v2', 'Other', 'u', 'x', 'mkv');"
+                                "INSERT INTO series_items (id, name, category_id) VALUES ('s1', 'Show', 'x');"));
     }
     void TearDown() override {
         drainEvents();
@@ -90,9 +88,10 @@ protected:
     }
     QStringList favorites() {
         QStringList ids;
-        for (const auto& row : runTask(db->customSelect("SELECT id FROM channels WHERE is_favorite = 1 UNION ALL "
-                                                        "SELECT id FROM vod_items WHERE is_favorite = 1 UNION ALL "
-                                                        "SELECT id FROM series_items WHERE is_favorite = 1 ORDER BY id")))
+        for (const auto& row :
+             runTask(db->customSelect("SELECT id FROM channels WHERE is_favorite = 1 UNION ALL "
+                                      "SELECT id FROM vod_items WHERE is_favorite = 1 UNION ALL "
+                                      "SELECT id FROM series_items WHERE is_favorite = 1 ORDER BY id")))
             ids << row.readString("id");
         return ids;
     }
@@ -180,7 +179,8 @@ TEST_F(BackupTest, RestoreTakesOnlyAllowedValuesAndCountsOnlyWhatChanged) {
     prefs->setStringList("parental_locked_categories", {"old"});
     prefs->setBool("stealth_mode", true);
     // Saved the way Windows editors save, with a byte-order mark.
-    const QByteArray document = "\xEF\xBB\xBF" R"({
+    const QByteArray document = "\xEF\xBB\xBF"
+                                R"({
         "favoriteChannelIds": ["c1", "gone", "c1"],
         "favoriteVodIds": null,
         "favoriteSeriesIds": ["s1"],
@@ -250,8 +250,10 @@ TEST_F(BackupTest, ABadFileChangesNothingAndIsNotListed) {
              "preferences": {"theme_mode": "light"}})",
          invalid + "« favoriteChannelIds » n'a pas le type attendu"},
         {"ratings_array", R"({"userRatings": [2]})", invalid + "« userRatings » n'a pas le type attendu"},
-        {"rating_text", R"({"userRatings": {"user_rating_vod_1": "2"}})", invalid + "« userRatings » n'a pas le type attendu"},
-        {"hidden_null_id", R"({"hiddenCategoryIds": [null]})", invalid + "« hiddenCategoryIds » n'a pas le type attendu"},
+        {"rating_text", R"({"userRatings": {"user_rating_vod_1": "2"}})",
+         invalid + "« userRatings » n'a pas le type attendu"},
+        {"hidden_null_id", R"({"hiddenCategoryIds": [null]})",
+         invalid + "« hiddenCategoryIds » n'a pas le type attendu"},
         {"preferences_array", R"({"preferences": [true]})", invalid + "« preferences » n'a pas le type attendu"},
     };
     for (const auto& row : cases) {
@@ -291,8 +293,8 @@ TEST_F(BackupTest, APreferenceWriteThatFailsSetsTheFavouritesBack) {
 TEST_F(BackupTest, RestoredFavouritesDoNotAdvanceTheFavouritesChallenge) {
     auto challenges = std::make_shared<ChallengeService>(db, prefs, clock);
     service = std::make_unique<BackupService>(db, prefs, clock, challenges);
-    const qint64 id = runTask(db->insertRow(
-        ChallengesCompanion::insert("weekly", "favorite_3", 3, "xp", "", clock->now().addDays(1), 50)));
+    const qint64 id = runTask(
+        db->insertRow(ChallengesCompanion::insert("weekly", "favorite_3", 3, "xp", "", clock->now().addDays(1), 50)));
     const auto progress = [&] {
         for (const auto& row : runTask(db->selectAll<ChallengeData>()))
             if (row.id == id) return row.currentValue;

@@ -147,7 +147,8 @@ TEST_F(CastServiceTest, ALaunchErrorOrNoStatusFailsWithItsReasonAndALateStatusCh
         const int connectionIndex = receiver.connectionsAccepted();
         auto outcome = startTask(service->connectWithReason(receiver.device()));
         if (c.launch == FakeCastReceiver::Launch::NoAnswer) {
-            ASSERT_TRUE(spinUntil([&] { return receiver.types(cast_ns::receiver).count("LAUNCH") == connectionIndex + 1; }));
+            ASSERT_TRUE(
+                spinUntil([&] { return receiver.types(cast_ns::receiver).count("LAUNCH") == connectionIndex + 1; }));
             advance(CastService::kLaunchTimeout - 1s);
             EXPECT_FALSE(outcome->done);
             EXPECT_EQ(service->connectionState(), CastConnectionState::connecting);
@@ -216,7 +217,9 @@ TEST_F(CastServiceTest, TheReceiverEndingTheSessionDisconnects) {
     const Case cases[] = {
         {"socket closed", [](FakeCastReceiver& r) { r.dropClient(); }},
         {"application connection closed",
-         [](FakeCastReceiver& r) { r.send(cast_ns::connection, QJsonObject{{"type", "CLOSE"}}); }},
+         [](FakeCastReceiver& r) {
+             r.send(cast_ns::connection, QJsonObject{{"type", "CLOSE"}});
+         }},
         {"broken frame", [](FakeCastReceiver& r) { r.sendRaw(QByteArray::fromHex("00000000")); }},
         {"length over 64 KiB", [](FakeCastReceiver& r) { r.sendRaw(QByteArray::fromHex("00010001") + "x"); }},
         {"not a message", [](FakeCastReceiver& r) { r.sendRaw(QByteArray::fromHex("00000004ffffffff")); }},
@@ -297,7 +300,8 @@ TEST_F(CastServiceTest, DisconnectAndQuitStopTheMediaAndTheReceiverApplicationTh
             runTask(service->disconnect());
             EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
         }
-        ASSERT_TRUE(spinUntil([&] { return receiver.types(cast_ns::connection).count("CLOSE") >= 2 * (&c - cases + 1); }));
+        ASSERT_TRUE(
+            spinUntil([&] { return receiver.types(cast_ns::connection).count("CLOSE") >= 2 * (&c - cases + 1); }));
         ASSERT_TRUE(spinUntil([&] { return !receiver.clientConnected(); }));
         QStringList sequence;
         for (int i = first; i < receiver.received().size(); ++i) {
@@ -306,8 +310,12 @@ TEST_F(CastServiceTest, DisconnectAndQuitStopTheMediaAndTheReceiverApplicationTh
             sequence << m.json.value("type").toString() + " " + m.envelope.destinationId;
         }
         QStringList expected{"CONNECT receiver-0", "LAUNCH receiver-0", "CONNECT web-7"};
-        if (c.loaded) expected << "LOAD web-7" << "STOP web-7";
-        expected << "STOP receiver-0" << "CLOSE web-7" << "CLOSE receiver-0";
+        if (c.loaded)
+            expected << "LOAD web-7"
+                     << "STOP web-7";
+        expected << "STOP receiver-0"
+                 << "CLOSE web-7"
+                 << "CLOSE receiver-0";
         EXPECT_EQ(sequence, expected);
         if (c.loaded) {
             EXPECT_EQ(receiver.received(cast_ns::media).last().json,
@@ -325,8 +333,10 @@ TEST_F(CastServiceTest, TheReceiversAnswerToALoadIsReportedAndARefusalKeepsTheSe
     QStringList loaded;
     QList<CastMediaError> failed;
     QObject::connect(service.get(), &CastService::mediaLoaded, [&](const QString& name) { loaded << name; });
-    QObject::connect(service.get(), &CastService::mediaFailed,
-                     [&](const QString& name, CastMediaError error) { failed << error; loaded << name; });
+    QObject::connect(service.get(), &CastService::mediaFailed, [&](const QString& name, CastMediaError error) {
+        failed << error;
+        loaded << name;
+    });
     load("http://tv.example/1.m3u8", true);
     ASSERT_TRUE(spinUntil([&] { return loaded.size() == 1; }));
     EXPECT_TRUE(failed.isEmpty());

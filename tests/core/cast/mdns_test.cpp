@@ -50,7 +50,10 @@ TEST(Mdns, AReceiverNeedsItsPointerServiceAndAddressWhateverPacketTheyCameIn) {
         {"no name: the instance label",
          {DnsPacketBuilder().ptr(kService, full).srv(full, 8009, "h.local").a("h.local", "10.0.0.2").build()},
          {"tv-1"}},
-        {"another service", {DnsPacketBuilder::receiver("tv-1", "Salon", "h.local", "10.0.0.2", 8009).replace("_googlecast", "_airplayxxx")}, {}},
+        {"another service",
+         {DnsPacketBuilder::receiver("tv-1", "Salon", "h.local", "10.0.0.2", 8009)
+              .replace("_googlecast", "_airplayxxx")},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,8 +82,10 @@ TEST(Mdns, HostilePacketsEndTheReadWithoutHarm) {
         {"pointer forward", header + QByteArray::fromHex("c0 20 000c0001000000780000"), 0},
         {"record cut short", DnsPacketBuilder().a("h.local", "10.0.0.2").build().chopped(2), 0},
         {"label past the end", header + QByteArray::fromHex("3f6161"), 0},
-        {"rdata longer than the packet", header + DnsPacketBuilder::name("h.local") + QByteArray::fromHex("000100010000007800ff01020304"), 0},
-        {"A with the wrong length", header + DnsPacketBuilder::name("h.local") + QByteArray::fromHex("0001000100000078000301020304"), 0},
+        {"rdata longer than the packet",
+         header + DnsPacketBuilder::name("h.local") + QByteArray::fromHex("000100010000007800ff01020304"), 0},
+        {"A with the wrong length",
+         header + DnsPacketBuilder::name("h.local") + QByteArray::fromHex("0001000100000078000301020304"), 0},
         {"a query", QByteArray(mdns::browseQuery(kService)), 0},
         {"header only", header.left(10), 0},
         {"good then cut", DnsPacketBuilder().a("h.local", "10.0.0.2").a("i.local", "10.0.0.3").build().chopped(1), 1},
@@ -110,7 +115,8 @@ TEST_F(CastDiscoveryTest, TwoRespondersAreListedOnceEachAfterFiveSeconds) {
     const QByteArray salon = DnsPacketBuilder::receiver("tv-1", "Salon", "tv-1.local", "192.168.1.20", 8009);
     const QByteArray bureau = DnsPacketBuilder::receiver("tv-2", "Bureau", "tv-2.local", "192.168.1.21", 8009);
     responder.answers = {salon, bureau, salon};
-    CastService cast(clock, nullptr, [](const QString&) {}, MdnsBrowser::Target{QHostAddress::LocalHost, responder.port()});
+    CastService cast(
+        clock, nullptr, [](const QString&) {}, MdnsBrowser::Target{QHostAddress::LocalHost, responder.port()});
     auto outcome = startTask(cast.discoverDevices());
     ASSERT_TRUE(spinUntil([&] { return responder.queries() == 1 && !clock->pendingDelays().empty(); }));
     EXPECT_EQ(responder.lastQuery(), mdns::browseQuery(kService));
@@ -127,7 +133,8 @@ TEST_F(CastDiscoveryTest, TwoRespondersAreListedOnceEachAfterFiveSeconds) {
 
 TEST_F(CastDiscoveryTest, AnErrorIsLoggedAndGivesAnEmptyList) {
     // An IPv6 target from an IPv4 socket: the query cannot be sent.
-    CastService cast(clock, nullptr, [](const QString&) {}, MdnsBrowser::Target{QHostAddress(QHostAddress::LocalHostIPv6), 5353});
+    CastService cast(
+        clock, nullptr, [](const QString&) {}, MdnsBrowser::Target{QHostAddress(QHostAddress::LocalHostIPv6), 5353});
     const QList<CastReceiver> found = runTask(cast.discoverDevices());
     EXPECT_TRUE(found.isEmpty());
     EXPECT_EQ(log.count("Cast discovery error: "), 1);

@@ -130,7 +130,8 @@ TEST_F(DatabaseTest, PagesFollowOneAnotherByKeyAndStayRightAfterAWrite) {
     auto sorted = [&](const QString& onlyCategory) {
         QList<std::pair<QString, QString>> byName;
         for (const auto& r : rows)
-            if (onlyCategory.isEmpty() || r.categoryId.value() == onlyCategory) byName.append({r.name.value(), r.id.value()});
+            if (onlyCategory.isEmpty() || r.categoryId.value() == onlyCategory)
+                byName.append({r.name.value(), r.id.value()});
         std::sort(byName.begin(), byName.end());
         QStringList ids;
         for (const auto& [name, id] : byName) ids << id;
@@ -157,15 +158,19 @@ TEST_F(DatabaseTest, ANameSearchGivesTheFirstRowsByNameUpToTheLimit) {
     for (int i = 0; i < n; ++i) {
         const QString id = QString::number(i);
         channels << channel(id, QStringLiteral("Chaîne %1").arg(i, 4, 10, QChar('0')));
-        movies << VodItemsCompanion{.id = id, .name = QStringLiteral("Film %1").arg(i, 4, 10, QChar('0')),
-                                    .streamUrl = "u", .categoryId = "c", .containerExtension = "mp4"};
+        movies << VodItemsCompanion{.id = id,
+                                    .name = QStringLiteral("Film %1").arg(i, 4, 10, QChar('0')),
+                                    .streamUrl = "u",
+                                    .categoryId = "c",
+                                    .containerExtension = "mp4"};
     }
     runTask(db->upsertChannels(channels));
     runTask(db->upsertVodItems(movies));
     const auto foundChannels = runTask(db->searchChannels("Î", {}));
     ASSERT_EQ(foundChannels.size(), AppDatabase::kSearchLimit);
     EXPECT_EQ(foundChannels.first().name, "Chaîne 0000");
-    EXPECT_EQ(foundChannels.last().name, QStringLiteral("Chaîne %1").arg(AppDatabase::kSearchLimit - 1, 4, 10, QChar('0')));
+    EXPECT_EQ(foundChannels.last().name,
+              QStringLiteral("Chaîne %1").arg(AppDatabase::kSearchLimit - 1, 4, 10, QChar('0')));
     const auto foundMovies = runTask(db->searchVodItems("f", {}));
     ASSERT_EQ(foundMovies.size(), AppDatabase::kSearchLimit);
     EXPECT_EQ(foundMovies.first().name, "Film 0000");
@@ -179,21 +184,26 @@ TEST_F(DatabaseTest, ABulkWriteKeepsEveryIndexAndAFailedOneChangesNothing) {
     const auto indexes = [&] {
         return runTask(db->read([](C& c) {
             QStringList out;
-            for (const auto& row : c.select("SELECT name, coalesce(sql, '') AS sql FROM sqlite_master WHERE type = 'index' OR "
-                                            "name LIKE 'fts_%' ORDER BY name"))
+            for (const auto& row :
+                 c.select("SELECT name, coalesce(sql, '') AS sql FROM sqlite_master WHERE type = 'index' OR "
+                          "name LIKE 'fts_%' ORDER BY name"))
                 out << row.readString("name") + ": " + row.readString("sql");
             return out;
         }));
     };
     const QStringList before = indexes();
-    ASSERT_TRUE(before.contains(QStringLiteral("idx_channels_name: CREATE INDEX idx_channels_name ON channels (name, id, category_id)")));
+    ASSERT_TRUE(before.contains(
+        QStringLiteral("idx_channels_name: CREATE INDEX idx_channels_name ON channels (name, id, category_id)")));
     QList<ChannelsCompanion> channels;
     QList<VodItemsCompanion> movies;
     for (int i = 0; i < 2500; ++i) {
         const QString id = QString::number(i);
         channels << channel(id, QStringLiteral("Chaîne %1").arg(i, 4, 10, QChar('0')), QString::number(i % 7));
-        movies << VodItemsCompanion{.id = id, .name = QStringLiteral("Film %1").arg(i, 4, 10, QChar('0')),
-                                    .streamUrl = "u", .categoryId = "c", .containerExtension = "mp4"};
+        movies << VodItemsCompanion{.id = id,
+                                    .name = QStringLiteral("Film %1").arg(i, 4, 10, QChar('0')),
+                                    .streamUrl = "u",
+                                    .categoryId = "c",
+                                    .containerExtension = "mp4"};
     }
     runTask(db->upsertChannels(channels));
     runTask(db->upsertVodItems(movies));
@@ -217,12 +227,13 @@ TEST_F(DatabaseTest, ABulkWriteKeepsEveryIndexAndAFailedOneChangesNothing) {
 // sorted on the side (the recent channels' ties of one second, put in name order, may be).
 TEST_F(DatabaseTest, TheScreensReadsUseIndexes) {
     QList<ChannelsCompanion> rows;
-    for (int i = 0; i < 200; ++i) rows << channel(QString::number(i), QStringLiteral("Ch %1").arg(i), QString::number(i % 5));
+    for (int i = 0; i < 200; ++i)
+        rows << channel(QString::number(i), QStringLiteral("Ch %1").arg(i), QString::number(i % 5));
     runTask(db->upsertChannels(rows));
     const QSet<QString> hidden{"4"};
     for (const auto& excluded : {QSet<QString>(), hidden}) {
         runTask(db->getChannelsPaginated(std::nullopt, 0, excluded));
-        runTask(db->getChannelsPaginated(std::nullopt, 50, excluded)); // by key
+        runTask(db->getChannelsPaginated(std::nullopt, 50, excluded));  // by key
         runTask(db->getChannelsPaginated(std::nullopt, 150, excluded)); // by offset
         runTask(db->getChannelsPaginated(QString("1"), 0, excluded));
         runTask(db->getChannelsPaginated(QString("1"), 50, excluded));
@@ -247,7 +258,8 @@ TEST_F(DatabaseTest, TheScreensReadsUseIndexes) {
         QStringList steps;
         sqlite3_stmt* stmt = nullptr;
         const QByteArray explain = "EXPLAIN QUERY PLAN " + sql;
-        EXPECT_EQ(sqlite3_prepare_v2(raw.handle(), explain.constData(), -1, &stmt, nullptr), SQLITE_OK) << sql.toStdString();
+        EXPECT_EQ(sqlite3_prepare_v2(raw.handle(), explain.constData(), -1, &stmt, nullptr), SQLITE_OK)
+            << sql.toStdString();
         while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
             steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
         sqlite3_finalize(stmt);
@@ -263,7 +275,8 @@ TEST_F(DatabaseTest, TheScreensReadsUseIndexes) {
             const bool wholeTable = step.startsWith("SCAN ") && !step.contains("USING INDEX") &&
                                     !step.contains("USING COVERING INDEX") && !step.contains("VIRTUAL TABLE");
             EXPECT_FALSE(wholeTable) << step.toStdString() << " in " << sql.toStdString();
-            EXPECT_FALSE(step.contains("TEMP B-TREE FOR ORDER BY")) << step.toStdString() << " in " << sql.toStdString();
+            EXPECT_FALSE(step.contains("TEMP B-TREE FOR ORDER BY"))
+                << step.toStdString() << " in " << sql.toStdString();
         }
     }
     EXPECT_GE(checked, 20);

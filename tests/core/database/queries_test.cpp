@@ -11,9 +11,13 @@ ChannelsCompanion channel(const QString& id, const QString& name, const QString&
 
 VodItemsCompanion movie(const QString& id, const QString& name, std::optional<double> rating = std::nullopt,
                         const QString& category = "m1") {
-    return VodItemsCompanion{.id = id, .name = name, .streamUrl = "http://h/movie/{cred}/{cred}/" + id + ".mkv",
-                             .coverUrl = std::optional<QString>("http://img/" + id), .categoryId = category,
-                             .containerExtension = "mkv", .rating = rating};
+    return VodItemsCompanion{.id = id,
+                             .name = name,
+                             .streamUrl = "http://h/movie/{cred}/{cred}/" + id + ".mkv",
+                             .coverUrl = std::optional<QString>("http://img/" + id),
+                             .categoryId = category,
+                             .containerExtension = "mkv",
+                             .rating = rating};
 }
 
 SeriesItemsCompanion series(const QString& id, const QString& name) {
@@ -57,7 +61,8 @@ TEST_F(DatabaseTest, ProfilesActivationPasswordMarkerAndDeletion) {
 
 TEST_F(DatabaseTest, PagesOf50ByBinaryNameOrder) {
     QList<ChannelsCompanion> rows;
-    for (int i = 0; i < 110; ++i) rows << channel(QString::number(i), QStringLiteral("n%1").arg(i, 3, 10, QChar('0')), i % 2 ? "odd" : "even");
+    for (int i = 0; i < 110; ++i)
+        rows << channel(QString::number(i), QStringLiteral("n%1").arg(i, 3, 10, QChar('0')), i % 2 ? "odd" : "even");
     rows << channel("A", "Zulu", "even") << channel("B", "éclair", "even") << channel("C", "zeta", "even");
     runTask(db->upsertChannels(rows));
 
@@ -69,19 +74,14 @@ TEST_F(DatabaseTest, PagesOf50ByBinaryNameOrder) {
     };
     const std::vector<Case> cases{
         {std::nullopt, 0, 50, "Zulu"}, // capitals before lower case
-        {std::nullopt, 50, 50, "n049"},
-        {std::nullopt, 100, 13, "n099"},
-        {std::nullopt, 150, 0, {}},
-        {QString("even"), 50, 8, "n098"},
-        {QString("none"), 0, 0, {}},
+        {std::nullopt, 50, 50, "n049"},   {std::nullopt, 100, 13, "n099"}, {std::nullopt, 150, 0, {}},
+        {QString("even"), 50, 8, "n098"}, {QString("none"), 0, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
         const auto page = runTask(db->getChannelsPaginated(c.category, c.offset));
         ASSERT_EQ(page.size(), c.size);
-        if (c.size) {
-            EXPECT_EQ(page.first().name, c.firstName);
-        }
+        if (c.size) { EXPECT_EQ(page.first().name, c.firstName); }
     }
     const auto last = runTask(db->getChannelsPaginated(std::nullopt, 100));
     EXPECT_EQ(last.last().name, "éclair"); // accented letters after z
@@ -116,7 +116,8 @@ TEST_F(DatabaseTest, UpsertKeepsTheUsersColumns) {
     EXPECT_TRUE(m.isFavorite);
 
     // A detail answer without a plot erases the stored one; writes to a missing id change nothing.
-    EXPECT_EQ(runTask(db->updateVodDetail("m", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt)), 1);
+    EXPECT_EQ(runTask(db->updateVodDetail("m", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt)),
+              1);
     const auto erased = *runTask(db->getVodItemById("m"));
     EXPECT_FALSE(erased.plot.has_value());
     EXPECT_FALSE(erased.coverUrl.has_value());
@@ -130,7 +131,9 @@ TEST_F(DatabaseTest, UpsertWritesOnlyTheRowsThatDiffer) {
     runTask(db->customStatement(
         "CREATE TRIGGER count_writes AFTER UPDATE ON channels BEGIN INSERT INTO written VALUES (new.id); END"));
     const auto writes = [&] {
-        return runTask(db->customSelect("SELECT coalesce(group_concat(id), '') AS ids FROM written")).front().readString("ids");
+        return runTask(db->customSelect("SELECT coalesce(group_concat(id), '') AS ids FROM written"))
+            .front()
+            .readString("ids");
     };
     ChannelsCompanion withGuide = channel("2", "Two");
     withGuide.epgChannelId = std::optional<QString>(QStringLiteral("two.tv"));
@@ -188,7 +191,7 @@ TEST_F(DatabaseTest, SearchUsesBoundLikePatterns) {
     const std::vector<Case> cases{
         {"matrix", {"2", "1"}},          // A-Z case ignored, anywhere in the name
         {"mat_rix", {"3"}},              // "_" matches any one character
-        {"t_e", {"5", "1"}},           // "Other" and "The"
+        {"t_e", {"5", "1"}},             // "Other" and "The"
         {"AMÉLIE", {}},                  // case is ignored for A to Z only
         {"", {"4", "3", "2", "5", "1"}}, // every movie, by name
         {"'; DROP TABLE vod_items; --", {}},
@@ -212,8 +215,9 @@ TEST_F(DatabaseTest, EmptyIdListIssuesNoStatement) {
 }
 
 TEST_F(DatabaseTest, TopRated) {
-    runTask(db->upsertVodItems({movie("1", "A", 9.0, "x"), movie("2", "B", 7.0, "x"), movie("3", "C", std::nullopt, "x"),
-                                movie("4", "D", 8.0, "y"), movie("5", "E", 9.5, "z")}));
+    runTask(
+        db->upsertVodItems({movie("1", "A", 9.0, "x"), movie("2", "B", 7.0, "x"), movie("3", "C", std::nullopt, "x"),
+                            movie("4", "D", 8.0, "y"), movie("5", "E", 9.5, "z")}));
     EXPECT_EQ(ids(runTask(db->getTopRatedVod(2))), QStringList({"5", "1"}));
     EXPECT_TRUE(runTask(db->getTopRatedVodInCategories({}, 10)).isEmpty());
     EXPECT_EQ(ids(runTask(db->getTopRatedVodInCategories({"x", "y"}, 10))), QStringList({"1", "4", "2"}));
@@ -234,9 +238,9 @@ TEST_F(DatabaseTest, GuideReplaceAndCutOff) {
     const QDateTime now = clock->now();
     const QDateTime start = now.addSecs(-3600);
     // Every programme is stored under the channel asked for, so a later replace finds all of them.
-    runTask(db->replaceEpgForChannel("42", {EpgProgramsCompanion::insert("42", "A", start, now),
-                                            EpgProgramsCompanion::insert("other", "B", now, now.addSecs(1800),
-                                                                         std::optional<QString>("desc"))}));
+    runTask(db->replaceEpgForChannel(
+        "42", {EpgProgramsCompanion::insert("42", "A", start, now),
+               EpgProgramsCompanion::insert("other", "B", now, now.addSecs(1800), std::optional<QString>("desc"))}));
     auto rows = runTask(db->selectAll<EpgProgramData>());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].channelId, "42");
@@ -252,11 +256,12 @@ TEST_F(DatabaseTest, GuideReplaceAndCutOff) {
         qint64 endedSecsAgo;
         bool kept;
     };
-    const std::vector<Case> cases{{"h23", 23 * 3600, true}, {"edge", 86400, true}, {"edge1", 86401, false},
-                                  {"h25", 25 * 3600, false}};
+    const std::vector<Case> cases{
+        {"h23", 23 * 3600, true}, {"edge", 86400, true}, {"edge1", 86401, false}, {"h25", 25 * 3600, false}};
     for (const auto& c : cases) {
         const QDateTime end = now.addSecs(-c.endedSecsAgo);
-        runTask(db->replaceEpgForChannel(c.channel, {EpgProgramsCompanion::insert(c.channel, "T", end.addSecs(-60), end)}));
+        runTask(
+            db->replaceEpgForChannel(c.channel, {EpgProgramsCompanion::insert(c.channel, "T", end.addSecs(-60), end)}));
     }
     runTask(db->deleteOldEpgPrograms());
     QStringList kept;

@@ -65,7 +65,9 @@ TEST(RowTypes, IntegrityCheckOnInsertAndUpdate) {
         {"complete insert", SubProfilesCompanion::insert(1, "Ana", "fox"), true, {}},
         {"absent name on insert", nullName, true, {{"name", integrity::kRequired}}},
         {"absent name on update", nullName, false, {}},
-        {"empty insert", presentNull, true,
+        {"empty insert",
+         presentNull,
+         true,
          {{"profileId", integrity::kRequired}, {"name", integrity::kRequired}, {"avatarId", integrity::kRequired}}},
     };
     for (const auto& c : cases) {
@@ -86,7 +88,8 @@ TEST(RowTypes, IntegrityCheckOnInsertAndUpdate) {
         EXPECT_EQ(failures[0], (VerificationFailure{"name", integrity::kNotNullable}));
     }
     // friend_codes' integer key is not required: SQLite gives the next row number.
-    EXPECT_TRUE(integrity::check(FriendCodeData::table(), FriendCodesCompanion{.code = "K"}.toColumns(), true).isEmpty());
+    EXPECT_TRUE(
+        integrity::check(FriendCodeData::table(), FriendCodesCompanion{.code = "K"}.toColumns(), true).isEmpty());
 }
 
 TEST(RowTypes, ColumnMapsEqualityAndHash) {
@@ -168,7 +171,8 @@ TEST_F(DatabaseTest, StoredValuesReadBackByKind) {
 
 TEST_F(DatabaseTest, EmptyPartialRowUpdatesNothing) {
     runTask(db->insertFriend(FriendsCompanion::insert(1, "C", "Bo")));
-    const qint64 changed = runTask(db->run([](DatabaseConnection& c) { return c.update(FriendsCompanion{}, "id = 1"); }));
+    const qint64 changed =
+        runTask(db->run([](DatabaseConnection& c) { return c.update(FriendsCompanion{}, "id = 1"); }));
     EXPECT_EQ(changed, 0);
     // Every table has a required column, so an empty insert is refused before any SQL.
     EXPECT_THROW(runTask(db->insertRow(FriendsCompanion{})), InvalidDataException);

@@ -51,11 +51,22 @@ void buildVersion5(RawDb& raw) {
     raw.exec("PRAGMA user_version = 5");
 }
 
-const QStringList kAllTables{"profiles",           "channels",          "vod_items",       "series_items",
-                             "epg_programs",       "sub_profiles",      "sub_profile_favorites",
-                             "sub_profile_history", "friends",          "friend_codes",    "friend_activities",
-                             "friend_recommendations", "challenges",    "season_progress_table",
-                             "owned_cosmetics",    "friend_stats_table"};
+const QStringList kAllTables{"profiles",
+                             "channels",
+                             "vod_items",
+                             "series_items",
+                             "epg_programs",
+                             "sub_profiles",
+                             "sub_profile_favorites",
+                             "sub_profile_history",
+                             "friends",
+                             "friend_codes",
+                             "friend_activities",
+                             "friend_recommendations",
+                             "challenges",
+                             "season_progress_table",
+                             "owned_cosmetics",
+                             "friend_stats_table"};
 
 int migrationLines(const LogCapture& log) { return log.count("[DB] migration"); }
 
@@ -114,8 +125,9 @@ TEST_F(DatabaseTest, Version3FileGainsHistoryColumnsAndReadsRowsByName) {
         RawDb raw(dbPath());
         buildVersion3(raw);
         raw.exec("INSERT INTO sub_profiles (profile_id, name, avatar_id) VALUES (1, 'Ana', 'fox')");
-        raw.exec("INSERT INTO sub_profile_history (sub_profile_id, content_id, content_type, last_position, last_watched) "
-                 "VALUES (1, '42', 'live', 90, 1700000000)");
+        raw.exec(
+            "INSERT INTO sub_profile_history (sub_profile_id, content_id, content_type, last_position, last_watched) "
+            "VALUES (1, '42', 'live', 90, 1700000000)");
     }
     LogCapture log;
     const auto history = runTask(db->getAllHistoryForProfile(1));
@@ -138,7 +150,8 @@ TEST_F(DatabaseTest, Version5FileGainsIsDemoWithoutLogging) {
     {
         RawDb raw(dbPath());
         buildVersion5(raw);
-        raw.exec("INSERT INTO friends (sub_profile_id, friend_code, friend_name, status) VALUES (1, 'KRV-1', 'Bo', 'accepted')");
+        raw.exec("INSERT INTO friends (sub_profile_id, friend_code, friend_name, status) VALUES (1, 'KRV-1', 'Bo', "
+                 "'accepted')");
     }
     LogCapture log;
     const auto friends = runTask(db->getFriendsList(1));
@@ -180,8 +193,10 @@ TEST_F(DatabaseTest, TextCreationTimesAreConvertedAsUtcAndUnreadableOnesAreLeft)
         buildVersion5(raw);
         raw.exec("INSERT INTO profiles (name, url, username, password, created_at) "
                  "VALUES ('a', 'u', 'x', 'p', '2024-03-01 10:20:30')");
-        raw.exec("INSERT INTO profiles (name, url, username, password, created_at) VALUES ('b', 'u', 'x', 'p', 'soon')");
-        raw.exec("INSERT INTO sub_profiles (profile_id, name, avatar_id, created_at) VALUES (1, 'k', 'a', '2024-03-01T10:20:30Z')");
+        raw.exec(
+            "INSERT INTO profiles (name, url, username, password, created_at) VALUES ('b', 'u', 'x', 'p', 'soon')");
+        raw.exec("INSERT INTO sub_profiles (profile_id, name, avatar_id, created_at) VALUES (1, 'k', 'a', "
+                 "'2024-03-01T10:20:30Z')");
         raw.exec("INSERT INTO friend_codes (sub_profile_id, code, created_at) VALUES (1, 'C', '2024-03-01 10:20:30')");
     }
     LogCapture log;
@@ -232,7 +247,8 @@ TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOv
     const QByteArray garbage = QByteArray("this is not a database file, just text. ").repeated(200);
     std::unique_ptr<RawDb> locker;
     const std::vector<Case> cases{
-        {"not sqlite", [&] {
+        {"not sqlite",
+         [&] {
              QDir().mkpath(QFileInfo(dbPath()).absolutePath());
              QFile f(dbPath());
              f.open(QIODevice::WriteOnly);
@@ -240,7 +256,8 @@ TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOv
          },
          true},
         {"a folder", [&] { QDir().mkpath(dbPath()); }, true},
-        {"truncated", [&] {
+        {"truncated",
+         [&] {
              {
                  RawDb raw(dbPath());
                  buildVersion5(raw);
@@ -252,7 +269,8 @@ TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOv
              f.resize(1500);
          },
          true},
-        {"pages overwritten mid-file", [&] {
+        {"pages overwritten mid-file",
+         [&] {
              {
                  RawDb raw(dbPath());
                  buildVersion5(raw);
@@ -268,7 +286,8 @@ TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOv
              f.write(QByteArray(6 * pageSize, '\x5a'));
          },
          true},
-        {"locked", [&] {
+        {"locked",
+         [&] {
              locker = std::make_unique<RawDb>(dbPath());
              locker->exec("BEGIN EXCLUSIVE");
          },
@@ -300,9 +319,7 @@ TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOv
         }
         try {
             runTask(db->getProfiles());
-        } catch (const SqliteException& e) {
-            second = e.message();
-        }
+        } catch (const SqliteException& e) { second = e.message(); }
         EXPECT_FALSE(first.isEmpty());
         EXPECT_EQ(first, second);
         EXPECT_EQ(contents(), bytes);

@@ -13,7 +13,8 @@ TEST_F(DatabaseTest, FriendStreamsFollowStatusChanges) {
     auto accepted = listenTo(db->watchFriends(1, "accepted"));
     ASSERT_TRUE(spinUntil([&] { return pending->count() == 1 && accepted->count() == 1; }));
 
-    const qint64 id = runTask(db->insertFriend(FriendsCompanion::insert(1, "KRV-1", "Bo", {}, QString("pending_received"))));
+    const qint64 id =
+        runTask(db->insertFriend(FriendsCompanion::insert(1, "KRV-1", "Bo", {}, QString("pending_received"))));
     ASSERT_TRUE(spinUntil([&] { return pending->count() == 2 && accepted->count() == 2; }));
     EXPECT_EQ(pending->values.back().size(), 1);
 
@@ -86,8 +87,10 @@ TEST_F(DatabaseTest, FriendCodesAndStats) {
     EXPECT_FALSE(runTask(db->getFriendCode(1)).has_value());
     runTask(db->insertFriendCode(FriendCodesCompanion{.subProfileId = 1, .code = "KRV-AAAA"}));
     EXPECT_EQ(runTask(db->getFriendCode(1))->code, "KRV-AAAA");
-    EXPECT_THROW(runTask(db->insertFriendCode(FriendCodesCompanion{.subProfileId = 1, .code = "KRV-BBBB"})), SqliteException);
-    EXPECT_THROW(runTask(db->insertFriendCode(FriendCodesCompanion{.subProfileId = 2, .code = "KRV-AAAA"})), SqliteException);
+    EXPECT_THROW(runTask(db->insertFriendCode(FriendCodesCompanion{.subProfileId = 1, .code = "KRV-BBBB"})),
+                 SqliteException);
+    EXPECT_THROW(runTask(db->insertFriendCode(FriendCodesCompanion{.subProfileId = 2, .code = "KRV-AAAA"})),
+                 SqliteException);
 
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     runTask(db->insertRow(FriendStatsTableCompanion{.friendId = 5}));
@@ -115,8 +118,8 @@ TEST_F(DatabaseTest, ChallengesExpireAndProgress) {
     };
     const std::vector<Case> cases{
         // A row is active through the whole second it expires in.
-        {"future", 3600, true, true},     {"now", 0, true, true},           {"second ago", -1, false, true},
-        {"passed", -60, false, true},
+        {"future", 3600, true, true},        {"now", 0, true, true},
+        {"second ago", -1, false, true},     {"passed", -60, false, true},
         {"6 days", -6 * 86400, false, true}, {"8 days", -8 * 86400, false, false},
     };
     for (const auto& c : cases) runTask(db->insertRow(challenge("daily", now.addSecs(c.expiresInSecs), c.key)));

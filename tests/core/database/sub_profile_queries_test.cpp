@@ -46,7 +46,7 @@ TEST_F(SubProfileQueriesTest, HistoryAccumulatesAndKeepsNameCoverAndType) {
     EXPECT_EQ(rows[0].totalWatchedSeconds, 150);
     EXPECT_EQ(rows[0].lastPosition, 400);
     EXPECT_EQ(rows[0].lastWatched.toSecsSinceEpoch(), nowSecs());
-    EXPECT_EQ(rows[0].contentName, "Movie");        // an empty name keeps the stored one
+    EXPECT_EQ(rows[0].contentName, "Movie");         // an empty name keeps the stored one
     EXPECT_EQ(rows[0].contentCover, "http://img/1"); // no cover keeps the stored one
     EXPECT_EQ(rows[0].contentType, "vod");           // the first type stays
 
@@ -79,7 +79,8 @@ TEST_F(SubProfileQueriesTest, ContentIdsLoseTheirCredentials) {
 TEST_F(SubProfileQueriesTest, OverlappingRecordingsKeepOneRow) {
     const qint64 sp = addSubProfile(1, "A", 1);
     std::vector<QCoro::Task<>> pending;
-    for (int i = 0; i < 8; ++i) pending.push_back(db->upsertSubProfileHistory(sp, "42", "live", 10, std::nullopt, "Ch", i));
+    for (int i = 0; i < 8; ++i)
+        pending.push_back(db->upsertSubProfileHistory(sp, "42", "live", 10, std::nullopt, "Ch", i));
     for (auto& t : pending) runTask(std::move(t));
     const auto rows = historyOf(sp);
     ASSERT_EQ(rows.size(), 1);
@@ -162,12 +163,13 @@ TEST_F(DatabaseTest, ActivityLogMergesEverythingWatched) {
     EXPECT_TRUE(runTask(db->getActivityLog()).isEmpty());
     runTask(db->upsertChannels({ChannelsCompanion::insert("1", "Channel", "u", "c", std::optional<QString>("logo"))}));
     runTask(db->upsertSeriesItems({SeriesItemsCompanion{.id = "s", .name = "Series", .categoryId = "c"}}));
-    runTask(db->upsertVodItems({VodItemsCompanion{.id = "half", .name = "Half", .streamUrl = "u", .categoryId = "c",
-                                                  .containerExtension = "mp4"},
-                                VodItemsCompanion{.id = "over", .name = "Over", .streamUrl = "u", .categoryId = "c",
-                                                  .containerExtension = "mp4"},
-                                VodItemsCompanion{.id = "nodur", .name = "NoDuration", .streamUrl = "u",
-                                                  .categoryId = "c", .containerExtension = "mp4"}}));
+    runTask(db->upsertVodItems(
+        {VodItemsCompanion{
+             .id = "half", .name = "Half", .streamUrl = "u", .categoryId = "c", .containerExtension = "mp4"},
+         VodItemsCompanion{
+             .id = "over", .name = "Over", .streamUrl = "u", .categoryId = "c", .containerExtension = "mp4"},
+         VodItemsCompanion{
+             .id = "nodur", .name = "NoDuration", .streamUrl = "u", .categoryId = "c", .containerExtension = "mp4"}}));
     const QDateTime now = clock->now();
     clock->setNow(now.addDays(-1));
     runTask(db->updateChannelLastWatched("1"));
@@ -194,7 +196,8 @@ TEST_F(DatabaseTest, ActivityLogMergesEverythingWatched) {
         double progress;
         qint64 watched;
     };
-    for (const auto& p : {Progress{"vod_half", 0.5, 1200}, Progress{"vod_over", 1.0, 150}, Progress{"vod_nodur", 0.0, 30}}) {
+    for (const auto& p :
+         {Progress{"vod_half", 0.5, 1200}, Progress{"vod_over", 1.0, 150}, Progress{"vod_nodur", 0.0, 30}}) {
         const auto it = std::find_if(log.begin(), log.end(), [&](const ActivityLogEntry& e) { return e.id == p.id; });
         ASSERT_NE(it, log.end()) << p.id;
         EXPECT_DOUBLE_EQ(it->progress(), p.progress) << p.id;

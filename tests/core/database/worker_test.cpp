@@ -60,8 +60,8 @@ TEST_F(DatabaseTest, WatchedReadDeliversAtOnceAndAfterWritesToItsTablesOnly) {
     EXPECT_EQ(favourites->values[2][0].id, "2");
 
     // A write to another table, and a read, notify nothing here.
-    runTask(db->upsertVodItems({VodItemsCompanion{.id = "m", .name = "M", .streamUrl = "u", .categoryId = "c",
-                                                  .containerExtension = "mp4"}}));
+    runTask(db->upsertVodItems(
+        {VodItemsCompanion{.id = "m", .name = "M", .streamUrl = "u", .categoryId = "c", .containerExtension = "mp4"}}));
     runTask(db->getChannelsPaginated(std::nullopt, 0));
     drainEvents(20);
     EXPECT_EQ(favourites->count(), 3);
@@ -77,7 +77,8 @@ TEST_F(DatabaseTest, BatchGivesOneDelivery) {
     auto all = listenTo(db->watchChannels());
     ASSERT_TRUE(spinUntil([&] { return all->count() == 1; }));
     QList<ChannelsCompanion> rows;
-    for (int i = 0; i < 120; ++i) rows << channel(QString::number(i), QStringLiteral("Ch %1").arg(i, 3, 10, QChar('0')));
+    for (int i = 0; i < 120; ++i)
+        rows << channel(QString::number(i), QStringLiteral("Ch %1").arg(i, 3, 10, QChar('0')));
     runTask(db->upsertChannels(rows));
     ASSERT_TRUE(spinUntil([&] { return all->count() == 2; }));
     drainEvents(20);
@@ -111,7 +112,8 @@ TEST_F(DatabaseTest, AnOpenTransactionIsSeenWholeOrNotAtAll) {
     // Posted together: a statement from outside that writes waits for the transaction; a read sees all of
     // it or none of it (it runs beside the transaction on the reading connection).
     auto write = db->transaction([](DatabaseConnection& c) {
-        for (int i = 0; i < 200; ++i) c.insert(channel(QString::number(i), "n"), DatabaseConnection::InsertMode::Upsert);
+        for (int i = 0; i < 200; ++i)
+            c.insert(channel(QString::number(i), "n"), DatabaseConnection::InsertMode::Upsert);
     });
     auto read = db->getChannelsPaginated(std::nullopt, 150);
     auto after = db->run([](DatabaseConnection& c) {

@@ -11,7 +11,8 @@
 
 inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.join(", ").toStdString() << ']'; }
 inline void PrintTo(const QVariant& v, std::ostream* os) {
-    *os << v.typeName() << ' ' << QJsonDocument::fromVariant(QVariantList{v}).toJson(QJsonDocument::Compact).toStdString();
+    *os << v.typeName() << ' '
+        << QJsonDocument::fromVariant(QVariantList{v}).toJson(QJsonDocument::Compact).toStdString();
 }
 
 // The tracker over the game services of GameTest, queuing in its own notifier. The day starts on a

@@ -129,8 +129,10 @@ TEST_F(AchievementTest, NightsAndSpecialDatesCountEverySession) {
         QDate date;
         const char* id; // none: no counter moves
     };
-    const std::vector<Day> days{{QDate(2026, 12, 25), "christmas"}, {QDate(2027, 1, 1), "new_year"},
-                                {QDate(2026, 10, 31), "halloween"}, {QDate(2026, 2, 14), "valentine"},
+    const std::vector<Day> days{{QDate(2026, 12, 25), "christmas"},
+                                {QDate(2027, 1, 1), "new_year"},
+                                {QDate(2026, 10, 31), "halloween"},
+                                {QDate(2026, 2, 14), "valentine"},
                                 {QDate(2026, 12, 24), nullptr}};
     for (const auto& d : days) {
         SCOPED_TRACE(d.date.toString(Qt::ISODate).toStdString());

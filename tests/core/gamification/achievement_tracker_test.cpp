@@ -49,7 +49,11 @@ TEST_F(AchievementTest, ScoreLevelAndTitleFollowTheUnlockedCount) {
     };
     const std::vector<Case> cases{
         {"one", [&] { counters({"cast_first"}); }, 1, 1, 1.0 / 3, "Novice"},
-        {"three", [&] { counters({"cast_first", "easter_404", "theme_change"}); }, 3, 2, 0.0, "Initié"},
+        {"three",
+         [&] {
+             counters({"cast_first", "easter_404", "theme_change"});
+         },
+         3, 2, 0.0, "Initié"},
         {"forty-four",
          [&] {
              // 6 content, 8 total-time, 4 category, 15 genre and 6 streak entries, and 5 event counters.
@@ -78,16 +82,17 @@ TEST_F(AchievementTest, ScoreLevelAndTitleFollowTheUnlockedCount) {
         EXPECT_EQ(runTask(tracker->getUnlocked()).size(), c.unlocked);
     }
     // The title steps between the levels met above.
-    const QList<std::pair<int, const char*>> titles{{3, "Initié"}, {4, "Passionné"}, {7, "Vétéran"}, {8, "Expert"},
-                                                    {11, "Grand Maître"}, {12, "Maître du Stream"}, {14, "Maître du Stream"},
-                                                    {34, "Dieu du Stream"}};
-    for (const auto& [level, title] : titles) EXPECT_EQ(AchievementTracker::titleForLevel(level), QString::fromUtf8(title));
+    const QList<std::pair<int, const char*>> titles{
+        {3, "Initié"},        {4, "Passionné"},         {7, "Vétéran"},           {8, "Expert"},
+        {11, "Grand Maître"}, {12, "Maître du Stream"}, {14, "Maître du Stream"}, {34, "Dieu du Stream"}};
+    for (const auto& [level, title] : titles)
+        EXPECT_EQ(AchievementTracker::titleForLevel(level), QString::fromUtf8(title));
 }
 
 TEST_F(AchievementTest, AlmostUnlockedIsHalfWayOrMoreHighestFirst) {
     prefs->setStringList(AchievementTracker::kContentIds, numbered("c", 30)); // watch_50 at 0.6, watch_100 at 0.3
-    prefs->setInt(AchievementTracker::kStreakDays, 5);                         // streak_7 at 0.71, streak_14 at 0.36
-    setCounter("binge_series", 4);                                             // 0.8
+    prefs->setInt(AchievementTracker::kStreakDays, 5);                        // streak_7 at 0.71, streak_14 at 0.36
+    setCounter("binge_series", 4);                                            // 0.8
     EXPECT_EQ(unlockIds(runTask(tracker->getAlmostUnlocked())), "binge_series,streak_7,watch_50");
     EXPECT_EQ(unlockIds(runTask(tracker->getUnlocked())), "first_watch,watch_10,streak_3");
 }
@@ -133,9 +138,10 @@ TEST_F(AchievementTest, TriggerSpecialUnlocksOnceAndCountsUnknownIds) {
     EXPECT_EQ(object(AchievementTracker::kProgress).value("no_such_event").toInt(), 2);
 
     // A target of three needs the third event; a tracker without notifier still records.
-    tracker = std::make_shared<AchievementTracker>(prefs, db, stats, clock, []() -> std::shared_ptr<AchievementNotifier> {
-        throw std::runtime_error("no notifier");
-    });
+    tracker =
+        std::make_shared<AchievementTracker>(prefs, db, stats, clock, []() -> std::shared_ptr<AchievementNotifier> {
+            throw std::runtime_error("no notifier");
+        });
     EXPECT_FALSE(runTask(tracker->triggerSpecial("create_3_subprofiles")));
     EXPECT_FALSE(runTask(tracker->triggerSpecial("create_3_subprofiles")));
     EXPECT_TRUE(runTask(tracker->triggerSpecial("create_3_subprofiles")));
@@ -143,8 +149,8 @@ TEST_F(AchievementTest, TriggerSpecialUnlocksOnceAndCountsUnknownIds) {
 }
 
 TEST_F(AchievementTest, TheSeventhEggCompletesTheHunt) {
-    const QStringList eggs{"easter_matrix", "easter_rainbow", "easter_static", "easter_404",
-                           "easter_logo_spin", "easter_disco", "easter_retro"};
+    const QStringList eggs{"easter_matrix",    "easter_rainbow", "easter_static", "easter_404",
+                           "easter_logo_spin", "easter_disco",   "easter_retro"};
     for (const auto& egg : eggs) EXPECT_TRUE(runTask(tracker->triggerSpecial(egg)));
     EXPECT_EQ(drainQueue(), QStringList(eggs) << "all_eggs");
 }
@@ -156,8 +162,8 @@ TEST_F(AchievementTest, TimeOfDayEntriesCountDuringTheirHoursElseTheirCounter) {
         qint64 value;
     };
     const std::vector<Case> cases{
-        {QTime(0, 0), "night_owl", 1},     {QTime(1, 0), "night_owl", 1},   {QTime(4, 59), "night_owl", 1},
-        {QTime(5, 0), "night_owl", 0},     {QTime(5, 0), "early_bird", 1},  {QTime(6, 59), "early_bird", 1},
+        {QTime(0, 0), "night_owl", 1},     {QTime(1, 0), "night_owl", 1},     {QTime(4, 59), "night_owl", 1},
+        {QTime(5, 0), "night_owl", 0},     {QTime(5, 0), "early_bird", 1},    {QTime(6, 59), "early_bird", 1},
         {QTime(7, 0), "early_bird", 0},    {QTime(11, 59), "lunch_break", 0}, {QTime(12, 0), "lunch_break", 1},
         {QTime(13, 59), "lunch_break", 1}, {QTime(14, 0), "lunch_break", 0},
     };
@@ -215,9 +221,7 @@ TEST_F(AchievementTest, WeekendMinutesAreTheTwoCalendarDaysOfThisWeekend) {
         const QDate friday = c.now.date().addDays(5 - c.now.date().dayOfWeek());
         for (int i = -1; i <= 3; ++i) prefs->setInt(StatsTracker::dailyKey(friday.addDays(i)), 1000 + i);
         const qint64 expected = c.saturday.isValid() ? (1000 + 1) + (1000 + 2) : 0;
-        if (c.saturday.isValid()) {
-            ASSERT_EQ(c.saturday, friday.addDays(1));
-        }
+        if (c.saturday.isValid()) { ASSERT_EQ(c.saturday, friday.addDays(1)); }
         EXPECT_EQ(progressOf("weekend_warrior").currentValue, expected);
     }
 }
@@ -235,12 +239,20 @@ TEST_F(AchievementTest, FavouritesAndFinishedMoviesComeFromTheDatabase) {
         bool favourite;
     };
     // Past 85 % of a known, positive duration is finished.
-    const QList<Movie> movies{{"a", 100, 86, true}, {"b", 100, 85, true}, {"c", std::nullopt, 500, false},
-                              {"d", 0, 10, false},  {"e", 7200, 6200, false}};
+    const QList<Movie> movies{{"a", 100, 86, true},
+                              {"b", 100, 85, true},
+                              {"c", std::nullopt, 500, false},
+                              {"d", 0, 10, false},
+                              {"e", 7200, 6200, false}};
     for (const auto& m : movies)
-        runTask(db->insertRow(VodItemsCompanion{.id = m.id, .name = m.id, .streamUrl = "http://h/m.mkv", .categoryId = "m",
-                                                .containerExtension = "mkv", .durationSecs = m.duration,
-                                                .isFavorite = m.favourite, .lastPosition = m.position}));
+        runTask(db->insertRow(VodItemsCompanion{.id = m.id,
+                                                .name = m.id,
+                                                .streamUrl = "http://h/m.mkv",
+                                                .categoryId = "m",
+                                                .containerExtension = "mkv",
+                                                .durationSecs = m.duration,
+                                                .isFavorite = m.favourite,
+                                                .lastPosition = m.position}));
     runTask(db->insertRow(SeriesItemsCompanion{.id = "s", .name = "s", .categoryId = "s", .isFavorite = true}));
 
     EXPECT_EQ(progressOf("fav_5").currentValue, 5);
@@ -340,8 +352,8 @@ TEST_F(AchievementTest, AChannelAMovieAndASeriesMakeAllThreeTypes) {
         const char* type;
         bool unlocks;
         int counter;
-    } steps[] = {{"live", false, 1}, {"live", false, 1}, {"movie", false, 2}, {"vod", false, 2}, {"series", true, 3},
-                 {"series", false, 3}};
+    } steps[] = {{"live", false, 1}, {"live", false, 1},  {"movie", false, 2},
+                 {"vod", false, 2},  {"series", true, 3}, {"series", false, 3}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.type);
         EXPECT_EQ(runTask(tracker->recordContentType(step.type)), step.unlocks);
@@ -369,7 +381,8 @@ TEST_F(AchievementTest, TenChannelChangesWithinAMinuteMakeASpeedZapper) {
 // An unlock makes the score read again at once, so a screen that reads it on `changed` shows the new level.
 TEST_F(AchievementTest, AnUnlockIsReadAtOnceDespiteTheReuse) {
     EXPECT_EQ(runTask(tracker->getTotalScore()), 0);
-    for (const char* id : {"easter_404", "easter_rainbow", "easter_static"}) EXPECT_TRUE(runTask(tracker->triggerSpecial(id)));
+    for (const char* id : {"easter_404", "easter_rainbow", "easter_static"})
+        EXPECT_TRUE(runTask(tracker->triggerSpecial(id)));
     EXPECT_EQ(runTask(tracker->getTotalScore()), 300);
     EXPECT_EQ(runTask(tracker->getLevel()), 2);
 }

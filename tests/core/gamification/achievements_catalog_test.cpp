@@ -26,8 +26,8 @@ TEST(AchievementsCatalog, OrderGroupsAndLookUps) {
 
     // One run per category, in list order, of the stated sizes.
     using C = AchievementCategory;
-    const QList<std::pair<C, int>> runs{{C::watching, 14}, {C::marathon, 12}, {C::explorer, 10}, {C::genre, 15},
-                                        {C::collector, 12}, {C::social, 8},   {C::special, 18},  {C::easterEgg, 11}};
+    const QList<std::pair<C, int>> runs{{C::watching, 14},  {C::marathon, 12}, {C::explorer, 10}, {C::genre, 15},
+                                        {C::collector, 12}, {C::social, 8},    {C::special, 18},  {C::easterEgg, 11}};
     int i = 0;
     for (const auto& [category, size] : runs) {
         for (int k = 0; k < size; ++k, ++i) EXPECT_EQ(all()[i].category, category) << all()[i].id.toStdString();
@@ -36,10 +36,10 @@ TEST(AchievementsCatalog, OrderGroupsAndLookUps) {
     QStringList hidden;
     for (const auto& a : all())
         if (a.hidden) hidden << a.id;
-    EXPECT_EQ(hidden, (QStringList{"marathon_24h", "streak_100", "weekend_warrior", "new_year", "valentine", "halloween",
-                                   "christmas", "speed_zapper", "easter_matrix", "easter_rainbow", "easter_static",
-                                   "easter_404", "easter_logo_spin", "easter_disco", "easter_retro", "all_eggs",
-                                   "settings_explorer", "about_screen", "achievement_screen"}));
+    EXPECT_EQ(hidden, (QStringList{"marathon_24h", "streak_100", "weekend_warrior", "new_year", "valentine",
+                                   "halloween", "christmas", "speed_zapper", "easter_matrix", "easter_rainbow",
+                                   "easter_static", "easter_404", "easter_logo_spin", "easter_disco", "easter_retro",
+                                   "all_eggs", "settings_explorer", "about_screen", "achievement_screen"}));
 
     EXPECT_EQ(AchievementsCatalog::getById("first_watch"), &all().first());
     EXPECT_EQ(AchievementsCatalog::getById("achievement_screen"), &all().last());
@@ -60,10 +60,10 @@ TEST(AchievementsCatalog, ColoursGlyphStylesAndGradients) {
         ++styles[a.glyphStyle()];
         ++gradients[int(a.gradient.size())];
     }
-    const QMap<quint32, int> expectedColours{
-        {0xFF4A9EFF, 11}, {0xFFFFD700, 10}, {0xFF6366F1, 10}, {0xFFF97316, 9}, {0xFF8B5CF6, 9}, {0xFF14B8A6, 9},
-        {0xFFEF4444, 8},  {0xFF22C55E, 7},  {0xFFF59E0B, 6},  {0xFFEC4899, 6}, {0xFF06B6D4, 6}, {0xFF94A3B8, 3},
-        {0xFFEAB308, 2},  {0xFF00E5FF, 2},  {0xFFFB7185, 1},  {0xFF7F1D1D, 1}};
+    const QMap<quint32, int> expectedColours{{0xFF4A9EFF, 11}, {0xFFFFD700, 10}, {0xFF6366F1, 10}, {0xFFF97316, 9},
+                                             {0xFF8B5CF6, 9},  {0xFF14B8A6, 9},  {0xFFEF4444, 8},  {0xFF22C55E, 7},
+                                             {0xFFF59E0B, 6},  {0xFFEC4899, 6},  {0xFF06B6D4, 6},  {0xFF94A3B8, 3},
+                                             {0xFFEAB308, 2},  {0xFF00E5FF, 2},  {0xFFFB7185, 1},  {0xFF7F1D1D, 1}};
     EXPECT_EQ(colours, expectedColours);
     EXPECT_EQ(styles, (QMap<QString, int>{{"solid", 80}, {"regular", 19}, {"brands", 1}}));
     EXPECT_EQ(gradients, (QMap<int, int>{{0, 49}, {2, 48}, {3, 2}, {6, 1}}));

@@ -19,7 +19,8 @@ protected:
     QList<Challenge> dailies() { return runTask(challenges->watchDailyChallenges().first()); }
     QList<Challenge> weeklies() { return runTask(challenges->watchWeeklyChallenges().first()); }
     int storedRows() { return int(runTask(db->selectAll<ChallengeData>()).size()); }
-    void session(const QString& type, int hour, qint64 minutes, bool isNew = false, int categories = 0, int streak = 0) {
+    void session(const QString& type, int hour, qint64 minutes, bool isNew = false, int categories = 0,
+                 int streak = 0) {
         runTask(challenges->onSessionRecorded(categories, type, streak, hour, isNew, minutes));
     }
 };
@@ -72,9 +73,7 @@ TEST_F(ChallengeServiceTest, WeeklySetsEndOnSundayAndAreSeededByCalendarWeeks) {
         runTask(challenges->ensureChallengesGenerated());
         const auto list = weeklies();
         ASSERT_EQ(list.size(), 2);
-        if (!c.keys.isEmpty()) {
-            EXPECT_EQ(keysOf(list), c.keys);
-        }
+        if (!c.keys.isEmpty()) { EXPECT_EQ(keysOf(list), c.keys); }
         for (const auto& w : list) EXPECT_EQ(w.expiresAt, QDateTime(c.sunday, QTime(23, 59, 59)));
         EXPECT_EQ(dailies().first().expiresAt, QDateTime(c.now.date(), QTime(23, 59, 59)));
     }
@@ -128,9 +127,10 @@ TEST_F(ChallengeServiceTest, OldRowsAreKeptAWeekUnlistedThenDeleted) {
 TEST_F(ChallengeServiceTest, RowsConvertWithAnUnknownTypeReadAsDaily) {
     const qint64 id = addChallenge("watch_30m", 30);
     ChallengeData row = challengeRow(id);
-    for (const auto& [stored, type] : std::vector<std::pair<QString, ChallengeType>>{
-             {"daily", ChallengeType::daily}, {"weekly", ChallengeType::weekly}, {"monthly", ChallengeType::daily},
-             {"", ChallengeType::daily}}) {
+    for (const auto& [stored, type] : std::vector<std::pair<QString, ChallengeType>>{{"daily", ChallengeType::daily},
+                                                                                     {"weekly", ChallengeType::weekly},
+                                                                                     {"monthly", ChallengeType::daily},
+                                                                                     {"", ChallengeType::daily}}) {
         row.type = stored;
         EXPECT_EQ(Challenge::fromRow(row).type, type) << stored.toStdString();
     }
@@ -175,15 +175,24 @@ TEST_F(ChallengeServiceTest, EachRuleCountsItsOwnPart) {
         qint64 expected;
     };
     const QList<Case> cases{
-        {"morning_watch", 0, "vod", 5, false, 0, 0, 20},  {"morning_watch", 0, "vod", 8, false, 0, 0, 20},
-        {"morning_watch", 0, "vod", 4, false, 0, 0, 0},   {"morning_watch", 0, "vod", 9, false, 0, 0, 0},
-        {"night_watch", 0, "vod", 22, false, 0, 0, 20},   {"night_watch", 0, "vod", 4, false, 0, 0, 20},
-        {"night_watch", 0, "vod", 21, false, 0, 0, 0},    {"night_watch", 0, "vod", 5, false, 0, 0, 0},
-        {"watch_vod", 0, "vod", 12, false, 0, 0, 1},      {"watch_vod", 0, "live", 12, false, 0, 0, 0},
-        {"watch_live", 0, "vod", 12, false, 0, 0, 0},     {"watch_series", 0, "series", 12, false, 0, 0, 1},
-        {"discover_channel", 0, "live", 12, true, 0, 0, 1}, {"discover_3_channels", 1, "live", 12, false, 0, 0, 1},
-        {"explore_5_categories", 3, "vod", 12, false, 2, 0, 3}, {"explore_5_categories", 3, "vod", 12, false, 6, 0, 6},
-        {"streak_5", 2, "vod", 12, false, 0, 4, 4},       {"streak_5", 4, "vod", 12, false, 0, 1, 4},
+        {"morning_watch", 0, "vod", 5, false, 0, 0, 20},
+        {"morning_watch", 0, "vod", 8, false, 0, 0, 20},
+        {"morning_watch", 0, "vod", 4, false, 0, 0, 0},
+        {"morning_watch", 0, "vod", 9, false, 0, 0, 0},
+        {"night_watch", 0, "vod", 22, false, 0, 0, 20},
+        {"night_watch", 0, "vod", 4, false, 0, 0, 20},
+        {"night_watch", 0, "vod", 21, false, 0, 0, 0},
+        {"night_watch", 0, "vod", 5, false, 0, 0, 0},
+        {"watch_vod", 0, "vod", 12, false, 0, 0, 1},
+        {"watch_vod", 0, "live", 12, false, 0, 0, 0},
+        {"watch_live", 0, "vod", 12, false, 0, 0, 0},
+        {"watch_series", 0, "series", 12, false, 0, 0, 1},
+        {"discover_channel", 0, "live", 12, true, 0, 0, 1},
+        {"discover_3_channels", 1, "live", 12, false, 0, 0, 1},
+        {"explore_5_categories", 3, "vod", 12, false, 2, 0, 3},
+        {"explore_5_categories", 3, "vod", 12, false, 6, 0, 6},
+        {"streak_5", 2, "vod", 12, false, 0, 4, 4},
+        {"streak_5", 4, "vod", 12, false, 0, 1, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " at " + std::to_string(c.hour));
@@ -210,15 +219,15 @@ TEST_F(ChallengeServiceTest, AllTypesCountsDistinctTypesRecordedWhileActive) {
     prefs->setString(ChallengeService::kTypesSeenKey, "{oops");
     session("series", 12, 30);
     EXPECT_EQ(challengeRow(next).currentValue, 1);
-    EXPECT_EQ(prefs->getString(ChallengeService::kTypesSeenKey),
-              QString("{\"%1\":[\"series\"]}").arg(next));
+    EXPECT_EQ(prefs->getString(ChallengeService::kTypesSeenKey), QString("{\"%1\":[\"series\"]}").arg(next));
 }
 
 TEST_F(ChallengeServiceTest, FavouritesCountOnlyWhenNewlyAddedByTheUser) {
     stats.reset();
     challenges.reset();
     QList<ChannelsCompanion> channels;
-    for (const char* id : {"a", "b", "c", "d", "e", "f"}) channels << ChannelsCompanion::insert(id, id, "http://x/1", "1");
+    for (const char* id : {"a", "b", "c", "d", "e", "f"})
+        channels << ChannelsCompanion::insert(id, id, "http://x/1", "1");
     runTask(db->upsertChannels(channels));
     runTask(db->toggleChannelFavorite("a", true));
     // A service made now takes the favourites it finds as already there.
@@ -275,9 +284,7 @@ TEST_F(ChallengeServiceTest, ClaimsGrantOnceAndReturnTheAmountWithoutAddingXp) {
     try {
         runTask(challenges->claimReward(9999));
         ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Challenge not found");
-    }
+    } catch (const std::runtime_error& e) { EXPECT_STREQ(e.what(), "Challenge not found"); }
 }
 
 TEST_F(ChallengeServiceTest, OverlappingClaimsGrantOnce) {

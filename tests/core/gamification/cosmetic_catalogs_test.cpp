@@ -53,8 +53,8 @@ TEST(CosmeticCatalogs, EveryEntryIsDrawable) {
 
 TEST(CosmeticCatalogs, CategoriesInOrderWithTheirSizes) {
     const auto groups = AvatarCatalog::categorizedAvatars();
-    const std::vector<std::pair<QString, int>> expected = {{"Gaming", 22}, {"Animaux", 15}, {"Espace", 12}, {"Food", 12},
-                                                           {"Sports", 11}, {"Nature", 11},  {"Tech", 11}};
+    const std::vector<std::pair<QString, int>> expected = {
+        {"Gaming", 22}, {"Animaux", 15}, {"Espace", 12}, {"Food", 12}, {"Sports", 11}, {"Nature", 11}, {"Tech", 11}};
     ASSERT_EQ(groups.size(), expected.size());
     int offset = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {

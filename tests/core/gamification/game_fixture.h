@@ -49,7 +49,8 @@ protected:
     qint64 addChallenge(const QString& key, qint64 target, const QString& type = "daily", qint64 current = 0,
                         bool completed = false, const QString& rewardType = "xp", const QString& rewardId = "",
                         qint64 amount = 50) {
-        auto row = ChallengesCompanion::insert(type, key, target, rewardType, rewardId, clock->now().addDays(1), amount);
+        auto row =
+            ChallengesCompanion::insert(type, key, target, rewardType, rewardId, clock->now().addDays(1), amount);
         row.currentValue = current;
         row.isCompleted = completed;
         return runTask(db->insertRow(row));

@@ -42,12 +42,13 @@ TEST(SeasonFraction, RunsFromTheReachedTierToTheNext) {
         qint64 xp;
         double fraction;
     };
-    const QList<Case> cases{{0, 0, 0.0}, {0, 50, 0.5}, {0, 150, 1.0}, {2, 325, 0.5},
-                            {29, 37500, 0.5}, {30, 40000, 1.0}, {30, 0, 1.0}, {5, 100, 0.0}};
+    const QList<Case> cases{{0, 0, 0.0},      {0, 50, 0.5},     {0, 150, 1.0}, {2, 325, 0.5},
+                            {29, 37500, 0.5}, {30, 40000, 1.0}, {30, 0, 1.0},  {5, 100, 0.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.tier) + " / " + std::to_string(c.xp));
-        EXPECT_DOUBLE_EQ(SeasonService::progressFraction({.seasonId = "season_1", .currentXp = c.xp, .currentTier = c.tier}),
-                         c.fraction);
+        EXPECT_DOUBLE_EQ(
+            SeasonService::progressFraction({.seasonId = "season_1", .currentXp = c.xp, .currentTier = c.tier}),
+            c.fraction);
     }
 }
 
@@ -57,7 +58,7 @@ TEST_F(SeasonServiceTest, XpRaisesTheTierAtExactThresholdsAndStopsAtTheTop) {
         qint64 xp;
         int tier;
     };
-    const QList<Step> steps{{0, 0, 0},       {-5, 0, 0},       {260, 260, 2},      {140, 400, 3},
+    const QList<Step> steps{{0, 0, 0},          {-5, 0, 0},     {260, 260, 2},     {140, 400, 3},
                             {39599, 39999, 29}, {1, 40000, 30}, {10000, 50000, 30}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.amount);
@@ -97,8 +98,8 @@ TEST_F(SeasonServiceTest, TiersAreClaimedOnceInClaimOrderWithTheirCosmetic) {
         const char* stored;
     };
     const QList<Claim> claims{
-        {10, false, "[]"},       {2, true, "[2]"},          {2, false, "[2]"},
-        {1, true, "[2,1]"},      {3, true, "[2,1,3]"},      {9, true, "[2,1,3,9]"},
+        {10, false, "[]"},  {2, true, "[2]"},     {2, false, "[2]"},
+        {1, true, "[2,1]"}, {3, true, "[2,1,3]"}, {9, true, "[2,1,3,9]"},
     };
     for (const auto& c : claims) {
         SCOPED_TRACE(c.tier);
@@ -115,9 +116,7 @@ TEST_F(SeasonServiceTest, TiersAreClaimedOnceInClaimOrderWithTheirCosmetic) {
     try {
         runTask(season->claimTier(0));
         ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Tier 0 not found");
-    }
+    } catch (const std::runtime_error& e) { EXPECT_STREQ(e.what(), "Tier 0 not found"); }
 }
 
 TEST_F(SeasonServiceTest, OverlappingClaimsOfOneTierGrantOnce) {

@@ -124,10 +124,9 @@ TEST(RpgClassResultTest, RankProgressRunsFromTheRankStartToTheNextRank) {
 }
 
 TEST(RpgClassRegistryTest, RanksTextFormsAndTheClassTable) {
-    const QList<QPair<double, RpgRank>> ranks{{0, RpgRank::novice},     {9.99, RpgRank::novice},
-                                              {10, RpgRank::apprentice}, {49.9, RpgRank::apprentice},
-                                              {50, RpgRank::master},     {199.9, RpgRank::master},
-                                              {200, RpgRank::legendary}};
+    const QList<QPair<double, RpgRank>> ranks{
+        {0, RpgRank::novice},  {9.99, RpgRank::novice},  {10, RpgRank::apprentice}, {49.9, RpgRank::apprentice},
+        {50, RpgRank::master}, {199.9, RpgRank::master}, {200, RpgRank::legendary}};
     for (const auto& [hours, rank] : ranks) {
         SCOPED_TRACE(hours);
         EXPECT_EQ(RpgClassRegistry::rankForHours(hours), rank);

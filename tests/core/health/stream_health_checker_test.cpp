@@ -160,7 +160,9 @@ TEST(StreamHealthChecker, BatchFailsOnlyOnceEveryCheckHasEnded) {
     server.setFallback([](const RecordedRequest&) { return TestResponse::withStatus(206).after(100ms); });
     ASSERT_TRUE(server.listen());
     QList<Channel> channels;
-    for (int i = 0; i < 4; ++i) channels.append(Channel{.id = QString::number(i), .streamUrl = server.url(QString("/%1.ts").arg(i)).toString()});
+    for (int i = 0; i < 4; ++i)
+        channels.append(
+            Channel{.id = QString::number(i), .streamUrl = server.url(QString("/%1.ts").arg(i)).toString()});
 
     int reports = 0;
     const auto batch = startTask(f.checker.batchCheck(channels, [&](int, int, const QString&, StreamHealthStatus) {
@@ -194,8 +196,7 @@ TEST(StreamHealthChecker, LoadsOnlyValidRecentEntries) {
     runTask(f.checker.loadFromPrefs());
 
     EXPECT_EQ(f.checker.allCached().size(), 2);
-    EXPECT_EQ(f.checker.getCached("good"),
-              (StreamHealth{StreamHealthStatus::online, 120, now.addSecs(-3600)}));
+    EXPECT_EQ(f.checker.getCached("good"), (StreamHealth{StreamHealthStatus::online, 120, now.addSecs(-3600)}));
     EXPECT_EQ(f.checker.getCached("noms")->latencyMs, std::nullopt);
 
     // Saving and loading again gives the same cache.

@@ -265,7 +265,7 @@ TEST_F(ApiClientTest, AResentRequestIsSentOnceAndKeepsItsOwnError) {
     server.route("GET", "/api/users/me", TestResponse::withStatus(401)); // even with the new token
     server.route("GET", "/api/friends/leaderboard", [](const RecordedRequest& r) {
         return r.header("Authorization") == "Bearer new" ? TestResponse::json(R"({"message":"down"})", 503)
-                                                          : TestResponse::withStatus(401);
+                                                         : TestResponse::withStatus(401);
     });
     server.route("POST", "/api/auth/refresh", TestResponse::json(R"({"accessToken":"new"})"));
     auto client = makeClient();
@@ -289,12 +289,12 @@ TEST_F(ApiClientTest, TheBearerGoesOnlyToAddressesUnderTheBase) {
     storeTokens("tok", "ref");
     auto client = makeClient();
     const QString base = client->baseUrl();
-    for (const auto& [address, expected] : std::vector<std::pair<QString, QByteArray>>{
-             {base + "/users/me", "Bearer tok"},
-             {base + "?x=1", "Bearer tok"},
-             {base + "x/users", ""},
-             {"https://127.0.0.1:1/api/users/me", ""},
-             {"https://elsewhere.test/api", ""}}) {
+    for (const auto& [address, expected] :
+         std::vector<std::pair<QString, QByteArray>>{{base + "/users/me", "Bearer tok"},
+                                                     {base + "?x=1", "Bearer tok"},
+                                                     {base + "x/users", ""},
+                                                     {"https://127.0.0.1:1/api/users/me", ""},
+                                                     {"https://elsewhere.test/api", ""}}) {
         HttpRequest request;
         request.url = QUrl(address);
         runTask(client->_interceptor->onRequest(request));

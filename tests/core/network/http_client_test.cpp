@@ -26,13 +26,9 @@ const QString kTimeout = QStringLiteral("Le serveur ne répond pas.\nVérifiez v
 std::string messageOf(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const NetworkException& e) {
+    } catch (const NetworkException& e) { return e.message().toStdString(); } catch (const ServerException& e) {
         return e.message().toStdString();
-    } catch (const ServerException& e) {
-        return e.message().toStdString();
-    } catch (const std::exception& e) {
-        return errorText(e).toStdString();
-    }
+    } catch (const std::exception& e) { return errorText(e).toStdString(); }
 }
 
 QString decoded(const QUrl& url) { return QUrl::fromPercentEncoding(url.toEncoded()); }
@@ -41,9 +37,7 @@ QString decoded(const QUrl& url) { return QUrl::fromPercentEncoding(url.toEncode
 HttpFailure failureOf(QCoro::Task<HttpResponse>&& task) {
     try {
         runTask(std::move(task));
-    } catch (const HttpFailure& f) {
-        return f;
-    }
+    } catch (const HttpFailure& f) { return f; }
     ADD_FAILURE() << "the request succeeded";
     return HttpFailure(HttpFailureKind::unknown, {});
 }
@@ -60,9 +54,7 @@ std::shared_ptr<Pending> start(HttpClient& client, HttpRequest request) {
     [](HttpClient& c, HttpRequest r, std::shared_ptr<Pending> p) -> QCoro::Task<> {
         try {
             p->result = co_await c.fetch(std::move(r));
-        } catch (const HttpFailure& f) {
-            p->failure = f;
-        }
+        } catch (const HttpFailure& f) { p->failure = f; }
         p->done = true;
     }(client, std::move(request), pending);
     return pending;
@@ -150,7 +142,8 @@ TEST_F(ProviderClientTest, ATimeOutGivesItsMessageAndAScrubbedRequest) {
     ASSERT_TRUE(server.listen());
     auto client = build();
 
-    HttpRequest request = getRequest(server.url("/player_api.php?username=alice&password=s3cret&action=get_live_streams"));
+    HttpRequest request =
+        getRequest(server.url("/player_api.php?username=alice&password=s3cret&action=get_live_streams"));
     request.setHeader("Authorization", "Bearer abc");
     request.setHeader("X-Api-Key", "k");
     auto pending = start(*client, request);
@@ -370,7 +363,8 @@ TEST(ErrorInterceptor, MapsEachFailureToItsMessage) {
         {HttpFailure(HttpFailureKind::sendTimeout, provider), kTimeout},
         {HttpFailure(HttpFailureKind::receiveTimeout, provider), kTimeout},
         {HttpFailure(HttpFailureKind::badCertificate, provider), kUnexpected},
-        {HttpFailure(HttpFailureKind::badResponse, provider), "Erreur serveur (null).\nRéessayez ou vérifiez votre connexion."},
+        {HttpFailure(HttpFailureKind::badResponse, provider),
+         "Erreur serveur (null).\nRéessayez ou vérifiez votre connexion."},
         {HttpFailure(HttpFailureKind::cancel, provider), kUnexpected},
         {HttpFailure(HttpFailureKind::connectionError, provider, {}, transport("Failed host lookup: 'x'")), notFound},
         {HttpFailure(HttpFailureKind::connectionError, provider, {}, transport("getaddrinfo ENOTFOUND")), notFound},

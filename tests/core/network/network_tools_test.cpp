@@ -36,7 +36,8 @@ protected:
             const QString name = r.query.queryItemValue("name");
             if (name == "alias.test") return dnsAnswer(R"({"name":"alias.test","type":5,"data":"other.test."})");
             if (name == "odd.test") return dnsAnswer(R"({"type":1,"data":"not-an-address"})");
-            return dnsAnswer(R"({"type":5,"data":"cdn.test."},{"type":1,"data":"10.1.2.3"},{"type":1,"data":"10.9.9.9"})");
+            return dnsAnswer(
+                R"({"type":5,"data":"cdn.test."},{"type":1,"data":"10.1.2.3"},{"type":1,"data":"10.9.9.9"})");
         });
         config.dohResolverUrl = server.url("/dns-query").toString();
         resolver = std::make_unique<DohResolver>(preferences, config, transportFor(clock));
@@ -55,7 +56,8 @@ protected:
 TEST_F(DohResolverTest, SwitchedOffItSendsNothing) {
     runTask(resolver->setEnabled(false));
     EXPECT_FALSE(resolver->isEnabled());
-    EXPECT_EQ(runTask(resolver->transformUrl("http://iptv.test:8080/live/a/b/1.ts")), "http://iptv.test:8080/live/a/b/1.ts");
+    EXPECT_EQ(runTask(resolver->transformUrl("http://iptv.test:8080/live/a/b/1.ts")),
+              "http://iptv.test:8080/live/a/b/1.ts");
     EXPECT_FALSE(runTask(resolver->resolve("iptv.test")));
     runTask(resolver->warmup({"iptv.test"}));
     EXPECT_EQ(server.requestCount(), 0);
@@ -284,9 +286,8 @@ TEST_F(SpeedTest, ACompleteRunVisitsEveryPhase) {
     });
     const auto result = run();
     ASSERT_TRUE(result);
-    EXPECT_EQ(phases, (std::vector<SpeedTestPhase>{SpeedTestPhase::idle, SpeedTestPhase::ping,
-                                                   SpeedTestPhase::download, SpeedTestPhase::jitter,
-                                                   SpeedTestPhase::done}));
+    EXPECT_EQ(phases, (std::vector<SpeedTestPhase>{SpeedTestPhase::idle, SpeedTestPhase::ping, SpeedTestPhase::download,
+                                                   SpeedTestPhase::jitter, SpeedTestPhase::done}));
     EXPECT_EQ(provider.requestCount("/"), 15); // 5 pings + 10 jitter samples
     EXPECT_EQ(endpoint.lastRequest("/__down")->query.queryItemValue("bytes"), "10000000");
     EXPECT_EQ(endpoint.lastRequest("/__down")->header("User-Agent"), NetworkModule::kUserAgent);

@@ -83,7 +83,10 @@ TEST_F(ParentalControlTest, LockoutStepsOnTheClock) {
     EXPECT_TRUE(verify("1234"));
     EXPECT_EQ(ParentalControl::failedAttempts(), 0);
 
-    struct Step { int attempt; std::chrono::seconds lockout; };
+    struct Step {
+        int attempt;
+        std::chrono::seconds lockout;
+    };
     const Step steps[] = {{5, 30s}, {6, 30s}, {9, 30s}, {10, 120s}, {14, 120s}, {15, 600s}, {16, 600s}};
     int done = 0;
     for (const auto& step : steps) {
@@ -118,7 +121,12 @@ TEST_F(ParentalControlTest, LockoutAndCountSurviveARestart) {
 
 TEST_F(ParentalControlTest, ChildLockMatrix) {
     // {enabled, session unlocked before, child} -> locked
-    struct Case { bool enabled; bool unlocked; bool child; bool locked; };
+    struct Case {
+        bool enabled;
+        bool unlocked;
+        bool child;
+        bool locked;
+    };
     const Case cases[] = {
         {false, false, false, false}, {false, false, true, true}, {true, false, false, true},
         {true, true, false, false},   {true, true, true, true},   {true, false, true, true},
@@ -130,9 +138,7 @@ TEST_F(ParentalControlTest, ChildLockMatrix) {
         } else {
             runTask(ParentalControl::disable());
         }
-        if (c.unlocked) {
-            ASSERT_TRUE(verify("1234"));
-        }
+        if (c.unlocked) { ASSERT_TRUE(verify("1234")); }
         ParentalControl::setChildLock(c.child);
         EXPECT_EQ(ParentalControl::isLocked(), c.locked) << c.enabled << c.unlocked << c.child;
         if (c.child) {

@@ -112,7 +112,8 @@ TEST_F(MpvPlayerTest, DeadFormsGiveOneFailureWithoutCredentials) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* path : {"/live/viewer/s3cretpw/9.m3u8", "/live/viewer/s3cretpw/9.ts", "/live/viewer/s3cretpw/9"})
+        for (const char* path :
+             {"/live/viewer/s3cretpw/9.m3u8", "/live/viewer/s3cretpw/9.ts", "/live/viewer/s3cretpw/9"})
             server.route("GET", path, c.answer);
         server.clearRequests();
         auto manager = make();
@@ -244,9 +245,11 @@ TEST_F(MpvPlayerTest, OneAudioTrackGivesThreeAudioEntriesAndSubtitlesTurnOff) {
 
 TEST(MpvErrorText, ScrubsCredentials) {
     const std::vector<std::pair<QString, QString>> cases{
-        {"Failed to open http://u:pw@h/live/u/pw/1.ts.", "Failed to open http://h/live/***REDACTED***/***REDACTED***/1.ts."},
+        {"Failed to open http://u:pw@h/live/u/pw/1.ts.",
+         "Failed to open http://h/live/***REDACTED***/***REDACTED***/1.ts."},
         {"tcp: Connection to tcp://h:80?timeout=0 failed", "tcp: Connection to tcp://h:80?timeout=0 failed"},
-        {"http://h/p.php?username=a&password=b 404", "http://h/p.php?username=***REDACTED***&password=***REDACTED*** 404"},
+        {"http://h/p.php?username=a&password=b 404",
+         "http://h/p.php?username=***REDACTED***&password=***REDACTED*** 404"},
         {"no address here", "no address here"},
     };
     for (const auto& [in, out] : cases) {

@@ -57,7 +57,8 @@ TEST(PlayerFallbacks, OtherFormsOfAnAddress) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(PlayerManager::fallbacksFor(QString::fromUtf8(c.address), QString::fromLatin1(c.preferred)), c.expected);
+        EXPECT_EQ(PlayerManager::fallbacksFor(QString::fromUtf8(c.address), QString::fromLatin1(c.preferred)),
+                  c.expected);
     }
 }
 
@@ -73,7 +74,8 @@ TEST_F(PlayerManagerTest, FallsBackOnlyOnLoadFailuresAndFailsOnceWhenUsedUp) {
 
     Q_EMIT engine->loadFailed("first");
     Q_EMIT engine->loadFailed("second");
-    EXPECT_EQ(engine->opened, (QStringList{"http://h/live/u/p/1.m3u8", "http://h/live/u/p/1.ts", "http://h/live/u/p/1"}));
+    EXPECT_EQ(engine->opened,
+              (QStringList{"http://h/live/u/p/1.m3u8", "http://h/live/u/p/1.ts", "http://h/live/u/p/1"}));
     EXPECT_EQ(manager->currentAddress(), "http://h/live/u/p/1");
     EXPECT_EQ(failed.count(), 0);
 
@@ -127,9 +129,11 @@ TEST_F(PlayerManagerTest, RefusesSchemesOutsideThePlayableList) {
         bool opens;
     };
     const std::vector<Case> cases{
-        {"file:///etc/passwd", false}, {"/etc/passwd", false},         {"edl://%0%/etc/passwd", false},
-        {"av://v4l2:/dev/video0", false}, {"data://text/plain,x", false}, {"127.0.0.1/live/1.ts", false},
-        {"rtsp://127.0.0.1/cam", true},  {"rtmp://127.0.0.1/live/x", true}, {"https://127.0.0.1/a.m3u8", true},
+        {"file:///etc/passwd", false},      {"/etc/passwd", false},
+        {"edl://%0%/etc/passwd", false},    {"av://v4l2:/dev/video0", false},
+        {"data://text/plain,x", false},     {"127.0.0.1/live/1.ts", false},
+        {"rtsp://127.0.0.1/cam", true},     {"rtmp://127.0.0.1/live/x", true},
+        {"https://127.0.0.1/a.m3u8", true},
     };
     auto manager = make();
     for (const auto& c : cases) {
@@ -268,8 +272,8 @@ TEST(PlayerBufferSize, FromThePreference) {
 TEST_F(PlayerManagerTest, StreamInfoParsesWhatTheEngineReports) {
     auto manager = make();
     EXPECT_EQ(manager->getStreamInfo(), StreamInfo{});
-    engine->values = {{"video-bitrate", "2500000"}, {"audio-bitrate", "junk"}, {"width", "640"},
-                      {"height", "360"},           {"estimated-vf-fps", "25.000000"}, {"video-codec", "h264"}};
+    engine->values = {{"video-bitrate", "2500000"},      {"audio-bitrate", "junk"}, {"width", "640"}, {"height", "360"},
+                      {"estimated-vf-fps", "25.000000"}, {"video-codec", "h264"}};
     const StreamInfo info = manager->getStreamInfo();
     EXPECT_EQ(info, (StreamInfo{2500, 0, 640, 360, 25, QString("h264")}));
 }

@@ -38,9 +38,9 @@ TEST(SubtitleStyle, UnknownStoredNamesGiveTheDefaultsAndStayStored) {
         const char* key;
         const char* stored;
     };
-    for (const Case& c : {Case{"subtitle_font_size", "huge"}, Case{"subtitle_font_size", "Medium"},
-                          Case{"subtitle_font_size", ""}, Case{"subtitle_color", "red"},
-                          Case{"subtitle_background", "opaque"}}) {
+    for (const Case& c :
+         {Case{"subtitle_font_size", "huge"}, Case{"subtitle_font_size", "Medium"}, Case{"subtitle_font_size", ""},
+          Case{"subtitle_color", "red"}, Case{"subtitle_background", "opaque"}}) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
         PreferencesStore preferences;
         preferences.setString(c.key, c.stored);
@@ -81,9 +81,9 @@ TEST(SubtitleStyle, BackgroundsMapToBoxOrOutline) {
         const char* backColor;
         const char* borderSize;
     };
-    for (const Case& c : {Case{SubtitleBackground::none, "#00000000", "2"},
-                          Case{SubtitleBackground::semiTransparent, "#AA000000", "6"},
-                          Case{SubtitleBackground::solid, "#FF000000", "6"}}) {
+    for (const Case& c :
+         {Case{SubtitleBackground::none, "#00000000", "2"}, Case{SubtitleBackground::semiTransparent, "#AA000000", "6"},
+          Case{SubtitleBackground::solid, "#FF000000", "6"}}) {
         SCOPED_TRACE(nameOf(c.background));
         const auto config =
             SubtitleStylePreference::configurationFor(SubtitleFontSize::medium, SubtitleColor::white, c.background);
@@ -103,12 +103,14 @@ TEST(TrackSelection, AutoAndNoEntriesComeFirstAndLabelsFallBack) {
         {"id": 2, "type": "sub"}
     ])";
     const TrackSelection s = TrackSelection::parse(list, "2", "1");
-    const QList<TrackEntry> audio{{"auto", "Audio auto", false}, {"no", "Audio no", false},
-                                  {"1", "<b>Director</b> & commentary", false}, {"2", "fra", true},
+    const QList<TrackEntry> audio{{"auto", "Audio auto", false},
+                                  {"no", "Audio no", false},
+                                  {"1", "<b>Director</b> & commentary", false},
+                                  {"2", "fra", true},
                                   {"3", "Audio 3", false}};
     EXPECT_EQ(s.audio, audio);
-    const QList<TrackEntry> subs{{"auto", "Sub auto", false}, {"no", "Sub no", false}, {"1", "fra", true},
-                                 {"2", "Sub 2", false}};
+    const QList<TrackEntry> subs{
+        {"auto", "Sub auto", false}, {"no", "Sub no", false}, {"1", "fra", true}, {"2", "Sub 2", false}};
     EXPECT_EQ(s.subtitles, subs);
     EXPECT_FALSE(s.subtitlesOff);
     EXPECT_TRUE(s.hasAlternativeAudio());

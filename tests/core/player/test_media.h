@@ -29,7 +29,7 @@ public:
     void serve(TestHttpServer& server, const QString& prefix = QStringLiteral("/media/")) const {
         const auto files = QDir(dir_.path()).entryList(QDir::Files);
         for (const QString& name : files) {
-            const QByteArray type = name.endsWith(".m3u8") ? "application/vnd.apple.mpegurl"
+            const QByteArray type = name.endsWith(".m3u8")  ? "application/vnd.apple.mpegurl"
                                     : name.endsWith(".mp4") ? "video/mp4"
                                                             : "video/mp2t";
             server.route("GET", prefix + name, TestResponse::text(bytes(name), 200, type));
@@ -48,10 +48,19 @@ private:
     TestMedia() {
         // libmpv refuses to start under another numeric locale (the app sets it in main).
         std::setlocale(LC_NUMERIC, "C");
-        const QStringList source{"-v",  "error", "-y", "-f", "lavfi", "-i", "smptebars=size=640x360:rate=25:duration=10",
-                                 "-f", "lavfi", "-i", "sine=frequency=440:duration=10"};
-        const QStringList video{"-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt", "yuv420p",
-                                "-c:a", "aac", "-shortest"};
+        const QStringList source{"-v",
+                                 "error",
+                                 "-y",
+                                 "-f",
+                                 "lavfi",
+                                 "-i",
+                                 "smptebars=size=640x360:rate=25:duration=10",
+                                 "-f",
+                                 "lavfi",
+                                 "-i",
+                                 "sine=frequency=440:duration=10"};
+        const QStringList video{"-c:v",     "libx264", "-preset", "ultrafast", "-g",       "25",
+                                "-pix_fmt", "yuv420p", "-c:a",    "aac",       "-shortest"};
         ok_ = dir_.isValid() && run(source + video + QStringList{"-movflags", "+faststart", path("clip.mp4")}) &&
               run(source + video + QStringList{"-f", "mpegts", path("clip.ts")}) &&
               run(source + video +

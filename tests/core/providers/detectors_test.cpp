@@ -48,7 +48,9 @@ TEST(CategorySorter, SortGroupsAndOrder) {
         {"lower-case france is preferred", {"Action", "chaînes de france"}, {"FR"}, {"chaînes de france", "Action"}},
         {"VOSTFR only with its region", {"Action", "VOSTFR: Séries"}, {"FR"}, {"Action", "VOSTFR: Séries"}},
         {"VOSTFR among the regions", {"Action", "VOSTFR: Séries"}, {"FR", "VOSTFR"}, {"VOSTFR: Séries", "Action"}},
-        {"Cyrillic keyword after upper-casing", {"Action", QString::fromUtf8("русский спорт")}, {"RU"},
+        {"Cyrillic keyword after upper-casing",
+         {"Action", QString::fromUtf8("русский спорт")},
+         {"RU"},
          {QString::fromUtf8("русский спорт"), "Action"}},
         {"code-unit order: upper case before lower case", {"b", "a", "B", "A"}, {"FR"}, {"A", "B", "a", "b"}},
         {"unknown region adds nothing", {"Zeta", "FR Films"}, {"XX"}, {"FR Films", "Zeta"}},
@@ -107,12 +109,24 @@ TEST(CategorySorter, DeviceFilterSwitch) {
 }
 
 TEST(LanguageDetector, LanguageTagsAndLabels) {
-    const std::vector<std::pair<QString, QString>> cases{
-        {"Films VOSTFR", "VOSTFR"},  {"multi audio", "VOSTFR"}, {"FR| Sport", "FR"},    {"Sport |FR", "FR"},
-        {"Le FR direct", "FR"},      {"FR", "FR"},              {"Cinéma fr", "FR"},    {"France", "Autre"},
-        {"FR-Sport", "Autre"},       {"FR: Sport", "Autre"},    {"Français", "Autre"},  {"EN | Kids", "EN"},
-        {"ar|news", "AR"},           {"ru", "RU"},              {"NL Sport", "NL"},     {"", "Autre"},
-        {"EN FR", "FR"},             {"tr |x| de", "DE"}};
+    const std::vector<std::pair<QString, QString>> cases{{"Films VOSTFR", "VOSTFR"},
+                                                         {"multi audio", "VOSTFR"},
+                                                         {"FR| Sport", "FR"},
+                                                         {"Sport |FR", "FR"},
+                                                         {"Le FR direct", "FR"},
+                                                         {"FR", "FR"},
+                                                         {"Cinéma fr", "FR"},
+                                                         {"France", "Autre"},
+                                                         {"FR-Sport", "Autre"},
+                                                         {"FR: Sport", "Autre"},
+                                                         {"Français", "Autre"},
+                                                         {"EN | Kids", "EN"},
+                                                         {"ar|news", "AR"},
+                                                         {"ru", "RU"},
+                                                         {"NL Sport", "NL"},
+                                                         {"", "Autre"},
+                                                         {"EN FR", "FR"},
+                                                         {"tr |x| de", "DE"}};
     for (const auto& [name, tag] : cases) EXPECT_EQ(LanguageDetector::detectLanguage(name), tag) << name.toStdString();
 
     EXPECT_EQ(LanguageDetector::languageLabel("FR"), QString::fromUtf8("Français"));
@@ -122,11 +136,19 @@ TEST(LanguageDetector, LanguageTagsAndLabels) {
 }
 
 TEST(LanguageDetector, GenreRulesFirstMatchWins) {
-    const std::vector<std::pair<QString, QString>> cases{
-        {"SPORT NEWS", "Sport"},   {"Infos 24", "News"},          {"ciné club", "Films"},  {"Séries TV", "Séries"},
-        {"documentaires", "Documentaire"}, {"jeunesse", "Enfants"}, {"Musique", "Musique"},
-        {"Entertainment", "Divertissement"}, {"food network", "Cuisine"}, {"Discovery", "Nature"},
-        {"radio fm", "Radio"},     {"Divers", "Autre"},           {"", "Autre"}};
+    const std::vector<std::pair<QString, QString>> cases{{"SPORT NEWS", "Sport"},
+                                                         {"Infos 24", "News"},
+                                                         {"ciné club", "Films"},
+                                                         {"Séries TV", "Séries"},
+                                                         {"documentaires", "Documentaire"},
+                                                         {"jeunesse", "Enfants"},
+                                                         {"Musique", "Musique"},
+                                                         {"Entertainment", "Divertissement"},
+                                                         {"food network", "Cuisine"},
+                                                         {"Discovery", "Nature"},
+                                                         {"radio fm", "Radio"},
+                                                         {"Divers", "Autre"},
+                                                         {"", "Autre"}};
     for (const auto& [name, genre] : cases) EXPECT_EQ(LanguageDetector::detectGenre(name), genre) << name.toStdString();
 }
 
@@ -147,12 +169,20 @@ TEST(CountryDetector, TablesAreComplete) {
 }
 
 TEST(CountryDetector, DetectTable) {
-    const std::vector<std::pair<QString, std::optional<QString>>> cases{
-        {"FR: TF1 HD", "FR"},          {"uk | Sky", "GB"},          {"  de|x", "DE"},
-        {"FRA: Sport", std::nullopt},  {"FRA: Canal+ Sport", "FR"}, {"Ciné CANAL+ HD", "FR"},
-        {"BBC One HD", "GB"},          {"RTL NL", "DE"},            {"CBC", "EG"},
-        {"Totally unknown", std::nullopt}, {"", std::nullopt},      {QString::fromUtf8("ПЕРВЫЙ КАНАЛ"), "RU"},
-        {"XX: rai 1", "IT"},           {"tv\u00A0:x", std::nullopt}};
+    const std::vector<std::pair<QString, std::optional<QString>>> cases{{"FR: TF1 HD", "FR"},
+                                                                        {"uk | Sky", "GB"},
+                                                                        {"  de|x", "DE"},
+                                                                        {"FRA: Sport", std::nullopt},
+                                                                        {"FRA: Canal+ Sport", "FR"},
+                                                                        {"Ciné CANAL+ HD", "FR"},
+                                                                        {"BBC One HD", "GB"},
+                                                                        {"RTL NL", "DE"},
+                                                                        {"CBC", "EG"},
+                                                                        {"Totally unknown", std::nullopt},
+                                                                        {"", std::nullopt},
+                                                                        {QString::fromUtf8("ПЕРВЫЙ КАНАЛ"), "RU"},
+                                                                        {"XX: rai 1", "IT"},
+                                                                        {"tv\u00A0:x", std::nullopt}};
     for (const auto& [name, code] : cases) EXPECT_EQ(CountryDetector::detect(name), code) << name.toStdString();
 }
 

@@ -29,7 +29,8 @@ TEST(StoredForm, MasksCredentialShapesTheStrippingLeaves) {
         {"http://h/series/u/p/9.mp4", "http://h/series/{cred}/{cred}/9.mp4"},
         {"http://h/live/{cred}/{cred}/1.ts", "http://h/live/{cred}/{cred}/1.ts"},
         {"http://h/LIVE/u/p/1.ts", "http://h/LIVE/{cred}/{cred}/1.ts"},
-        {"http://h/get.php?username=u&password=p&type=m3u", "http://h/get.php?username={cred}&password={cred}&type=m3u"},
+        {"http://h/get.php?username=u&password=p&type=m3u",
+         "http://h/get.php?username={cred}&password={cred}&type=m3u"},
         {"http://u:p@h/stream.ts", "http://h/stream.ts"},
         {"https://cdn.example/hls/index.m3u8", "https://cdn.example/hls/index.m3u8"},
         {"42", "42"}};
@@ -74,10 +75,9 @@ TEST(ActiveProfileSourceTest, SecuredMarkerReadsTheSecureStore) {
             ProfilesCompanion::insert("B", "http://srv.example:8080", "eve", ActiveProfileProvider::kSecuredMarker)));
         runTask(secure->saveProfilePassword(withEntry, "p/w"));
 
-        ProviderService service(NetworkModule::buildHttpClient(DeploymentConfig{}, HttpClientOptions{}),
-                                std::make_shared<ActiveProfileSource>(
-                                    std::make_shared<ActiveProfileProvider>(db, prefs, secure)),
-                                prefs);
+        ProviderService service(
+            NetworkModule::buildHttpClient(DeploymentConfig{}, HttpClientOptions{}),
+            std::make_shared<ActiveProfileSource>(std::make_shared<ActiveProfileProvider>(db, prefs, secure)), prefs);
         prefs->setInt("active_profile_id", int(withEntry));
         auto client = runTask(service.getProvider());
         EXPECT_EQ(client->buildVodUrl("1", "mkv"), "http://srv.example:8080/movie/bob/p%2Fw/1.mkv");

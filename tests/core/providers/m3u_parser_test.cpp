@@ -16,8 +16,8 @@
 
 void PrintTo(const M3uEntry& e, std::ostream* os) {
     const auto opt = [](const std::optional<QString>& v) { return v ? '"' + v->toStdString() + '"' : "none"; };
-    *os << "{" << e.name.toStdString() << " | " << e.streamUrl.toStdString() << " | logo " << opt(e.logo)
-        << " | group " << opt(e.group) << " | id " << opt(e.tvgId) << " | tvg name " << opt(e.tvgName) << "}";
+    *os << "{" << e.name.toStdString() << " | " << e.streamUrl.toStdString() << " | logo " << opt(e.logo) << " | group "
+        << opt(e.group) << " | id " << opt(e.tvgId) << " | tvg name " << opt(e.tvgName) << "}";
 }
 
 namespace {
@@ -101,21 +101,22 @@ TEST(M3uParser, EntryFieldsAndPairing) {
 
 TEST(M3uParser, OnlyAllowedSchemesBecomeEntries) {
     const std::vector<std::pair<QString, bool>> cases{
-        {"http://h/a", true},          {"https://h/a", true},   {"HTTPS://h/a", true},  {"rtmp://h/a", true},
-        {"rtmps://h/a", true},         {"rtmpe://h/a", true},   {"rtsp://h/a", true},   {"rtsps://h/a", true},
-        {"rtp://@h:1", true},          {"udp://@239.1.1.1:5", true}, {"srt://h:9000", true}, {"mms://h/a", true},
-        {"MMSH://h/a", true},          {"mmst://h/a", true},
-        {"file:///etc/passwd", false}, {"/etc/passwd", false},  {"C:\\Windows\\x.ts", false}, {"../x.ts", false},
-        {"javascript:alert(1)", false}, {"smb://h/share", false}, {"mms:/h/a", false},  {"srtp://h/a", false},
-        {"http:/h/a", false},          {"httpx://h/a", false},  {"data:text/plain,hi", false}, {"data://x", false},
-        {"ftp://h/a", false}};
+        {"http://h/a", true},           {"https://h/a", true},        {"HTTPS://h/a", true},
+        {"rtmp://h/a", true},           {"rtmps://h/a", true},        {"rtmpe://h/a", true},
+        {"rtsp://h/a", true},           {"rtsps://h/a", true},        {"rtp://@h:1", true},
+        {"udp://@239.1.1.1:5", true},   {"srt://h:9000", true},       {"mms://h/a", true},
+        {"MMSH://h/a", true},           {"mmst://h/a", true},         {"file:///etc/passwd", false},
+        {"/etc/passwd", false},         {"C:\\Windows\\x.ts", false}, {"../x.ts", false},
+        {"javascript:alert(1)", false}, {"smb://h/share", false},     {"mms:/h/a", false},
+        {"srtp://h/a", false},          {"http:/h/a", false},         {"httpx://h/a", false},
+        {"data:text/plain,hi", false},  {"data://x", false},          {"ftp://h/a", false}};
     for (const auto& [address, allowed] : cases) {
         EXPECT_EQ(PlayableSchemes::isAllowed(address), allowed) << address.toStdString();
         const auto entries = parseBoth("#EXTM3U\n#EXTINF:-1,X\n" + address + "\n#EXTINF:-1,Y\nhttp://ok\n");
         EXPECT_EQ(names(entries), allowed ? QStringList({"X", "Y"}) : QStringList({"Y"})) << address.toStdString();
     }
-    EXPECT_EQ(PlayableSchemes::allowed(), QStringList({"http", "https", "rtmp", "rtmps", "rtmpe", "rtsp", "rtsps", "rtp",
-                                                       "udp", "srt", "mms", "mmsh", "mmst"}));
+    EXPECT_EQ(PlayableSchemes::allowed(), QStringList({"http", "https", "rtmp", "rtmps", "rtmpe", "rtsp", "rtsps",
+                                                       "rtp", "udp", "srt", "mms", "mmsh", "mmst"}));
 }
 
 TEST(M3uParser, SurvivesHugeLinesTruncationAndBinary) {
@@ -127,7 +128,8 @@ TEST(M3uParser, SurvivesHugeLinesTruncationAndBinary) {
     EXPECT_TRUE(parseBoth(huge).isEmpty());
 
     // truncated in the middle of an entry
-    const QString full = "#EXTM3U\n#EXTINF:-1 group-title=\"G\",A\nhttp://h/a\n#EXTINF:-1 group-title=\"G\",B\nhttp://h/b\n";
+    const QString full =
+        "#EXTM3U\n#EXTINF:-1 group-title=\"G\",A\nhttp://h/a\n#EXTINF:-1 group-title=\"G\",B\nhttp://h/b\n";
     for (int cut = 0; cut <= full.size(); ++cut) {
         const auto parsed = parseBoth(full.first(cut));
         EXPECT_LE(parsed.size(), 2);
@@ -303,8 +305,12 @@ TEST(StringHash, MatchesTheOneAtATimeAlgorithm) {
         h &= (1u << 30) - 1;
         return uint32_t(h == 0 ? 1 : h);
     };
-    const std::vector<std::u16string> inputs{u"", u"a", u"http://h/live/1.m3u8", u"https://exemple.fr/chaîne/é.ts",
-                                             u"http://h/\U0001F4FA.ts", std::u16string(5000, u'z')};
+    const std::vector<std::u16string> inputs{u"",
+                                             u"a",
+                                             u"http://h/live/1.m3u8",
+                                             u"https://exemple.fr/chaîne/é.ts",
+                                             u"http://h/\U0001F4FA.ts",
+                                             std::u16string(5000, u'z')};
     for (const auto& s : inputs) {
         const quint32 h = stringHash30(QStringView(s));
         EXPECT_EQ(h, reference(s));

@@ -68,7 +68,7 @@ TEST_F(XtreamProviderTest, UnexpectedShapesGiveEmptyResults) {
     XtreamProvider ok(http, host(), port(), server.username, server.password);
     server.http().route("GET", "/player_api.php", [](const RecordedRequest& r) {
         const QString action = r.query.queryItemValue("action");
-        if (action == "get_vod_info") return TestResponse::json(R"([{"info":{}}])");                // list for a map
+        if (action == "get_vod_info") return TestResponse::json(R"([{"info":{}}])"); // list for a map
         if (action == "get_series_info") return TestResponse::text("<html>Erreur</html>", 200, "text/html");
         if (action == "get_vod_streams") return TestResponse::text(R"([{"stream_id":"12"}])", 200, "text/html");
         if (action == "get_series") return TestResponse::json("");
@@ -109,8 +109,7 @@ TEST(M3uProviderCatalogue, CategoriesByFirstAppearanceAndStreamsByCategory) {
                                   {"empty", "http://h/5", std::nullopt, "", std::nullopt, std::nullopt}};
     const QJsonArray categories = M3uProvider::buildCategories(entries);
     ASSERT_EQ(categories.size(), 2);
-    EXPECT_EQ(categories[0].toObject(),
-              (QJsonObject{{"category_id", "0"}, {"category_name", "A"}, {"parent_id", 0}}));
+    EXPECT_EQ(categories[0].toObject(), (QJsonObject{{"category_id", "0"}, {"category_name", "A"}, {"parent_id", 0}}));
     EXPECT_EQ(categories[1].toObject().value("category_name").toString(), "B");
 
     const QJsonArray b = M3uProvider::streamMaps(entries, categories, QString("1"));
@@ -189,7 +188,8 @@ TEST_F(StalkerProviderTest, SignsInWithMacCookieAndToken) {
     EXPECT_EQ(keysOf(requests[0]), QStringList({"type", "action", "JsHttpRequest"}));
     EXPECT_EQ(requests[0].query.queryItemValue("JsHttpRequest"), "1-xml");
     EXPECT_FALSE(requests[0].hasHeader("Authorization"));
-    EXPECT_EQ(requests[0].header("Cookie"), "mac=" + server.macAddress.toUtf8() + "; stb_lang=en; timezone=Europe/Paris");
+    EXPECT_EQ(requests[0].header("Cookie"),
+              "mac=" + server.macAddress.toUtf8() + "; stb_lang=en; timezone=Europe/Paris");
     EXPECT_EQ(requests[0].header("X-User-Agent"), "Model: MAG250; Link: WiFi");
     EXPECT_EQ(requests[1].query.queryItemValue("action"), "get_profile");
     EXPECT_EQ(requests[1].header("Authorization"), "Bearer " + server.stalkerToken.toUtf8());
@@ -270,7 +270,8 @@ TEST_F(StalkerProviderTest, OddListAnswersAndThePageLimit) {
         EXPECT_EQ(runTask(stalker.getLiveStreams()).size(), c.items) << c.label;
     }
     // a portal that claims far more than it ever sends is asked at most 500 times
-    server.http().route("GET", "/portal.php", TestResponse::json(R"({"js":{"total_items":1000000,"data":[{"id":"x"}]}})"));
+    server.http().route("GET", "/portal.php",
+                        TestResponse::json(R"({"js":{"total_items":1000000,"data":[{"id":"x"}]}})"));
     server.http().clearRequests();
     EXPECT_EQ(runTask(stalker.getVodStreams()).size(), StalkerProvider::maxPages);
     EXPECT_EQ(server.http().requests().size(), StalkerProvider::maxPages);
@@ -333,8 +334,7 @@ TEST_F(FastOgtProviderTest, LoginDiagnostics) {
     const QByteArray longText = "\"" + QByteArray(300, 'a') + "\"";
     server.http().route("POST", "/server/login", TestResponse::json(longText));
     EXPECT_FALSE(runTask(fast.authenticate()));
-    EXPECT_EQ(fast.lastError(),
-              "FastOGT login: pas de token dans la réponse (text: " + QString(200, 'a') + "...)");
+    EXPECT_EQ(fast.lastError(), "FastOGT login: pas de token dans la réponse (text: " + QString(200, 'a') + "...)");
 
     // refused with an error status, and the server answers the Xtream Codes probe
     server.http().route("POST", "/server/login", TestResponse::json(R"({"error":"no"})", 403));

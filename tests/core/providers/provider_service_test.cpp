@@ -32,9 +32,7 @@ public:
 QString authMessage(QCoro::Task<std::shared_ptr<StreamingProvider>>&& task) {
     try {
         runTask(std::move(task));
-    } catch (const AuthException& e) {
-        return e.message();
-    }
+    } catch (const AuthException& e) { return e.message(); }
     return QStringLiteral("(no AuthException)");
 }
 
@@ -61,7 +59,7 @@ TEST(ProviderService, HostPortSplit) {
 
 TEST(ProviderFactory, BuildsEachKindFromItsSettings) {
     auto http = providerHttpClient();
-    const ProviderSettings s{{"host", "http://h/"}, {"port", "8080"}, {"username", "u"}, {"password", "p"},
+    const ProviderSettings s{{"host", "http://h/"},        {"port", "8080"},       {"username", "u"}, {"password", "p"},
                              {"url", "http://h/list.m3u"}, {"macAddress", "00:11"}};
     auto xtream = std::dynamic_pointer_cast<XtreamProvider>(ProviderFactory::create(ProviderType::xtream, s, http));
     ASSERT_TRUE(xtream);
@@ -75,7 +73,8 @@ TEST(ProviderFactory, BuildsEachKindFromItsSettings) {
     EXPECT_TRUE(std::dynamic_pointer_cast<M3uProvider>(ProviderFactory::create(ProviderType::m3u, s, http)));
 
     const ProviderSettings bare{{"host", "http://h"}};
-    auto noPort = std::dynamic_pointer_cast<StalkerProvider>(ProviderFactory::create(ProviderType::stalker, bare, http));
+    auto noPort =
+        std::dynamic_pointer_cast<StalkerProvider>(ProviderFactory::create(ProviderType::stalker, bare, http));
     EXPECT_EQ(noPort->_portalUrl(), "http://h/portal.php");
 }
 
@@ -182,9 +181,7 @@ TEST_F(ProviderServiceTest, OverlappingCallsShareOneSignIn) {
     const auto failing = [&]() -> QCoro::Task<> {
         try {
             co_await service.getProvider();
-        } catch (const AuthException&) {
-            ++failures;
-        }
+        } catch (const AuthException&) { ++failures; }
     };
     auto d = failing();
     auto e = failing();

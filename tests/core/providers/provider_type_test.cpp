@@ -7,9 +7,9 @@
 
 TEST(ProviderType, FromStringIsExactAndFallsBackToXtream) {
     const std::vector<std::pair<QString, ProviderType::Value>> cases{
-        {"xtream", ProviderType::xtream}, {"fastogt", ProviderType::fastogt}, {"m3u", ProviderType::m3u},
-        {"stalker", ProviderType::stalker}, {"Xtream", ProviderType::xtream}, {"M3U", ProviderType::xtream},
-        {"Stalker", ProviderType::xtream},  {" m3u", ProviderType::xtream},   {"", ProviderType::xtream},
+        {"xtream", ProviderType::xtream},   {"fastogt", ProviderType::fastogt}, {"m3u", ProviderType::m3u},
+        {"stalker", ProviderType::stalker}, {"Xtream", ProviderType::xtream},   {"M3U", ProviderType::xtream},
+        {"Stalker", ProviderType::xtream},  {" m3u", ProviderType::xtream},     {"", ProviderType::xtream},
         {"iptv", ProviderType::xtream}};
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(ProviderType::fromString(text), expected) << text.toStdString();

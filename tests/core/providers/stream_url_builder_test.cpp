@@ -14,10 +14,16 @@ TEST(StreamUrlBuilder, BuildsApiAndStreamAddresses) {
 }
 
 TEST(StreamUrlBuilder, EncodesOnlyCharactersThatChangeTheAddressStructure) {
-    const std::vector<std::pair<QString, QString>> cases{
-        {"plain", "plain"},       {"a/b", "a%2Fb"},     {"a?b", "a%3Fb"},         {"a#b", "a%23b"},
-        {"100%", "100%25"},       {"a b", "a%20b"},     {"tab\there", "tab%09here"}, {"é@:&+=", "é@:&+="},
-        {"{cred}", "{cred}"},     {"", ""}};
+    const std::vector<std::pair<QString, QString>> cases{{"plain", "plain"},
+                                                         {"a/b", "a%2Fb"},
+                                                         {"a?b", "a%3Fb"},
+                                                         {"a#b", "a%23b"},
+                                                         {"100%", "100%25"},
+                                                         {"a b", "a%20b"},
+                                                         {"tab\there", "tab%09here"},
+                                                         {"é@:&+=", "é@:&+="},
+                                                         {"{cred}", "{cred}"},
+                                                         {"", ""}};
     for (const auto& [raw, encoded] : cases) EXPECT_EQ(StreamUrlBuilder::encodeCredential(raw), encoded);
 
     const QString url = StreamUrlBuilder::live("http://h", "us er", "p/w#1?", 5);
@@ -105,6 +111,7 @@ TEST(StreamUrlBuilder, RestoresOnlyForTheActiveProfilesServer) {
     EXPECT_EQ(StreamUrlBuilder::restoreCredentials("http://x/a.ts", "http://x", "u", "p"), "http://x/a.ts");
     // round trip
     const QString built = StreamUrlBuilder::vod("http://h:1", "a b", "c#d", 3, "mp4");
-    EXPECT_EQ(StreamUrlBuilder::restoreCredentials(StreamUrlBuilder::stripCredentials(built), "http://h:1", "a b", "c#d"),
-              built);
+    EXPECT_EQ(
+        StreamUrlBuilder::restoreCredentials(StreamUrlBuilder::stripCredentials(built), "http://h:1", "a b", "c#d"),
+        built);
 }

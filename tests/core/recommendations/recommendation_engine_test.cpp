@@ -17,16 +17,20 @@ struct Movie {
 };
 
 VodItemsCompanion movieRow(const Movie& m) {
-    return VodItemsCompanion{.id = m.id, .name = m.name.isEmpty() ? "Film " + m.id : m.name,
-                             .streamUrl = "http://h/movie/{cred}/{cred}/" + m.id + ".mkv", .categoryId = m.category,
-                             .containerExtension = "mkv", .rating = m.rating, .isFavorite = m.favorite,
+    return VodItemsCompanion{.id = m.id,
+                             .name = m.name.isEmpty() ? "Film " + m.id : m.name,
+                             .streamUrl = "http://h/movie/{cred}/{cred}/" + m.id + ".mkv",
+                             .categoryId = m.category,
+                             .containerExtension = "mkv",
+                             .rating = m.rating,
+                             .isFavorite = m.favorite,
                              .lastPosition = m.position};
 }
 
 SeriesItemsCompanion seriesRow(const QString& id, std::optional<double> rating, const QString& category,
                                bool favorite = false) {
-    return SeriesItemsCompanion{.id = id, .name = "Série " + id, .categoryId = category, .rating = rating,
-                                .isFavorite = favorite};
+    return SeriesItemsCompanion{
+        .id = id, .name = "Série " + id, .categoryId = category, .rating = rating, .isFavorite = favorite};
 }
 
 template <class List>
@@ -100,9 +104,7 @@ protected:
     std::shared_ptr<RecommendationEngine> engine;
 };
 
-TEST_F(RecommendationEngineTest, AnEmptyCatalogueGivesNoRowAtAll) {
-    EXPECT_TRUE(generate({}, {"1"}).isEmpty());
-}
+TEST_F(RecommendationEngineTest, AnEmptyCatalogueGivesNoRowAtAll) { EXPECT_TRUE(generate({}, {"1"}).isEmpty()); }
 
 TEST_F(RecommendationEngineTest, SectionsComeInTheirFixedOrderWithTheirEmojis) {
     addMovies({{"fav", 5.0, "action", true},
@@ -113,9 +115,9 @@ TEST_F(RecommendationEngineTest, SectionsComeInTheirFixedOrderWithTheirEmojis) {
     addSeries({seriesRow("s1", 8.0, "action"), seriesRow("s2", 7.0, "drame")});
 
     const auto sections = generate({}, {"drame"});
-    EXPECT_EQ(titles(sections), QStringList({"Pour toi", "Parce que vous avez vu \"Le film vu\"",
-                                             "Top dans vos catégories", "Séries recommandées", "Les mieux notés",
-                                             "À découvrir"}));
+    EXPECT_EQ(titles(sections),
+              QStringList({"Pour toi", "Parce que vous avez vu \"Le film vu\"", "Top dans vos catégories",
+                           "Séries recommandées", "Les mieux notés", "À découvrir"}));
     QStringList emojis;
     for (const auto& s : sections) emojis << s.emoji;
     EXPECT_EQ(emojis, QStringList({"✨", "🎬", "⭐", "📺", "🏆", "🔮"}));
@@ -208,7 +210,8 @@ TEST_F(RecommendationEngineTest, ExcludedCategoriesAreDroppedAfterTheLimitWithou
 
 TEST_F(RecommendationEngineTest, TopInFavoriteCategoriesNeedsFavouritesOrWatchedChannels) {
     addRatedMovies("m", 3, "12");
-    runTask(db->upsertChannels({ChannelsCompanion::insert("ch1", "Info 24", "http://h/live/{cred}/{cred}/1.ts", "12")}));
+    runTask(
+        db->upsertChannels({ChannelsCompanion::insert("ch1", "Info 24", "http://h/live/{cred}/{cred}/1.ts", "12")}));
     EXPECT_FALSE(find(generate(), "Top dans vos catégories"));
 
     // Statistics naming nothing in the catalogue add no category.
@@ -271,7 +274,9 @@ TEST_F(RecommendationEngineTest, WithoutFavouritesOrProgressTheSeriesRowIsThePop
 }
 
 TEST_F(RecommendationEngineTest, AnUnratedCatalogueLeavesOnlySeriesRows) {
-    addMovies({{"fav", std::nullopt, "action", true}, {"seen", std::nullopt, "action", false, 600}, {"m", std::nullopt, "drame"}});
+    addMovies({{"fav", std::nullopt, "action", true},
+               {"seen", std::nullopt, "action", false, 600},
+               {"m", std::nullopt, "drame"}});
     addSeries({seriesRow("s1", 8.0, "action")});
     EXPECT_EQ(titles(generate({}, {"action", "drame"})), QStringList({"Pour toi", "Séries recommandées"}));
     EXPECT_TRUE(find(generate({}, {"action"}), "Pour toi")->movies.isEmpty());
@@ -279,8 +284,11 @@ TEST_F(RecommendationEngineTest, AnUnratedCatalogueLeavesOnlySeriesRows) {
 
 TEST_F(RecommendationEngineTest, DiscoveriesComeFromUnknownCategoriesInAnyOrder) {
     // 7 eligible: the known categories (a favourite's, one in progress) and the excluded one are left out.
-    addMovies({{"fav", 5.0, "known", true}, {"seen", 5.0, "watching", false, 600}, {"k", 9.5, "known"},
-               {"w", 9.5, "watching"}, {"x", 9.5, "excluded"}});
+    addMovies({{"fav", 5.0, "known", true},
+               {"seen", 5.0, "watching", false, 600},
+               {"k", 9.5, "known"},
+               {"w", 9.5, "watching"},
+               {"x", 9.5, "excluded"}});
     addRatedMovies("d", 7, "nouveau");
     QSet<QString> expected;
     for (int i = 1; i <= 7; ++i) expected.insert("d" + QString::number(i));

@@ -3,12 +3,23 @@
 #include <gtest/gtest.h>
 
 TEST(GenreMatcher, Table) {
-    struct Case { QStringList prefs; QString name; bool match; };
+    struct Case {
+        QStringList prefs;
+        QString name;
+        bool match;
+    };
     const Case cases[] = {
-        {{"kids"}, "Films Famille", true},  {{"kids"}, "KIDS", true},        {{"kids"}, "Enfance", false},
-        {{"comedy"}, "Comédie", false},     {{"comedy"}, "Comedie", true},   {{"war"}, "Award", true},
-        {{"animation"}, "Animaux", true},   {{"scifi"}, "Top SF 4K", true},  {{"scifi"}, "Science Fiction", true},
-        {{"unknown"}, "Action", false},     {{"unknown", "action"}, "Action", true},
+        {{"kids"}, "Films Famille", true},
+        {{"kids"}, "KIDS", true},
+        {{"kids"}, "Enfance", false},
+        {{"comedy"}, "Comédie", false},
+        {{"comedy"}, "Comedie", true},
+        {{"war"}, "Award", true},
+        {{"animation"}, "Animaux", true},
+        {{"scifi"}, "Top SF 4K", true},
+        {{"scifi"}, "Science Fiction", true},
+        {{"unknown"}, "Action", false},
+        {{"unknown", "action"}, "Action", true},
         {{"ACTION"}, "Action", false}, // ids are exact
     };
     for (const auto& c : cases)

@@ -11,7 +11,9 @@ namespace {
 
 class PersistentStore final : public SecureStore {
 public:
-    QCoro::Task<std::optional<QString>> read(QString key) override { co_return inner.values().count(key) ? std::optional<QString>(inner.values().at(key)) : std::nullopt; }
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        co_return inner.values().count(key) ? std::optional<QString>(inner.values().at(key)) : std::nullopt;
+    }
     QCoro::Task<> write(QString key, QString value) override { co_await inner.write(key, value); }
     QCoro::Task<> remove(QString key) override { co_await inner.remove(key); }
     bool isPersistent() const override { return true; }

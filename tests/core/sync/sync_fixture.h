@@ -59,9 +59,10 @@ protected:
         return sub;
     }
     void movie(const QString& id, qint64 position, std::optional<qint64> duration, bool favorite = false) {
-        sql(QStringLiteral("INSERT INTO vod_items(id, name, stream_url, category_id, container_extension, "
-                           "duration_secs, is_favorite, last_position) VALUES ('%1', 'M', 'http://h/m', 'c', 'mkv', %2, "
-                           "%3, %4)")
+        sql(QStringLiteral(
+                "INSERT INTO vod_items(id, name, stream_url, category_id, container_extension, "
+                "duration_secs, is_favorite, last_position) VALUES ('%1', 'M', 'http://h/m', 'c', 'mkv', %2, "
+                "%3, %4)")
                 .arg(id, duration ? QString::number(*duration) : QStringLiteral("NULL"))
                 .arg(favorite ? 1 : 0)
                 .arg(position)

@@ -19,12 +19,13 @@ TEST_F(SyncTest, UploadsSendTheExactBodiesInKeyOrderAndSetTheMarks) {
     movie("m1", 120, 5400, true);
     movie("m2", 30, std::nullopt);
     movie("m3", 0, 100);
-    movie("m4", 50, 100); // never in the history: not dated, not sent
+    movie("m4", 50, 100);                                 // never in the history: not dated, not sent
     history(sub, "vod", "m1", 0, 600, at(4, 20, 30, 15)); // no position: dates m1 but is not sent itself
     history(sub, "series", "s1:e2", 300, 900, at(4, 21, 0, 5));
     history(sub, "live", "c9", 0, 50, at(4, 22, 0));
     // Another sub-profile of the same provider profile watched m1 later: that is the movie's time.
-    const qint64 other = runTask(db->insertRow(SubProfilesCompanion::insert(runTask(db->getActiveProfile())->id, "B", "a2")));
+    const qint64 other =
+        runTask(db->insertRow(SubProfilesCompanion::insert(runTask(db->getActiveProfile())->id, "B", "a2")));
     history(other, "vod", "m1", 140, 700, at(5, 9, 0));
     history(other, "vod", "m2", 30, 30, at(3, 8, 0));
     sql("INSERT INTO channels(id, name, stream_url, category_id, is_favorite) VALUES ('c1', 'C', 'u', 'k', 1), "
@@ -41,13 +42,14 @@ TEST_F(SyncTest, UploadsSendTheExactBodiesInKeyOrderAndSetTheMarks) {
     runTask(sync->syncAll());
 
     ASSERT_EQ(server.requestCount("/api/sync/progress"), 1);
-    EXPECT_EQ(QString::fromUtf8(server.lastRequest("/api/sync/progress")->body).toStdString(),
-              QStringLiteral(
-                  R"({"items":[)"
-                  R"({"content_type":"vod","content_id":"m1","progress_seconds":120,"duration_seconds":5400,"last_watched":"2026-01-05T09:00:00.000","profile_name":""},)"
-                  R"({"content_type":"vod","content_id":"m2","progress_seconds":30,"duration_seconds":0,"last_watched":"2026-01-03T08:00:00.000","profile_name":""},)"
-                  R"({"content_type":"series","content_id":"s1:e2","progress_seconds":300,"duration_seconds":900,"last_watched":"2026-01-04T21:00:05.000","profile_name":"Zoé"}]})")
-                  .toStdString());
+    EXPECT_EQ(
+        QString::fromUtf8(server.lastRequest("/api/sync/progress")->body).toStdString(),
+        QStringLiteral(
+            R"({"items":[)"
+            R"({"content_type":"vod","content_id":"m1","progress_seconds":120,"duration_seconds":5400,"last_watched":"2026-01-05T09:00:00.000","profile_name":""},)"
+            R"({"content_type":"vod","content_id":"m2","progress_seconds":30,"duration_seconds":0,"last_watched":"2026-01-03T08:00:00.000","profile_name":""},)"
+            R"({"content_type":"series","content_id":"s1:e2","progress_seconds":300,"duration_seconds":900,"last_watched":"2026-01-04T21:00:05.000","profile_name":"Zoé"}]})")
+            .toStdString());
     ASSERT_EQ(server.requestCount("/api/sync/favorites"), 1);
     EXPECT_EQ(server.lastRequest("/api/sync/favorites")->body,
               QByteArray(R"({"favorites":[{"content_type":"live","content_id":"c1","action":"add"},)"
@@ -164,8 +166,10 @@ TEST_F(SyncTest, DownloadsAskSinceTheMarkAndReportHonestly) {
     signIn();
     QByteArray progressAnswer = R"({"data":{"items":[{"a":1},{"b":2},{"c":3}]}})";
     QByteArray favoritesAnswer = R"({"favorites":[{"content_id":"x"},{"content_id":"y"}]})";
-    server.route("GET", "/api/sync/progress", [&](const RecordedRequest&) { return TestResponse::json(progressAnswer); });
-    server.route("GET", "/api/sync/favorites", [&](const RecordedRequest&) { return TestResponse::json(favoritesAnswer); });
+    server.route("GET", "/api/sync/progress",
+                 [&](const RecordedRequest&) { return TestResponse::json(progressAnswer); });
+    server.route("GET", "/api/sync/favorites",
+                 [&](const RecordedRequest&) { return TestResponse::json(favoritesAnswer); });
 
     SyncResult result = runTask(sync->onLogin());
     EXPECT_EQ(result.totalItems(), 5);
@@ -225,9 +229,9 @@ TEST_F(SyncTest, FailuresAreLoggedByKindWithoutAddressBodyOrToken) {
     EXPECT_EQ(preferences->getInt64("sync_last_favorites"), 5);
     QStringList lines = log.lines();
     lines.sort(); // the two downloads run together
-    EXPECT_EQ(lines, (QStringList{"[SYNC] Favourites download failed: not a list",
-                                  "[SYNC] Favourites upload failed: server 400",
-                                  "[SYNC] Progress download failed: network"}));
+    EXPECT_EQ(lines,
+              (QStringList{"[SYNC] Favourites download failed: not a list",
+                           "[SYNC] Favourites upload failed: server 400", "[SYNC] Progress download failed: network"}));
     for (const auto& line : log.lines()) {
         EXPECT_FALSE(line.contains(kToken)) << line.toStdString();
         EXPECT_FALSE(line.contains("127.0.0.1")) << line.toStdString();

@@ -86,7 +86,10 @@ TEST_F(UpdateTest, TheAnswerGivesAnOfferOnlyWhenAvailableWellTypedAndNotDismisse
         std::optional<UpdateInfo> offer;
     };
     const Case cases[] = {
-        {"offered", R"({"updateAvailable":true,"latestVersion":"2.8.0","downloadUrl":"https://x"})", {}, UpdateInfo{"2.8.0", false}},
+        {"offered",
+         R"({"updateAvailable":true,"latestVersion":"2.8.0","downloadUrl":"https://x"})",
+         {},
+         UpdateInfo{"2.8.0", false}},
         {"false", R"({"updateAvailable":false,"latestVersion":"2.8.0"})", {}, std::nullopt},
         {"absent", R"({"latestVersion":"2.8.0"})", {}, std::nullopt},
         {"null", R"({"updateAvailable":null,"latestVersion":"2.8.0"})", {}, std::nullopt},

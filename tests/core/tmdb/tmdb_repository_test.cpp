@@ -162,8 +162,11 @@ TEST_F(TmdbRepositoryTest, PersonCreditsAreMoviesAndSeriesByPopularityAndKept) {
 }
 
 TEST_F(TmdbRepositoryTest, AnUnknownPersonAnswersNothing) {
-    tmdb.server.route("GET", "/3/person/999999",
-                      TestResponse::json(R"({"success":false,"status_code":34,"status_message":"The resource you requested could not be found."})", 404));
+    tmdb.server.route(
+        "GET", "/3/person/999999",
+        TestResponse::json(
+            R"({"success":false,"status_code":34,"status_message":"The resource you requested could not be found."})",
+            404));
     tmdb.server.route("GET", "/3/person/5", TestResponse::json("[]"));
     auto repo = repository();
     EXPECT_FALSE(runTask(repo.getPersonDetails(999999)));

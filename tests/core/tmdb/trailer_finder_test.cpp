@@ -16,7 +16,9 @@ QJsonObject video(const char* site, const char* type, const char* key) {
     return QJsonObject{{"site", site}, {"type", type}, {"key", key}};
 }
 
-QByteArray videos(const QJsonArray& list) { return QJsonDocument(QJsonObject{{"id", 550}, {"results", list}}).toJson(); }
+QByteArray videos(const QJsonArray& list) {
+    return QJsonDocument(QJsonObject{{"id", 550}, {"results", list}}).toJson();
+}
 
 } // namespace
 
@@ -55,7 +57,8 @@ protected:
 TEST_F(TrailerFinderTest, FrenchVideosFirstThenEnglish) {
     tmdb.serve("/3/search/movie", "movie-pageable-list.json");
     tmdb.server.route("GET", "/3/movie/1/videos", [](const RecordedRequest& r) {
-        if (r.query.queryItemValue("language") == "fr") return TestResponse::json(videos({video("Vimeo", "Trailer", "v")}));
+        if (r.query.queryItemValue("language") == "fr")
+            return TestResponse::json(videos({video("Vimeo", "Trailer", "v")}));
         return TestResponse::json(Fixtures::testData("tmdb/video-collection.json"));
     });
     auto f = finder();

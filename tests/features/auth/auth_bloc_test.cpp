@@ -43,9 +43,9 @@ protected:
         AuthBloc::setLiveControllerReset([this] { ++liveResets; });
         repo = std::make_shared<FakeProfileRepository>();
         providers = std::make_shared<FakeProviderSession>();
-        bloc = std::make_unique<AuthBloc>(std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
-                                          std::make_shared<DeleteProfileUseCase>(repo),
-                                          std::make_shared<ValidateProfileUseCase>(repo), providers);
+        bloc = std::make_unique<AuthBloc>(
+            std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
+            std::make_shared<DeleteProfileUseCase>(repo), std::make_shared<ValidateProfileUseCase>(repo), providers);
         QObject::connect(bloc.get(), &AuthBloc::stateChanged, [this](const AuthState& s) { states.push_back(s); });
     }
     void TearDown() override { AuthBloc::setLiveControllerReset({}); }
@@ -123,9 +123,10 @@ TEST_F(AuthBlocTest, ARefusedPlaylistStoresNothingAndSaysWhy) {
 
 TEST_F(AuthBlocTest, FastOgtConnectionFailureKeepsTheProfile) {
     providers->failure = "Serveur injoignable";
-    EXPECT_EQ(send(AuthFastOgtProfileAdded{"F", "https://ftp://host", "u", "p"}), std::vector<K>({K::validating, K::error}));
-    EXPECT_EQ(bloc->state().message(),
-              "Profil sauvegardé mais connexion échouée :\nNetworkFailure: Serveur injoignable\n\nVérifiez votre VPN et réessayez.");
+    EXPECT_EQ(send(AuthFastOgtProfileAdded{"F", "https://ftp://host", "u", "p"}),
+              std::vector<K>({K::validating, K::error}));
+    EXPECT_EQ(bloc->state().message(), "Profil sauvegardé mais connexion échouée :\nNetworkFailure: Serveur "
+                                       "injoignable\n\nVérifiez votre VPN et réessayez.");
     ASSERT_EQ(repo->profiles.size(), 1);
     EXPECT_EQ(repo->profiles[0].url, "https://ftp://host") << "the FastOGT form's https:// prefix is not refused";
     EXPECT_EQ(repo->activeId, repo->profiles[0].id);
@@ -165,7 +166,8 @@ TEST_F(AuthBlocTest, AnUnreadablePasswordIsAskedForInsteadOfSentEmpty) {
 
     // A refused password is not kept.
     repo->failingUrls["http://x"] = "Authentification échouée: Disabled";
-    EXPECT_EQ(send(AuthProfileSwitched{xt.id, QString("wrong")}), std::vector<K>({K::validating, K::error, K::profilesLoaded}));
+    EXPECT_EQ(send(AuthProfileSwitched{xt.id, QString("wrong")}),
+              std::vector<K>({K::validating, K::error, K::profilesLoaded}));
     EXPECT_EQ(repo->savedPasswords.size(), 1);
 }
 
@@ -184,7 +186,8 @@ TEST_F(AuthBlocTest, AFailureSignInHasNoWordsForSaysItsKind) {
         const char* logged;
     } cases[] = {
         {"full disk",
-         std::make_exception_ptr(SqliteException(SQLITE_FULL, "database or disk is full", "executing INSERT INTO profiles")),
+         std::make_exception_ptr(
+             SqliteException(SQLITE_FULL, "database or disk is full", "executing INSERT INTO profiles")),
          S::of()->failureDiskFull(), "INSERT INTO profiles"},
         {"unknown failure", std::make_exception_ptr(UnknownFailure("StateError: Bad state")), S::of()->failureUnknown(),
          "Bad state"},
@@ -196,7 +199,8 @@ TEST_F(AuthBlocTest, AFailureSignInHasNoWordsForSaysItsKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         repo->addError = c.error;
-        for (AuthEvent event : {AuthEvent(AuthM3UProfileAdded{"M", "http://m/list.m3u"}), AuthEvent(AuthDemoModeActivated{})}) {
+        for (AuthEvent event :
+             {AuthEvent(AuthM3UProfileAdded{"M", "http://m/list.m3u"}), AuthEvent(AuthDemoModeActivated{})}) {
             LogCapture log;
             EXPECT_EQ(send(std::move(event)), std::vector<K>({K::validating, K::error}));
             EXPECT_TRUE(bloc->state().message().contains(c.shown)) << bloc->state().message().toStdString();
@@ -223,7 +227,8 @@ TEST_F(AuthBlocTest, SwitchingValidatesOnlyXtreamAndFailedSwitchListsProfilesAga
     repo->failingUrls["http://x"] = "Timeout : le serveur ne répond pas après 10s.";
     const int resetsBefore = liveResets, invalidationsBefore = providers->invalidations;
     EXPECT_EQ(send(AuthProfileSwitched{xt.id}), std::vector<K>({K::validating, K::error, K::profilesLoaded}));
-    EXPECT_EQ(states[1].message(), "Erreur de connexion : NetworkFailure: Timeout : le serveur ne répond pas après 10s.");
+    EXPECT_EQ(states[1].message(),
+              "Erreur de connexion : NetworkFailure: Timeout : le serveur ne répond pas après 10s.");
     EXPECT_EQ(repo->activeId, xt.id) << "the failed profile stays recorded as active";
     EXPECT_GT(liveResets, resetsBefore) << "caches of the previous profile are dropped even when the check fails";
     EXPECT_GT(providers->invalidations, invalidationsBefore);

@@ -70,7 +70,9 @@ public:
     Profile insert(QString name, QString url, QString username, QString password, ProviderType type) {
         if (!addFailure.isEmpty()) throw AuthFailure(addFailure);
         if (addError) std::rethrow_exception(addError);
-        Profile p{nextId++, name, url, username, password, type, {}, false, QDateTime(QDate(2026, 1, 1), QTime(10, 0)).addSecs(nextId)};
+        Profile p{nextId++, name,     url,
+                  username, password, type,
+                  {},       false,    QDateTime(QDate(2026, 1, 1), QTime(10, 0)).addSecs(nextId)};
         profiles.prepend(p);
         activate(p.id);
         p.isActive = true;

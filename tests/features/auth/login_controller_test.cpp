@@ -89,12 +89,11 @@ TEST(ProfileTapGuard, AcceptsTapsAtLeast800msApart) {
         bool accepted;
     };
     const Step steps[] = {
-        {0, true},     // the first tap always counts
-        {500, false},  // 500 ms after it
-        {299, false},  // 799 ms after the accepted one
-        {1, true},     // 800 ms
-        {800, true},
-        {100, false},
+        {0, true},    // the first tap always counts
+        {500, false}, // 500 ms after it
+        {299, false}, // 799 ms after the accepted one
+        {1, true},    // 800 ms
+        {800, true},    {100, false},
         {-60000, true}, // the clock was set back: the strip is not locked until it catches up
     };
     for (const auto& s : steps) {
@@ -130,17 +129,21 @@ protected:
         config.quickConnectPassword = "quickpass";
         DeploymentConfig::setCurrent(config);
         repo = std::make_shared<FakeProfileRepository>();
-        bloc = std::make_shared<AuthBloc>(std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
-                                          std::make_shared<DeleteProfileUseCase>(repo),
-                                          std::make_shared<ValidateProfileUseCase>(repo), std::make_shared<NoProviderSession>());
-        QObject::connect(bloc.get(), &AuthBloc::stateChanged, [this](const AuthState& s) { kinds.push_back(s.kind()); });
+        bloc = std::make_shared<AuthBloc>(
+            std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
+            std::make_shared<DeleteProfileUseCase>(repo), std::make_shared<ValidateProfileUseCase>(repo),
+            std::make_shared<NoProviderSession>());
+        QObject::connect(bloc.get(), &AuthBloc::stateChanged,
+                         [this](const AuthState& s) { kinds.push_back(s.kind()); });
         preferences = std::make_shared<PreferencesStore>(dir.filePath("prefs.json"));
         clock = std::make_shared<FakeClock>();
         controller.attach(bloc, preferences, clock);
     }
     void TearDown() override { DeploymentConfig::setCurrent(DeploymentConfig{}); }
 
-    void settle() { ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); })); }
+    void settle() {
+        ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); }));
+    }
 
     QTemporaryDir dir;
     std::shared_ptr<FakeProfileRepository> repo;

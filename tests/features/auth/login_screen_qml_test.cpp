@@ -44,9 +44,10 @@ protected:
         serviceLocator().reset();
         DeploymentConfig::setCurrent(DeploymentConfig{});
         repo = std::make_shared<FakeProfileRepository>();
-        bloc = std::make_shared<AuthBloc>(std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
-                                          std::make_shared<DeleteProfileUseCase>(repo),
-                                          std::make_shared<ValidateProfileUseCase>(repo), std::make_shared<NoProviderSession>());
+        bloc = std::make_shared<AuthBloc>(
+            std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
+            std::make_shared<DeleteProfileUseCase>(repo), std::make_shared<ValidateProfileUseCase>(repo),
+            std::make_shared<NoProviderSession>());
         serviceLocator().registerSingleton<AuthBloc>(bloc);
         QObject::connect(&scene.engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
             for (const auto& e : errors) warnings << e.toString();
@@ -60,7 +61,10 @@ protected:
         if (screen) controller = qobject_cast<LoginController*>(screen->property("controller").value<QObject*>());
         return screen;
     }
-    void settle() { ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); })); drainEvents(); }
+    void settle() {
+        ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); }));
+        drainEvents();
+    }
     QQuickItem* find(const char* name) { return scene.find(name); }
     void setField(const char* name, const QString& text) {
         auto* field = find(name);
@@ -112,7 +116,8 @@ TEST_F(LoginScreenQml, FormSendsPreparedValuesAndWaitsWhileValidatingThenTheBann
     setField("xtreamUrl", "  provider.example:8080 ");
     setField("xtreamUser", " jean ");
     setField("xtreamPassword", " secret ");
-    repo->failingUrls["http://provider.example:8080"] = "⚠️ Connexion impossible.\nVérifiez votre VPN et l'URL du serveur.";
+    repo->failingUrls["http://provider.example:8080"] =
+        "⚠️ Connexion impossible.\nVérifiez votre VPN et l'URL du serveur.";
     Gate gate;
     repo->gate = &gate;
     EXPECT_FALSE(find("presetB")->property("selected").toBool());
@@ -169,7 +174,8 @@ TEST_F(LoginScreenQml, TwoTapsHalfASecondApartOpenOneMenuAndCancelledDeleteSends
     EXPECT_EQ(scene.QmlScene::findVisual(card, "profileCardIcon")->property("name").toString(), "tv");
 
     SignalCounter menus;
-    ASSERT_TRUE(QObject::connect(find("loginProfileList"), SIGNAL(menuRequested(QVariant,QString,QString)), &menus, SLOT(hit())));
+    ASSERT_TRUE(QObject::connect(find("loginProfileList"), SIGNAL(menuRequested(QVariant, QString, QString)), &menus,
+                                 SLOT(hit())));
     QMetaObject::invokeMethod(card, "activated");
     clock->advance(std::chrono::milliseconds(500));
     QMetaObject::invokeMethod(card, "activated");

@@ -53,7 +53,8 @@ TEST(LoginSignIn, FormAndDemoSignInAndLandOnTheSubProfilePicker) {
     ASSERT_TRUE(routed);
     router->go("/login");
     const auto page = [&] { return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>()); };
-    ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/login" && page() && page()->objectName() == "loginScreen"; }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return router->current().pattern == "/login" && page() && page()->objectName() == "loginScreen"; }));
     const auto find = [&](const char* name) { return page()->findChild<QQuickItem*>(name); };
 
     find("xtreamUrl")->setProperty("text", " " + server.baseUrl() + " ");
@@ -72,7 +73,8 @@ TEST(LoginSignIn, FormAndDemoSignInAndLandOnTheSubProfilePicker) {
 
     // Signed out, the saved profile is listed on the sign-in page; the demo button signs into the demo.
     bloc->add(AuthLoggedOut{});
-    ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/login" && page() && page()->objectName() == "loginScreen"; }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return router->current().pattern == "/login" && page() && page()->objectName() == "loginScreen"; }));
     ASSERT_TRUE(spinUntil([&] { return find("loginProfileList") && find("loginProfileList")->isVisible(); }));
     QMetaObject::invokeMethod(find("demoButton"), "clicked");
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/sub-profiles"; }, std::chrono::seconds(10)));

@@ -42,9 +42,7 @@ QString outcome(ProfileRemoteDatasource& source, const QString& url) {
         case Reason::notPlaylist: return "notPlaylist";
         case Reason::noChannel: return "noChannel";
         }
-    } catch (const NetworkException&) {
-        return "network";
-    }
+    } catch (const NetworkException&) { return "network"; }
     return "?";
 }
 
@@ -65,7 +63,11 @@ TEST_F(PlaylistCheckTest, OnlyAnAnswerThatReadsAsAPlaylistIsTaken) {
     headerThenJunk.body = "#EXTM3U\n";
     TestResponse longPlaylist = TestResponse::endless(kEntry.repeated(400), "audio/x-mpegurl");
     longPlaylist.body = "#EXTM3U\n";
-    struct Case { const char* path; TestResponse response; QString outcome; };
+    struct Case {
+        const char* path;
+        TestResponse response;
+        QString outcome;
+    };
     const Case cases[] = {
         {"/valid.m3u", TestResponse::text("\xEF\xBB\xBF#EXTM3U\n" + kEntry, 200, "audio/x-mpegurl"), "ok"},
         // The reader takes nothing from a list without its header line, so neither can the check.
@@ -86,9 +88,9 @@ TEST_F(PlaylistCheckTest, OnlyAnAnswerThatReadsAsAPlaylistIsTaken) {
 }
 
 TEST_F(PlaylistCheckTest, AnAddressOutsideTheWebIsRefusedUnfetched) {
-    for (const QString url : {"javascript:alert(1)", "file:///etc/passwd", "FILE:///tmp/list.m3u",
-                              "data:audio/x-mpegurl,%23EXTM3U", "ftp://127.0.0.1/list.m3u", "http:///list.m3u",
-                              "list.m3u"})
+    for (const QString url :
+         {"javascript:alert(1)", "file:///etc/passwd", "FILE:///tmp/list.m3u", "data:audio/x-mpegurl,%23EXTM3U",
+          "ftp://127.0.0.1/list.m3u", "http:///list.m3u", "list.m3u"})
         EXPECT_EQ(outcome(source, url), "scheme") << url.toStdString();
     EXPECT_TRUE(server.requests().isEmpty());
 }

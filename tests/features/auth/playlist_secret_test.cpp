@@ -61,8 +61,9 @@ protected:
         for (const QString& table : raw.column("SELECT name FROM sqlite_master WHERE type = 'table'")) {
             for (const QString& column : raw.columnsOf(table)) {
                 for (const QString& needle : {kPassword, kEncoded}) {
-                    const qint64 n = raw.number(QString("SELECT count(*) FROM \"%1\" WHERE instr(CAST(\"%2\" AS TEXT), '%3') > 0")
-                                                    .arg(table, column, needle));
+                    const qint64 n =
+                        raw.number(QString("SELECT count(*) FROM \"%1\" WHERE instr(CAST(\"%2\" AS TEXT), '%3') > 0")
+                                       .arg(table, column, needle));
                     if (n > 0) found << table + "." + column;
                 }
             }

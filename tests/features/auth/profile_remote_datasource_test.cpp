@@ -38,9 +38,7 @@ protected:
         try {
             runTask(datasource->validateXtreamCredentials(url, user, pass));
             return {"ok", ""};
-        } catch (const AuthException& e) {
-            return {"auth", e.message()};
-        } catch (const NetworkException& e) {
+        } catch (const AuthException& e) { return {"auth", e.message()}; } catch (const NetworkException& e) {
             return {"network", e.message()};
         }
     }
@@ -52,13 +50,20 @@ protected:
 };
 
 TEST_F(RemoteValidationTest, AnswerTable) {
-    struct Case { TestResponse response; QString kind; QString message; };
+    struct Case {
+        TestResponse response;
+        QString kind;
+        QString message;
+    };
     const Case cases[] = {
-        {TestResponse::text("Accès bloqué"), "auth", "🔒 Serveur bloqué par votre FAI.\nActivez votre VPN et réessayez."},
-        {TestResponse::text("copyright violation"), "auth", "🔒 Serveur bloqué par votre FAI.\nActivez votre VPN et réessayez."},
+        {TestResponse::text("Accès bloqué"), "auth",
+         "🔒 Serveur bloqué par votre FAI.\nActivez votre VPN et réessayez."},
+        {TestResponse::text("copyright violation"), "auth",
+         "🔒 Serveur bloqué par votre FAI.\nActivez votre VPN et réessayez."},
         {TestResponse::text("retiré pour droits de diffusion", 200, "text/html"), "auth",
          "🔒 Serveur bloqué par votre FAI.\nActivez votre VPN et réessayez."},
-        {TestResponse::text("Bloqué"), "auth", "\u26A0\uFE0F Connexion impossible.\nVérifiez votre VPN et l'URL du serveur."},
+        {TestResponse::text("Bloqué"), "auth",
+         "\u26A0\uFE0F Connexion impossible.\nVérifiez votre VPN et l'URL du serveur."},
         {TestResponse::json(R"({"user_info":null})"), "auth", "Impossible de lire les infos utilisateur"},
         {TestResponse::json(R"({"user_info":{"status":"Disabled"}})"), "auth", "Compte Disabled"},
         {TestResponse::json(R"({"user_info":{"status":"Banned","auth":1}})"), "auth", "Compte Banned"},
@@ -82,13 +87,18 @@ TEST_F(RemoteValidationTest, AnswerTable) {
 
 // Real panels refuse a wrong password with status 200 and an "auth" flag of 0; success comes in three spellings.
 TEST_F(RemoteValidationTest, AuthFlagTable) {
-    struct Case { QByteArray body; QString kind; QString message; };
+    struct Case {
+        QByteArray body;
+        QString kind;
+        QString message;
+    };
     const Case cases[] = {
         {R"({"user_info":{"auth":0}})", "auth", "Authentification échouée: Disabled"},
         {R"({"user_info":{"auth":"0"}})", "auth", "Authentification échouée: Disabled"},
         {R"({"user_info":{"auth":false}})", "auth", "Authentification échouée: Disabled"},
         {R"({"user_info":{"auth":0,"status":"Active"}})", "auth", "Authentification échouée: Active"},
-        {R"({"user_info":{"auth":0,"status":"Expired"},"server_info":{}})", "auth", "Authentification échouée: Expired"},
+        {R"({"user_info":{"auth":0,"status":"Expired"},"server_info":{}})", "auth",
+         "Authentification échouée: Expired"},
         {R"({"server_info":{"url":"x"}})", "auth", kInvalid},
         {R"({"user_info":{"auth":1,"status":"Active"}})", "ok", ""},
         {R"({"user_info":{"auth":"1","status":"Active"}})", "ok", ""},
@@ -116,10 +126,14 @@ TEST_F(RemoteValidationTest, SendsTheCredentialsOnceAsQueryAndKeepsATrailingSlas
 TEST_F(RemoteValidationTest, StatusesTimeOutAndRefusedPort) {
     const QString base = server.baseUrl();
     server.route("GET", "/player_api.php", TestResponse::withStatus(401));
-    EXPECT_EQ(outcome(base), std::make_pair(QString("network"), "Le serveur a répondu HTTP 401.\nVérifiez vos identifiants.\n[HTTP 401 sur " + base + "]"));
+    EXPECT_EQ(
+        outcome(base),
+        std::make_pair(QString("network"),
+                       "Le serveur a répondu HTTP 401.\nVérifiez vos identifiants.\n[HTTP 401 sur " + base + "]"));
     server.route("GET", "/player_api.php", TestResponse::withStatus(521));
     EXPECT_EQ(outcome(base).second,
-              "Le serveur a répondu HTTP 521.\nServeur bloqué par Cloudflare → essayez avec un VPN.\n[HTTP 521 sur " + base + "]");
+              "Le serveur a répondu HTTP 521.\nServeur bloqué par Cloudflare → essayez avec un VPN.\n[HTTP 521 sur " +
+                  base + "]");
 
     server.route("GET", "/player_api.php", TestResponse::silent());
     const auto check = startTask(datasource->validateXtreamCredentials(base, "u", "p"));
@@ -130,14 +144,16 @@ TEST_F(RemoteValidationTest, StatusesTimeOutAndRefusedPort) {
     ASSERT_TRUE(spinUntil([&] { return check->done; }));
     const auto timedOut = errorOf<NetworkException>(*check);
     ASSERT_TRUE(timedOut);
-    EXPECT_EQ(timedOut->message(), "Timeout : le serveur ne répond pas après 10s.\nEssayez avec un VPN si vous êtes en France.\n[receiveTimeout] " + base);
+    EXPECT_EQ(timedOut->message(), "Timeout : le serveur ne répond pas après 10s.\nEssayez avec un VPN si vous êtes en "
+                                   "France.\n[receiveTimeout] " +
+                                       base);
 
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const QString closed = "http://127.0.0.1:" + QString::number(probe.serverPort());
     probe.close();
-    EXPECT_EQ(outcome(closed).second, "Connexion impossible.\nVérifiez l'URL (format: " + ProfileRemoteDatasource::kExampleServer +
-                                          ")\n[Erreur: Connection refused]");
+    EXPECT_EQ(outcome(closed).second, "Connexion impossible.\nVérifiez l'URL (format: " +
+                                          ProfileRemoteDatasource::kExampleServer + ")\n[Erreur: Connection refused]");
 }
 
 TEST(TransportMessages, HostLookupTlsAndOtherKinds) {
@@ -145,19 +161,26 @@ TEST(TransportMessages, HostLookupTlsAndOtherKinds) {
         return HttpFailure(kind, HttpRequest{}, text, std::make_exception_ptr(TransportException(text, error)));
     };
     const QString url = "http://iptv.invalid:8080";
-    EXPECT_EQ(ProfileRemoteDatasource::transportMessage(
-                  failure(HttpFailureKind::connectionError, QNetworkReply::HostNotFoundError, "Failed host lookup: 'iptv.invalid'"), url),
+    EXPECT_EQ(ProfileRemoteDatasource::transportMessage(failure(HttpFailureKind::connectionError,
+                                                                QNetworkReply::HostNotFoundError,
+                                                                "Failed host lookup: 'iptv.invalid'"),
+                                                        url),
               "Nom de domaine introuvable : \"http://iptv.invalid:8080\"\nVérifiez l'URL et le port (ex: " +
                   ProfileRemoteDatasource::kExampleServer + ")\n[DNS] Failed host lookup: 'iptv.invalid'");
-    EXPECT_TRUE(ProfileRemoteDatasource::transportMessage(
-                    failure(HttpFailureKind::badCertificate, QNetworkReply::SslHandshakeFailedError, "TLS handshake failed"), url)
-                    .startsWith("Erreur SSL/TLS : le serveur n'accepte pas la connexion sécurisée.\nEssayez avec http:// au lieu de "
-                                "https://\n[SSL] TLS handshake failed"));
+    EXPECT_TRUE(
+        ProfileRemoteDatasource::transportMessage(
+            failure(HttpFailureKind::badCertificate, QNetworkReply::SslHandshakeFailedError, "TLS handshake failed"),
+            url)
+            .startsWith(
+                "Erreur SSL/TLS : le serveur n'accepte pas la connexion sécurisée.\nEssayez avec http:// au lieu de "
+                "https://\n[SSL] TLS handshake failed"));
     EXPECT_EQ(ProfileRemoteDatasource::transportMessage(HttpFailure(HttpFailureKind::unknown, HttpRequest{}), url),
               "Erreur réseau [unknown]\nDétail : Aucun détail\nURL : " + url);
     EXPECT_EQ(ProfileRemoteDatasource::transportMessage(
                   failure(HttpFailureKind::connectionTimeout, QNetworkReply::TimeoutError, "Timed out"), url),
-              "Timeout : le serveur ne répond pas après 10s.\nEssayez avec un VPN si vous êtes en France.\n[connectionTimeout] " + url);
+              "Timeout : le serveur ne répond pas après 10s.\nEssayez avec un VPN si vous êtes en "
+              "France.\n[connectionTimeout] " +
+                  url);
 }
 
 } // namespace

@@ -60,7 +60,8 @@ protected:
         HttpClientOptions options;
         options.clock = clock;
         repo = std::make_shared<ProfileRepositoryImpl>(
-            local, std::make_shared<ProfileRemoteDatasource>(NetworkModule::buildHttpClient(DeploymentConfig{}, options)));
+            local,
+            std::make_shared<ProfileRemoteDatasource>(NetworkModule::buildHttpClient(DeploymentConfig{}, options)));
     }
     qint64 rawProfile(RawDb& raw, const QString& name, const QString& password) {
         clock->advance(2s);
@@ -80,7 +81,10 @@ protected:
 };
 
 TEST(ProfileUrl, Normalisation) {
-    struct Case { QString in; QString out; };
+    struct Case {
+        QString in;
+        QString out;
+    };
     const Case cases[] = {
         {"  HTTP://Host.Example:8080/ ", "HTTP://Host.Example:8080"},
         {"host:8080", "http://host:8080"},
@@ -93,9 +97,7 @@ TEST(ProfileUrl, Normalisation) {
         try {
             ProfileLocalDatasource::_normalizeUrl(refused);
             ADD_FAILURE() << refused.toStdString();
-        } catch (const InvalidUrlException& e) {
-            EXPECT_EQ(e.message(), "Schéma URL non autorisé");
-        }
+        } catch (const InvalidUrlException& e) { EXPECT_EQ(e.message(), "Schéma URL non autorisé"); }
     }
 }
 
@@ -108,7 +110,8 @@ TEST_F(ProfileStoreTest, AddingMakesActiveAndKeepsPasswordsInTheSecureStore) {
     EXPECT_EQ(fast.providerType, ProviderType::fastogt);
     RawDb raw(dbPath());
     EXPECT_EQ(raw.column("SELECT password FROM profiles ORDER BY id"), QStringList({"__SECURED__", "", "__SECURED__"}));
-    EXPECT_EQ(raw.column("SELECT url FROM profiles ORDER BY id"), QStringList({"http://a:8080", "http://x/list.m3u/", "https://f"}));
+    EXPECT_EQ(raw.column("SELECT url FROM profiles ORDER BY id"),
+              QStringList({"http://a:8080", "http://x/list.m3u/", "https://f"}));
     EXPECT_EQ(raw.column("SELECT is_active FROM profiles ORDER BY id"), QStringList({"0", "0", "1"}));
     EXPECT_EQ(prefs->getInt("active_profile_id"), int(fast.id));
     EXPECT_EQ(store->values.at(SecureStorage::passwordKey(first.id)), "pa");
@@ -117,9 +120,7 @@ TEST_F(ProfileStoreTest, AddingMakesActiveAndKeepsPasswordsInTheSecureStore) {
     const auto listed = runTask(repo->watchProfiles().first());
     ASSERT_EQ(listed.size(), 3);
     for (const auto& p : listed) {
-        if (p.id == first.id) {
-            EXPECT_EQ(p.password, "pa") << "filled in from the secure store";
-        }
+        if (p.id == first.id) { EXPECT_EQ(p.password, "pa") << "filled in from the secure store"; }
     }
 
     EXPECT_THROW(runTask(repo->addXtreamProfile("bad", "file:///x", "u", "p")), InvalidUrlException);
@@ -165,7 +166,9 @@ TEST_F(ProfileStoreTest, MigrationWritesSecretBeforeMarkerStopsAtFirstFailureAnd
 
     store->failFromWrite = 1; // the second secret write fails
     EXPECT_THROW(runTask(local->migratePasswordsToSecureStorage()), SecureStoreException);
-    auto password = [&](qint64 id) { return raw.value(QString("SELECT password FROM profiles WHERE id = %1").arg(id)); };
+    auto password = [&](qint64 id) {
+        return raw.value(QString("SELECT password FROM profiles WHERE id = %1").arg(id));
+    };
     EXPECT_EQ(password(newer), "__SECURED__") << "newest first";
     EXPECT_EQ(store->values.at(SecureStorage::passwordKey(newer)), "clear-2");
     EXPECT_EQ(password(older), "clear-1") << "no marker without its secret";
@@ -186,9 +189,9 @@ TEST_F(ProfileStoreTest, AddThroughTheControllerThenRestartAndChooseTheSavedProf
     FakeProviderServer server;
     ASSERT_TRUE(server.listen());
     auto makeBloc = [&] {
-        return std::make_shared<AuthBloc>(std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
-                                          std::make_shared<DeleteProfileUseCase>(repo),
-                                          std::make_shared<ValidateProfileUseCase>(repo), nullptr);
+        return std::make_shared<AuthBloc>(
+            std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
+            std::make_shared<DeleteProfileUseCase>(repo), std::make_shared<ValidateProfileUseCase>(repo), nullptr);
     };
     auto bloc = makeBloc();
     auto router = std::make_unique<AppRouter>(bloc);

@@ -22,9 +22,10 @@ TEST(DetailRulesTest, PlayRuleAsksFromEightyFivePercent) {
         bool ask;
         std::optional<int> start;
     } cases[] = {
-        {std::nullopt, 300, false, 300}, {0, 300, false, 300},       {6000, 5100, true, std::nullopt},
-        {6000, 5099, false, 5099},       {5999, 5099, true, std::nullopt}, {5999, 5098, false, 5098},
-        {6000, 0, false, std::nullopt},  {6000, 6500, true, std::nullopt},
+        {std::nullopt, 300, false, 300},  {0, 300, false, 300},
+        {6000, 5100, true, std::nullopt}, {6000, 5099, false, 5099},
+        {5999, 5099, true, std::nullopt}, {5999, 5098, false, 5098},
+        {6000, 0, false, std::nullopt},   {6000, 6500, true, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.duration.value_or(-1) << " / " << c.position);
@@ -86,7 +87,10 @@ TEST(DetailRulesTest, SeasonsSortNumerically) {
 
 // Specials (season 0, sometimes below) are listed first but the page opens on the first real season.
 TEST(DetailRulesTest, InitialSeasonIsTheFirstNumberedOneOrMore) {
-    struct Case { QList<qint64> seasons; int index; };
+    struct Case {
+        QList<qint64> seasons;
+        int index;
+    };
     const Case cases[] = {
         {{0, 1, 2}, 1}, {{-1, 0, 3}, 2}, {{1, 2}, 0}, {{0}, 0}, {{-2, 0}, 0}, {{}, 0}, {{0, 5, 6}, 1},
     };
@@ -99,7 +103,10 @@ TEST(DetailRulesTest, EpisodeTitleCarriesTheSeriesNameOnce) {
     Series series;
     series.id = "s";
     series.name = "Dark Protocol";
-    struct Case { QString episodeTitle; QString shown; };
+    struct Case {
+        QString episodeTitle;
+        QString shown;
+    };
     const Case cases[] = {
         {"Dark Protocol - S00E03 - Lost Tide", "Dark Protocol - S00E03 - Lost Tide"},
         {"dark protocol - S01E01", "dark protocol - S01E01"},
@@ -166,15 +173,15 @@ TEST(DetailRulesTest, PersonDatesAndAge) {
         std::optional<int> age;
     } cases[] = {
         {"1960-05-20", "", "20 mai 1960", 66},
-        {"1960-12-20", "", "20 dec. 1960", 65},  // birthday still to come this year
-        {"1960-12-15", "", "15 dec. 1960", 66},  // birthday today
+        {"1960-12-20", "", "20 dec. 1960", 65}, // birthday still to come this year
+        {"1960-12-15", "", "15 dec. 1960", 66}, // birthday today
         {"1970-02-01", "", "1 fev. 1970", 56},
         {"1970-08-09", "", "9 aout 1970", 56},
         {"1930-05-20", "1999-05-19", "20 mai 1930", 68},
         {"1930-05-20", "1999-05-20", "20 mai 1930", 69},
         {"1960", "", "1960", std::nullopt},
         {"1960-13-45", "", "1960-13-45", std::nullopt},
-        {"1961-02-29", "", "1961-02-29", std::nullopt},  // no rolling into March
+        {"1961-02-29", "", "1961-02-29", std::nullopt}, // no rolling into March
         {"", "", "", std::nullopt},
         {"1960-05-20", "1950-01-01", "20 mai 1960", std::nullopt},
         {"1960-05-20", "soon", "20 mai 1960", std::nullopt},
@@ -184,8 +191,7 @@ TEST(DetailRulesTest, PersonDatesAndAge) {
         SCOPED_TRACE(testing::Message() << c.birth << " / " << c.death);
         EXPECT_EQ(formatPersonDate(c.birth), QString::fromUtf8(c.text));
         EXPECT_EQ(ageOf(c.birth, c.death, today), c.age);
-        const QString expected =
-            QString::fromUtf8(c.text) + (c.age ? QString(" (%1 ans)").arg(*c.age) : QString());
+        const QString expected = QString::fromUtf8(c.text) + (c.age ? QString(" (%1 ans)").arg(*c.age) : QString());
         EXPECT_EQ(birthText(c.birth, c.death, today), expected);
     }
 }

@@ -63,7 +63,8 @@ TEST(ChallengesTexts, EventsAndStatesHaveTheirTextForms) {
     EXPECT_EQ(toString(ChallengesEvent{ChallengesClaimReward{42}}), "ChallengesEvent.claimReward(challengeId: 42)");
     EXPECT_EQ(ChallengesState::initial().toString(), "ChallengesState.initial()");
     EXPECT_EQ(ChallengesState::loading().toString(), "ChallengesState.loading()");
-    EXPECT_EQ(ChallengesState::error("Challenge not found").toString(), "ChallengesState.error(message: Challenge not found)");
+    EXPECT_EQ(ChallengesState::error("Challenge not found").toString(),
+              "ChallengesState.error(message: Challenge not found)");
     Challenge c;
     c.id = 3;
     c.challengeKey = "watch_1h";

@@ -35,10 +35,22 @@ Challenge challengeOf(const QString& key, qint64 current, qint64 target, qint64 
 
 TEST(ChallengeLabels, EveryKnownKeyHasItsTextAndOthersShowAsStored) {
     const auto fr = lookupS("fr");
-    const QStringList keys{"watch_30m",     "watch_1h",        "watch_2h",       "discover_channel",
-                           "discover_3_channels", "watch_live", "watch_vod",     "watch_series",
-                           "night_watch",   "morning_watch",   "watch_5h_week",  "watch_10h_week",
-                           "explore_5_categories", "streak_5", "watch_all_types", "favorite_3"};
+    const QStringList keys{"watch_30m",
+                           "watch_1h",
+                           "watch_2h",
+                           "discover_channel",
+                           "discover_3_channels",
+                           "watch_live",
+                           "watch_vod",
+                           "watch_series",
+                           "night_watch",
+                           "morning_watch",
+                           "watch_5h_week",
+                           "watch_10h_week",
+                           "explore_5_categories",
+                           "streak_5",
+                           "watch_all_types",
+                           "favorite_3"};
     QSet<QString> texts;
     for (const auto& key : keys) {
         SCOPED_TRACE(key.toStdString());
@@ -89,13 +101,14 @@ TEST(ChallengeCards, CardsShowProgressRewardAndClaimState) {
         EXPECT_DOUBLE_EQ(model.data(i, ChallengeListModel::FractionRole).toDouble(), c.fraction);
         EXPECT_EQ(model.data(i, ChallengeListModel::ProgressTextRole).toString(), c.progress);
         EXPECT_EQ(model.data(i, ChallengeListModel::LabelRole).toString(), c.label);
-        const QString qml = QStringLiteral("import Korvalune\nChallengeCard { label: \"%1\"; fraction: %2; progressText: \"%3\"; "
-                                           "rewardType: \"pet\"; rewardText: \"%4\"; completed: %5; claimed: %6 }")
-                                .arg(model.data(i, ChallengeListModel::LabelRole).toString())
-                                .arg(model.data(i, ChallengeListModel::FractionRole).toDouble())
-                                .arg(model.data(i, ChallengeListModel::ProgressTextRole).toString(),
-                                     model.data(i, ChallengeListModel::RewardTextRole).toString())
-                                .arg(c.challenge.isCompleted ? "true" : "false", c.challenge.isClaimed ? "true" : "false");
+        const QString qml =
+            QStringLiteral("import Korvalune\nChallengeCard { label: \"%1\"; fraction: %2; progressText: \"%3\"; "
+                           "rewardType: \"pet\"; rewardText: \"%4\"; completed: %5; claimed: %6 }")
+                .arg(model.data(i, ChallengeListModel::LabelRole).toString())
+                .arg(model.data(i, ChallengeListModel::FractionRole).toDouble())
+                .arg(model.data(i, ChallengeListModel::ProgressTextRole).toString(),
+                     model.data(i, ChallengeListModel::RewardTextRole).toString())
+                .arg(c.challenge.isCompleted ? "true" : "false", c.challenge.isClaimed ? "true" : "false");
         auto* card = scene.load(qml.toUtf8(), 600, 90);
         ASSERT_TRUE(card) << scene.errors.toStdString();
         scene.window->grabWindow();
@@ -122,7 +135,8 @@ protected:
         at(QDate(2026, 3, 15), QTime(12, 0));
         serviceLocator().reset();
         serviceLocator().registerSingleton<PreferencesStore>(prefs);
-        serviceLocator().registerFactory<ChallengesBloc>([this] { return std::make_shared<ChallengesBloc>(challenges, season); });
+        serviceLocator().registerFactory<ChallengesBloc>(
+            [this] { return std::make_shared<ChallengesBloc>(challenges, season); });
         serviceLocator().registerFactory<SeasonBloc>([this] { return std::make_shared<SeasonBloc>(season); });
     }
     void TearDown() override {

@@ -26,13 +26,14 @@ TEST(ChangelogService, DueUnlessTheNewestVersionWasSeen) {
         bool due;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, true}, {QString(""), true}, {QString("2.5.4"), true}, {QString("2.6.0"), true},
-        {QString("2.5.5"), false},
+        {std::nullopt, true},     {QString(""), true},       {QString("2.5.4"), true},
+        {QString("2.6.0"), true}, {QString("2.5.5"), false},
     };
     for (const auto& c : cases) {
         auto prefs = std::make_shared<PreferencesStore>();
         if (c.stored) prefs->setString("last_seen_version", *c.stored);
-        EXPECT_EQ(runTask(ChangelogService::shouldShowChangelog(prefs)), c.due) << c.stored.value_or("<absent>").toStdString();
+        EXPECT_EQ(runTask(ChangelogService::shouldShowChangelog(prefs)), c.due)
+            << c.stored.value_or("<absent>").toStdString();
     }
 }
 

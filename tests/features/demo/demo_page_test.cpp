@@ -63,8 +63,7 @@ protected:
     QStringList discovered() const {
         QStringList out;
         for (const RecordedRequest& r : tmdb.requests())
-            if (r.path.startsWith("/3/discover/"))
-                out << r.path.mid(12) + "-" + r.query.queryItemValue("with_genres");
+            if (r.path.startsWith("/3/discover/")) out << r.path.mid(12) + "-" + r.query.queryItemValue("with_genres");
         return out;
     }
 

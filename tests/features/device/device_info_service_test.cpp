@@ -21,8 +21,13 @@ void write(const QString& path, const QByteArray& content) {
 
 TEST(DeviceFormats, BytesFrequencyAndUptime) {
     const std::pair<qint64, QString> bytes[] = {
-        {0, "0 B"},           {-1, "0 B"},          {512, "512.0 B"},         {1024, "1.00 KB"},
-        {1536, "1.50 KB"},    {10 * 1024, "10.0 KB"}, {250'000'000'000, "232.8 GB"},
+        {0, "0 B"},
+        {-1, "0 B"},
+        {512, "512.0 B"},
+        {1024, "1.00 KB"},
+        {1536, "1.50 KB"},
+        {10 * 1024, "10.0 KB"},
+        {250'000'000'000, "232.8 GB"},
         {2 * 1024LL * 1024 * 1024 * 1024 * 1024, "2048.0 TB"},
     };
     for (const auto& [count, text] : bytes) {
@@ -63,8 +68,8 @@ TEST(DeviceFormats, DisplayClassesAndArchitecture) {
         EXPECT_EQ(info.resolutionLabel, d.label);
         EXPECT_EQ(info.refreshRate, 60.0);
     }
-    const std::pair<QString, QString> architectures[] = {
-        {"AMD64", "x86_64"}, {"x86_64", "x86_64"}, {"ARM64", "ARM64"}, {"x86", "x86"}, {"IA64", "IA64"}, {"", ""}};
+    const std::pair<QString, QString> architectures[] = {{"AMD64", "x86_64"}, {"x86_64", "x86_64"}, {"ARM64", "ARM64"},
+                                                         {"x86", "x86"},      {"IA64", "IA64"},     {"", ""}};
     for (const auto& [raw, shown] : architectures) {
         SCOPED_TRACE(raw.toStdString());
         EXPECT_EQ(architectureName(raw), shown);
@@ -113,8 +118,8 @@ TEST(WmicOutput, EachProbeReadsItsLastRecord) {
     EXPECT_EQ(system.kernel, "NT 10.0.19045 (Build 19045)");
     EXPECT_EQ(system.uptimeSeconds, 2 * 3600 + 30 * 60);
 
-    const QString badBoots[] = {"Node,LastBootUpTime\nPC,2026030509300\n",   // 13 characters
-                                "Node,LastBootUpTime\nPC,20260306093000\n",  // in the future
+    const QString badBoots[] = {"Node,LastBootUpTime\nPC,2026030509300\n",  // 13 characters
+                                "Node,LastBootUpTime\nPC,20260306093000\n", // in the future
                                 "Node,LastBootUpTime\nPC,2026AB0509300000\n"};
     for (const QString& boot : badBoots) {
         SCOPED_TRACE(boot.toStdString());
@@ -175,9 +180,8 @@ TEST(DeviceInfo, ASnapshotMeasuresTheProgramsOwnFiles) {
     QFile::link(root.path() + "/docs/korvalune.db", root.path() + "/cache/link.db"); // not followed
     write(root.path() + "/proc/uptime", "120.5 1.0\n");
 
-    DeviceInfoService service({DeviceProbes::linuxFiles(root.path()),
-                               []() -> QCoro::Task<int> { co_return 2; }, root.path() + "/cache",
-                               root.path() + "/docs/korvalune.db", "AMD64"});
+    DeviceInfoService service({DeviceProbes::linuxFiles(root.path()), []() -> QCoro::Task<int> { co_return 2; },
+                               root.path() + "/cache", root.path() + "/docs/korvalune.db", "AMD64"});
     const DeviceCapabilities c = runTask(service.getCapabilities(1.5, 1280, 800));
     EXPECT_EQ(c.display.resolutionLabel, "1080p FHD");
     EXPECT_EQ(c.app.cacheBytes, 1024);

@@ -67,7 +67,8 @@ TEST(DeviceSections, BatteryStorageCoresAndApplicationRules) {
     EXPECT_FALSE(storage.contains("bar"));
     EXPECT_TRUE(storage["stats"].toList().isEmpty());
 
-    for (const auto& [cores, badge] : {std::pair{3, "Dual-core"}, {4, "Quad-core"}, {7, "Quad-core"}, {8, "Multi-core"}}) {
+    for (const auto& [cores, badge] :
+         {std::pair{3, "Dual-core"}, {4, "Quad-core"}, {7, "Quad-core"}, {8, "Multi-core"}}) {
         SCOPED_TRACE(cores);
         c.cpu.cores = cores;
         EXPECT_EQ(rowOf(sectionOf(c, "cpu"), "Coeurs")["badge"], badge);
@@ -83,9 +84,7 @@ TEST(DeviceSections, BatteryStorageCoresAndApplicationRules) {
         c.app.cacheBytes = k.cache;
         const QVariantMap cacheRow = rowOf(sectionOf(c, "app"), "Cache");
         EXPECT_EQ(!cacheRow.isEmpty(), k.row);
-        if (k.row) {
-            EXPECT_EQ(cacheRow["badge"], k.badge);
-        }
+        if (k.row) { EXPECT_EQ(cacheRow["badge"], k.badge); }
     }
     EXPECT_EQ(rowOf(sectionOf(c, "app"), "Profils configures")["badge"], "Aucun");
     c.app.profileCount = 2;

@@ -44,9 +44,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(server.listen());
-        database = std::make_shared<AppDatabase>(std::make_shared<FakeClock>(), [this] { return dir.filePath("epg.db"); });
-        const qint64 id = runTask(database->insertProfile(
-            ProfilesCompanion::insert("Maison", server.baseUrl(), server.username, ActiveProfileProvider::kSecuredMarker)));
+        database =
+            std::make_shared<AppDatabase>(std::make_shared<FakeClock>(), [this] { return dir.filePath("epg.db"); });
+        const qint64 id = runTask(database->insertProfile(ProfilesCompanion::insert(
+            "Maison", server.baseUrl(), server.username, ActiveProfileProvider::kSecuredMarker)));
         runTask(storage->saveProfilePassword(id, server.password));
         preferences->setInt("active_profile_id", int(id));
         remote = std::make_shared<EpgRemoteDatasource>(
@@ -92,7 +93,8 @@ protected:
 TEST_F(EpgData, ProviderAnswerIsDecodedAndCachedUnderTheChannel) {
     const auto programs = fetch("tf1", 2);
     ASSERT_EQ(programs.size(), 1);
-    EXPECT_EQ(programs[0], (EpgProgram{"tf1", "Journal", QString("Le journal du soir"), at(1765738800), at(1765741500)}));
+    EXPECT_EQ(programs[0],
+              (EpgProgram{"tf1", "Journal", QString("Le journal du soir"), at(1765738800), at(1765741500)}));
     EXPECT_EQ(programs[0].startTime.timeSpec(), Qt::LocalTime);
 
     const auto request = server.http().lastRequest("/player_api.php");
@@ -140,18 +142,18 @@ TEST_F(EpgData, TitlesAndDescriptionsDecodeStrictlyOrStayRaw) {
     const std::vector<Case> cases{
         {"Sm91cm5hbA==", "Journal", QString("Journal")},
         {QString::fromLatin1(emoji.toUtf8().toBase64()), emoji, emoji},
-        {"Cine", "Cine", QString("Cine")},                        // Base64 of invalid UTF-8
-        {"Info", "Info", QString("Info")},                        // decodes to a truncated sequence
+        {"Cine", "Cine", QString("Cine")},                               // Base64 of invalid UTF-8
+        {"Info", "Info", QString("Info")},                               // decodes to a truncated sequence
         {"Journal de 20h", "Journal de 20h", QString("Journal de 20h")}, // not Base64
-        {"<b>Film</b>", "<b>Film</b>", QString("<b>Film</b>")},   // markup stays text
+        {"<b>Film</b>", "<b>Film</b>", QString("<b>Film</b>")},          // markup stays text
         // HTML-escaped inside the Base64, as panels send it: decoded once.
         {QString::fromLatin1(QByteArray("The Wild Garden &amp; friends").toBase64()), "The Wild Garden & friends",
          QString("The Wild Garden & friends")},
         {"R&amp;B &amp;lt;live&amp;gt;", "R&B &lt;live&gt;", QString("R&B &lt;live&gt;")},
-        {"A", "A", QString("A")},                                 // one character carries no byte
-        {"Sm91cm5hbA=", "Sm91cm5hbA=", QString("Sm91cm5hbA=")},   // bad padding
+        {"A", "A", QString("A")},                               // one character carries no byte
+        {"Sm91cm5hbA=", "Sm91cm5hbA=", QString("Sm91cm5hbA=")}, // bad padding
         {"", "", std::nullopt},
-        {"77u/", "", std::nullopt},                               // only a byte-order mark
+        {"77u/", "", std::nullopt}, // only a byte-order mark
     };
     QJsonArray listings;
     for (const auto& c : cases) {
@@ -216,9 +218,7 @@ TEST_F(EpgData, AnswerShapesEmptyOrFailWithoutTouchingTheCacheOrLoggingTheAddres
     try {
         fetch();
         ADD_FAILURE() << "fetched without a profile";
-    } catch (const AuthException& e) {
-        EXPECT_EQ(e.message(), "Aucun profil actif");
-    }
+    } catch (const AuthException& e) { EXPECT_EQ(e.message(), "Aucun profil actif"); }
     for (const auto& line : log.lines()) {
         EXPECT_FALSE(line.contains("player_api") || line.contains(server.password)) << line.toStdString();
     }
@@ -228,7 +228,8 @@ TEST_F(EpgData, AFetchReplacesThatChannelsRowsOnly) {
     cache("tf1", {"old 1", "old 2", "old 3"});
     cache("m6", {"other 1", "other 2"});
     QJsonArray listings;
-    for (int i = 0; i < 5000; ++i) listings.append(listing(QString("p%1").arg(i), 1765738800 + i * 60, 1765738860 + i * 60));
+    for (int i = 0; i < 5000; ++i)
+        listings.append(listing(QString("p%1").arg(i), 1765738800 + i * 60, 1765738860 + i * 60));
     answer(answerWith(listings));
 
     const auto programs = fetch("tf1", 5000);

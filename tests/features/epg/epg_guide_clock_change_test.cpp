@@ -15,12 +15,20 @@ TEST(EpgGuideClockChange, HeaderShowsLocalHoursAndBlocksFollowRealMinutes) {
     };
     const QDate spring(2025, 3, 30), autumn(2025, 10, 26);
     const std::vector<Case> cases{
-        {"clocks go forward", QDateTime(spring, QTime(1, 37)),
+        {"clocks go forward",
+         QDateTime(spring, QTime(1, 37)),
          {"01:00", "03:00", "04:00", "05:00", "06:00", "07:00"},
-         QDateTime(spring, QTime(3, 0)), QDateTime(spring, QTime(4, 0)), 240, 240},
-        {"clocks go back", QDateTime(autumn, QTime(1, 37)),
+         QDateTime(spring, QTime(3, 0)),
+         QDateTime(spring, QTime(4, 0)),
+         240,
+         240},
+        {"clocks go back",
+         QDateTime(autumn, QTime(1, 37)),
          {"01:00", "02:00", "02:00", "03:00", "04:00", "05:00"},
-         QDateTime(autumn, QTime(3, 0)), QDateTime(autumn, QTime(4, 0)), 720, 240},
+         QDateTime(autumn, QTime(3, 0)),
+         QDateTime(autumn, QTime(4, 0)),
+         720,
+         240},
     };
     ASSERT_EQ(QDateTime(spring, QTime(12, 0)).offsetFromUtc(), 7200) << "needs TZ=Europe/Paris";
     for (const auto& c : cases) {

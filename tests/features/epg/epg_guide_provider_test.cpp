@@ -56,16 +56,19 @@ protected:
     }
     void open() {
         page = std::make_unique<EpgGuidePage>();
-        page->setDependencies({guide, std::make_shared<EpgReminderService>(prefs, clock),
+        page->setDependencies({guide,
+                               std::make_shared<EpgReminderService>(prefs, clock),
                                std::make_shared<GetLiveCategoriesUseCase>(repository),
-                               std::make_shared<GetLiveChannelsUseCase>(repository), prefs, clock, {}});
+                               std::make_shared<GetLiveChannelsUseCase>(repository),
+                               prefs,
+                               clock,
+                               {}});
         page->start();
         ASSERT_TRUE(spinUntil([&] { return !page->loading(); }));
     }
     int guideRequests() const {
         int n = 0;
-        for (const auto& r : server.http().requests())
-            n += r.query.queryItemValue("action") == "get_short_epg" ? 1 : 0;
+        for (const auto& r : server.http().requests()) n += r.query.queryItemValue("action") == "get_short_epg" ? 1 : 0;
         return n;
     }
     QStringList rowIds() const {

@@ -47,7 +47,8 @@ protected:
         live->channels = {c1};
         locator.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
         locator.registerSingleton<PreferencesStore>(prefs);
-        locator.registerSingleton<EpgRepository>(std::static_pointer_cast<EpgRepository>(std::make_shared<OneChannelGuide>()));
+        locator.registerSingleton<EpgRepository>(
+            std::static_pointer_cast<EpgRepository>(std::make_shared<OneChannelGuide>()));
         locator.registerSingleton<EpgReminderService>(reminders);
         locator.registerSingleton<GetLiveCategoriesUseCase>(std::make_shared<GetLiveCategoriesUseCase>(live));
         locator.registerSingleton<GetLiveChannelsUseCase>(std::make_shared<GetLiveChannelsUseCase>(live));

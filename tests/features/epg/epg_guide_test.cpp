@@ -211,7 +211,9 @@ TEST_F(EpgGuide, GoToNowPutsThePresentTimeAHundredPixelsInWithinTheScrollRange) 
 
 TEST_F(EpgGuide, AHundredRowsByNameAndGuidesAskedTenAtATimeSixInFlight) {
     live->channels.clear();
-    for (int i = 0; i < 150; ++i) live->channels << channel(QString("c%1").arg(i, 3, 10, QChar('0')), QString("Chaîne %1").arg(i, 3, 10, QChar('0')), i % 2 ? "news" : "sport");
+    for (int i = 0; i < 150; ++i)
+        live->channels << channel(QString("c%1").arg(i, 3, 10, QChar('0')),
+                                  QString("Chaîne %1").arg(i, 3, 10, QChar('0')), i % 2 ? "news" : "sport");
     guide->delay = 1s;
     open();
     ASSERT_EQ(page->rows()->rowCount(), 100);
@@ -341,7 +343,9 @@ TEST_F(EpgGuide, RemindersDialogListsByStartAndADeletionReopensIt) {
 
 TEST_F(EpgGuide, AnswersAfterClosingAreDroppedAndNothingQueuedIsSent) {
     live->channels.clear();
-    for (int i = 0; i < 20; ++i) live->channels << channel(QString("c%1").arg(i, 2, 10, QChar('0')), QString("N%1").arg(i, 2, 10, QChar('0')), "news");
+    for (int i = 0; i < 20; ++i)
+        live->channels << channel(QString("c%1").arg(i, 2, 10, QChar('0')), QString("N%1").arg(i, 2, 10, QChar('0')),
+                                  "news");
     guide->delay = 1s;
     open();
     EXPECT_EQ(guide->asked.size(), 6);
@@ -353,4 +357,3 @@ TEST_F(EpgGuide, AnswersAfterClosingAreDroppedAndNothingQueuedIsSent) {
     open();
     EXPECT_EQ(events, (QStringList{"epg_reader", "epg_reader"})) << "each opening counts";
 }
-

@@ -36,7 +36,9 @@ private:
     QByteArray old_;
 };
 
-QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs).toLocalTime(); }
+QDateTime utc(const char* iso) {
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs).toLocalTime();
+}
 QDateTime local(int h, int m, int s = 0) { return QDateTime(QDate(2026, 1, 5), QTime(h, m, s)); }
 
 class Reminders : public ::testing::Test {
@@ -51,9 +53,8 @@ protected:
         prefs->setString("epg_reminders", QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact)));
     }
     static QJsonObject record(const QString& title, const QString& start, const QString& end) {
-        return QJsonObject{{"id", "7_" + title},       {"channelId", "7"},     {"channelName", "Arte"},
-                           {"programTitle", title},    {"startTime", start},   {"endTime", end},
-                           {"minutesBefore", 5},       {"fired", false}};
+        return QJsonObject{{"id", "7_" + title}, {"channelId", "7"}, {"channelName", "Arte"}, {"programTitle", title},
+                           {"startTime", start}, {"endTime", end},   {"minutesBefore", 5},    {"fired", false}};
     }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(local(19, 0, 10));
@@ -208,9 +209,7 @@ TEST(LocalTimeText, ParisAcrossItsClockChanges) {
         SCOPED_TRACE(c.text);
         const auto read = local_time_text::parse(QString::fromLatin1(c.text));
         ASSERT_EQ(read.has_value(), c.instant.has_value());
-        if (read) {
-            EXPECT_EQ(read->toMSecsSinceEpoch(), c.instant->toMSecsSinceEpoch());
-        }
+        if (read) { EXPECT_EQ(read->toMSecsSinceEpoch(), c.instant->toMSecsSinceEpoch()); }
     }
 
     // Both instants of the repeated hour are written alike; far years keep their sign and six digits.

@@ -134,7 +134,8 @@ TEST_F(EpgTimeline, AnAnswerAfterTheStripWentIsDropped) {
 }
 
 TEST_F(EpgTimeline, ControlsFadingInAndOutSendNoNewRequest) {
-    repository->next = {programme("<b>Journal</b> & co", at(11, 30), at(12, 30)), programme("Film", at(12, 30), at(14, 0))};
+    repository->next = {programme("<b>Journal</b> & co", at(11, 30), at(12, 30)),
+                        programme("Film", at(12, 30), at(14, 0))};
     serviceLocator().registerSingleton<EpgRepository>(std::static_pointer_cast<EpgRepository>(repository));
     serviceLocator().registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
     QmlScene scene;
@@ -154,7 +155,8 @@ TEST_F(EpgTimeline, ControlsFadingInAndOutSendNoNewRequest) {
                     anchors.bottom: parent.bottom
                 }
             }
-        })", 640, 240);
+        })",
+                            640, 240);
     ASSERT_TRUE(root) << scene.errors.toStdString();
     drainEvents();
     auto* controls = scene.find("controls");

@@ -69,22 +69,21 @@ TEST_F(FavoritesBlocTest, RatingKeysAreReadLikeTheThumbsWriteThemAndSortedByRati
     addSeries("s1", "Liked", "s");
     addSeries("s2", "Meh", "s");
     addSeries("s3", "Text rated", "s");
-    prefs->setInt("user_rating_vod_12_3", 2);     // the id keeps its "_"
+    prefs->setInt("user_rating_vod_12_3", 2); // the id keeps its "_"
     prefs->setInt("user_rating_vod_m2", -2);
     prefs->setInt("user_rating_series_s1", 1);
     prefs->setInt("user_rating_series_s2", -1);
     prefs->setString("user_rating_series_s3", "great"); // not an integer: skipped alone
-    prefs->setInt("user_rating_vod", 2);               // three parts
-    prefs->setInt("user_rating_episode_5", 2);         // another type
-    prefs->setInt("user_rating_vod_", 2);              // empty id
-    prefs->setInt("user_rating_vod_gone", 2);          // no such movie any more
+    prefs->setInt("user_rating_vod", 2);                // three parts
+    prefs->setInt("user_rating_episode_5", 2);          // another type
+    prefs->setInt("user_rating_vod_", 2);               // empty id
+    prefs->setInt("user_rating_vod_gone", 2);           // no such movie any more
     LogCapture log;
 
     start();
     const FavoritesState& state = nextSuccess(0);
 
-    EXPECT_EQ(rated(state.ratedContents()),
-              (QStringList{"vod:12_3=2", "series:s1=1", "series:s2=-1", "vod:m2=-2"}));
+    EXPECT_EQ(rated(state.ratedContents()), (QStringList{"vod:12_3=2", "series:s1=1", "series:s2=-1", "vod:m2=-2"}));
     EXPECT_EQ(state.ratedContents().first().name, "Underscored");
     EXPECT_EQ(state.ratedContents().first().coverUrl, std::optional<QString>("http://127.0.0.1:9/m12_3.jpg"));
     EXPECT_EQ(state.ratedContents().first().categoryId, "m");
@@ -178,11 +177,13 @@ TEST_F(FavoritesBlocTest, LockedCategoriesLeaveTheListsAndRatingsWhileLocked) {
     EXPECT_EQ(rated(bloc->state().ratedContents()), QStringList{"vod:m1=2"});
 
     ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234")));
-    ASSERT_TRUE(spinUntil([&] { return bloc->state().ratedContents().size() == 2 && bloc->state().series().size() == 1; }));
+    ASSERT_TRUE(
+        spinUntil([&] { return bloc->state().ratedContents().size() == 2 && bloc->state().series().size() == 1; }));
     EXPECT_EQ(ids(bloc->state().channels()), (QStringList{"c2", "c1"}));
 
     ParentalControl::lockSession();
-    ASSERT_TRUE(spinUntil([&] { return bloc->state().ratedContents().size() == 1 && bloc->state().series().isEmpty(); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return bloc->state().ratedContents().size() == 1 && bloc->state().series().isEmpty(); }));
     EXPECT_EQ(ids(bloc->state().channels()), QStringList{"c1"});
     EXPECT_EQ(ids(bloc->state().vodItems()), QStringList{"m1"});
 }
@@ -193,7 +194,8 @@ TEST_F(FavoritesBlocTest, LockedCategoriesLeaveTheListsAndRatingsWhileLocked) {
 // in it, are the ones the favourites screen lists, whatever the database holds.
 TEST_F(FavoritesBlocTest, InDemoModeTheListsAreTheDemoCatalogues) {
     addChannel("c9", "Stored", "a", true); // a favourite of another profile's catalogue
-    const qint64 profile = runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 profile =
+        runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     prefs->setInt("active_profile_id", int(profile));
     prefs->setInt("user_rating_vod_vod2", 2);
     prefs->setInt("user_rating_series_ser3", -1);

@@ -45,7 +45,9 @@ protected:
         controller = qobject_cast<FavoritesScreenController*>(screen->property("controller").value<QObject*>());
         return screen;
     }
-    bool loaded() { return spinUntil([&] { return controller->status() == "success"; }); }
+    bool loaded() {
+        return spinUntil([&] { return controller->status() == "success"; });
+    }
     void chooseTab(int index) {
         click(scene.find(qPrintable(QStringLiteral("favoritesTab%1").arg(index))));
         drainEvents();
@@ -119,7 +121,8 @@ TEST_F(FavoritesScreenTest, EmptyTabsLeadToTheirCataloguesAndTheRatingsTabHasNoA
         const char* empty;
         const char* route;
     };
-    for (const Case& c : {Case{0, "channelsEmpty", "/live"}, Case{1, "moviesEmpty", "/vod"}, Case{2, "seriesEmpty", "/series"}}) {
+    for (const Case& c :
+         {Case{0, "channelsEmpty", "/live"}, Case{1, "moviesEmpty", "/vod"}, Case{2, "seriesEmpty", "/series"}}) {
         SCOPED_TRACE(c.route);
         ASSERT_TRUE(load()) << scene.errors.toStdString();
         ASSERT_TRUE(loaded());

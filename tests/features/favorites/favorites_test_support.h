@@ -36,8 +36,8 @@ protected:
 
     void addChannel(const QString& id, const QString& name, const QString& category, bool favorite = false,
                     std::optional<QString> logo = std::nullopt) {
-        auto row = ChannelsCompanion::insert(id, name, QStringLiteral("http://127.0.0.1:9/live/{cred}/{cred}/") + id + ".ts",
-                                             category, logo);
+        auto row = ChannelsCompanion::insert(
+            id, name, QStringLiteral("http://127.0.0.1:9/live/{cred}/{cred}/") + id + ".ts", category, logo);
         row.isFavorite = favorite;
         runTask(db->upsertChannels({row}));
     }

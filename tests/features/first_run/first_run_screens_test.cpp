@@ -89,7 +89,8 @@ TEST_F(FirstRunScreens, ChangelogPageAndDialogMarkOnlyTheNewestRelease) {
             ChangelogScreen { objectName: "page"; anchors.fill: parent }
             ChangelogDialog { id: dialog; objectName: "dialog" }
             Component.onCompleted: dialog.show(this)
-        })", 1280, 2000);
+        })",
+                            1280, 2000);
     ASSERT_TRUE(page) << scene.errors.toStdString();
     drainEvents();
     auto* cards = scene.find("changelogCards");

@@ -41,8 +41,8 @@ TEST(SplashController, LateNightOnlyDuringMinute0333) {
         int navigationMs;
     };
     const std::vector<Case> cases = {
-        {QTime(3, 33, 0), true, 4300},   {QTime(3, 33, 59), true, 4300},   {QTime(3, 32, 59), false, 2000},
-        {QTime(3, 34, 0), false, 2000},  {QTime(15, 33, 0), false, 2000},
+        {QTime(3, 33, 0), true, 4300},  {QTime(3, 33, 59), true, 4300},  {QTime(3, 32, 59), false, 2000},
+        {QTime(3, 34, 0), false, 2000}, {QTime(15, 33, 0), false, 2000},
     };
     for (const auto& c : cases) {
         SplashRun run(c.start);

@@ -20,12 +20,10 @@ TEST(FriendCodeGeneratorTest, IsValidRefusesMalformedCodes) {
         const char* code;
         bool valid;
     } cases[] = {
-        {"KRV-ABCD-2345", true},  {"krv-abcd-2345", true},  {"KRV-ZZZZ-9999", true},
-        {" KRV-ABCD-2345", false}, {"KRV-ABCD-2345 ", false}, {"KRV-ABLD-2345", false},
-        {"KRV-ABID-2345", false},  {"KRV-ABOD-2345", false},  {"KRV-ABCD-2305", false},
-        {"KRV-ABCD-2315", false},  {"KRVABCD2345", false},    {"KRV-ABCD2345", false},
-        {"KRV-ABCD-234", false},   {"KRV-ABCD-23456", false}, {"XYZ-ABCD-2345", false},
-        {"", false},
+        {"KRV-ABCD-2345", true},   {"krv-abcd-2345", true},   {"KRV-ZZZZ-9999", true},  {" KRV-ABCD-2345", false},
+        {"KRV-ABCD-2345 ", false}, {"KRV-ABLD-2345", false},  {"KRV-ABID-2345", false}, {"KRV-ABOD-2345", false},
+        {"KRV-ABCD-2305", false},  {"KRV-ABCD-2315", false},  {"KRVABCD2345", false},   {"KRV-ABCD2345", false},
+        {"KRV-ABCD-234", false},   {"KRV-ABCD-23456", false}, {"XYZ-ABCD-2345", false}, {"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -17,9 +17,7 @@ QCoro::Task<> addInto(std::shared_ptr<FriendRepository> repo, QString code, int*
         auto adding = repo->addFriend(1, code, "Zoé");
         co_await std::move(adding);
         ++*added;
-    } catch (const DuplicateFriendCodeException&) {
-        ++*refused;
-    }
+    } catch (const DuplicateFriendCodeException&) { ++*refused; }
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 
 namespace {
 
-QCoro::Task<> codeInto(std::shared_ptr<FriendLocalDatasource> local, qint64 subProfileId, std::optional<FriendCode>* out) {
+QCoro::Task<> codeInto(std::shared_ptr<FriendLocalDatasource> local, qint64 subProfileId,
+                       std::optional<FriendCode>* out) {
     *out = co_await local->getOrCreateFriendCode(subProfileId);
 }
 
@@ -29,10 +30,14 @@ TEST_F(FriendsTest, StoredTextsReadWithFallbacks) {
     const struct {
         const char* text;
         FriendStatus status;
-    } statuses[] = {{"pending_sent", FriendStatus::pendingSent}, {"pending_received", FriendStatus::pendingReceived},
-                    {"accepted", FriendStatus::accepted},        {"blocked", FriendStatus::blocked},
-                    {"ACCEPTED", FriendStatus::pendingSent},      {"Blocked", FriendStatus::pendingSent},
-                    {"", FriendStatus::pendingSent},              {"friends", FriendStatus::pendingSent}};
+    } statuses[] = {{"pending_sent", FriendStatus::pendingSent},
+                    {"pending_received", FriendStatus::pendingReceived},
+                    {"accepted", FriendStatus::accepted},
+                    {"blocked", FriendStatus::blocked},
+                    {"ACCEPTED", FriendStatus::pendingSent},
+                    {"Blocked", FriendStatus::pendingSent},
+                    {"", FriendStatus::pendingSent},
+                    {"friends", FriendStatus::pendingSent}};
     for (const auto& c : statuses) {
         SCOPED_TRACE(c.text);
         FriendData row;
@@ -42,8 +47,10 @@ TEST_F(FriendsTest, StoredTextsReadWithFallbacks) {
     const struct {
         const char* text;
         ActivityType type;
-    } types[] = {{"watching", ActivityType::watching}, {"recommended", ActivityType::recommended},
-                 {"WATCHING", ActivityType::watched},  {"", ActivityType::watched},
+    } types[] = {{"watching", ActivityType::watching},
+                 {"recommended", ActivityType::recommended},
+                 {"WATCHING", ActivityType::watched},
+                 {"", ActivityType::watched},
                  {"liked", ActivityType::watched}};
     for (const auto& c : types) {
         SCOPED_TRACE(c.text);

@@ -27,16 +27,14 @@ protected:
     FriendsBloc& start(qint64 subProfileId = -1) {
         blocs.push_back(std::make_unique<FriendsBloc>(repo, activity));
         auto& bloc = *blocs.back();
-        QObject::connect(&bloc, &FriendsBloc::stateChanged, &bloc, [this, b = &bloc](const FriendsState& s) {
-            states[b].append(s);
-        });
+        QObject::connect(&bloc, &FriendsBloc::stateChanged, &bloc,
+                         [this, b = &bloc](const FriendsState& s) { states[b].append(s); });
         bloc.add(FriendsStarted{subProfileId});
         return bloc;
     }
     bool loaded(const FriendsBloc& bloc, std::function<bool(const FriendsState&)> also = {}) {
-        return spinUntil([&] {
-            return bloc.state().kind() == FriendsState::Kind::loaded && (!also || also(bloc.state()));
-        });
+        return spinUntil(
+            [&] { return bloc.state().kind() == FriendsState::Kind::loaded && (!also || also(bloc.state())); });
     }
 
     std::shared_ptr<ApiClient> api;
@@ -88,23 +86,23 @@ TEST_F(FriendsBlocTest, ListsFollowTheActionsAndRemovedDemoFriendsComeBack) {
     EXPECT_EQ(activity->pendingCount(), 1);
 
     bloc.add(FriendsAcceptRequest{received});
-    ASSERT_TRUE(loaded(bloc, [](const FriendsState& s) { return s.friends().size() == 6 && s.pendingRequests().isEmpty(); }));
+    ASSERT_TRUE(
+        loaded(bloc, [](const FriendsState& s) { return s.friends().size() == 6 && s.pendingRequests().isEmpty(); }));
     EXPECT_EQ(activity->pendingCount(), 0);
 
     QStringList demoCodes;
     for (const auto& f : bloc.state().friends()) {
         if (f.id == received) continue;
         demoCodes << f.friendCode;
-        bloc.add(f.friendName == "NightOwl99" ? FriendsEvent(FriendsBlockFriend{f.id}) : FriendsEvent(FriendsRemoveFriend{f.id}));
+        bloc.add(f.friendName == "NightOwl99" ? FriendsEvent(FriendsBlockFriend{f.id})
+                                              : FriendsEvent(FriendsRemoveFriend{f.id}));
     }
     ASSERT_TRUE(loaded(bloc, [](const FriendsState& s) { return s.friends().size() == 1; }));
 
     auto& next = start();
     ASSERT_TRUE(loaded(next, [](const FriendsState& s) { return s.friends().size() == 6; }));
     for (const auto& f : next.state().friends()) {
-        if (f.id != received) {
-            EXPECT_FALSE(demoCodes.contains(f.friendCode)) << f.friendCode.toStdString();
-        }
+        if (f.id != received) { EXPECT_FALSE(demoCodes.contains(f.friendCode)) << f.friendCode.toStdString(); }
     }
 }
 

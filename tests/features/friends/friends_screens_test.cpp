@@ -75,16 +75,16 @@ TEST(FriendsFormatting, MinutesLevelsAndInitials) {
         qint64 minutes;
         const char* today;
         const char* week;
-    } minutes[] = {{0, "0m", "0m"},      {45, "45m", "45m"},   {59, "59m", "59m"},    {60, "1h", "1h00"},
-                   {61, "1h1m", "1h01"}, {120, "2h", "2h00"},  {125, "2h5m", "2h05"}, {605, "10h5m", "10h05"}};
+    } minutes[] = {{0, "0m", "0m"},      {45, "45m", "45m"},  {59, "59m", "59m"},    {60, "1h", "1h00"},
+                   {61, "1h1m", "1h01"}, {120, "2h", "2h00"}, {125, "2h5m", "2h05"}, {605, "10h5m", "10h05"}};
     for (const auto& c : minutes) {
         SCOPED_TRACE(c.minutes);
         EXPECT_EQ(FriendsFormat::formatMinutes(c.minutes), c.today);
         EXPECT_EQ(FriendsFormat::weeklyMinutes(c.minutes), c.week);
     }
-    const std::pair<int, const char*> levels[] = {{0, ""},        {1, ""},        {2, ""},        {3, "#4CAF50"},
-                                                  {4, "#4CAF50"}, {5, "#4A9EFF"}, {7, "#4A9EFF"}, {8, "#8B5CF6"},
-                                                  {10, "#8B5CF6"}};
+    const std::pair<int, const char*> levels[] = {{0, ""},        {1, ""},        {2, ""},
+                                                  {3, "#4CAF50"}, {4, "#4CAF50"}, {5, "#4A9EFF"},
+                                                  {7, "#4A9EFF"}, {8, "#8B5CF6"}, {10, "#8B5CF6"}};
     for (const auto& [level, colour] : levels) {
         SCOPED_TRACE(level);
         EXPECT_EQ(FriendsFormat::levelColor(level), colour);
@@ -113,9 +113,9 @@ TEST(FriendsFormatting, RowsDerivePresenceAndPutSentRequestsLast) {
         return s;
     };
     const QMap<qint64, FriendStats> stats{{1, statsOf(1, 12)}, {2, statsOf(2, 0)}, {4, statsOf(4, 30)}};
-    model.setFriends({friendOf(1, FriendStatus::accepted), friendOf(2, FriendStatus::accepted),
-                      friendOf(3, FriendStatus::accepted)},
-                     stats, {friendOf(4, FriendStatus::pendingSent)});
+    model.setFriends(
+        {friendOf(1, FriendStatus::accepted), friendOf(2, FriendStatus::accepted), friendOf(3, FriendStatus::accepted)},
+        stats, {friendOf(4, FriendStatus::pendingSent)});
     ASSERT_EQ(model.count(), 4);
     const struct {
         qint64 id;
@@ -211,11 +211,13 @@ TEST_F(FriendsScreens, FiveDemoFriendsThenTheSentRequestAndTheMenuTakesRowsOut) 
     // Without an active viewer everything belongs to viewer -1.
     const qint64 sent = runTask(local->addFriend(-1, "KRV-ZZZZ-2345", "Zoé")).id;
     const qint64 nameless = addRow(-1, "KRV-YYYY-2345", "accepted");
-    runTask(db->customStatement(QStringLiteral("UPDATE friends SET friend_name = '' WHERE id = %1").arg(nameless).toUtf8()));
+    runTask(db->customStatement(
+        QStringLiteral("UPDATE friends SET friend_name = '' WHERE id = %1").arg(nameless).toUtf8()));
     auto* screen = loadFriends();
     ASSERT_TRUE(screen) << scene.errors.toStdString();
     ASSERT_EQ(tileCount(), 7);
-    EXPECT_EQ(textOf(child(scene.find("friendCodeCard"), "friendCodeText")), runTask(local->getOrCreateFriendCode(-1)).code);
+    EXPECT_EQ(textOf(child(scene.find("friendCodeCard"), "friendCodeText")),
+              runTask(local->getOrCreateFriendCode(-1)).code);
 
     // The sent request comes last: its own subtitle, no dot, no badge.
     auto* model = controller->property("friends").value<FriendListModel*>();
@@ -232,7 +234,8 @@ TEST_F(FriendsScreens, FiveDemoFriendsThenTheSentRequestAndTheMenuTakesRowsOut) 
     EXPECT_EQ(bare->property("initial").toString(), "?");
     EXPECT_TRUE(shown(child(bare, "friendDot")));
     EXPECT_EQ(child(bare, "friendDot")->property("color").value<QColor>(),
-              child(bare, "friendSubtitle")->property("color").value<QColor>()) << "the secondary text colour";
+              child(bare, "friendSubtitle")->property("color").value<QColor>())
+        << "the secondary text colour";
     EXPECT_EQ(textOf(child(bare, "friendSubtitle")), S::of()->friendOffline());
     EXPECT_FALSE(shown(child(bare, "friendLevelBadge")));
 
@@ -345,17 +348,18 @@ TEST_F(FriendsScreens, RowsShowMedalsRanksTheOwnHighlightAndCutLongNames) {
         bool own;
         const char* cell;
         bool medal;
-    } cases[] = {{1, true, "🥇", true},  {2, false, "🥈", true}, {3, false, "🥉", true},
-                 {4, false, "#4", false}, {0, false, "#0", true}, {51, true, "#51", false}};
+    } cases[] = {{1, true, "🥇", true}, {2, false, "🥈", true}, {3, false, "🥉", true},
+                 {4, false, "#4", false}, {0, false, "#0", true},   {51, true, "#51", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rank);
-        auto* row = scene.load(QStringLiteral("import Korvalune\nLeaderboardRow { rank: %1; isCurrentUser: %2; name: \"%3\"; "
-                                              "level: 8; levelColor: \"#8B5CF6\"; weekText: \"2h05\" }")
-                                   .arg(c.rank)
-                                   .arg(c.own ? "true" : "false")
-                                   .arg(QString(200, QChar('W')))
-                                   .toUtf8(),
-                               360, 60);
+        auto* row =
+            scene.load(QStringLiteral("import Korvalune\nLeaderboardRow { rank: %1; isCurrentUser: %2; name: \"%3\"; "
+                                      "level: 8; levelColor: \"#8B5CF6\"; weekText: \"2h05\" }")
+                           .arg(c.rank)
+                           .arg(c.own ? "true" : "false")
+                           .arg(QString(200, QChar('W')))
+                           .toUtf8(),
+                       360, 60);
         ASSERT_TRUE(row) << scene.errors.toStdString();
         scene.window->grabWindow();
         auto* medal = child(row, "rowMedal");
@@ -478,6 +482,7 @@ TEST_F(AddFriendScreenTest, AFailingCodeLoadShowsTheErrorAndRetryFillsTheCard) {
     repo->failCode = false;
     click(child(scene.find("addFriendLoadError"), "errorRetry"));
     ASSERT_TRUE(spinUntil([&] { return !page->loading() && page->loadError().isEmpty(); }));
-    EXPECT_EQ(textOf(child(scene.find("friendCodeCard"), "friendCodeText")), runTask(local->getOrCreateFriendCode(-1)).code);
+    EXPECT_EQ(textOf(child(scene.find("friendCodeCard"), "friendCodeText")),
+              runTask(local->getOrCreateFriendCode(-1)).code);
     EXPECT_TRUE(shown(scene.find("friendCodeCard")));
 }

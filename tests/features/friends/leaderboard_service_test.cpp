@@ -63,7 +63,7 @@ TEST(LeaderboardWeeks, IsoWeekOfADate) {
         QDate date;
         int week;
     } cases[] = {
-        {QDate(2024, 12, 31), 1}, {QDate(2021, 1, 1), 53}, {QDate(2021, 1, 3), 53},
+        {QDate(2024, 12, 31), 1}, {QDate(2021, 1, 1), 53},  {QDate(2021, 1, 3), 53},
         {QDate(2021, 1, 4), 1},   {QDate(2026, 3, 10), 11}, {QDate(2020, 12, 31), 53},
     };
     for (const auto& c : cases) {
@@ -141,8 +141,8 @@ TEST_F(LeaderboardServiceTest, SixHundredMinutesOfThisWeekSpreadTheWorldAndMakeL
     EXPECT_EQ(names.size(), 101) << "every name is drawn once";
 
     // In draw order the first fifty are the list itself, the next fifty a listed name and a number.
-    const auto players = LeaderboardService::generatePlayers(
-        {100, LeaderboardService::worldNames(), quint32(11 * 53 + 13), 0.6}, 600);
+    const auto players =
+        LeaderboardService::generatePlayers({100, LeaderboardService::worldNames(), quint32(11 * 53 + 13), 0.6}, 600);
     const QRegularExpression suffixed(R"(^(.+)_(\d{1,4})$)");
     for (int i = 0; i < 100; ++i) {
         SCOPED_TRACE(i);
@@ -161,7 +161,8 @@ TEST_F(LeaderboardServiceTest, AFixedWeekAndMinutesGiveTheCommittedBoard) {
     QStringList lines;
     for (const auto& e : world()) lines << lineOf(e);
     for (const auto& e : regional()) lines << lineOf(e);
-    const QString path = qEnvironmentVariable("KRV_SOURCE_DIR") + "/tests/features/friends/golden/week11_95min_boards.txt";
+    const QString path =
+        qEnvironmentVariable("KRV_SOURCE_DIR") + "/tests/features/friends/golden/week11_95min_boards.txt";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     const QStringList golden = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);

@@ -146,10 +146,8 @@ TEST(ActivityTimelineModel, HeadersEntriesRailsAndProgress) {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const QDateTime now(QDate(2026, 3, 10), QTime(20, 0));
     const QList<ActivityLogEntry> entries{
-        entry("vod", "Film", now, 1800, 3600),
-        entry("live", "Chaîne", now.addSecs(-3600)),
-        entry("live", "Hier", now.addDays(-1)),
-        entry("series", "Série", now.addDays(-1)),
+        entry("vod", "Film", now, 1800, 3600),  entry("live", "Chaîne", now.addSecs(-3600)),
+        entry("live", "Hier", now.addDays(-1)), entry("series", "Série", now.addDays(-1)),
         entry("vod", "Sans durée", now, 125),
     };
     model.setGroups(ActivityLogFormat::groupByDate(entries, now, fr()), now, fr());

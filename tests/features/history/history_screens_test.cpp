@@ -56,8 +56,9 @@ protected:
     }
 
     void addChannel(const QString& id, const QString& category, std::optional<QDateTime> watched) {
-        auto row = ChannelsCompanion::insert(id, "Chaîne " + id, "http://127.0.0.1:9/live/{cred}/{cred}/" + id + ".ts", category,
-                                             std::optional<QString>("http://127.0.0.1:9/logo/" + id + ".png"));
+        auto row =
+            ChannelsCompanion::insert(id, "Chaîne " + id, "http://127.0.0.1:9/live/{cred}/{cred}/" + id + ".ts",
+                                      category, std::optional<QString>("http://127.0.0.1:9/logo/" + id + ".png"));
         row.lastWatched = watched;
         runTask(db->upsertChannels({row}));
     }
@@ -135,7 +136,8 @@ TEST_F(HistoryScreens, RowsResumePlaybackOrOpenTheSeriesAndFollowTheDatabase) {
     ASSERT_EQ(router()->current().pattern, "/player");
     auto args = PlayerArgs::fromVariant(router()->current().extra);
     ASSERT_TRUE(args);
-    EXPECT_EQ(args->streamUrl, "http://127.0.0.1:9/live/{cred}/{cred}/c1.ts") << "the stored address: the player fills it";
+    EXPECT_EQ(args->streamUrl, "http://127.0.0.1:9/live/{cred}/{cred}/c1.ts")
+        << "the stored address: the player fills it";
     EXPECT_TRUE(args->isLive);
     EXPECT_EQ(args->channelId, "c1");
     EXPECT_EQ(args->logoUrl, "http://127.0.0.1:9/logo/c1.png");
@@ -194,7 +196,8 @@ TEST_F(HistoryScreens, ClearAsksFirstThenEmptiesEveryTabAndTheLog) {
     ASSERT_TRUE(spinUntil([&] { return dialog->property("opened").toBool(); }));
     click(scene.find("historyClearConfirm"));
     EXPECT_FALSE(dialog->property("opened").toBool()) << "the dialog closes at once";
-    ASSERT_TRUE(spinUntil([&] { return model("channels")->count() == 0 && !controller->property("clearing").toBool(); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return model("channels")->count() == 0 && !controller->property("clearing").toBool(); }));
     EXPECT_FALSE(shown(scene.find("historySnack")));
 
     // Reopened: three empty tabs, each offering the way home.
@@ -320,7 +323,8 @@ TEST_F(HistoryScreens, TheLogShowsItsFiguresFiltersAndRetriesAFailedLoad) {
 // through the demo history, written by the player's recorder.
 TEST_F(HistoryScreens, WhatIsWatchedInDemoModeIsInTheHistoryAndTheLog) {
     addChannel("c1", "news", clock->now().addSecs(-600)); // another profile's catalogue: not shown in demo
-    const qint64 profile = runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 profile =
+        runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     prefs->setInt("active_profile_id", int(profile));
     const Channel first = DemoData::liveChannels().at(0);
     const Channel second = DemoData::liveChannels().at(1);

@@ -43,7 +43,8 @@ TEST_F(HomeTest, ListsAreCappedAndRecentChannelsComeNewestFirstThenByName) {
     for (int i = 0; i < 14; ++i) addMovie(QStringLiteral("m%1").arg(i, 2, 10, QChar('0')), 100 + i, 8.0);
     const QDateTime t = clock->now();
     for (int i = 0; i < 12; ++i)
-        addChannel(QStringLiteral("c%1").arg(i), QStringLiteral("Chaîne %1").arg(QChar('L' - i)), t.addSecs(-60 * (i / 2)));
+        addChannel(QStringLiteral("c%1").arg(i), QStringLiteral("Chaîne %1").arg(QChar('L' - i)),
+                   t.addSecs(-60 * (i / 2)));
     makeBloc()->add(HomeStarted{});
     ASSERT_TRUE(waitReady());
     const HomeState& s = bloc->state();

@@ -25,7 +25,11 @@ namespace {
 using namespace home_view;
 
 TEST(HomeViewRules, Leetify) {
-    const struct { const char* in; bool leet; const char* out; } cases[] = {
+    const struct {
+        const char* in;
+        bool leet;
+        const char* out;
+    } cases[] = {
         {"Bonjour", true, "B0nj0ur"},
         {"Explorer les Séries", true, "3xpl0r3r l35 5ér135"},
         {"AEIOST aeiost xyz", true, "431057 431057 xyz"},
@@ -40,8 +44,11 @@ TEST(HomeViewRules, Leetify) {
 
 TEST(HomeViewRules, GreetingAndLeetTimeFollowTheLocalClock) {
     const S s(QStringLiteral("fr"));
-    const struct { int hour; QString expected; } greetings[] = {
-        {0, s.greetingEvening()}, {4, s.greetingEvening()}, {5, s.greetingMorning()}, {11, s.greetingMorning()},
+    const struct {
+        int hour;
+        QString expected;
+    } greetings[] = {
+        {0, s.greetingEvening()},    {4, s.greetingEvening()},    {5, s.greetingMorning()},  {11, s.greetingMorning()},
         {12, s.greetingAfternoon()}, {17, s.greetingAfternoon()}, {18, s.greetingEvening()}, {23, s.greetingEvening()},
     };
     for (const auto& g : greetings) {
@@ -64,14 +71,19 @@ TEST(HomeViewRules, TheDateLineIsMadeOncePerDayOfTheMonth) {
 
 TEST(HomeViewRules, TitleTapsOpenAndCloseWindows) {
     const QDateTime t0(QDate(2026, 12, 15), QTime(10, 0));
-    const struct { int offsetMs; int count; bool spin; bool vhs; } taps[] = {
-        {0, 1, false, false},    {400, 2, false, false},  {800, 3, false, false}, {1200, 4, false, false},
-        {1600, 5, true, false},  // the 5th spins the logo once
-        {2000, 6, false, false}, // the 6th does nothing more
-        {2400, 0, false, true},  // the 7th shows the VHS effect and closes the window
-        {2800, 1, false, false}, // the 8th starts a new window
-        {6800, 1, false, false}, // 4 s after the window's first tap: a first tap again
-        {10799, 2, false, false}, // 3.999 s after it: the same window
+    const struct {
+        int offsetMs;
+        int count;
+        bool spin;
+        bool vhs;
+    } taps[] = {
+        {0, 1, false, false},     {400, 2, false, false}, {800, 3, false, false},
+        {1200, 4, false, false},  {1600, 5, true, false}, // the 5th spins the logo once
+        {2000, 6, false, false},                          // the 6th does nothing more
+        {2400, 0, false, true},                           // the 7th shows the VHS effect and closes the window
+        {2800, 1, false, false},                          // the 8th starts a new window
+        {6800, 1, false, false},                          // 4 s after the window's first tap: a first tap again
+        {10799, 2, false, false},                         // 3.999 s after it: the same window
     };
     TitleTaps titleTaps;
     for (const auto& tap : taps) {
@@ -83,9 +95,12 @@ TEST(HomeViewRules, TitleTapsOpenAndCloseWindows) {
 }
 
 TEST(HomeViewRules, SwipeDirections) {
-    const struct { double vx, vy; const char* direction; } cases[] = {
-        {10, 300, "down"}, {10, -300, "up"}, {300, -10, "right"}, {-300, 10, "left"},
-        {0, 0, nullptr}, {200, 200, nullptr}, {-200, 200, nullptr}, {0, 1, "down"},
+    const struct {
+        double vx, vy;
+        const char* direction;
+    } cases[] = {
+        {10, 300, "down"}, {10, -300, "up"},    {300, -10, "right"},  {-300, 10, "left"},
+        {0, 0, nullptr},   {200, 200, nullptr}, {-200, 200, nullptr}, {0, 1, "down"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.vx).arg(c.vy).toStdString());
@@ -155,7 +170,8 @@ TEST(HomeModels, ChannelsOpenLiveAndEmptySectionsAreLeftOut) {
     sections.setSections({section("Pour toi", {"x"}), empty});
     ASSERT_EQ(sections.count(), 1);
     EXPECT_EQ(sections.index(0).data(HomeSectionListModel::HeadingRole).toString(), QStringLiteral("✨ Pour toi"));
-    auto* movies = qobject_cast<HomeVodListModel*>(sections.index(0).data(HomeSectionListModel::MoviesRole).value<QObject*>());
+    auto* movies =
+        qobject_cast<HomeVodListModel*>(sections.index(0).data(HomeSectionListModel::MoviesRole).value<QObject*>());
     ASSERT_TRUE(movies);
     EXPECT_EQ(movies->count(), 1);
 }
@@ -172,15 +188,21 @@ Challenge challenge(const QString& key, bool completed, qint64 current = 0, qint
 TEST(HomeTiles, OpenChallengesAndWeekText) {
     const QList<Challenge> done{challenge("a", true), challenge("b", true), challenge("c", true)};
     EXPECT_TRUE(HomeTilesController::openChallenges(done).isEmpty()) << "all completed: the tile is hidden";
-    const QList<Challenge> five{challenge("a", false), challenge("b", true), challenge("c", false), challenge("d", false),
-                                challenge("e", false), challenge("f", false)};
+    const QList<Challenge> five{challenge("a", false), challenge("b", true),  challenge("c", false),
+                                challenge("d", false), challenge("e", false), challenge("f", false)};
     QStringList keys;
     for (const auto& c : HomeTilesController::openChallenges(five)) keys << c.challengeKey;
     EXPECT_EQ(keys, (QStringList{"a", "c", "d"})) << "five open: the first three";
 
     const S s(QStringLiteral("fr"));
-    const struct { qint64 minutes; QString text; } weeks[] = {
-        {0, ""}, {59, s.weekStatsMinOnly(59)}, {60, s.weekStatsLabel(1, 0)}, {135, s.weekStatsLabel(2, 15)},
+    const struct {
+        qint64 minutes;
+        QString text;
+    } weeks[] = {
+        {0, ""},
+        {59, s.weekStatsMinOnly(59)},
+        {60, s.weekStatsLabel(1, 0)},
+        {135, s.weekStatsLabel(2, 15)},
     };
     for (const auto& w : weeks) {
         SCOPED_TRACE(w.minutes);
@@ -246,7 +268,8 @@ TEST_F(HomeScreenTest, At1337TheScreenSpeaksLeetUntilTheNextRedrawAfterIt) {
     EXPECT_NE(textOf("homeGreeting"), S::of()->greetingAfternoon());
     auto* recommendation = scene.find("homeRecommendation");
     ASSERT_TRUE(recommendation);
-    EXPECT_EQ(recommendation->property("heading").toString(), QStringLiteral("✨ Pour toi")) << "titles keep their letters";
+    EXPECT_EQ(recommendation->property("heading").toString(), QStringLiteral("✨ Pour toi"))
+        << "titles keep their letters";
     EXPECT_EQ(textOf("homeDate"), QStringLiteral("Mardi 15 décembre 2026"));
 
     clock->setNow(QDateTime(QDate(2026, 12, 15), QTime(13, 38)));
@@ -273,7 +296,7 @@ TEST_F(HomeScreenTest, ArrowsCompleteTheSequenceWhileACardHasFocusAndRepeatsFeed
         qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
         qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat);
     };
-    const Qt::Key sequence[] = {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down,
+    const Qt::Key sequence[] = {Qt::Key_Up,   Qt::Key_Up,    Qt::Key_Down, Qt::Key_Down,
                                 Qt::Key_Left, Qt::Key_Right, Qt::Key_Left, Qt::Key_Right};
     for (int i = 0; i < 4; ++i) press(sequence[i]);
     press(Qt::Key_Down, true); // a held key's repeat is no new direction
@@ -360,7 +383,8 @@ TEST_F(HomeScreenTest, NewReleaseNotesOpen800msAfterTheScreenAndCloseWithIt) {
     // Leaving home (another page on top) must not leave the notes over that page.
     scene.root->setProperty("visible", false);
     ASSERT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
-    ASSERT_TRUE(spinUntil([&] { return prefs->getString(QStringLiteral("last_seen_version")) == Changelog::currentVersion(); }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return prefs->getString(QStringLiteral("last_seen_version")) == Changelog::currentVersion(); }));
 }
 
 } // namespace

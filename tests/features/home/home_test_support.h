@@ -44,14 +44,18 @@ public:
 
 class FakeVodRepository : public FakeCatalogue<VodRepository, VodItem> {
 public:
-    QCoro::Task<QList<VodItem>> getVodItemsPaginated(std::optional<QString>, int, int, QSet<QString>) override { co_return {}; }
+    QCoro::Task<QList<VodItem>> getVodItemsPaginated(std::optional<QString>, int, int, QSet<QString>) override {
+        co_return {};
+    }
     QCoro::Task<> refreshVodItems(std::optional<QString>) override { co_return; }
     QCoro::Task<VodItem> getVodDetail(QString) override { co_return {}; }
 };
 
 class FakeSeriesRepository : public FakeCatalogue<SeriesRepository, Series> {
 public:
-    QCoro::Task<QList<Series>> getSeriesPaginated(std::optional<QString>, int, int, QSet<QString>) override { co_return {}; }
+    QCoro::Task<QList<Series>> getSeriesPaginated(std::optional<QString>, int, int, QSet<QString>) override {
+        co_return {};
+    }
     QCoro::Task<> refreshSeries(std::optional<QString>) override { co_return; }
     QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString) override { co_return {}; }
 };
@@ -157,12 +161,14 @@ protected:
     }
     void addChannel(const QString& id, const QString& name, std::optional<QDateTime> watched,
                     const QString& category = QStringLiteral("news")) {
-        auto row = ChannelsCompanion::insert(id, name, QStringLiteral("http://127.0.0.1:9/live/{cred}/{cred}/1.ts"), category);
+        auto row =
+            ChannelsCompanion::insert(id, name, QStringLiteral("http://127.0.0.1:9/live/{cred}/{cred}/1.ts"), category);
         row.lastWatched = watched;
         runTask(db->upsertChannels({row}));
     }
     void signInDemo() {
-        const qint64 id = runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+        const qint64 id =
+            runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
         prefs->setInt64(QStringLiteral("active_profile_id"), id);
     }
     static QStringList ids(const QList<VodItem>& items) {

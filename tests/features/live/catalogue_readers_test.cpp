@@ -23,9 +23,7 @@ std::string outcome(F read) {
         return read().toStdString();
     } catch (const ServerException& e) {
         return "ServerException: " + e.message().toStdString();
-    } catch (const RecordTypeError&) {
-        return "type error";
-    }
+    } catch (const RecordTypeError&) { return "type error"; }
 }
 
 QString firstIds(const QJsonArray& list) {
@@ -41,7 +39,8 @@ TEST(ExtractList, RepliesOfEveryShape) {
     };
     const Case cases[] = {
         {R"([1,2])", "[1,2]"},
-        {R"({"user_info":{"auth":0,"status":"Expired"},"list":[1]})", "ServerException: Authentification échouée: Expired"},
+        {R"({"user_info":{"auth":0,"status":"Expired"},"list":[1]})",
+         "ServerException: Authentification échouée: Expired"},
         {R"({"user_info":{"auth":0}})", "ServerException: Authentification échouée: Disabled"},
         {R"({"user_info":{"auth":0,"status":null}})", "ServerException: Authentification échouée: Disabled"},
         {R"({"user_info":{"auth":"0"},"list":[7]})", "[7]"},
@@ -85,10 +84,12 @@ TEST(CategoryModel, ReadingRules) {
                   }),
                   c.expected);
     }
-    const CategoryModel model = CategoryModel::fromJson(object(R"({"category_id":"7","category_name":"Info","parent_id":2})"));
+    const CategoryModel model =
+        CategoryModel::fromJson(object(R"({"category_id":"7","category_name":"Info","parent_id":2})"));
     EXPECT_EQ(CategoryModel::fromJson(model.toJson()), model);
     EXPECT_EQ(CategoryModelMapper::toDomain(model), (Category{"7", "Info"}));
-    EXPECT_EQ(CategoryModel::fromStalker(object(R"({"id":"2","title":"Sport","alias":"sport"})")).categoryName, "Sport");
+    EXPECT_EQ(CategoryModel::fromStalker(object(R"({"id":"2","title":"Sport","alias":"sport"})")).categoryName,
+              "Sport");
     EXPECT_EQ(CategoryModel::fromFastOgt(object(R"({"id":2,"name":"Sport"})")).categoryId, "2");
 }
 
@@ -121,8 +122,10 @@ TEST(ChannelModel, ReadingRulesOfEachKind) {
         {xtream, R"({"stream_id":22,"name":"  "})", "22|22||"},
         {stalker, R"({"id":"16","name":"","cmd":"ffrt http://h/ch/16"})", "16|16||http://h/ch/16"},
         {fastOgt, R"({"stream_id":"f5","name":"&lt;Info&gt;","urls":["http://h/f5.ts"]})", "f5|<Info>||http://h/f5.ts"},
-        {stalker, R"({"id":"11","name":"TF1","cmd":"ffrt http://h/ch/11","tv_genre_id":"1"})", "11|TF1|1|http://h/ch/11"},
-        {stalker, R"({"id":12,"name":"F2","cmd":"ffmpeg  rtmp://h/live/12","tv_genre_id":2})", "12|F2|2|rtmp://h/live/12"},
+        {stalker, R"({"id":"11","name":"TF1","cmd":"ffrt http://h/ch/11","tv_genre_id":"1"})",
+         "11|TF1|1|http://h/ch/11"},
+        {stalker, R"({"id":12,"name":"F2","cmd":"ffmpeg  rtmp://h/live/12","tv_genre_id":2})",
+         "12|F2|2|rtmp://h/live/12"},
         {stalker, R"({"id":"13","name":"F3","cmd":"http://h/ch/13"})", "13|F3||http://h/ch/13"},
         {stalker, R"({"id":"14","name":"F4","cmd":"ffrt /ch/14"})", "type error"},
         {stalker, R"({"id":"","name":"F5","cmd":"ffrt http://h/ch/15"})", "type error"},
@@ -140,8 +143,8 @@ TEST(ChannelModel, ReadingRulesOfEachKind) {
                   }),
                   c.expected);
     }
-    const ChannelModel model = ChannelModel::fromJson(
-        object(R"({"stream_id":5,"name":"A","stream_icon":"http://i/a.png","epg_channel_id":null,"category_id":"3","num":2})"));
+    const ChannelModel model = ChannelModel::fromJson(object(
+        R"({"stream_id":5,"name":"A","stream_icon":"http://i/a.png","epg_channel_id":null,"category_id":"3","num":2})"));
     EXPECT_EQ(ChannelModel::fromJson(model.toJson()), model);
     EXPECT_EQ(model.toJson().value("stream_id").toInt(), 5);
 }

@@ -38,14 +38,16 @@ QJsonObject named(const RecordFields& record) {
     (void)record_reader::text(record, QLatin1StringView("name"));
     QJsonObject out;
     for (const char* key : {"name", "nom", "n", "x"})
-        if (record.contains(QLatin1StringView(key))) out.insert(QLatin1StringView(key), record.value(QLatin1StringView(key)));
+        if (record.contains(QLatin1StringView(key)))
+            out.insert(QLatin1StringView(key), record.value(QLatin1StringView(key)));
     return out;
 }
 
 QList<QJsonObject> readWhole(const QByteArray& body) {
     HttpResponse response;
     response.body = body;
-    return readRecords(extractCatalogueList(provider_request::decode(response), QByteArrayView(body)), &named, "[TEST]");
+    return readRecords(extractCatalogueList(provider_request::decode(response), QByteArrayView(body)), &named,
+                       "[TEST]");
 }
 
 // The records a read gives, or nothing when it refuses the answer as no catalogue at all.
@@ -53,9 +55,7 @@ template <class Read>
 std::optional<QList<QJsonObject>> readOrRefuse(Read read) {
     try {
         return read();
-    } catch (const InvalidAnswerException&) {
-        return std::nullopt;
-    }
+    } catch (const InvalidAnswerException&) { return std::nullopt; }
 }
 
 // The three catalogues as the refresh test walks them.
@@ -97,8 +97,8 @@ protected:
     static QByteArray list(const Kind& kind, int count, const QString& prefix = "Nom") {
         QJsonArray out;
         for (int i = 1; i <= count; ++i)
-            out.append(QJsonObject{{QLatin1String(kind.idKey), i}, {"name", QString("%1 %2").arg(prefix).arg(i)},
-                                   {"category_id", "1"}});
+            out.append(QJsonObject{
+                {QLatin1String(kind.idKey), i}, {"name", QString("%1 %2").arg(prefix).arg(i)}, {"category_id", "1"}});
         return json(out);
     }
     // "id=name" of every stored row, by id.
@@ -132,10 +132,11 @@ TEST(ListStream, ReadsAPlainListAsTheWholeDecodingDoesAndLeavesTheRestToIt) {
     const Case cases[] = {
         {"empty list", "[]", true},
         {"empty list in white space", " \r\n[ \t]\n ", true},
-        {"brackets and quotes inside texts",
-         R"([{"name":"A ] } [","x":[1,{"y":"]"}]} , {"name":"B \"q\" \\ }"}])", true},
+        {"brackets and quotes inside texts", R"([{"name":"A ] } [","x":[1,{"y":"]"}]} , {"name":"B \"q\" \\ }"}])",
+         true},
         {"elements that are no records", R"([1,"two",null,{"name":"C"},[{"name":"D"}],true])", true},
-        {"unicode and escapes", "[{\"name\":\"\xc3\x89t\xc3\xa9 \\u00e9 \\ud83d\\ude00\"},{\"nom\":\"sans nom\"}]", true},
+        {"unicode and escapes", "[{\"name\":\"\xc3\x89t\xc3\xa9 \\u00e9 \\ud83d\\ude00\"},{\"nom\":\"sans nom\"}]",
+         true},
         {"records one per line", "[\r\n{\"name\":\"A\",\"n\":1.5e3},\r\n{\"name\":\"B\",\"n\":-0}\r\n]\r\n", true},
         {"an object holding the list", R"({"user_info":{"auth":1},"available_channels":[{"name":"A"}]})", false},
         {"a cut answer", R"([{"name":"A"},{"name":"B"},{"name":"C)", false},
@@ -176,7 +177,8 @@ TEST(FlatRecord, ReadsAPlainRecordToTheDecodedValuesAndRefusesTheRest) {
          true},
         {"white space everywhere", " {\r\n \"a\" :\t\"b\" ,\n\"c\":1 \r\n}\n", true},
         {"an empty record", "{ }", true},
-        {"escapes", R"({"icon":"http:\/\/img.example\/1.png","q":"a\"b\\c","ctl":"\b\f\n\r\t","u":"\u00e9\u4e2d"})", true},
+        {"escapes", R"({"icon":"http:\/\/img.example\/1.png","q":"a\"b\\c","ctl":"\b\f\n\r\t","u":"\u00e9\u4e2d"})",
+         true},
         {"a pair of surrogates", R"({"smile":"\ud83d\ude00 ok"})", true},
         {"UTF-8 of every length", "{\"name\":\"\xc3\xa9 \xe4\xb8\xad \xf0\x9f\x98\x80\"}", true},
         {"fractions and exponents",
@@ -245,9 +247,11 @@ TEST(FlatRecord, ReadsAPlainRecordToTheDecodedValuesAndRefusesTheRest) {
 // The digest is kept beside the catalogue and compared in a later run of the program: it must not depend on
 // the process (a hash seeded per process would make every start rewrite the whole catalogue).
 TEST(CatalogueDigest, IsTheSameInEveryRunAndTellsFieldsApart) {
-    const QStringList context{QStringLiteral("1"), QStringLiteral("http://panel.example:8080"), QStringLiteral("get_live_streams")};
+    const QStringList context{QStringLiteral("1"), QStringLiteral("http://panel.example:8080"),
+                              QStringLiteral("get_live_streams")};
     EXPECT_EQ(catalogue_digest::of("[{\"num\":1}]", context), QByteArray("623bc56a377f2fd1d59c990dc184cd25"));
-    EXPECT_NE(catalogue_digest::of("[{\"num\":1}]", context), catalogue_digest::of("[{\"num\":1}]", {QStringLiteral("2")}));
+    EXPECT_NE(catalogue_digest::of("[{\"num\":1}]", context),
+              catalogue_digest::of("[{\"num\":1}]", {QStringLiteral("2")}));
 
     const auto records = [](auto fill) {
         catalogue_digest::Builder digest({QStringLiteral("1")});
@@ -261,10 +265,10 @@ TEST(CatalogueDigest, IsTheSameInEveryRunAndTellsFieldsApart) {
     });
     EXPECT_EQ(plain, QByteArray("b72a97bd61c2f7a013f2ca14594a1af0"));
     EXPECT_NE(plain, records([](auto& d) {
-        d.add(QStringLiteral("a"));
-        d.add(QStringLiteral("bc"));
-        d.add(qint64(7));
-    }));
+                  d.add(QStringLiteral("a"));
+                  d.add(QStringLiteral("bc"));
+                  d.add(qint64(7));
+              }));
     EXPECT_NE(records([](auto& d) { d.add(std::optional<QString>(QString())); }),
               records([](auto& d) { d.add(std::optional<QString>()); }));
 }
@@ -395,8 +399,8 @@ TEST_F(CatalogueRefreshTest, SearchesFindTheSameRowsAfterABulkRewrite) {
     constexpr int kRows = 2600;
     QJsonArray records;
     for (int i = 1; i <= kRows; ++i)
-        records.append(QJsonObject{{"stream_id", i}, {"name", QString("%1 %2").arg(stems[i % stems.size()]).arg(i)},
-                                   {"category_id", "1"}});
+        records.append(QJsonObject{
+            {"stream_id", i}, {"name", QString("%1 %2").arg(stems[i % stems.size()]).arg(i)}, {"category_id", "1"}});
     const QStringList queries{"chaîne 1", "été", "NEWS-24", "ça va", "hd 2", "zz", "é", "Zèbre 5"};
     auto channelSearches = [&] {
         QStringList out;
@@ -458,7 +462,8 @@ TEST_F(CatalogueRefreshTest, SearchesFindTheSameRowsAfterABulkRewrite) {
     EXPECT_TRUE(indexComplete("fts_vod_items"));
 
     // The triggers are back: a later single write is searchable at once.
-    runTask(database->upsertChannels({ChannelsCompanion::insert("7", "Girafe bleue", "http://h/live/{cred}/{cred}/7", "1")}));
+    runTask(database->upsertChannels(
+        {ChannelsCompanion::insert("7", "Girafe bleue", "http://h/live/{cred}/{cred}/7", "1")}));
     QStringList found;
     for (const ChannelData& row : runTask(database->searchChannels("girafe", {}))) found << row.id;
     EXPECT_EQ(found, QStringList{"7"});
@@ -502,8 +507,12 @@ TEST_F(CatalogueRefreshTest, TheOtherKindsSameRecordsWriteNothing) {
         }
     }
     // Other records from the same server are written.
-    server.http().route("GET", "/server/get_channel_list", TestResponse::json(QJsonDocument(QJsonArray{QJsonObject{
-        {"stream_id", "f1"}, {"name", "Renommée"}, {"urls", QJsonArray{"http://127.0.0.1/live/f1.m3u8"}}}}).toJson()));
+    server.http().route(
+        "GET", "/server/get_channel_list",
+        TestResponse::json(QJsonDocument(QJsonArray{QJsonObject{{"stream_id", "f1"},
+                                                                {"name", "Renommée"},
+                                                                {"urls", QJsonArray{"http://127.0.0.1/live/f1.m3u8"}}}})
+                               .toJson()));
     refresh(kKinds[0]);
     EXPECT_TRUE(stored(kKinds[0]).contains("f1=Renommée"));
 }
@@ -551,7 +560,8 @@ QByteArray channelList(const QStringList& records) {
     QJsonArray out;
     for (const QString& record : records) {
         const QStringList parts = record.split(':');
-        out.append(QJsonObject{{"stream_id", parts[0].toInt()}, {"name", "Chaîne " + parts[0]}, {"category_id", parts[1]}});
+        out.append(
+            QJsonObject{{"stream_id", parts[0].toInt()}, {"name", "Chaîne " + parts[0]}, {"category_id", parts[1]}});
     }
     return QJsonDocument(out).toJson(QJsonDocument::Compact);
 }
@@ -610,9 +620,7 @@ TEST_F(CatalogueRefreshTest, ALiveAnswerPastTheCeilingWritesNothing) {
         try {
             runTask(live->refreshChannels(category));
             ADD_FAILURE() << "an answer past the ceiling was taken";
-        } catch (const ServerException& e) {
-            EXPECT_TRUE(e.message().contains("51")) << e.message().toStdString();
-        }
+        } catch (const ServerException& e) { EXPECT_TRUE(e.message().contains("51")) << e.message().toStdString(); }
         EXPECT_EQ(stored(kKinds[0]), before);
     }
     answer(channelList(filler(100, 50, "1")));
@@ -702,8 +710,8 @@ TEST_F(CatalogueRefreshTest, ALongRefreshOverStoredChannelsEndsAsTheAnswer) {
     QObject::connect(progress.get(), &RefreshProgress::changed, progress.get(), [&] {
         if (progress->value().stored < 0) started = true;
         else if (started && !between)
-            between = startTask(database->upsertChannels(
-                {ChannelsCompanion::insert("7", "Écrite pendant", "http://ailleurs/7", "2")}));
+            between = startTask(
+                database->upsertChannels({ChannelsCompanion::insert("7", "Écrite pendant", "http://ailleurs/7", "2")}));
     });
     const auto refreshing = startTask(live->refreshChannels(std::nullopt));
     ASSERT_TRUE(spinUntil([&] { return refreshing->done; }));
@@ -721,7 +729,8 @@ TEST_F(CatalogueRefreshTest, ALongRefreshOverStoredChannelsEndsAsTheAnswer) {
     const auto seven = runTask(database->customSelect("SELECT stream_url, category_id FROM channels WHERE id = '7'"));
     EXPECT_EQ(seven.front().readString("category_id"), "1");
     EXPECT_NE(seven.front().readString("stream_url"), "http://ailleurs/7");
-    EXPECT_TRUE(runTask(database->customSelect("SELECT 1 FROM channels WHERE id = '8' AND logo_url IS NULL")).size() == 1);
+    EXPECT_TRUE(runTask(database->customSelect("SELECT 1 FROM channels WHERE id = '8' AND logo_url IS NULL")).size() ==
+                1);
     EXPECT_EQ(runTask(database->watchFavoriteChannels().first()).size(), 1);
     EXPECT_EQ(runTask(live->searchChannels("Renommée")).size(), 1);
 }

@@ -77,7 +77,8 @@ TEST(KeptLiveBlocWiring, SignOutAndAProfileSwitchDropTheKeptController) {
         runTask(configureDependencies(locator, hooks));
         registerUiControllers(locator);
         auto database = locator.get<AppDatabase>();
-        const qint64 id = runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+        const qint64 id =
+            runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
         locator.get<PreferencesStore>()->setInt("active_profile_id", int(id));
         EXPECT_NE(locator.get<LiveBloc>(), locator.get<LiveBloc>());
         EXPECT_EQ(locator.get<ZappingService>(), locator.get<ZappingService>());

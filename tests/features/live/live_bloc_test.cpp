@@ -42,7 +42,8 @@ Channel channel(const QString& id, const QString& name, const QString& category,
 
 QList<Channel> many(const QString& prefix, const QString& category, int n) {
     QList<Channel> out;
-    for (int i = 0; i < n; ++i) out << channel(prefix + QString::number(i), prefix + QString::number(1000 + i), category);
+    for (int i = 0; i < n; ++i)
+        out << channel(prefix + QString::number(i), prefix + QString::number(1000 + i), category);
     return out;
 }
 
@@ -81,15 +82,18 @@ protected:
     void seedHealth(const QList<QPair<QString, int>>& entries) {
         QStringList parts;
         for (const auto& [id, status] : entries)
-            parts << QStringLiteral(R"("%1":{"s":%2,"t":"%3"})").arg(id).arg(status).arg(clock->now().toString(Qt::ISODateWithMs));
+            parts << QStringLiteral(R"("%1":{"s":%2,"t":"%3"})")
+                         .arg(id)
+                         .arg(status)
+                         .arg(clock->now().toString(Qt::ISODateWithMs));
         prefs->setString(StreamHealthChecker::preferenceKey, "{" + parts.join(",") + "}");
     }
 
     LiveBloc& make() {
         bloc = std::make_unique<LiveBloc>(LiveBloc::Dependencies{
             std::make_shared<GetLiveCategoriesUseCase>(repo), std::make_shared<GetLiveChannelsUseCase>(repo), checker,
-            std::make_shared<SearchChannelsUseCase>(repo), std::make_shared<ToggleFavoriteUseCase>(repo), prefs, nullptr,
-            clock});
+            std::make_shared<SearchChannelsUseCase>(repo), std::make_shared<ToggleFavoriteUseCase>(repo), prefs,
+            nullptr, clock});
         QObject::connect(bloc.get(), &LiveBloc::stateChanged, [this](const LiveState& s) { states.push_back(s); });
         return *bloc;
     }
@@ -152,14 +156,15 @@ TEST_F(LiveBlocTest, AnEmptyCatalogueIsAFirstLoadUntilItsRefreshEnds) {
         bool fails;
         bool channelsAfter;
     };
-    for (const Case c : {Case{"the refresh brings channels", false, true}, Case{"the refresh finds nothing", false, false},
-                         Case{"the refresh fails", true, false}}) {
+    for (const Case c : {Case{"the refresh brings channels", false, true},
+                         Case{"the refresh finds nothing", false, false}, Case{"the refresh fails", true, false}}) {
         SCOPED_TRACE(c.what);
         states.clear();
         const QList<Channel> stored = repo->channels;
         repo->channels = {};
         repo->refreshDelay = 1s;
-        repo->refreshError = c.fails ? std::make_exception_ptr(NetworkException(QStringLiteral("Hors ligne"))) : nullptr;
+        repo->refreshError =
+            c.fails ? std::make_exception_ptr(NetworkException(QStringLiteral("Hors ligne"))) : nullptr;
         repo->afterRefresh = c.channelsAfter ? std::optional<QList<Channel>>(stored) : std::nullopt;
         started();
         ASSERT_TRUE(bloc->state().isSuccess());
@@ -310,8 +315,8 @@ TEST_F(LiveBlocTest, SearchRunsOnceAfterTheQuietTimeAndAStaleSearchNeverEmits) {
 
     repo->searchDelay = 500ms;
     states.clear();
-    search("ab");    // running
-    search("info");  // makes the running one stale
+    search("ab");   // running
+    search("info"); // makes the running one stale
     clock->advance(500ms);
     drainEvents();
     EXPECT_EQ(repo->count("search:ab"), 2);
@@ -394,7 +399,8 @@ TEST_F(LiveBlocTest, AFailedRefreshKeepsTheListAndItsChipsAndSaysWhatFailed) {
         FailureKind kind;
     };
     const Case cases[] = {
-        {"status 500", nullptr, std::make_exception_ptr(ServerException("Erreur serveur (500)", 500)), FailureKind::server},
+        {"status 500", nullptr, std::make_exception_ptr(ServerException("Erreur serveur (500)", 500)),
+         FailureKind::server},
         {"a web page with status 200", std::make_exception_ptr(InvalidAnswerException()),
          std::make_exception_ptr(InvalidAnswerException()), FailureKind::invalidAnswer},
         {"a cut answer", nullptr, std::make_exception_ptr(InvalidAnswerException()), FailureKind::invalidAnswer},
@@ -435,8 +441,8 @@ TEST_F(LiveBlocTest, AFailedRefreshKeepsTheListAndItsChipsAndSaysWhatFailed) {
 // A first load on a full disk stores nothing: the empty list says why instead of inviting a refresh.
 TEST_F(LiveBlocTest, AFirstLoadOnAFullDiskSaysTheDiskIsFull) {
     repo->channels = {};
-    repo->refreshError = std::make_exception_ptr(
-        SqliteException(13, "database or disk is full", "executing INSERT INTO \"channels\""));
+    repo->refreshError =
+        std::make_exception_ptr(SqliteException(13, "database or disk is full", "executing INSERT INTO \"channels\""));
     started();
     ASSERT_TRUE(bloc->state().isSuccess());
     EXPECT_TRUE(shown().channels.isEmpty());
@@ -453,7 +459,8 @@ TEST_F(LiveBlocTest, WhileLockedEveryPageAndSearchLeaveOutTheLockedCategories) {
     EXPECT_EQ(ids(shown().channels), QStringList({"i1", "k1"}));
     search("1");
     EXPECT_EQ(ids(shown().channels), QStringList({"i1", "k1"}));
-    for (const auto& excluded : repo->pageExclusions + repo->searchExclusions) EXPECT_EQ(excluded, QSet<QString>({"a"}));
+    for (const auto& excluded : repo->pageExclusions + repo->searchExclusions)
+        EXPECT_EQ(excluded, QSet<QString>({"a"}));
 
     // A locked choice changes nothing at all.
     const LiveState before = bloc->state();

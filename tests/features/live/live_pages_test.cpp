@@ -116,8 +116,8 @@ protected:
     void SetUp() override {
         attachParentalControl();
         repo->categories = {{"a", "FR Divertissement"}, {"b", "FR Info"}};
-        repo->channels = {channel("1", "Sport Plus", "a"), channel("2", "Motorsport TV", "a"), channel("3", "Cuisine", "a"),
-                          channel("4", "Info 24", "b")};
+        repo->channels = {channel("1", "Sport Plus", "a"), channel("2", "Motorsport TV", "a"),
+                          channel("3", "Cuisine", "a"), channel("4", "Info 24", "b")};
     }
     void TearDown() override {
         mosaic.reset();
@@ -295,11 +295,11 @@ TEST(ChipScrolling, TheWheelMovesWithinTheLimitsAndFocusPlacesAChipAtThirtyPerce
     const struct {
         double x, delta, min, max, expected;
     } wheels[] = {
-        {300, 50, 0, 300, 300},   // at the right end: ignored
-        {300, -50, 0, 300, 250},  // wheel up scrolls left
-        {0, -50, 0, 300, 0},      // at the left end
-        {280, 50, 0, 300, 300},   // held at the limit
-        {0, 50, 0, 0, 0},         // nothing to scroll
+        {300, 50, 0, 300, 300},  // at the right end: ignored
+        {300, -50, 0, 300, 250}, // wheel up scrolls left
+        {0, -50, 0, 300, 0},     // at the left end
+        {280, 50, 0, 300, 300},  // held at the limit
+        {0, 50, 0, 0, 0},        // nothing to scroll
     };
     for (const auto& w : wheels) {
         SCOPED_TRACE(w.x + w.delta);

@@ -24,9 +24,7 @@ struct Pending {
 QCoro::Task<> watched(QCoro::Task<> task, std::shared_ptr<Pending> pending) {
     try {
         co_await std::move(task);
-    } catch (...) {
-        pending->error = std::current_exception();
-    }
+    } catch (...) { pending->error = std::current_exception(); }
     pending->done = true;
 }
 
@@ -35,9 +33,7 @@ QCoro::Task<> categoriesOnly(std::shared_ptr<LiveRepositoryImpl> repository) { c
 std::string errorOf(const std::function<void()>& call) {
     try {
         call();
-    } catch (const Failure& f) {
-        return "Failure: " + f.message().toStdString();
-    } catch (const std::exception& e) {
+    } catch (const Failure& f) { return "Failure: " + f.message().toStdString(); } catch (const std::exception& e) {
         return errorText(e).toStdString();
     }
     return "none";
@@ -57,7 +53,8 @@ TEST_F(LiveDataTest, AnXtreamRefreshStoresTheCatalogueWithoutCredentials) {
         EXPECT_EQ(row.streamUrl, server.baseUrl() + "/live/{cred}/{cred}/" + row.id + ".m3u8");
         EXPECT_FALSE(row.streamUrl.contains("korva") || row.streamUrl.contains("s3cret"));
     }
-    const ChannelData sky = *std::find_if(stored.begin(), stored.end(), [](const ChannelData& r) { return r.id == "201"; });
+    const ChannelData sky =
+        *std::find_if(stored.begin(), stored.end(), [](const ChannelData& r) { return r.id == "201"; });
     EXPECT_EQ(sky.categoryId, "2");
     EXPECT_FALSE(sky.epgChannelId.has_value());
     EXPECT_EQ(sky.logoUrl, std::optional<QString>(""));
@@ -83,8 +80,8 @@ TEST_F(LiveDataTest, RepliesTheProviderShouldNotSend) {
          "ServerException[null]: Authentification échouée: Expired", 0},
         {"refusal without a status", TestResponse::json(R"({"user_info":{"auth":0}})"),
          "ServerException[null]: Authentification échouée: Disabled", 0},
-        {"auth as text is no refusal", TestResponse::json(R"({"user_info":{"auth":"0"},"streams":[)" + oneRecord + "]}"),
-         "none", 1},
+        {"auth as text is no refusal",
+         TestResponse::json(R"({"user_info":{"auth":"0"},"streams":[)" + oneRecord + "]}"), "none", 1},
         {"an HTML page with status 200", TestResponse::text("<html><body>Maintenance</body></html>", 200, "text/html"),
          "InvalidAnswerException: Réponse invalide du serveur", 0},
         {"an empty body", TestResponse::text("", 200, "application/json"), "none", 0},
@@ -92,7 +89,8 @@ TEST_F(LiveDataTest, RepliesTheProviderShouldNotSend) {
          "InvalidAnswerException: Réponse invalide du serveur", 0},
         {"a list of non-objects", TestResponse::json("[1, \"two\", null]"), "none", 0},
         {"records of every sort",
-         TestResponse::json(R"([{"stream_id":"123","name":"Texte","category_id":12},{"stream_id":"abc","name":"Lettres"},
+         TestResponse::json(
+             R"([{"stream_id":"123","name":"Texte","category_id":12},{"stream_id":"abc","name":"Lettres"},
                                 {"stream_id":124,"name":"Sans catégorie"},{"stream_id":125,"name":6},
                                 {"stream_id":"126","name":"Ok","num":"1"}])"),
          "none", 2},
@@ -170,15 +168,9 @@ TEST_F(LiveDataTest, PagesOfFiftyWithoutTheExcludedCategories) {
         const char* first;
     };
     const Case cases[] = {
-        {QString("a"), 0, {}, 50, "A 00"},
-        {QString("a"), 50, {}, 0, ""},
-        {QString("b"), 1000, {}, 0, ""},
-        {std::nullopt, 0, {}, 50, "A 00"},
-        {std::nullopt, 50, {}, 30, "B 00"},
-        {std::nullopt, 0, {"a"}, 30, "B 00"},
-        {std::nullopt, 0, {"a", "b"}, 0, ""},
-        {QString("b"), 0, {"b"}, 0, ""},
-        {QString("b"), 10, {"a"}, 20, "B 10"},
+        {QString("a"), 0, {}, 50, "A 00"},    {QString("a"), 50, {}, 0, ""},      {QString("b"), 1000, {}, 0, ""},
+        {std::nullopt, 0, {}, 50, "A 00"},    {std::nullopt, 50, {}, 30, "B 00"}, {std::nullopt, 0, {"a"}, 30, "B 00"},
+        {std::nullopt, 0, {"a", "b"}, 0, ""}, {QString("b"), 0, {"b"}, 0, ""},    {QString("b"), 10, {"a"}, 20, "B 10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category.value_or("all").toStdString() + " at " + std::to_string(c.offset));
@@ -193,7 +185,7 @@ TEST_F(LiveDataTest, SearchIsPlainContainmentIgnoringCase) {
     useXtream();
     const QList<QPair<QString, QString>> stored = {
         {"L'Équipe", "sport"}, {"ТНТ Россия", "ru"}, {"100% Hits", "music"}, {"Canal_Plus", "fr"},
-        {"CanalXPlus", "fr"},  {"Arte", "fr"},        {"ÉQUIPE 21", "fr"},
+        {"CanalXPlus", "fr"},  {"Arte", "fr"},       {"ÉQUIPE 21", "fr"},
     };
     for (int i = 0; i < stored.size(); ++i) addChannel(QString::number(i), stored[i].first, stored[i].second);
     struct Case {
@@ -215,7 +207,8 @@ TEST_F(LiveDataTest, SearchIsPlainContainmentIgnoringCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
-        EXPECT_EQ(names(runTask(SearchChannelsUseCase(repository).call(QString::fromUtf8(c.query), c.excluded))), c.found);
+        EXPECT_EQ(names(runTask(SearchChannelsUseCase(repository).call(QString::fromUtf8(c.query), c.excluded))),
+                  c.found);
     }
 }
 
@@ -233,12 +226,30 @@ TEST_F(LiveDataTest, OtherKindsKeepTheirOwnIdsAndAddresses) {
     };
     const QString tf1 = "http://127.0.0.1/live/tf1.m3u8";
     const Case cases[] = {
-        {"m3u", base + "/playlist.m3u", "", "", "", {"France", "UK"},
-         {QString::number(stringHash30(tf1)), QString::number(stringHash30(QString("http://127.0.0.1/live/radio.m3u8")))},
+        {"m3u",
+         base + "/playlist.m3u",
+         "",
+         "",
+         "",
+         {"France", "UK"},
+         {QString::number(stringHash30(tf1)),
+          QString::number(stringHash30(QString("http://127.0.0.1/live/radio.m3u8")))},
          {tf1, "http://127.0.0.1/live/radio.m3u8"}},
-        {"stalker", base, "", "", "00:1A:79:00:00:01", {"France", "Sport"}, {"11", "22"},
+        {"stalker",
+         base,
+         "",
+         "",
+         "00:1A:79:00:00:01",
+         {"France", "Sport"},
+         {"11", "22"},
          {"http://127.0.0.1/ch/11", "http://127.0.0.1/ch/22"}},
-        {"fastogt", base, "korva", "s3cret", "", {"France", "Sport"}, {"f1", "f2"},
+        {"fastogt",
+         base,
+         "korva",
+         "s3cret",
+         "",
+         {"France", "Sport"},
+         {"f1", "f2"},
          {"http://127.0.0.1/live/f1.m3u8", "http://127.0.0.1/live/f2.m3u8"}},
     };
     for (const Case& c : cases) {
@@ -251,7 +262,8 @@ TEST_F(LiveDataTest, OtherKindsKeepTheirOwnIdsAndAddresses) {
         runTask(repository->refreshChannels(std::nullopt));
         QMap<QString, QString> addressOf;
         for (const ChannelData& r : rows()) addressOf.insert(r.id, r.streamUrl);
-        for (int i = 0; i < c.ids.size(); ++i) EXPECT_EQ(addressOf.value(c.ids[i]), c.addresses[i]) << c.ids[i].toStdString();
+        for (int i = 0; i < c.ids.size(); ++i)
+            EXPECT_EQ(addressOf.value(c.ids[i]), c.addresses[i]) << c.ids[i].toStdString();
     }
     // The portal's channels keep their guide id and genre.
     useProfile("stalker", base, "", "", "00:1A:79:00:00:01");
@@ -267,12 +279,20 @@ TEST_F(LiveDataTest, OwnAddressesLoseTheAccountsCredentialsOrAreNotStored) {
     useProfile("fastogt", server.baseUrl());
     const QString own = server.baseUrl() + "/korva/s3cret/f9";
     server.http().route("GET", "/server/get_channel_list", [&](const RecordedRequest&) {
-        return TestResponse::json(QJsonDocument(QJsonArray{
-            QJsonObject{{"stream_id", "f9"}, {"name", "Ici"}, {"urls", QJsonArray{own}}},
-            QJsonObject{{"stream_id", "f8"}, {"name", "Ailleurs"}, {"urls", QJsonArray{"http://10.0.0.1/korva/s3cret/f8"}}},
-            QJsonObject{{"stream_id", "f7"}, {"name", "Jeton"}, {"urls", QJsonArray{server.baseUrl() + "/f7?token=s3cret"}}},
-            QJsonObject{{"stream_id", "f6"}, {"name", "Sans"}, {"urls", QJsonArray{server.baseUrl() + "/korvax/f6"}}},
-        }).toJson());
+        return TestResponse::json(
+            QJsonDocument(QJsonArray{
+                              QJsonObject{{"stream_id", "f9"}, {"name", "Ici"}, {"urls", QJsonArray{own}}},
+                              QJsonObject{{"stream_id", "f8"},
+                                          {"name", "Ailleurs"},
+                                          {"urls", QJsonArray{"http://10.0.0.1/korva/s3cret/f8"}}},
+                              QJsonObject{{"stream_id", "f7"},
+                                          {"name", "Jeton"},
+                                          {"urls", QJsonArray{server.baseUrl() + "/f7?token=s3cret"}}},
+                              QJsonObject{{"stream_id", "f6"},
+                                          {"name", "Sans"},
+                                          {"urls", QJsonArray{server.baseUrl() + "/korvax/f6"}}},
+                          })
+                .toJson());
     });
     runTask(repository->refreshChannels(std::nullopt));
     QMap<QString, QString> addressOf;

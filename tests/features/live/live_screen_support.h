@@ -39,8 +39,8 @@ struct LiveControllerParts {
     std::shared_ptr<LiveBloc> makeBloc() const {
         return std::make_shared<LiveBloc>(LiveBloc::Dependencies{
             std::make_shared<GetLiveCategoriesUseCase>(repo), std::make_shared<GetLiveChannelsUseCase>(repo), checker,
-            std::make_shared<SearchChannelsUseCase>(repo), std::make_shared<ToggleFavoriteUseCase>(repo), prefs, nullptr,
-            clock});
+            std::make_shared<SearchChannelsUseCase>(repo), std::make_shared<ToggleFavoriteUseCase>(repo), prefs,
+            nullptr, clock});
     }
 };
 

@@ -25,7 +25,8 @@ Channel channel(const QString& id, const QString& name, const QString& category,
 
 QList<Channel> many(const QString& category, int n) {
     QList<Channel> out;
-    for (int i = 0; i < n; ++i) out << channel(category + QString::number(i), QStringLiteral("Chaîne %1").arg(1000 + i), category);
+    for (int i = 0; i < n; ++i)
+        out << channel(category + QString::number(i), QStringLiteral("Chaîne %1").arg(1000 + i), category);
     return out;
 }
 
@@ -147,9 +148,7 @@ TEST_F(LiveScreenTest, FurtherPagesLoadNearTheEndOnlyOnceAtATime) {
 
 TEST_F(LiveScreenTest, AListShorterThanItsViewReadsOnWithoutScrolling) {
     // The window's height less the title bar, the chips and the divider.
-    const struct {
-        QSize window;
-    } rows[] = {{{1920, 1080}}, {{2560, 1440}}};
+    const struct { QSize window; } rows[] = {{{1920, 1080}}, {{2560, 1440}}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.window.width());
         repo->channels = many("b", 300);

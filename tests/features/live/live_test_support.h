@@ -25,8 +25,8 @@ protected:
 
     QList<ChannelData> rows() { return runTask(database->watchChannels().first()); }
     void addChannel(const QString& id, const QString& name, const QString& category) {
-        runTask(database->upsertChannels({ChannelsCompanion::insert(id, name, "http://h/live/{cred}/{cred}/" + id + ".m3u8",
-                                                                    category)}));
+        runTask(database->upsertChannels(
+            {ChannelsCompanion::insert(id, name, "http://h/live/{cred}/{cred}/" + id + ".m3u8", category)}));
     }
     static QStringList ids(const QList<Channel>& channels) {
         QStringList out;

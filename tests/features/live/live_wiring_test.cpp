@@ -26,7 +26,8 @@ TEST(LiveWiring, TheContainerServesTheLiveCatalogueOfTheActiveProfile) {
         StartupHooks hooks;
         runTask(configureDependencies(locator, hooks));
         auto database = locator.get<AppDatabase>();
-        const qint64 id = runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+        const qint64 id =
+            runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
         locator.get<PreferencesStore>()->setInt("active_profile_id", int(id));
 
         EXPECT_EQ(runTask(locator.get<GetLiveCategoriesUseCase>()->call()).size(), 5);

@@ -35,7 +35,8 @@ TEST(PlayerArgs, TheContentIdOfEachKindOfPlayback) {
         {"a FastOGT channel", fastOgt, "f1"},
         {"a movie", movie, "5001"},
         {"an episode", episode, "episode:9001"},
-        {"a trailer", playing("https://www.youtube.com/watch?v=abc", "Bande-annonce"), "https://www.youtube.com/watch?v=abc"},
+        {"a trailer", playing("https://www.youtube.com/watch?v=abc", "Bande-annonce"),
+         "https://www.youtube.com/watch?v=abc"},
         {"an address that still holds credentials", playing("http://h/live/ana/pw/7.ts", "X"),
          "http://h/live/{cred}/{cred}/7.ts"},
     };
@@ -64,7 +65,9 @@ TEST(PlayerArgs, ThePlayerRouteReceivesTheValueItsScreenReads) {
 
     // What a screen sees through the properties: absent values are undefined, the episodes a list of values.
     const QMetaObject& meta = PlayerArgs::staticMetaObject;
-    const auto property = [&](const char* name) { return meta.property(meta.indexOfProperty(name)).readOnGadget(&args); };
+    const auto property = [&](const char* name) {
+        return meta.property(meta.indexOfProperty(name)).readOnGadget(&args);
+    };
     EXPECT_EQ(property("title").toString(), "S - E1");
     EXPECT_FALSE(property("channelId").isValid());
     EXPECT_EQ(property("episodeIndex").toInt(), 0);

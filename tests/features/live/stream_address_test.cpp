@@ -27,11 +27,14 @@ TEST(OwnAddressStrip, OnlyTheAccountsOwnSegmentsBecomePlaceholders) {
     };
     const Case cases[] = {
         {"user and password segments", server + "/korva/s3cret/f1", "korva", "s3cret", server + "/{cred}/{cred}/f1"},
-        {"behind a kind word", server + "/live/korva/s3cret/1.ts", "korva", "s3cret", server + "/live/{cred}/{cred}/1.ts"},
+        {"behind a kind word", server + "/live/korva/s3cret/1.ts", "korva", "s3cret",
+         server + "/live/{cred}/{cred}/1.ts"},
         {"a percent-encoded password", server + "/live/korva/a%2Fb%20c/1.ts", "korva", "a/b c",
          server + "/live/{cred}/{cred}/1.ts"},
-        {"no credentials: a playlist entry stays as it is", server + "/live/ana/pw/1.ts", "", "", server + "/live/ana/pw/1.ts"},
-        {"segments that only contain them", server + "/korva2/xs3cret/1.ts", "korva", "s3cret", server + "/korva2/xs3cret/1.ts"},
+        {"no credentials: a playlist entry stays as it is", server + "/live/ana/pw/1.ts", "", "",
+         server + "/live/ana/pw/1.ts"},
+        {"segments that only contain them", server + "/korva2/xs3cret/1.ts", "korva", "s3cret",
+         server + "/korva2/xs3cret/1.ts"},
         {"query values like segments", server + "/play?username=korva&password=s3cret&id=5#t", "korva", "s3cret",
          server + "/play?username={cred}&password={cred}&id=5#t"},
         {"a query value that only contains one", server + "/k/1.ts?user=korva2", "korva", "s3cret",
@@ -87,8 +90,10 @@ TEST_F(StreamResolverTest, CredentialsGoBackOnlyOnTheActiveProfilesServer) {
     };
     const Case cases[] = {
         {"the active server", stored, "http://srv.example:8080/live/korva/a%2Fb%3Fc%23d@e%25f%20g/1.m3u8"},
-        {"another host", "http://cdn.example:8080/live/{cred}/{cred}/1.m3u8", "http://cdn.example:8080/live/{cred}/{cred}/1.m3u8"},
-        {"another port", "http://srv.example:9090/live/{cred}/{cred}/1.m3u8", "http://srv.example:9090/live/{cred}/{cred}/1.m3u8"},
+        {"another host", "http://cdn.example:8080/live/{cred}/{cred}/1.m3u8",
+         "http://cdn.example:8080/live/{cred}/{cred}/1.m3u8"},
+        {"another port", "http://srv.example:9090/live/{cred}/{cred}/1.m3u8",
+         "http://srv.example:9090/live/{cred}/{cred}/1.m3u8"},
         {"another scheme", "https://srv.example:8080/live/{cred}/{cred}/1.m3u8",
          "https://srv.example:8080/live/{cred}/{cred}/1.m3u8"},
         {"one placeholder takes the user name", "http://srv.example:8080/movie/{cred}/9.mkv",

@@ -26,9 +26,9 @@ protected:
         ASSERT_TRUE(receiver.listen());
         ASSERT_TRUE(other.listen());
         ASSERT_TRUE(responder.listen());
-        service = std::make_shared<CastService>(clock, std::make_shared<StreamResolver>(nullptr),
-                                                [](const QString&) {},
-                                                MdnsBrowser::Target{QHostAddress::LocalHost, responder.port()});
+        service = std::make_shared<CastService>(
+            clock, std::make_shared<StreamResolver>(nullptr), [](const QString&) {},
+            MdnsBrowser::Target{QHostAddress::LocalHost, responder.port()});
     }
 
     QQuickItem* load(const QByteArray& qml) {
@@ -58,8 +58,8 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return !cast->searching(); }));
     }
     void answerWithTheReceiver() {
-        responder.answers = {DnsPacketBuilder::receiver("fake-Salon", "Salon", "salon.local", "127.0.0.1",
-                                                        receiver.device().port)};
+        responder.answers = {
+            DnsPacketBuilder::receiver("fake-Salon", "Salon", "salon.local", "127.0.0.1", receiver.device().port)};
     }
     void answerWithBoth() {
         answerWithTheReceiver();
@@ -249,8 +249,10 @@ TEST_F(CastPickerTest, TheButtonOpensTheConnectedPickerThatSendsDisconnectsAndSw
     finishSearch();
     ASSERT_TRUE(spinUntil([&] { return shown("castDevice1"); }));
     click("castDevice1");
-    ASSERT_TRUE(spinUntil([&] { return service->connectionState() == CastConnectionState::connected &&
-                                       service->device()->displayName == "Chambre"; }));
+    ASSERT_TRUE(spinUntil([&] {
+        return service->connectionState() == CastConnectionState::connected &&
+               service->device()->displayName == "Chambre";
+    }));
     ASSERT_TRUE(spinUntil([&] { return !receiver.clientConnected(); }));
     EXPECT_TRUE(receiver.types(cast_ns::receiver).contains("STOP"));
     EXPECT_EQ(text("castShellText"), S::of()->castConnectedTo("Chambre"));
@@ -279,8 +281,7 @@ TEST_F(CastPickerTest, ALostReceiverIsSaidOnceAndTheButtonGoesBack) {
     ASSERT_TRUE(spinUntil([&] { return button->property("iconName").toString() == "cast"; }));
     ASSERT_TRUE(spinUntil([&] { return !root->property("notices").toStringList().isEmpty(); }));
     drainEvents(20);
-    EXPECT_EQ(root->property("notices").toStringList(),
-              QStringList{"error " + S::of()->castConnectionLost("Salon")});
+    EXPECT_EQ(root->property("notices").toStringList(), QStringList{"error " + S::of()->castConnectionLost("Salon")});
     EXPECT_FALSE(shown("castShellIndicator"));
 }
 

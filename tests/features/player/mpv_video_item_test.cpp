@@ -46,8 +46,10 @@ TEST(MpvVideoItem, DrawsThePictureUpright) {
         });
         const QString out = qEnvironmentVariable("KRV_GALLERY_DIR");
         if (!out.isEmpty() && QDir().mkpath(out + "/player")) picture.save(out + "/player/video_item.png");
-        EXPECT_TRUE(drawn) << "yellow " << picture.pixelColor(picture.width() * 3 / 14, picture.height() * 3 / 10).name().toStdString()
-                           << " blue " << picture.pixelColor(picture.width() * 13 / 14, picture.height() * 3 / 10).name().toStdString();
+        EXPECT_TRUE(drawn)
+            << "yellow " << picture.pixelColor(picture.width() * 3 / 14, picture.height() * 3 / 10).name().toStdString()
+            << " blue "
+            << picture.pixelColor(picture.width() * 13 / 14, picture.height() * 3 / 10).name().toStdString();
         player.stop();
     }
 }

@@ -59,8 +59,7 @@ TEST(MultiScreenMpv, TwoCellsPlayOneHeardAndADisposedCellGoesQuiet) {
     }));
     // What the stopped core still reports stays in its queue: no wake-up reaches the freed player (a
     // late one would post to freed memory, which the sanitizer reports).
-    while (mpv_wait_event(h, 0)->event_id != MPV_EVENT_NONE) {
-    }
+    while (mpv_wait_event(h, 0)->event_id != MPV_EVENT_NONE) {}
     double volume = 50;
     mpv_set_property(h, "volume", MPV_FORMAT_DOUBLE, &volume);
     spinUntil([] { return false; }, std::chrono::milliseconds(300));

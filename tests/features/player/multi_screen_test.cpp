@@ -231,8 +231,7 @@ TEST_F(MultiScreenTest, SwapsExchangeCellsWithoutReopeningAndTheFocusedCellIsHea
             EXPECT_EQ(engine->opened.size(), 1);
         }
         EXPECT_EQ(view.focusedIndex(), 0);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(view.cellModel().at(i)->engine()->volume(), i == 0 ? 100.0 : 0.0) << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(view.cellModel().at(i)->engine()->volume(), i == 0 ? 100.0 : 0.0) << i;
     }
 }
 

@@ -162,9 +162,7 @@ TEST_F(PlayerControllerTest, AutoplayCountdown) {
         EXPECT_EQ(autoplay.autoplayCountdown(), c.card ? 1 : 5);
         clock->advance(1s);
         EXPECT_EQ(requested, c.card ? QList<int>{1} : QList<int>{});
-        if (c.card) {
-            EXPECT_EQ(autoplay.getNextEpisodeTitle(), "Episode 2");
-        }
+        if (c.card) { EXPECT_EQ(autoplay.getNextEpisodeTitle(), "Episode 2"); }
     }
 }
 

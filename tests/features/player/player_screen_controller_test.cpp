@@ -27,14 +27,21 @@ public:
     void recordSession(const QString& id, const QString& title, qint64 s, const QString& type) override {
         log << QString("session %1|%2|%3|%4").arg(id, title).arg(s).arg(type);
     }
-    void recordCategoryMinutes(const QString& name, qint64 m) override { log << QString("category %1 %2").arg(name).arg(m); }
-    void recordAchievements(const QString& id, const QString& categoryId, const std::optional<QString>& name,
-                            qint64 m, bool live) override {
+    void recordCategoryMinutes(const QString& name, qint64 m) override {
+        log << QString("category %1 %2").arg(name).arg(m);
+    }
+    void recordAchievements(const QString& id, const QString& categoryId, const std::optional<QString>& name, qint64 m,
+                            bool live) override {
         log << QString("achievements %1|%2|%3|%4|%5").arg(id, categoryId, name.value_or("-")).arg(m).arg(live);
     }
-    void upsertHistory(qint64 sub, const QString& id, const QString& type, qint64 s, const std::optional<QString>& cover,
-                       const QString& title, qint64 pos) override {
-        log << QString("history %1|%2|%3|%4|%5|%6|%7").arg(sub).arg(id, type).arg(s).arg(cover.value_or("-"), title).arg(pos);
+    void upsertHistory(qint64 sub, const QString& id, const QString& type, qint64 s,
+                       const std::optional<QString>& cover, const QString& title, qint64 pos) override {
+        log << QString("history %1|%2|%3|%4|%5|%6|%7")
+                   .arg(sub)
+                   .arg(id, type)
+                   .arg(s)
+                   .arg(cover.value_or("-"), title)
+                   .arg(pos);
     }
     void triggerSpecial(const QString& id) override { log << "special " + id; }
 
@@ -160,15 +167,28 @@ TEST_F(PlayerScreenTest, SessionLengthsAndResumePoints) {
     };
     const std::vector<Case> cases = {
         {"9.9 s records nothing", channel(), 9900ms, 9.9, {}},
-        {"10.0 s: 10 s and 1 minute", channel(), 10000ms, 10,
+        {"10.0 s: 10 s and 1 minute",
+         channel(),
+         10000ms,
+         10,
          {"session 101|France <b>2</b>|10|live", "category Sport 1", "achievements 101|9|Sport|1|1",
           "history 3|101|live|10|http://tv.example/logo.png|France <b>2</b>|10"}},
-        {"61 s: 2 minutes", channel(), 61000ms, 61,
+        {"61 s: 2 minutes",
+         channel(),
+         61000ms,
+         61,
          {"session 101|France <b>2</b>|61|live", "category Sport 2", "achievements 101|9|Sport|2|1",
           "history 3|101|live|61|http://tv.example/logo.png|France <b>2</b>|61"}},
-        {"movie at 10.9 s keeps its resume point", movie(), 30000ms, 10.9,
-         {"session 55|Film|30|vod", "category Films 1", "achievements 55|7|Films|1|0", "history 3|55|vod|30|-|Film|10"}},
-        {"movie at 11.0 s stores 11", movie(), 30000ms, 11.0,
+        {"movie at 10.9 s keeps its resume point",
+         movie(),
+         30000ms,
+         10.9,
+         {"session 55|Film|30|vod", "category Films 1", "achievements 55|7|Films|1|0",
+          "history 3|55|vod|30|-|Film|10"}},
+        {"movie at 11.0 s stores 11",
+         movie(),
+         30000ms,
+         11.0,
          {"position 55 11", "session 55|Film|30|vod", "category Films 1", "achievements 55|7|Films|1|0",
           "history 3|55|vod|30|-|Film|11"}},
     };
@@ -194,8 +214,8 @@ TEST_F(PlayerScreenTest, WhatIsRecordedFollowsTheItem) {
     EXPECT_EQ(recorder->take(), QStringList{"watched 101"});
     clock->advance(20s);
     screen->dispose();
-    EXPECT_EQ(recorder->take(), (QStringList{"session 101|France <b>2</b>|20|live", "category Sport 1",
-                                             "achievements 101|9|Sport|1|1"}));
+    EXPECT_EQ(recorder->take(),
+              (QStringList{"session 101|France <b>2</b>|20|live", "category Sport 1", "achievements 101|9|Sport|1|1"}));
     subProfile = 3;
 
     // A trailer is neither a channel, a movie nor an episode: no session, no history, no lookup.
@@ -546,13 +566,12 @@ TEST(PlayerFigures, TimesAndStreamLabels) {
         StreamInfo::Signal signal;
     };
     using S = StreamInfo::Signal;
-    for (const Info& i : {Info{1800, 200, 1920, 1080, "2.0 Mbps", "1080p", S::TwoBars},
-                          Info{999.6, 0, 1280, 1079, "1000 kbps", "720p", S::OneBar},
-                          Info{900, 100, 640, 360, "1.0 Mbps", "640x360", S::OneBar},
-                          Info{12000, 345, 3840, 2160, "12.3 Mbps", "4K", S::Full},
-                          Info{499, 0, 0, 0, "499 kbps", "—", S::NoBars},
-                          Info{500, 0, 720, 480, "500 kbps", "480p", S::OneBar},
-                          Info{0, 0, 1920, 1080, "—", "1080p", S::Off}}) {
+    for (const Info& i :
+         {Info{1800, 200, 1920, 1080, "2.0 Mbps", "1080p", S::TwoBars},
+          Info{999.6, 0, 1280, 1079, "1000 kbps", "720p", S::OneBar},
+          Info{900, 100, 640, 360, "1.0 Mbps", "640x360", S::OneBar},
+          Info{12000, 345, 3840, 2160, "12.3 Mbps", "4K", S::Full}, Info{499, 0, 0, 0, "499 kbps", "—", S::NoBars},
+          Info{500, 0, 720, 480, "500 kbps", "480p", S::OneBar}, Info{0, 0, 1920, 1080, "—", "1080p", S::Off}}) {
         SCOPED_TRACE(i.bitrate);
         StreamInfo info;
         info.videoBitrateKbps = i.video;

@@ -22,14 +22,15 @@ TestResponse withRanges(const QByteArray& body, const RecordedRequest& request) 
     if (!range.startsWith("bytes=")) return TestResponse::text(body, 200, "video/mp4").header("Accept-Ranges", "bytes");
     const QList<QByteArray> bounds = range.mid(6).split('-');
     const qsizetype from = bounds.value(0).toLongLong();
-    const qsizetype to = bounds.value(1).isEmpty() ? body.size() - 1 : std::min<qsizetype>(bounds.value(1).toLongLong(), body.size() - 1);
+    const qsizetype to = bounds.value(1).isEmpty() ? body.size() - 1
+                                                   : std::min<qsizetype>(bounds.value(1).toLongLong(), body.size() - 1);
     if (from >= body.size() || to < from) {
         return TestResponse::withStatus(416).header("Content-Range", "bytes */" + QByteArray::number(body.size()));
     }
     return TestResponse::text(body.mid(from, to - from + 1), 206, "video/mp4")
         .header("Accept-Ranges", "bytes")
-        .header("Content-Range",
-                "bytes " + QByteArray::number(from) + "-" + QByteArray::number(to) + "/" + QByteArray::number(body.size()));
+        .header("Content-Range", "bytes " + QByteArray::number(from) + "-" + QByteArray::number(to) + "/" +
+                                     QByteArray::number(body.size()));
 }
 
 class SilentRecorder final : public PlaybackRecorder {
@@ -195,9 +196,8 @@ TEST_F(PlayerScreenMpvTest, EpisodeEndsThenAutoplayPlaysTheNextFile) {
 
 TEST_F(PlayerScreenMpvTest, MovieResumesAtItsPointFromASlowServer) {
     const QByteArray body = TestMedia::shared().bytes("clip.mp4");
-    server.route("GET", "/movie/slow.mp4", [body](const RecordedRequest&) {
-        return TestResponse::text(body, 200, "video/mp4").after(3s);
-    });
+    server.route("GET", "/movie/slow.mp4",
+                 [body](const RecordedRequest&) { return TestResponse::text(body, 200, "video/mp4").after(3s); });
     PlayerArgs movie;
     movie.streamUrl = server.baseUrl() + "/movie/slow.mp4";
     movie.title = "Film";

@@ -52,7 +52,8 @@ protected:
                     active: shell.playerArgs !== undefined
                     sourceComponent: PlayerScreen { args: shell.playerArgs }
                 }
-            })", width, 720);
+            })",
+                                      width, 720);
         EXPECT_TRUE(root) << scene.errors.toStdString();
         if (!root) return nullptr;
         root->setProperty("playerArgs", args.toVariant());
@@ -67,9 +68,7 @@ protected:
         return item && item->isVisible();
     }
     QString text(const char* name) { return scene.find(name)->property("text").toString(); }
-    void key(int k) {
-        QTest::keyClick(scene.window.get(), static_cast<Qt::Key>(k));
-    }
+    void key(int k) { QTest::keyClick(scene.window.get(), static_cast<Qt::Key>(k)); }
 
     std::shared_ptr<PreferencesStore> preferences = std::make_shared<PreferencesStore>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
@@ -111,7 +110,8 @@ TEST_F(PlayerScreenQmlTest, LiveAndMovieLayouts) {
         ASSERT_TRUE(open(c.args));
         engine->report(c.position, c.duration);
         Q_EMIT engine->durationChanged(c.duration);
-        for (const char* name : {"playerSeekBar", "transportRow", "playerSpeedButton"}) EXPECT_EQ(shown(name), c.seekable) << name;
+        for (const char* name : {"playerSeekBar", "transportRow", "playerSpeedButton"})
+            EXPECT_EQ(shown(name), c.seekable) << name;
         EXPECT_EQ(shown("livePlayPauseButton"), !c.seekable);
         EXPECT_EQ(shown("liveBadge"), !c.seekable);
         EXPECT_EQ(text("timeText"), c.time);
@@ -308,11 +308,10 @@ TEST_F(PlayerScreenQmlTest, OneMoveAfterAPopupClosedShowsTheHiddenControls) {
         const char* popup;
         bool holdsControls;
     };
-    for (const Case& c : {Case{"playerCastButton", "castDevicePicker", false},
-                          Case{"sleepTimerButton", "sleepTimerSheet", false},
-                          Case{"tracksButton", "trackSelectorSheet", true},
-                          Case{"subtitleStyleButton", "subtitleStyleSheet", true},
-                          Case{"externalPlayerButton", "externalPlayerSheet", true}}) {
+    for (const Case& c :
+         {Case{"playerCastButton", "castDevicePicker", false}, Case{"sleepTimerButton", "sleepTimerSheet", false},
+          Case{"tracksButton", "trackSelectorSheet", true}, Case{"subtitleStyleButton", "subtitleStyleSheet", true},
+          Case{"externalPlayerButton", "externalPlayerSheet", true}}) {
         SCOPED_TRACE(c.button);
         controller->showControls();
         QQuickItem* item = scene.find(c.button);
@@ -322,12 +321,14 @@ TEST_F(PlayerScreenQmlTest, OneMoveAfterAPopupClosedShowsTheHiddenControls) {
         QTest::mouseMove(scene.window.get(), centre);
         click(item);
         QObject* sheet = nullptr;
-        ASSERT_TRUE(spinUntil([&] {
-            // The sheets belong to the screen, the picker and the sleep timer's sheet to the window.
-            sheet = player->findChild<QObject*>(c.popup);
-            if (!sheet) sheet = scene.window->findChild<QObject*>(c.popup);
-            return sheet && sheet->property("opened").toBool();
-        }, 2s));
+        ASSERT_TRUE(spinUntil(
+            [&] {
+                // The sheets belong to the screen, the picker and the sleep timer's sheet to the window.
+                sheet = player->findChild<QObject*>(c.popup);
+                if (!sheet) sheet = scene.window->findChild<QObject*>(c.popup);
+                return sheet && sheet->property("opened").toBool();
+            },
+            2s));
         // The pointer goes onto the popup. Where the controls hid behind it, it goes where the popup covers
         // them, as a receiver's row of the picker does: once the popup has gone the pointer rests on the
         // hidden controls, and the picture below gets it only with the next move.

@@ -207,7 +207,8 @@ TEST_F(PlayerSheets, SleepTimerSheetStartsShowsAndCancels) {
     ASSERT_TRUE(opened("sleepTimerSheet"));
     EXPECT_EQ(calls(), QStringList{"show"}); // the hide delay is not held for this sheet
     EXPECT_FALSE(scene.find("sleepTimerActiveBox")->isVisible());
-    for (int minutes : {15, 30, 45, 60, 90, 120}) EXPECT_TRUE(scene.find(qPrintable(QString("sleepChip%1").arg(minutes))));
+    for (int minutes : {15, 30, 45, 60, 90, 120})
+        EXPECT_TRUE(scene.find(qPrintable(QString("sleepChip%1").arg(minutes))));
 
     activate("sleepChip15");
     EXPECT_TRUE(sleepTimer->isActive());

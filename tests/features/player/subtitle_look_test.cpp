@@ -24,9 +24,9 @@ QString makeSubtitledClip(const QTemporaryDir& dir) {
     srt.close();
     const QString out = dir.filePath("subtitled.mp4");
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=0x808080:size=640x360:rate=25:duration=8",
-                            "-i", srt.fileName(), "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
-                            "-c:s", "mov_text", out});
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                            "color=c=0x808080:size=640x360:rate=25:duration=8", "-i", srt.fileName(), "-c:v", "libx264",
+                            "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:s", "mov_text", out});
     return ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0 ? out : QString();
 }
 
@@ -62,16 +62,18 @@ TEST(SubtitleLook, BackgroundsShowOnATextSubtitleTrack) {
         bool solidBox;
         bool dimBox;
     };
-    for (const Case& c : {Case{SubtitleBackground::solid, true, false}, Case{SubtitleBackground::semiTransparent, false, true},
-                          Case{SubtitleBackground::none, false, false}}) {
+    for (const Case& c :
+         {Case{SubtitleBackground::solid, true, false}, Case{SubtitleBackground::semiTransparent, false, true},
+          Case{SubtitleBackground::none, false, false}}) {
         SCOPED_TRACE(nameOf(c.background));
         EngineConfig config;
         config.audioOutput = "null";
         MpvPlayer player(config);
         ASSERT_TRUE(player.isValid());
-        const auto look = SubtitleStylePreference::configurationFor(SubtitleFontSize::large, SubtitleColor::yellow,
-                                                                    c.background);
-        for (const auto& [name, value] : look.mpvOptions()) ASSERT_TRUE(player.setProperty(name, value)) << name.toStdString();
+        const auto look =
+            SubtitleStylePreference::configurationFor(SubtitleFontSize::large, SubtitleColor::yellow, c.background);
+        for (const auto& [name, value] : look.mpvOptions())
+            ASSERT_TRUE(player.setProperty(name, value)) << name.toStdString();
         QSignalSpy loaded(&player, &PlayerEngine::fileLoaded);
         QQuickWindow window;
         window.resize(1280, 720);

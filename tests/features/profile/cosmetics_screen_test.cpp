@@ -18,9 +18,7 @@ QStringList ids(const CosmeticGridModel* model, bool onlyOwned = false) {
     return list;
 }
 
-int rank(const QString& rarity) {
-    return QStringList{"common", "rare", "epic", "legendary"}.indexOf(rarity);
-}
+int rank(const QString& rarity) { return QStringList{"common", "rare", "epic", "legendary"}.indexOf(rarity); }
 
 } // namespace
 
@@ -85,7 +83,7 @@ TEST_F(CosmeticsScreenTest, ANewUserSeesEveryCardLockedRarestFirstAndTheLockedSh
 TEST_F(CosmeticsScreenTest, OwnedItemsAreWornAndTakenOffAndTheFrameSlotIsShared) {
     grant("pet", "pet_cat", "challenge");
     grant("pet", "pet_fox");
-    grant("pet", "pet_cat"); // granted twice: still one card
+    grant("pet", "pet_cat");                    // granted twice: still one card
     grant("pet", "pet_robot_dog", "challenge"); // no such pet in the catalogue
     grant("frame", "frame_fire");
     grant("frame", "frame_cosmic");
@@ -211,10 +209,11 @@ TEST_F(CosmeticsScreenTest, BadgesGlowOnlyForOwnedEpicAndLegendaryItems) {
     };
     for (const auto& c : circles) {
         SCOPED_TRACE(std::string(c.rarity) + (c.locked ? " locked" : " owned") + " " + c.colors);
-        auto* circle = scene.load(QStringLiteral("import Korvalune\nIconCircle { rarity: '%1'; isLocked: %2; colors: %3; icon: '\\uf06d' }")
-                                      .arg(c.rarity, c.locked ? "true" : "false", c.colors)
-                                      .toUtf8(),
-                                  80, 80);
+        auto* circle = scene.load(
+            QStringLiteral("import Korvalune\nIconCircle { rarity: '%1'; isLocked: %2; colors: %3; icon: '\\uf06d' }")
+                .arg(c.rarity, c.locked ? "true" : "false", c.colors)
+                .toUtf8(),
+            80, 80);
         ASSERT_TRUE(circle) << scene.errors.toStdString();
         EXPECT_EQ(scene.find("iconGlow")->isVisible(), c.glows);
         const QVariantList shown = circle->property("shownColors").toList();
@@ -225,9 +224,10 @@ TEST_F(CosmeticsScreenTest, BadgesGlowOnlyForOwnedEpicAndLegendaryItems) {
     }
     for (const bool owned : {true, false}) {
         SCOPED_TRACE(owned);
-        ASSERT_TRUE(scene.load(QStringLiteral("import Korvalune\nRarityBadge { label: 'Rare'; color: '#4A9EFF'; isOwned: %1 }")
-                                   .arg(owned ? "true" : "false")
-                                   .toUtf8()));
+        ASSERT_TRUE(
+            scene.load(QStringLiteral("import Korvalune\nRarityBadge { label: 'Rare'; color: '#4A9EFF'; isOwned: %1 }")
+                           .arg(owned ? "true" : "false")
+                           .toUtf8()));
         EXPECT_NEAR(scene.find("rarityText")->property("color").value<QColor>().alphaF(), owned ? 0.8 : 0.3, 0.01);
     }
     ASSERT_TRUE(scene.load("import Korvalune\nCountBadge { count: 0 }"));

@@ -17,7 +17,8 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 namespace {
 
 TEST(ProfileCardFigures, HoursAndMemberSince) {
-    for (const auto& [minutes, text] : QList<std::pair<qint64, QString>>{{0, "0h"}, {59, "0h"}, {60, "1h"}, {119, "1h"}, {6000, "100h"}}) {
+    for (const auto& [minutes, text] :
+         QList<std::pair<qint64, QString>>{{0, "0h"}, {59, "0h"}, {60, "1h"}, {119, "1h"}, {6000, "100h"}}) {
         SCOPED_TRACE(minutes);
         EXPECT_EQ(ProfileCardController::hoursText(minutes), text);
     }

@@ -54,10 +54,13 @@ protected:
 };
 
 TEST(ProfileTexts, MemberSinceIsAFrenchMonthAndTheYearOfAnIsoDate) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"2025-02-14T10:30:00", "Fév 2025"}, {"2025-02-01", "Fév 2025"},        {"2024-12-31T23:59:59.250", "Déc 2024"},
-        {"2026-08-03T08:00:00Z", "Aoû 2026"}, {"14/02/2025", ""},               {"pas une date", ""},
-        {"", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"2025-02-14T10:30:00", "Fév 2025"},
+                                                         {"2025-02-01", "Fév 2025"},
+                                                         {"2024-12-31T23:59:59.250", "Déc 2024"},
+                                                         {"2026-08-03T08:00:00Z", "Aoû 2026"},
+                                                         {"14/02/2025", ""},
+                                                         {"pas une date", ""},
+                                                         {"", ""}};
     for (const auto& [stored, shown] : cases) {
         SCOPED_TRACE(stored);
         EXPECT_EQ(ProfilePage::memberSinceText(QString::fromUtf8(stored)), QString::fromUtf8(shown));

@@ -79,9 +79,13 @@ protected:
         for (const Rated& t : titles) {
             const QString name = t.name.isEmpty() ? t.id : t.name;
             if (t.type == "vod") {
-                runTask(database->upsertVodItems({VodItemsCompanion{
-                    .id = t.id, .name = name, .streamUrl = "http://127.0.0.1:9/movie/{cred}/{cred}/" + t.id + ".mkv",
-                    .coverUrl = t.cover, .categoryId = t.category, .containerExtension = "mkv"}}));
+                runTask(database->upsertVodItems(
+                    {VodItemsCompanion{.id = t.id,
+                                       .name = name,
+                                       .streamUrl = "http://127.0.0.1:9/movie/{cred}/{cred}/" + t.id + ".mkv",
+                                       .coverUrl = t.cover,
+                                       .categoryId = t.category,
+                                       .containerExtension = "mkv"}}));
             } else {
                 runTask(database->upsertSeriesItems(
                     {SeriesItemsCompanion{.id = t.id, .name = name, .coverUrl = t.cover, .categoryId = t.category}}));
@@ -334,10 +338,11 @@ TEST_F(RatedByCategoryScreen, SectionsCountEachRatingAndCardsShowTheirRating) {
 
 TEST(CategoryGroups, AverageOfNoItemIsZeroAndFilterKeepsOrder) {
     EXPECT_EQ((CategoryGroup{"x", "X", {}}).avgRating(), 0.0);
-    const QList<CategoryGroup> groups = CategoryGroup::groupByCategory(
-        {{"1", "a", "vod", -1, {}, "A"}, {"2", "b", "vod", 1, {}, "B"}, {"3", "c", "vod", 2, {}, "A"},
-         {"4", "d", "vod", 1, {}, "A"}},
-        {{"A", "Alpha"}}, "?");
+    const QList<CategoryGroup> groups = CategoryGroup::groupByCategory({{"1", "a", "vod", -1, {}, "A"},
+                                                                        {"2", "b", "vod", 1, {}, "B"},
+                                                                        {"3", "c", "vod", 2, {}, "A"},
+                                                                        {"4", "d", "vod", 1, {}, "A"}},
+                                                                       {{"A", "Alpha"}}, "?");
     // B averages 1, A (-1, 2, 1) two thirds.
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].name, "?");

@@ -62,7 +62,9 @@ public:
         co_return QList<Series>{};
     }
     QCoro::Task<> refreshSeries(std::optional<QString>) override { co_return; }
-    QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString) override { throw std::runtime_error("not used"); }
+    QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString) override {
+        throw std::runtime_error("not used");
+    }
     QCoro::Task<QList<Series>> search(QString query, QSet<QString> excluded) override {
         return searchItems(std::move(query), std::move(excluded));
     }

@@ -162,7 +162,8 @@ TEST_F(SearchBlocTest, NoMatchIsAnEmptySuccessAndAFailingQueryIsAnErrorWithItsTe
         std::make_exception_ptr(SqliteException(11, QStringLiteral("database disk image is malformed")))));
     search("tf");
     EXPECT_EQ(bloc->state(), SearchState::error(failureText(FailureKind::databaseDamaged)));
-    EXPECT_EQ(bloc->state().toString(), "SearchState.error(message: " + failureText(FailureKind::databaseDamaged) + ")");
+    EXPECT_EQ(bloc->state().toString(),
+              "SearchState.error(message: " + failureText(FailureKind::databaseDamaged) + ")");
 
     vod->searchError = nullptr;
     search("tf");
@@ -199,7 +200,8 @@ TEST_F(SearchBlocTest, AnUnderscoreMatchesAnyOneCharacterInStoredMovieAndSeriesN
     addSeries("s1", "Tip Top", "s");
     addSeries("s2", "100% Drôle", "s");
     auto movies = std::make_shared<VodRepositoryImpl>(nullptr, std::make_shared<VodLocalDatasource>(db), db, prefs);
-    auto shows = std::make_shared<SeriesRepositoryImpl>(nullptr, std::make_shared<SeriesLocalDatasource>(db), db, prefs);
+    auto shows =
+        std::make_shared<SeriesRepositoryImpl>(nullptr, std::make_shared<SeriesLocalDatasource>(db), db, prefs);
     make(movies, shows);
 
     search("t_p");
@@ -209,7 +211,7 @@ TEST_F(SearchBlocTest, AnUnderscoreMatchesAnyOneCharacterInStoredMovieAndSeriesN
 
     // Odd input is only ever a bound value.
     for (const QString& q : {QString("%"), QString("\\"), QString("'; DROP TABLE vod_items; --"), QString(1000, 'x'),
-                            QString("🎬"), QString("مرحبا")}) {
+                             QString("🎬"), QString("مرحبا")}) {
         SCOPED_TRACE(q.left(20).toStdString());
         search(q);
         waitSettled();

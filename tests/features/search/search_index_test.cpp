@@ -32,8 +32,9 @@ protected:
 };
 
 TEST_F(SearchIndexTest, IndexedSearchesGiveExactlyWhatTheScansGive) {
-    const QStringList names{"TRT İZLE", "ABİ TV", "\u212Aelvin News", "ÉCOLE TV", "Straße 1", "ΣΟΦΙΑ", "Ciné \"Club\"",
-                            "Canal+ HD", "📺 Emoji TV", "قناة الجزيرة", "50% Off", "Top_Gun", "TF1", "tf1 +1"};
+    const QStringList names{"TRT İZLE",      "ABİ TV",    "\u212Aelvin News", "ÉCOLE TV",     "Straße 1", "ΣΟΦΙΑ",
+                            "Ciné \"Club\"", "Canal+ HD", "📺 Emoji TV",       "قناة الجزيرة", "50% Off",  "Top_Gun",
+                            "TF1",           "tf1 +1"};
     for (int i = 0; i < names.size(); ++i) {
         addChannel(QString("c%1").arg(i), names[i], "a");
         addMovie(QString("m%1").arg(i), names[i], "m");
@@ -43,8 +44,8 @@ TEST_F(SearchIndexTest, IndexedSearchesGiveExactlyWhatTheScansGive) {
     ASSERT_TRUE(indexed("vod_items"));
     ASSERT_TRUE(indexed("series_items"));
 
-    for (const QString q : {"abi", "izl", "kel", "KEL", "éco", "ÉCO", "aße", "σοφ", "ΣΟΦ", "\"cl", "ub\"", "al+",
-                            "📺 e", "الجز", "tf1", " +1", "HD", "x", "0% o", "p_g"}) {
+    for (const QString q : {"abi",  "izl", "kel", "KEL",  "éco", "ÉCO", "aße", "σοφ", "ΣΟΦ",  "\"cl",
+                            "ub\"", "al+", "📺 e", "الجز", "tf1", " +1", "HD",  "x",   "0% o", "p_g"}) {
         SCOPED_TRACE(q.toStdString());
         EXPECT_EQ(ids(runTask(db->searchChannels(q, {}))), scannedChannels(q));
         EXPECT_EQ(ids(runTask(db->searchVodItems(q, QSet<QString>{}))), scannedLike("vod_items", q));

@@ -74,7 +74,9 @@ protected:
         clock->advance(SearchBloc::kDebounce);
         drainEvents();
     }
-    QStringList stored() { return prefs->getStringList(SearchScreenController::kRecentKey).value_or(QStringList{"<none>"}); }
+    QStringList stored() {
+        return prefs->getStringList(SearchScreenController::kRecentKey).value_or(QStringList{"<none>"});
+    }
     AppRouter* router() { return serviceLocator().get<AppRouter>().get(); }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();

@@ -24,7 +24,9 @@ protected:
         page.reset();
         SyncTest::TearDown();
     }
-    void settle() { ASSERT_TRUE(spinUntil([&] { return !page->loading() && !page->syncing(); })); }
+    void settle() {
+        ASSERT_TRUE(spinUntil([&] { return !page->loading() && !page->syncing(); }));
+    }
 
     std::unique_ptr<AccountPage> page;
     QStringList notices;
@@ -36,8 +38,12 @@ const QByteArray kTokens = R"({"data":{"accessToken":"acc-SECRET","refreshToken"
 
 TEST(AccountRules, FieldsFollowTheirRules) {
     const std::pair<QString, QString> emails[] = {
-        {"", "emailRequired"},         {"    ", "emailRequired"},    {"zoe.example.fr", "emailInvalid"},
-        {"zoe@example.f", "emailInvalid"}, {"zo e@example.fr", "emailInvalid"}, {"  zoe+tv@ex-ample.fr ", ""},
+        {"", "emailRequired"},
+        {"    ", "emailRequired"},
+        {"zoe.example.fr", "emailInvalid"},
+        {"zoe@example.f", "emailInvalid"},
+        {"zo e@example.fr", "emailInvalid"},
+        {"  zoe+tv@ex-ample.fr ", ""},
     };
     for (const auto& [text, key] : emails) {
         SCOPED_TRACE(text.toStdString());
@@ -86,7 +92,8 @@ TEST(AccountRules, SyncNowReportsWhatCameBack) {
     EXPECT_EQ(AccountPage::syncReport(five, *fr), std::make_pair(QString("5 éléments reçus"), true));
     EXPECT_EQ(AccountPage::syncReport(SyncResult{{{}}, {}, SyncFailure::none}, *en).first, "1 item received");
     EXPECT_EQ(AccountPage::syncReport(SyncResult::empty(), *fr), std::make_pair(fr->allUpToDate(), true));
-    EXPECT_EQ(AccountPage::syncReport(SyncResult{{}, {}, SyncFailure::failed}, *fr), std::make_pair(fr->syncFailed(), false));
+    EXPECT_EQ(AccountPage::syncReport(SyncResult{{}, {}, SyncFailure::failed}, *fr),
+              std::make_pair(fr->syncFailed(), false));
     EXPECT_EQ(AccountPage::syncReport(SyncResult{{}, {}, SyncFailure::unreachable}, *fr),
               std::make_pair(fr->syncServerError(), false));
     for (const auto& language : {"fr", "en", "de", "es", "it", "pt", "nl", "tr", "ru", "ar", "ja", "zh"}) {

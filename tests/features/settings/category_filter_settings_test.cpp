@@ -36,7 +36,8 @@ CategorySources fixed(QList<Category> live, QList<Category> movies, QList<Catego
 }
 
 // Live, movies and series of one profile: "7" is in live and in series, under a French and a foreign name.
-const QList<Category> kLive = cats({{"1", "FR"}, {"2", "France"}, {"7", "TF1 | FR"}, {"3", "تلفزيون"}, {"4", "Sport UK"}});
+const QList<Category> kLive =
+    cats({{"1", "FR"}, {"2", "France"}, {"7", "TF1 | FR"}, {"3", "تلفزيون"}, {"4", "Sport UK"}});
 const QList<Category> kMovies = cats({{"10", "frAnCe TV"}, {"11", "VOSTFR Films"}, {"12", ""}, {"13", "Cinéma ÉTÉ"}});
 const QList<Category> kSeries = cats({{"7", "Netflix US"}, {"20", "Séries FR"}});
 
@@ -57,7 +58,8 @@ struct OpenPicker {
     const CategoryPickerState& state() const { return model.state(); }
     QStringList kinds() const {
         QStringList out;
-        for (int r = 0; r < model.rowCount(); ++r) out << model.data(model.index(r), CategoryPickerModel::KindRole).toString();
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.data(model.index(r), CategoryPickerModel::KindRole).toString();
         return out;
     }
     QVariant header(int section, int role) const {
@@ -89,8 +91,8 @@ TEST(CategoryPicker, OkWithoutChangesDropsUnknownIdsAndRepeats) {
 TEST(CategoryPicker, LeavingAnyOtherWaySavesNothing) {
     CategoryPickerModel model;
     auto loaded = std::make_shared<bool>(false);
-    model.setSources({[loaded] { return later(kLive, loaded); }, [] { return give(kMovies); },
-                      [] { return give(kSeries); }});
+    model.setSources(
+        {[loaded] { return later(kLive, loaded); }, [] { return give(kMovies); }, [] { return give(kSeries); }});
     bool saved = false;
     QObject::connect(&model, &CategoryPickerModel::confirmed, [&] { saved = true; });
     model.open({"99"});
@@ -116,8 +118,8 @@ TEST(CategoryPicker, SharedIdTogglesInBothSectionsAndFranceDecidesByLastOccurren
     const struct {
         const char* id;
         bool hidden;
-    } cases[] = {{"1", true},  {"2", false}, {"3", true},  {"4", true},  {"10", false}, {"11", false},
-                 {"12", true}, {"13", true}, {"20", false}, {"7", true}};  // "7": French in live, not in series
+    } cases[] = {{"1", true},  {"2", false}, {"3", true},   {"4", true}, {"10", false}, {"11", false},
+                 {"12", true}, {"13", true}, {"20", false}, {"7", true}}; // "7": French in live, not in series
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(picker.state().isHidden(c.id), c.hidden);
@@ -126,9 +128,9 @@ TEST(CategoryPicker, SharedIdTogglesInBothSectionsAndFranceDecidesByLastOccurren
 
 TEST(CategoryPicker, FrenchTestOnNames) {
     const std::pair<const char*, bool> names[] = {
-        {"FR", false},         {"France", true},    {"frAnCe TV", true},  {"TF1 | FR", true}, {"VOSTFR Films", true},
-        {"|VF Cinéma", true},  {"AFRICA", false},   {"FRANCAIS", false},  {"", false},        {"تلفزيون", false},
-        {"Films-FR", true},    {"truefrench", true}, {"Movies VF", true}, {"FRISSON", false}};
+        {"FR", false},        {"France", true},     {"frAnCe TV", true}, {"TF1 | FR", true}, {"VOSTFR Films", true},
+        {"|VF Cinéma", true}, {"AFRICA", false},    {"FRANCAIS", false}, {"", false},        {"تلفزيون", false},
+        {"Films-FR", true},   {"truefrench", true}, {"Movies VF", true}, {"FRISSON", false}};
     for (const auto& [name, french] : names) {
         SCOPED_TRACE(name);
         EXPECT_EQ(CategoryPickerState::isFrench(QString::fromUtf8(name)), french);
@@ -159,7 +161,8 @@ TEST(CategoryPicker, ChipsAreLaidOutByColumnsWithTheirSelection) {
     OpenPicker picker({"2"});
     picker.model.setColumns(2);
     picker.model.toggleExpanded(0);
-    EXPECT_EQ(picker.kinds(), QStringList({"summary", "header", "actions", "chips", "chips", "chips", "header", "header"}));
+    EXPECT_EQ(picker.kinds(),
+              QStringList({"summary", "header", "actions", "chips", "chips", "chips", "header", "header"}));
     const QVariantList first = picker.model.data(picker.model.index(3), CategoryPickerModel::ChipsRole).toList();
     ASSERT_EQ(first.size(), 2);
     EXPECT_EQ(first[0].toMap()["name"], "FR");
@@ -193,9 +196,9 @@ TEST(CategoryPicker, BadgeColourFollowsVisibleCount) {
 TEST(CategoryPicker, BulkButtonsUnderAQueryTouchOnlyTheMatches) {
     OpenPicker picker({"1", "4"});
     picker.model.setQuery("fr");
-    picker.model.showAll(0);  // live matches: "FR", "France", "TF1 | FR"
+    picker.model.showAll(0); // live matches: "FR", "France", "TF1 | FR"
     EXPECT_EQ(picker.state().hiddenIds(), QStringList({"4"}));
-    picker.model.hideAll(1);  // movies matches: "frAnCe TV", "VOSTFR Films"
+    picker.model.hideAll(1); // movies matches: "frAnCe TV", "VOSTFR Films"
     EXPECT_EQ(picker.state().hiddenIds(), QStringList({"4", "10", "11"}));
     picker.model.reset();
     EXPECT_EQ(picker.state().hiddenCount(), 0);

@@ -27,11 +27,11 @@ public:
 
     QString kind = "wifi";
     bool kindFails = false;
-    std::optional<HostLookupResult> answer = HostLookupResult{HostLookupResult::Outcome::answered, {"192.0.2.7", "::1"}};
+    std::optional<HostLookupResult> answer =
+        HostLookupResult{HostLookupResult::Outcome::answered, {"192.0.2.7", "::1"}};
     QString askedHost;
     std::chrono::milliseconds askedWait{0};
 
 private:
     std::shared_ptr<FakeClock> clock_;
 };
-

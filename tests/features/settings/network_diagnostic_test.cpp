@@ -22,8 +22,11 @@ protected:
         profile.url = provider.baseUrl();
         profile.username = "zoé";
         profile.password = "p&ss w/rd+S3CRET";
-        page.attach({network, [this]() -> QCoro::Task<bool> { co_return vpn; },
-                     [this]() -> std::optional<Profile> { return signedIn; }, clock, "lookup.example",
+        page.attach({network,
+                     [this]() -> QCoro::Task<bool> { co_return vpn; },
+                     [this]() -> std::optional<Profile> { return signedIn; },
+                     clock,
+                     "lookup.example",
                      {TestTls::material().caCertificate}});
     }
 
@@ -123,7 +126,8 @@ TEST_F(NetworkDiagnosticTest, TheApiAnswerDecidesCheckFourAndItsTip) {
         EXPECT_EQ(page.tips().contains(kServerTip), c.tip);
         const auto api = provider.lastRequest("/player_api.php");
         ASSERT_TRUE(api);
-        EXPECT_EQ(api->target, "/player_api.php?username=zo%C3%A9&password=p%26ss%20w%2Frd%2BS3CRET&action=get_live_categories");
+        EXPECT_EQ(api->target,
+                  "/player_api.php?username=zo%C3%A9&password=p%26ss%20w%2Frd%2BS3CRET&action=get_live_categories");
         EXPECT_EQ(api->query.queryItemValue("password", QUrl::FullyDecoded), profile.password);
     }
     for (const QString& line : logs.lines()) EXPECT_FALSE(line.contains("S3CRET")) << line.toStdString();

@@ -141,7 +141,8 @@ TEST_F(ParentalSection, EnablingStoresOnlyAHashLoadsAndAnnounces) {
     EXPECT_TRUE(ParentalControl::isEnabled());
     ASSERT_EQ(store->values.count("parental_pin_hash"), 1u);
     EXPECT_FALSE(store->values["parental_pin_hash"].contains("2580"));
-    for (const QString& key : prefs->keys()) EXPECT_FALSE((prefs->value(key).toString() + prefs->value(key).toStringList().join(",")).contains("2580"));
+    for (const QString& key : prefs->keys())
+        EXPECT_FALSE((prefs->value(key).toString() + prefs->value(key).toStringList().join(",")).contains("2580"));
     EXPECT_EQ(*loads, 3);
     EXPECT_EQ(names(*section), QStringList({"Dessins animés", "Zoo", "abc", "zèbre", "été"}));
     EXPECT_EQ(notices, QStringList({"success:" + S::of()->parentalControlActivated()}));
@@ -221,11 +222,11 @@ TEST_F(ParentalSection, UnlockingAsksThePinWhileLockedLockingDoesNotThenLockNow)
     ASSERT_TRUE(ParentalControl::isLocked());
     pads->titles.clear();
 
-    section->toggleCategory("2");  // locking: no PIN
+    section->toggleCategory("2"); // locking: no PIN
     EXPECT_TRUE(pads->titles.isEmpty());
     EXPECT_EQ(ParentalControl::lockedCategoryIds(), QStringList({"2"}));
 
-    section->toggleCategory("2");  // unlocking: the PIN first; a cancel keeps the lock
+    section->toggleCategory("2"); // unlocking: the PIN first; a cancel keeps the lock
     ASSERT_TRUE(pads->waitOpen(S::of()->enterPin()));
     pads->open->cancel();
     idle(*section);

@@ -106,13 +106,13 @@ protected:
         };
         s.prompt = pad.prompt();
         page = std::make_unique<SettingsPage>(s);
-        QObject::connect(page.get(), &SettingsPage::notice, [this](const QString& text, bool ok) {
-            notices << QString(ok ? "ok:" : "error:") + text;
-        });
+        QObject::connect(page.get(), &SettingsPage::notice,
+                         [this](const QString& text, bool ok) { notices << QString(ok ? "ok:" : "error:") + text; });
         QObject::connect(page.get(), &SettingsPage::navigate, [this](const QString& location, bool push) {
             navigations << QString(push ? "push " : "go ") + location;
         });
-        QObject::connect(page.get(), &SettingsPage::backupsListed, [this](const QVariantList& entries) { listed = entries; });
+        QObject::connect(page.get(), &SettingsPage::backupsListed,
+                         [this](const QVariantList& entries) { listed = entries; });
         return *page;
     }
 
@@ -205,7 +205,8 @@ TEST_F(SettingsFlows, SignOutAndRestoreAskTheParentalPinForAChildOrUnderParental
     };
     for (const Case c : {Case{true, false, false, true}, Case{false, true, false, true}, Case{true, false, true, true},
                          Case{false, false, true, false}}) {
-        SCOPED_TRACE(testing::Message() << "child " << c.child << ", parental " << c.parental << ", accept " << c.accept);
+        SCOPED_TRACE(testing::Message() << "child " << c.child << ", parental " << c.parental << ", accept "
+                                        << c.accept);
         ParentalControl::resetForTests();
         ParentalControl::attach(std::make_shared<KeepingSecureStore>(), prefs, clock);
         ParentalControl::setIterationsForNewPins(1);
@@ -316,7 +317,8 @@ TEST_F(SettingsFlows, RestoreListsDeletesAndReportsNoBackup) {
     const QVariantMap entry = listed.first().toMap();
     EXPECT_EQ(entry["path"].toString(), path);
     EXPECT_EQ(entry["title"].toString(), "5/3/2025 9:07");
-    EXPECT_TRUE(entry["subtitle"].toString().startsWith("0 favoris · 0 notes · ")) << entry["subtitle"].toString().toStdString();
+    EXPECT_TRUE(entry["subtitle"].toString().startsWith("0 favoris · 0 notes · "))
+        << entry["subtitle"].toString().toStdString();
 
     // Deleting the only one closes the list and says there is none.
     SignalRecorder closed(&p, &SettingsPage::backupDialogCloseRequested);
@@ -360,7 +362,9 @@ TEST_F(SettingsFlows, MaintenanceActionsReportTheirOutcome) {
     s.clearGuide = [] { return fail(); };
     SettingsPage failing(s);
     QStringList red;
-    QObject::connect(&failing, &SettingsPage::notice, [&](const QString& text, bool ok) { if (!ok) red << text; });
+    QObject::connect(&failing, &SettingsPage::notice, [&](const QString& text, bool ok) {
+        if (!ok) red << text;
+    });
     LogCapture log;
     failing.resetProgress();
     failing.clearGuide();
@@ -400,8 +404,9 @@ TEST(BackupFileInfo, SizesAndDatesAsShown) {
         const char* stored;
         const char* shown;
     };
-    for (const Date d : {Date{"2025-03-05T09:07:12.345", "5/3/2025 9:07"}, Date{"2025-12-25T23:59:00", "25/12/2025 23:59"},
-                         Date{"hier soir", "hier soir"}, Date{"", ""}}) {
+    for (const Date d :
+         {Date{"2025-03-05T09:07:12.345", "5/3/2025 9:07"}, Date{"2025-12-25T23:59:00", "25/12/2025 23:59"},
+          Date{"hier soir", "hier soir"}, Date{"", ""}}) {
         BackupFileInfo info;
         info.createdAt = d.stored;
         EXPECT_EQ(info.createdAtFormatted(), d.shown) << d.stored;
@@ -458,9 +463,7 @@ TEST_F(SettingsControls, AudioValuesArriveAfterTheFirstFrameAndLeavingFirstIsHar
     prefs->setBool("audio_normalize", true);
     bool normalized = false;
     SwitchSettings::Services services{prefs, nullptr, nullptr, [&](bool on) { normalized = on; }, {}};
-    {
-        SwitchSettings gone(services);
-    }
+    { SwitchSettings gone(services); }
     SwitchSettings switches(services);
     EXPECT_FALSE(switches.audioNormalization());
     drainEvents();
@@ -475,7 +478,8 @@ TEST_F(SettingsControls, SecureDnsOffEmptiesTheResolverCache) {
     TestHttpServer server;
     ASSERT_TRUE(server.listenTls(TestTls::material()));
     server.route("GET", "/dns-query", [](const RecordedRequest&) {
-        return TestResponse::text(R"({"Status":0,"Answer":[{"type":1,"data":"10.1.2.3"}]})", 200, "application/dns-json");
+        return TestResponse::text(R"({"Status":0,"Answer":[{"type":1,"data":"10.1.2.3"}]})", 200,
+                                  "application/dns-json");
     });
     DeploymentConfig config;
     config.dohResolverUrl = server.url("/dns-query").toString();

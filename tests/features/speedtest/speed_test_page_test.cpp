@@ -33,10 +33,14 @@ TEST(SpeedTestRules, ScaleRatingsAndAddress) {
         int ms;
         Rating ping;
         Rating jitter;
-    } ratings[] = {{-1, Rating::unmeasured, Rating::unmeasured}, {9, Rating::good, Rating::good},
-                   {10, Rating::good, Rating::middle},           {30, Rating::good, Rating::middle},
-                   {31, Rating::good, Rating::bad},              {49, Rating::good, Rating::bad},
-                   {50, Rating::middle, Rating::bad},            {150, Rating::middle, Rating::bad},
+    } ratings[] = {{-1, Rating::unmeasured, Rating::unmeasured},
+                   {9, Rating::good, Rating::good},
+                   {10, Rating::good, Rating::middle},
+                   {30, Rating::good, Rating::middle},
+                   {31, Rating::good, Rating::bad},
+                   {49, Rating::good, Rating::bad},
+                   {50, Rating::middle, Rating::bad},
+                   {150, Rating::middle, Rating::bad},
                    {151, Rating::bad, Rating::bad}};
     for (const auto& r : ratings) {
         SCOPED_TRACE(r.ms);
@@ -54,9 +58,12 @@ TEST(SpeedTestRules, AgesCountWholeUnits) {
     const struct {
         qint64 secondsAgo;
         QString text;
-    } ages[] = {{59, texts->timeAgoJustNow()},        {61, texts->timeAgoMinutes(1)},
-                {3599, texts->timeAgoMinutes(59)},    {3600, texts->timeAgoHours(1)},
-                {23 * 3600 + 59 * 60, texts->timeAgoHours(23)}, {24 * 3600, texts->timeAgoDays(1)},
+    } ages[] = {{59, texts->timeAgoJustNow()},
+                {61, texts->timeAgoMinutes(1)},
+                {3599, texts->timeAgoMinutes(59)},
+                {3600, texts->timeAgoHours(1)},
+                {23 * 3600 + 59 * 60, texts->timeAgoHours(23)},
+                {24 * 3600, texts->timeAgoDays(1)},
                 {-30, texts->timeAgoJustNow()}};
     for (const auto& a : ages) {
         SCOPED_TRACE(a.secondsAgo);
@@ -72,8 +79,8 @@ TEST(SpeedTestRules, HistoryKeepsTheFiveNewestAndSkipsWhatDoesNotRead) {
     ASSERT_EQ(history.size(), 5);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(history[i].ping, 5 - i); // newest first, the oldest gone
 
-    preferences.setStringList(kKey, {entry(12, 50.0, 3, start), "12|50.0|3", "x1|50.0|3|2026-03-05T12:00:00.000",
-                                     entry(-1, 0.0, -1, start)});
+    preferences.setStringList(
+        kKey, {entry(12, 50.0, 3, start), "12|50.0|3", "x1|50.0|3|2026-03-05T12:00:00.000", entry(-1, 0.0, -1, start)});
     const auto read = SpeedTestPage::readHistory(preferences);
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read[0].ping, 12);
@@ -110,7 +117,8 @@ protected:
                       [this]() -> QCoro::Task<std::optional<QString>> {
                           // A copy: QCoro moves from what co_return names.
                           co_return std::optional<QString>(address);
-                      }, clock, nullptr});
+                      },
+                      clock, nullptr});
         made->open();
         drainEvents();
         return made;
@@ -232,7 +240,8 @@ TEST_F(SpeedTestPageTest, ARunWithAnUnmeasuredFigureFailsAndIsNotSaved) {
         double download;
         int jitter;
     };
-    for (const Case& c : {Case{"no answer", -1, 87.5, -1}, Case{"no jitter", 42, 87.5, -1}, Case{"nothing downloaded", 42, 0.0, 4}}) {
+    for (const Case& c :
+         {Case{"no answer", -1, 87.5, -1}, Case{"no jitter", 42, 87.5, -1}, Case{"nothing downloaded", 42, 0.0, 4}}) {
         SCOPED_TRACE(c.name);
         service->ping = c.ping;
         service->download = c.download;
@@ -283,8 +292,8 @@ TEST(SpeedTestPageRun, AFullRunAgainstTheLocalServersSavesOneEntry) {
 
     LogCapture logs;
     SpeedTestPage page;
-    page.attach({service, preferences, [address]() -> QCoro::Task<std::optional<QString>> { co_return address; },
-                 clock, nullptr});
+    page.attach({service, preferences, [address]() -> QCoro::Task<std::optional<QString>> { co_return address; }, clock,
+                 nullptr});
     page.open();
     page.start();
     ASSERT_TRUE(spinUntil([&] { return page.running(); }));

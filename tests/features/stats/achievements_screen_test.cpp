@@ -33,7 +33,8 @@ TEST(AchievementOrder, UnlockedFirstLockedByProgressUnlockedByTimeUndatedLast) {
         {"later unlock first", progressFor("first_watch", 1, yesterday), progressFor("watch_10", 10, today), false},
         {"dated before undated", progressFor("first_watch", 1, yesterday), progressFor("watch_10", 10), true},
         {"undated after dated", progressFor("watch_10", 10), progressFor("first_watch", 1, yesterday), false},
-        {"a record below the target is locked", progressFor("watch_10", 3, today), progressFor("first_watch", 1), false},
+        {"a record below the target is locked", progressFor("watch_10", 3, today), progressFor("first_watch", 1),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -57,7 +58,8 @@ TEST(AchievementOrder, UnlockDatesAndGridColumns) {
         SCOPED_TRACE(c.at.toString().toStdString());
         EXPECT_EQ(AchievementsController::formatUnlockDate(c.at, now, french), c.text);
     }
-    for (const auto& [width, columns] : QList<std::pair<double, int>>{{420, 2}, {799, 2}, {800, 3}, {1199, 3}, {1200, 4}}) {
+    for (const auto& [width, columns] :
+         QList<std::pair<double, int>>{{420, 2}, {799, 2}, {800, 3}, {1199, 3}, {1200, 4}}) {
         SCOPED_TRACE(width);
         EXPECT_EQ(AchievementsController::columnsForWidth(width), columns);
     }
@@ -92,7 +94,8 @@ protected:
         AchievementTest::TearDown();
     }
     AchievementsController* open(int width = 1280) {
-        if (!serviceLocator().isRegistered<AchievementTracker>()) serviceLocator().registerSingleton<AchievementTracker>(tracker);
+        if (!serviceLocator().isRegistered<AchievementTracker>())
+            serviceLocator().registerSingleton<AchievementTracker>(tracker);
         QQuickItem* root = scene.load(kScreenScene, width, 800);
         EXPECT_TRUE(root) << scene.errors.toStdString();
         if (!root) return nullptr;
@@ -124,8 +127,10 @@ TEST_F(AchievementsScreenTest, AFreshInstallShowsLevelOneAndEveryTabInCatalogueO
     AchievementsController* controller = open();
     ASSERT_TRUE(controller);
     // The visit itself is counted once the lists are shown, and the screen follows that unlock at once.
-    EXPECT_TRUE(spinUntil([&] { return object(AchievementTracker::kProgress).value("achievement_screen").toInt() == 1; }));
-    EXPECT_TRUE(spinUntil([&] { return text("achievementsCount") == "1/100"; })) << text("achievementsCount").toStdString();
+    EXPECT_TRUE(
+        spinUntil([&] { return object(AchievementTracker::kProgress).value("achievement_screen").toInt() == 1; }));
+    EXPECT_TRUE(spinUntil([&] { return text("achievementsCount") == "1/100"; }))
+        << text("achievementsCount").toStdString();
     EXPECT_EQ(text("achievementsLevel"), "1");
     EXPECT_EQ(text("achievementsTitle"), "Novice");
     EXPECT_EQ(text("achievementsScore"), "Score 100 · Niveau 1");
@@ -162,14 +167,14 @@ TEST_F(AchievementsScreenTest, UnlocksFollowTheValuesAndDatedOnesComeFirst) {
     // cast_first was recorded but its counter is now below its target.
     setCounter("valentine", 1);
     setCounter("new_year", 1);
-    setObject(AchievementTracker::kUnlocked,
-              {{"valentine", AchievementTracker::timeText(clock->now().addDays(-1))},
-               {"cast_first", AchievementTracker::timeText(clock->now().addDays(-2))}});
+    setObject(AchievementTracker::kUnlocked, {{"valentine", AchievementTracker::timeText(clock->now().addDays(-1))},
+                                              {"cast_first", AchievementTracker::timeText(clock->now().addDays(-2))}});
     AchievementsController* controller = open();
     ASSERT_TRUE(controller);
     const AchievementListModel* all = controller->tab(0);
     // The visit unlocks its own entry today, so it leads the dated ones.
-    EXPECT_TRUE(spinUntil([&] { return text("achievementsCount") == "3/100"; })) << text("achievementsCount").toStdString();
+    EXPECT_TRUE(spinUntil([&] { return text("achievementsCount") == "3/100"; }))
+        << text("achievementsCount").toStdString();
     EXPECT_EQ(ids(all).mid(0, 3), (QStringList{"achievement_screen", "valentine", "new_year"}));
     EXPECT_EQ(role(all, "valentine", AchievementListModel::DateTextRole).toString(), "Hier");
     EXPECT_EQ(role(all, "new_year", AchievementListModel::ShownTitleRole).toString(), "Bonne année !");
@@ -207,7 +212,8 @@ TEST_F(AchievementsScreenTest, AFailedLoadShowsAnErrorWithRetryAndBackClosesTheS
             property int closes: 0
             property alias controller: screen.controller
             AchievementsScreen { id: screen; anchors.fill: parent; onClosed: parent.closes++ }
-        })", 900, 700);
+        })",
+                                  900, 700);
     ASSERT_TRUE(root) << scene.errors.toStdString();
     auto* controller = root->property("controller").value<AchievementsController*>();
     ASSERT_TRUE(spinUntil([&] { return !controller->loading(); }));

@@ -13,17 +13,15 @@ TEST(StatsFormat, Durations) {
         const char* total;
         const char* channel;
     } cases[] = {
-        {0, "0min", "0min", "0min"},       {-5, "0min", "0min", "0min"},        {59, "59min", "59min", "59min"},
-        {60, "1h", "1h 0m", "1h 0min"},    {61, "1h 1m", "1h 1m", "1h 1min"},   {120, "2h", "2h 0m", "2h 0min"},
+        {0, "0min", "0min", "0min"},        {-5, "0min", "0min", "0min"},        {59, "59min", "59min", "59min"},
+        {60, "1h", "1h 0m", "1h 0min"},     {61, "1h 1m", "1h 1m", "1h 1min"},   {120, "2h", "2h 0m", "2h 0min"},
         {125, "2h 5m", "2h 5m", "2h 5min"}, {1500, "25h", "25h 0m", "25h 0min"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.minutes);
         EXPECT_EQ(formatStatsDuration(c.minutes), c.stats);
         EXPECT_EQ(totalHours(c.minutes), c.total);
-        if (c.minutes >= 0) {
-            EXPECT_EQ(channelDuration(c.minutes), c.channel);
-        }
+        if (c.minutes >= 0) { EXPECT_EQ(channelDuration(c.minutes), c.channel); }
     }
     EXPECT_EQ(kindDuration(20), "20min");
     EXPECT_EQ(kindDuration(125), "2h 5m");
@@ -48,7 +46,8 @@ TEST(StatsFormat, WeeklyCardFigures) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hours << "h" << c.minutes << " " << c.channel << " " << c.streak);
         QList<QPair<K, QString>> figures;
-        for (const auto& s : weeklyStats(c.hours, c.minutes, QString::fromUtf8(c.channel), c.streak)) figures.append({s.kind, s.value});
+        for (const auto& s : weeklyStats(c.hours, c.minutes, QString::fromUtf8(c.channel), c.streak))
+            figures.append({s.kind, s.value});
         EXPECT_EQ(figures, c.figures);
     }
     EXPECT_EQ(kHourlyRowWidth, 768);
@@ -88,7 +87,7 @@ TEST(StatsFormat, ActivityBars) {
 TEST(StatsFormat, GenreBars) {
     EXPECT_TRUE(genreBars({}).isEmpty());
     EXPECT_EQ(topGenreName({}), "—");
-    const QList<Entry> seven = {{"action", 10}, {"comedy", 70}, {"drama", 5}, {"horror", 5},
+    const QList<Entry> seven = {{"action", 10}, {"comedy", 70}, {"drama", 5},  {"horror", 5},
                                 {"scifi", 4},   {"romance", 3}, {"western", 3}};
     const auto bars = genreBars(seven);
     ASSERT_EQ(bars.size(), 5);
@@ -139,8 +138,8 @@ TEST(StatsFormat, TrophyFigures) {
     const struct {
         int level;
         const char* rank;
-    } cases[] = {{1, "Initie"}, {2, "Passionne"}, {3, "Passionne"}, {5, "Veteran"},          {7, "Expert"},
-                 {9, "Grand Maitre"}, {11, "Maitre du Stream"}, {14, "Dieu du Stream"}, {15, "Max"}, {40, "Max"}};
+    } cases[] = {{1, "Initie"},       {2, "Passionne"},         {3, "Passionne"},       {5, "Veteran"}, {7, "Expert"},
+                 {9, "Grand Maitre"}, {11, "Maitre du Stream"}, {14, "Dieu du Stream"}, {15, "Max"},    {40, "Max"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(nextRankTitle(c.level), c.rank);

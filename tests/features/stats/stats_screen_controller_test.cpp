@@ -99,7 +99,8 @@ TEST_F(StatsScreenTest, AnUnlockReachesTheSidebarAndTheOpenScreenAlike) {
     EXPECT_EQ(controller->data().level, 1);
     for (const char* egg : {"easter_404", "easter_rainbow", "easter_static"}) runTask(tracker->triggerSpecial(egg));
     ASSERT_TRUE(spinUntil([&] {
-        return header->level() == 2 && controller->isLoaded(3) && controller->data().level == 2 && controller->isLoaded(0);
+        return header->level() == 2 && controller->isLoaded(3) && controller->data().level == 2 &&
+               controller->isLoaded(0);
     }));
     EXPECT_EQ(controller->data().totalScore, 300);
     EXPECT_EQ(header->title(), controller->data().title);
@@ -144,7 +145,8 @@ TEST_F(StatsScreenTest, ContentTabReadsBadGenreMinutesAsEmptyOrZero) {
         {"absent", std::nullopt, {}},
         {"not an object", QString("[1,2]"), {}},
         {"not JSON", QString("{oops"), {}},
-        {"null and negative", QString(R"({"action":null,"drama":-4,"comedy":12})"),
+        {"null and negative",
+         QString(R"({"action":null,"drama":-4,"comedy":12})"),
          {{"action", 0}, {"comedy", 12}, {"drama", 0}}},
     };
     for (const auto& c : cases) {

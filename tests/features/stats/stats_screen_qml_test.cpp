@@ -147,7 +147,8 @@ TEST_F(StatsScreenQmlTest, KeyboardReachesTabsCardsAndButtonsEnterChoosesEscapeG
         key(Qt::Key_Tab);
         if (QQuickItem* item = scene.window->activeFocusItem()) reached << item->objectName();
     }
-    for (const char* name : {"statsRefresh", "statsShare", "statsTab0", "statsTab3", "statsTrophiesChip", "statsSeeProfile"})
+    for (const char* name :
+         {"statsRefresh", "statsShare", "statsTab0", "statsTab3", "statsTrophiesChip", "statsSeeProfile"})
         EXPECT_TRUE(reached.contains(QString::fromLatin1(name))) << name << ": " << reached.join(",").toStdString();
     // The figure cards take the focus too, so the tab scrolls with it.
     EXPECT_GE(reached.count(QString()), 4) << reached.join(",").toStdString();

@@ -121,16 +121,12 @@ TEST_F(ViewerClassCard, ShowsTheClassRankProgressAndHybridOfEachResult) {
         EXPECT_EQ(text(scene.find("rpgRankGlyph")), c.rankGlyph);
         EXPECT_EQ(text(scene.find("rpgProgressLabel")), c.progressLabel);
         EXPECT_EQ(scene.find("rpgHoursToNext")->isVisible(), !c.toNext.isEmpty());
-        if (!c.toNext.isEmpty()) {
-            EXPECT_EQ(text(scene.find("rpgHoursToNext")), c.toNext);
-        }
+        if (!c.toNext.isEmpty()) { EXPECT_EQ(text(scene.find("rpgHoursToNext")), c.toNext); }
         const double track = scene.find("rpgRankProgressBar")->width();
         ASSERT_GT(track, 0);
         EXPECT_NEAR(scene.find("rpgRankProgressFill")->width() / track, c.fill, 1e-6);
         EXPECT_EQ(scene.find("rpgHybridIndicator")->isVisible(), !c.secondary.isEmpty());
-        if (!c.secondary.isEmpty()) {
-            EXPECT_EQ(text(scene.find("rpgSecondaryName")), c.secondary);
-        }
+        if (!c.secondary.isEmpty()) { EXPECT_EQ(text(scene.find("rpgSecondaryName")), c.secondary); }
         EXPECT_EQ(scene.find("rpgClassDistribution")->isVisible(), false);
     }
     ASSERT_TRUE(show(resultOf(RpgClass::warrior, 0)));
@@ -146,10 +142,16 @@ TEST_F(ViewerClassCard, TheDistributionShowsTheFirstFiveSharesAboveOnePercent) {
         QStringList labels;
     };
     const QList<Case> cases{
-        {"six classes", shares({{C::mage, 0.25}, {C::warrior, 0.40}, {C::bard, 0.15}, {C::druid, 0.10},
-                                {C::rogue, 0.06}, {C::paladin, 0.04}}),
+        {"six classes",
+         shares({{C::mage, 0.25},
+                 {C::warrior, 0.40},
+                 {C::bard, 0.15},
+                 {C::druid, 0.10},
+                 {C::rogue, 0.06},
+                 {C::paladin, 0.04}}),
          {"Guerrier 40%", "Mage 25%", "Barde 15%", "Druide 10%", "Voleur 6%"}},
-        {"small shares", shares({{C::warrior, 0.975}, {C::mage, 0.004}, {C::bard, 0.011}, {C::druid, 0.01}}),
+        {"small shares",
+         shares({{C::warrior, 0.975}, {C::mage, 0.004}, {C::bard, 0.011}, {C::druid, 0.01}}),
          {"Guerrier 98%", "Barde 1%"}},
         {"nothing above one percent", shares({{C::warrior, 0.01}}), {}},
     };
@@ -205,11 +207,15 @@ TEST_F(ViewerClassCard, PicturesOfEachRankInEveryTheme) {
     using C = RpgClass;
     const QList<QPair<QString, RpgClassResult>> results{
         {"novice", resultOf(C::warrior, 0)},
-        {"apprentice", resultOf(C::summoner, 23.4,
-                                shares({{C::summoner, 0.55}, {C::bard, 0.30}, {C::druid, 0.15}}), C::bard)},
+        {"apprentice",
+         resultOf(C::summoner, 23.4, shares({{C::summoner, 0.55}, {C::bard, 0.30}, {C::druid, 0.15}}), C::bard)},
         {"master", resultOf(C::necromancer, 120,
-                            shares({{C::necromancer, 0.40}, {C::assassin, 0.25}, {C::mage, 0.15}, {C::druid, 0.10},
-                                    {C::rogue, 0.06}, {C::paladin, 0.04}}))},
+                            shares({{C::necromancer, 0.40},
+                                    {C::assassin, 0.25},
+                                    {C::mage, 0.15},
+                                    {C::druid, 0.10},
+                                    {C::rogue, 0.06},
+                                    {C::paladin, 0.04}}))},
         {"legendary", resultOf(C::gladiator, 412, shares({{C::gladiator, 0.92}, {C::warrior, 0.08}}))},
     };
     int saved = 0;
@@ -268,7 +274,8 @@ protected:
         QQuickItem* root = scene->load(R"(
             import QtQuick
             import Korvalune
-            Item { StreakBanner { objectName: "banner"; width: 400 } })", 420, 120);
+            Item { StreakBanner { objectName: "banner"; width: 400 } })",
+                                       420, 120);
         EXPECT_TRUE(root) << scene->errors.toStdString();
         return root ? scene->find("banner") : nullptr;
     }

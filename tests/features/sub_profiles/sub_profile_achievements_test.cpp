@@ -29,7 +29,9 @@ protected:
         AchievementTest::SetUp();
         repo = std::make_shared<SubProfileRepositoryImpl>(std::make_shared<SubProfileLocalDatasource>(db), clock);
     }
-    bool unlocked(const QString& id) { return spinUntil([&] { return recorded(*prefs, id); }, std::chrono::seconds(5)); }
+    bool unlocked(const QString& id) {
+        return spinUntil([&] { return recorded(*prefs, id); }, std::chrono::seconds(5));
+    }
     void save(SubProfileEditorController& editor) {
         editor.save();
         ASSERT_TRUE(spinUntil([&] { return !editor.saving(); }));
@@ -115,7 +117,8 @@ TEST(AchievementContainer, BindingsAndTheThemeEvent) {
         runTask(theme->setAccentColor(QColor(0x8B, 0x5C, 0xF6)));
         drainEvents();
         EXPECT_FALSE(recorded(*prefs, "theme_change"));
-        runTask(theme->setThemeMode(theme->themeMode() == AppThemeMode::light ? AppThemeMode::dark : AppThemeMode::light));
+        runTask(
+            theme->setThemeMode(theme->themeMode() == AppThemeMode::light ? AppThemeMode::dark : AppThemeMode::light));
         EXPECT_TRUE(spinUntil([&] { return recorded(*prefs, "theme_change"); }, std::chrono::seconds(5)));
         ASSERT_TRUE(notifier->hasPending());
         EXPECT_EQ(notifier->dequeue().value<Achievement>().id, "theme_change");

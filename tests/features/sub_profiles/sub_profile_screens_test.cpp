@@ -235,14 +235,22 @@ TEST_F(SubProfileScreens, DeleteAfterConfirmationOnly) {
 
     auto openDeleteDialog = [&] {
         click(tile->findChild<QQuickItem*>("tileMenuButton"));
-        ASSERT_TRUE(spinUntil([&] { auto* d = scene.find("menuDelete"); return d && d->isVisible(); }));
+        ASSERT_TRUE(spinUntil([&] {
+            auto* d = scene.find("menuDelete");
+            return d && d->isVisible();
+        }));
         click(scene.find("menuDelete"));
-        ASSERT_TRUE(spinUntil([&] { auto* c = scene.find("deleteCancel"); return c && c->isVisible() && c->hasActiveFocus(); }))
-            << "cancel takes the focus";
+        ASSERT_TRUE(spinUntil([&] {
+            auto* c = scene.find("deleteCancel");
+            return c && c->isVisible() && c->hasActiveFocus();
+        })) << "cancel takes the focus";
     };
     openDeleteDialog();
     click(scene.find("deleteCancel"));
-    ASSERT_TRUE(spinUntil([&] { auto* c = scene.find("deleteCancel"); return !c || !c->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] {
+        auto* c = scene.find("deleteCancel");
+        return !c || !c->isVisible();
+    }));
     drainEvents();
     EXPECT_EQ(stored().size(), 2);
     EXPECT_EQ(repo->switches, 0) << "the click on the dialog reached no tile under it";
@@ -284,7 +292,8 @@ TEST_F(SubProfileScreens, EditorClosedWithoutSavingReloadsNothing) {
     editor->setProperty("name", "Alicia");
     click(scene.find("editorSave"));
     ASSERT_TRUE(spinUntil([&] { return stackDepth(screen) == 1; }));
-    ASSERT_TRUE(spinUntil([&] { return picker->property("profiles").toList().value(0).toMap().value("name") == "Alicia"; }));
+    ASSERT_TRUE(
+        spinUntil([&] { return picker->property("profiles").toList().value(0).toMap().value("name") == "Alicia"; }));
     EXPECT_EQ(repo->reads, reads + 1);
 }
 
@@ -327,7 +336,8 @@ TEST_F(SubProfileScreens, GenresChosenInThePickerReachTheEditor) {
 
     genres = openPicker();
     ASSERT_TRUE(genres);
-    for (const auto& id : {"kids", "western", "action"}) QMetaObject::invokeMethod(genres, "toggle", Q_ARG(QString, id));
+    for (const auto& id : {"kids", "western", "action"})
+        QMetaObject::invokeMethod(genres, "toggle", Q_ARG(QString, id));
     click(scene.find("genrePickerOk"));
     ASSERT_TRUE(spinUntil([&] { return stackDepth(screen) == 2; }));
     EXPECT_TRUE(editor->property("genres").toStringList().isEmpty());
@@ -469,9 +479,11 @@ TEST(FamilyDashboard, DurationTexts) {
     const struct {
         qint64 seconds;
         const char* text;
-    } cases[] = {{0, "0s"}, {45, "45s"}, {59, "59s"}, {60, "1min"}, {3599, "59min"},
-                 {3600, "1h00"}, {3725, "1h02"}, {7200, "2h00"}, {36000 + 59 * 60 + 59, "10h59"}};
-    for (const auto& c : cases) EXPECT_EQ(SubProfileDashboardController::formatDuration(c.seconds), c.text) << c.seconds;
+    } cases[] = {{0, "0s"},      {45, "45s"},     {59, "59s"},
+                 {60, "1min"},   {3599, "59min"}, {3600, "1h00"},
+                 {3725, "1h02"}, {7200, "2h00"},  {36000 + 59 * 60 + 59, "10h59"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SubProfileDashboardController::formatDuration(c.seconds), c.text) << c.seconds;
 }
 
 class Dashboard : public SubProfileScreens {
@@ -536,7 +548,9 @@ TEST_F(Dashboard, TotalsCountEveryRowWhileTheListStopsAtTwoHundred) {
     EXPECT_EQ(live["title"], "live-1") << "no name: the content id";
     EXPECT_EQ(live["icon"], "live_tv");
     EXPECT_EQ(live["duration"], "1h02");
-    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^\\d\\d/\\d\\d à \\d\\d:\\d\\d$")).match(live["when"].toString()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^\\d\\d/\\d\\d à \\d\\d:\\d\\d$"))
+                    .match(live["when"].toString())
+                    .hasMatch())
         << live["when"].toString().toStdString();
 
     d->setFilter(idle.id);

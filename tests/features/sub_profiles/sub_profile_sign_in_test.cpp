@@ -59,7 +59,8 @@ TEST(SubProfileSignIn, DemoSignInShowsThePickerAndAChoiceOpensHome) {
     ASSERT_TRUE(spinUntil([&] { return page() && page()->objectName() == "loginScreen"; }));
     QMetaObject::invokeMethod(page()->findChild<QQuickItem*>("demoButton"), "clicked");
 
-    ASSERT_TRUE(spinUntil([&] { return page() && page()->objectName() == "subProfilePickerScreen"; }, std::chrono::seconds(10)))
+    ASSERT_TRUE(
+        spinUntil([&] { return page() && page()->objectName() == "subProfilePickerScreen"; }, std::chrono::seconds(10)))
         << router->current().location.toStdString();
     auto* picker = page()->property("controller").value<QObject*>();
     ASSERT_TRUE(spinUntil([&] { return picker->property("status").toString() == "loaded"; }));
@@ -75,9 +76,11 @@ TEST(SubProfileSignIn, DemoSignInShowsThePickerAndAChoiceOpensHome) {
     ASSERT_TRUE(avatar);
     window->grabWindow(); // lays the tiles out
     const QPointF p = avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2));
-    QMouseEvent press(QEvent::MouseButtonPress, p, window->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, p, window->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, window->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, window->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(window, &release);
     ASSERT_TRUE(spinUntil([&] { return router->current().pattern == "/home"; }));
     const auto& active = serviceLocator().get<SubProfileService>()->activeSubProfile();

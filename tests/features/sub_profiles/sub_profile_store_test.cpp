@@ -54,7 +54,8 @@ protected:
             ++pinAsked;
             co_return pinAnswer;
         });
-        QObject::connect(b.get(), &SubProfileBloc::stateChanged, [this](const SubProfileState& s) { states.push_back(s); });
+        QObject::connect(b.get(), &SubProfileBloc::stateChanged,
+                         [this](const SubProfileState& s) { states.push_back(s); });
         return b;
     }
     void send(SubProfileBloc& b, SubProfileEvent e) {
@@ -127,7 +128,8 @@ TEST_F(SubProfileStoreTest, SwitchLeavesExactlyOneActiveAndDeleteCascadesOwnRows
     RawDb raw(dbPath());
     for (qint64 id : {a.id, b.id})
         raw.exec(QString("INSERT INTO sub_profile_favorites (sub_profile_id, content_id, content_type, created_at) "
-                         "VALUES (%1, 'm1', 'vod', 0)").arg(id));
+                         "VALUES (%1, 'm1', 'vod', 0)")
+                     .arg(id));
     runTask(repo->deleteSubProfile(a.id));
     EXPECT_EQ(raw.number(QString("SELECT COUNT(*) FROM sub_profile_history WHERE sub_profile_id = %1").arg(a.id)), 0);
     EXPECT_EQ(raw.number(QString("SELECT COUNT(*) FROM sub_profile_favorites WHERE sub_profile_id = %1").arg(a.id)), 0);

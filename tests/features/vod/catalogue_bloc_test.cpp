@@ -195,12 +195,14 @@ TYPED_TEST(CatalogueBlocTest, StartFailuresOfTheProvider) {
     };
     const Case cases[] = {
         {"offline with 120 stored", 120, std::make_exception_ptr(NetworkException("Le serveur ne répond pas.")), {}},
-        {"offline with nothing stored", 0, std::make_exception_ptr(NetworkException("x")), QString::fromUtf8(TypeParam::kStartFailure)},
+        {"offline with nothing stored", 0, std::make_exception_ptr(NetworkException("x")),
+         QString::fromUtf8(TypeParam::kStartFailure)},
         {"no network, as a failure", 0, std::make_exception_ptr(NetworkFailure("Pas de réseau")),
          QString::fromUtf8(TypeParam::kStartFailure)},
         // Anything else is said by its kind, never by the exception's text.
         {"a full disk with nothing stored", 0,
-         std::make_exception_ptr(SqliteException(13, "database or disk is full", "executing INSERT INTO \"vod_items\"")),
+         std::make_exception_ptr(
+             SqliteException(13, "database or disk is full", "executing INSERT INTO \"vod_items\"")),
          failureText(FailureKind::diskFull)},
         {"a web page for an answer", 0, std::make_exception_ptr(InvalidAnswerException()),
          failureText(FailureKind::invalidAnswer)},
@@ -257,7 +259,8 @@ TYPED_TEST(CatalogueBlocTest, AFirstLoadShowsItsProgressAndNeverAnEmptyListBefor
         int found;
         bool fails;
     };
-    const Case cases[] = {{"rows arrive", 60, false}, {"the provider has none", 0, false}, {"the refresh fails", 0, true}};
+    const Case cases[] = {
+        {"rows arrive", 60, false}, {"the provider has none", 0, false}, {"the refresh fails", 0, true}};
     constexpr qint64 kMiB = 1024 * 1024;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

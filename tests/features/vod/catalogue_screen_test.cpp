@@ -32,7 +32,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-VodItem movie(const QString& id, const QString& name, std::optional<double> rating = {}, std::optional<qint64> year = {}) {
+VodItem movie(const QString& id, const QString& name, std::optional<double> rating = {},
+              std::optional<qint64> year = {}) {
     VodItem m;
     m.id = id;
     m.name = name;
@@ -70,18 +71,16 @@ TEST(CatalogueSortTest, OrdersOfEveryMode) {
     };
     const Case cases[] = {
         // Lower-cased and compared by character code: "é" comes after "b".
-        {VodSortMode::nameAsc, {"100", "8", "99", "7"}},
-        {VodSortMode::nameDesc, {"7", "99", "100", "8"}},
-        {VodSortMode::ratingDesc, {"7", "99", "100", "8"}},
-        {VodSortMode::yearDesc, {"8", "99", "100", "7"}},
-        {VodSortMode::yearAsc, {"100", "99", "8", "7"}},
-        {VodSortMode::recentlyAdded, {"99", "8", "7", "100"}},
+        {VodSortMode::nameAsc, {"100", "8", "99", "7"}},    {VodSortMode::nameDesc, {"7", "99", "100", "8"}},
+        {VodSortMode::ratingDesc, {"7", "99", "100", "8"}}, {VodSortMode::yearDesc, {"8", "99", "100", "7"}},
+        {VodSortMode::yearAsc, {"100", "99", "8", "7"}},    {VodSortMode::recentlyAdded, {"99", "8", "7", "100"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toString(c.mode).toStdString());
         EXPECT_EQ(ids(sortedCatalogue(items, c.mode)), c.order);
         QList<Series> series;
-        for (const VodItem& m : items) series << Series{m.id, m.name, {}, m.categoryId, m.rating, {}, {}, {}, {}, m.releaseYear, false};
+        for (const VodItem& m : items)
+            series << Series{m.id, m.name, {}, m.categoryId, m.rating, {}, {}, {}, {}, m.releaseYear, false};
         EXPECT_EQ(ids(sortedCatalogue(series, SeriesSortMode(int(c.mode)))), c.order);
     }
     EXPECT_EQ(toString(SeriesSortMode::recentlyAdded), "SeriesSortMode.recentlyAdded");
@@ -116,7 +115,8 @@ protected:
         clock->advance(60s);
         drainEvents();
         ParentalControl::resetForTests();
-        if (serviceLocator().isRegistered<PreferencesStore>()) serviceLocator().get<PreferencesStore>()->remove(SpoilerGuard::kEnabledKey);
+        if (serviceLocator().isRegistered<PreferencesStore>())
+            serviceLocator().get<PreferencesStore>()->remove(SpoilerGuard::kEnabledKey);
     }
     std::shared_ptr<VodBloc> makeBloc() {
         return std::make_shared<VodBloc>(std::make_shared<GetVodCategoriesUseCase>(repo),
@@ -337,7 +337,8 @@ protected:
                     width: 200; height: 300
                     itemId: "1"
                     name: "Alien"
-                    coverUrl: ")" + cover.toUtf8() + R"("
+                    coverUrl: ")" + cover.toUtf8() +
+                                       R"("
                     onOpen: parent.opens++
                 }
             })");
@@ -446,7 +447,8 @@ TEST_F(PosterCardTest, LabelsAndCoversOfBothCards) {
         EXPECT_EQ(item->property("heroTag").toString(), "poster_1");
         EXPECT_EQ(scene->find("poster_1")->objectName(), "poster_1");
         if (c.blurred) {
-            EXPECT_TRUE(spinUntil([&] { return scene->find("posterCover")->property("state_").toString() == "ready"; }));
+            EXPECT_TRUE(
+                spinUntil([&] { return scene->find("posterCover")->property("state_").toString() == "ready"; }));
         }
         scene->window->grabWindow();
         EXPECT_EQ(scene->find("posterBlur")->isVisible(), c.blurred);

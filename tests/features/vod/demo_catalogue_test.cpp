@@ -101,7 +101,8 @@ TEST_F(DemoCatalogTest, FourListsWithTheirPathsAndParameters) {
 }
 
 TEST_F(DemoCatalogTest, ARefusedOrMissingTokenGivesEmptyLists) {
-    tmdb.route("GET", "/3/trending/movie/week", TestResponse::json(Fixtures::testData("tmdb/error-status-401.json"), 401));
+    tmdb.route("GET", "/3/trending/movie/week",
+               TestResponse::json(Fixtures::testData("tmdb/error-status-401.json"), 401));
     tmdb.route("GET", "/3/tv/popular", TestResponse::json(Fixtures::testData("tmdb/error-status-401.json"), 401));
     tmdb.route("GET", "/3/discover/movie", TestResponse::json(R"({"results":"none"})"));
     tmdb.route("GET", "/3/discover/tv", TestResponse::text("<html>", 200, "text/html"));

@@ -79,8 +79,8 @@ TEST_F(VodDataTest, DetailControllersTurnALoadIntoAState) {
         {"[]", 200, S::of()->failureInvalidAnswer(), "ServerException[null]: Données VOD vides",
          "ServerException[null]: Données série vides"},
         // An Xtream server's answer for an id it does not know: no movie data, so the whole answer is read.
-        {R"({"info":[],"movie_data":[]})", 200, S::of()->failureInvalidAnswer(), "\"name\": expected text, found nothing",
-         nullptr},
+        {R"({"info":[],"movie_data":[]})", 200, S::of()->failureInvalidAnswer(),
+         "\"name\": expected text, found nothing", nullptr},
         {R"({"info":{"name":"S"},"episodes":{"1":[{"id":"1","info":[0]}]}})", 200, S::of()->failureInvalidAnswer(),
          nullptr, "\"info\": expected an object, found a list"},
         {"{}", 500, S::of()->failureServer(), "500", "500"},

@@ -41,7 +41,9 @@ TEST(DetailControllersTest, MovieShowsTmdbAndFollowsThePlayRule) {
     controller.setDependencies(
         {std::make_shared<VodDetailBloc>(std::make_shared<GetVodDetailUseCase>(repository)),
          [tmdb](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return co_await tmdb->future; },
-         [&pushed](const QString& location, const QVariant& extra) { pushed.append({location, extra}); }});
+         [&pushed](const QString& location, const QVariant& extra) {
+             pushed.append({location, extra});
+         }});
     drain();
     ASSERT_EQ(controller.status(), "success");
     EXPECT_EQ(controller.item().value("name").toString(), "Film <b>gras</b>");
@@ -83,7 +85,9 @@ TEST(DetailControllersTest, PlayReadsTheResumePointAfresh) {
     controller.setVodId("vod1");
     controller.setDependencies({std::make_shared<VodDetailBloc>(std::make_shared<GetVodDetailUseCase>(repository)),
                                 {},
-                                [&pushed](const QString& location, const QVariant& extra) { pushed.append({location, extra}); },
+                                [&pushed](const QString& location, const QVariant& extra) {
+                                    pushed.append({location, extra});
+                                },
                                 [&stored](QString id) -> QCoro::Task<std::optional<qint64>> {
                                     EXPECT_EQ(id, "vod1");
                                     co_return stored;
@@ -99,9 +103,9 @@ TEST(DetailControllersTest, PlayReadsTheResumePointAfresh) {
         bool asks;
     };
     const std::vector<Case> cases{
-        {1800, 1800, false}, // back from the player at 30 min: "Regarder" resumes there
+        {1800, 1800, false},         // back from the player at 30 min: "Regarder" resumes there
         {std::nullopt, 1800, false}, // an unreadable row keeps what the page knew last
-        {5100, std::nullopt, true}, // past 85 %: the page asks first
+        {5100, std::nullopt, true},  // past 85 %: the page asks first
         {0, std::nullopt, false},
     };
     for (const auto& c : cases) {
@@ -133,7 +137,8 @@ TEST(DetailControllersTest, LateAnswersAreDroppedWhenThePageHasGone) {
         VodDetailController movie;
         movie.setDependencies(
             {std::make_shared<VodDetailBloc>(std::make_shared<GetVodDetailUseCase>(movies)),
-             [tmdb](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return co_await tmdb->future; }, {}});
+             [tmdb](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return co_await tmdb->future; },
+             {}});
         ActorController actor;
         actor.setDependencies(
             {[person](qint64) -> QCoro::Task<std::optional<TmdbPersonDetails>> { co_return co_await person->future; },
@@ -158,7 +163,9 @@ TEST(DetailControllersTest, SeriesOpensAnEpisodeWithItsSeason) {
         {std::make_shared<SeriesDetailBloc>(std::make_shared<GetSeriesDetailUseCase>(repository)),
          [](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return infoWithCast(3, 0); },
          [&marked](const QString& id) { marked.append(id); },
-         [&pushed](const QString& location, const QVariant& extra) { pushed.append({location, extra}); }});
+         [&pushed](const QString& location, const QVariant& extra) {
+             pushed.append({location, extra});
+         }});
     drain();
     ASSERT_EQ(controller.status(), "success");
     EXPECT_EQ(controller.seasons(), (QVariantList{1, 2, 10}));
@@ -203,7 +210,9 @@ TEST(DetailControllersTest, SeriesWithSpecialsOpensOnSeasonOneWithoutTmdbCredit)
     SeriesDetailController controller;
     controller.setDependencies(
         {std::make_shared<SeriesDetailBloc>(std::make_shared<GetSeriesDetailUseCase>(repository)),
-         [](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return std::nullopt; }, {}, {}});
+         [](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return std::nullopt; },
+         {},
+         {}});
     drain();
     ASSERT_EQ(controller.status(), "success");
     EXPECT_EQ(controller.seasons(), (QVariantList{0, 1, 2}));

@@ -100,7 +100,9 @@ TEST_F(DetailScreens, TheResumeQuestionPlaysAtThePositionFromTheStartOrNotAtAll)
     ASSERT_TRUE(controller);
     controller->setDependencies({std::make_shared<VodDetailBloc>(std::make_shared<GetVodDetailUseCase>(movies)),
                                  [](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return std::nullopt; },
-                                 [this](const QString& location, const QVariant& extra) { pushed.append({location, extra}); }});
+                                 [this](const QString& location, const QVariant& extra) {
+                                     pushed.append({location, extra});
+                                 }});
     ASSERT_TRUE(spinUntil([&] { return isShown(scene.find("vodDetailContent")); }));
     auto* content = scene.find("vodDetailContent");
     auto* dialog = content->property("resumeDialog").value<QObject*>();
@@ -109,7 +111,9 @@ TEST_F(DetailScreens, TheResumeQuestionPlaysAtThePositionFromTheStartOrNotAtAll)
         click(scene.find("vodPlay"));
         return spinUntil([&] { return dialog->property("opened").toBool(); }, std::chrono::seconds(5));
     };
-    const auto closed = [&] { return spinUntil([&] { return !dialog->property("visible").toBool(); }, std::chrono::seconds(5)); };
+    const auto closed = [&] {
+        return spinUntil([&] { return !dialog->property("visible").toBool(); }, std::chrono::seconds(5));
+    };
 
     ASSERT_TRUE(ask());
     EXPECT_TRUE(pushed.isEmpty()) << "nothing plays while the question is open";
@@ -161,7 +165,9 @@ protected:
             {std::make_shared<SeriesDetailBloc>(std::make_shared<GetSeriesDetailUseCase>(repository)),
              [](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return std::nullopt; },
              [](const QString&) {},
-             [this](const QString& location, const QVariant& extra) { pushed.append({location, extra}); }});
+             [this](const QString& location, const QVariant& extra) {
+                 pushed.append({location, extra});
+             }});
         if (!spinUntil([&] { return isShown(scene.find("seriesDetailContent")); })) return nullptr;
         return scene.find("seriesDetailContent");
     }
@@ -220,11 +226,9 @@ TEST_F(SeriesScreen, ASmallUpwardScrollNearTheTopSnapsBackAndTheTabsStayPinned) 
         int dy;
         bool snaps;
     } cases[] = {
-        {80, -20, true},
-        {99, -4, true},
-        {40, 20, false},  // downwards
-        {300, -20, false}, // far from the top
-        {130, -20, false}, // lands at 110: still out of reach
+        {80, -20, true},   {99, -4, true}, {40, 20, false}, // downwards
+        {300, -20, false},                                  // far from the top
+        {130, -20, false},                                  // lands at 110: still out of reach
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
@@ -270,7 +274,8 @@ TEST_F(DetailScreens, ThePersonPageFailsThenARetrySucceeds) {
         std::make_shared<TmdbRepository>(std::make_shared<TmdbDatasource>(tmdb.client(), config)));
     tmdb.server.route("GET", "/3/person/287", TestResponse::json(R"({"status_code":11})", 500));
 
-    auto* screen = scene.load("import Korvalune\nActorScreen { actorId: 287; actorName: \"Brad <b>Pitt</b>\" }", 900, 800);
+    auto* screen =
+        scene.load("import Korvalune\nActorScreen { actorId: 287; actorName: \"Brad <b>Pitt</b>\" }", 900, 800);
     ASSERT_TRUE(screen) << scene.errors.toStdString();
     ASSERT_TRUE(spinUntil([&] { return isShown(scene.find("actorError")); }));
     EXPECT_FALSE(isShown(scene.find("actorContent")));

@@ -47,7 +47,9 @@ public:
         co_return QList<Series>();
     }
     QCoro::Task<> refreshSeries(std::optional<QString>) override { co_return; }
-    QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString) override { co_return std::pair{series, seasons}; }
+    QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString) override {
+        co_return std::pair{series, seasons};
+    }
     QCoro::Task<QList<Series>> search(QString, QSet<QString>) override { co_return QList<Series>(); }
     QCoro::Task<> toggleFavorite(QString) override { co_return; }
 

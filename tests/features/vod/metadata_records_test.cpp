@@ -17,7 +17,9 @@
 
 namespace {
 
-QJsonObject tmdb(const char* file) { return QJsonDocument::fromJson(Fixtures::testData(QString("tmdb/") + file)).object(); }
+QJsonObject tmdb(const char* file) {
+    return QJsonDocument::fromJson(Fixtures::testData(QString("tmdb/") + file)).object();
+}
 
 template <class Record>
 QList<Record> readAll(const QJsonArray& list) {
@@ -41,13 +43,15 @@ TEST(TmdbRecords, RealAnswersReadAndWriteBack) {
     const TmdbCastMember bare = TmdbCastMember::fromJson(tmdb("cast-member-without-optional-fields.json"));
     EXPECT_EQ(bare.popularity, 0.0);
     EXPECT_FALSE(bare.profilePath.has_value());
-    EXPECT_EQ(bare.toString(), "TmdbCastMember(id: 819, name: Edward Norton, profilePath: null, character: The Narrator, "
-                               "knownForDepartment: null, order: 0, popularity: 0.0)");
+    EXPECT_EQ(bare.toString(),
+              "TmdbCastMember(id: 819, name: Edward Norton, profilePath: null, character: The Narrator, "
+              "knownForDepartment: null, order: 0, popularity: 0.0)");
 
     const QList<TmdbMovie> movies = readAll<TmdbMovie>(tmdb("movie-pageable-list.json").value("results").toArray());
     EXPECT_EQ(movies[0].genreIds, (QList<qint64>{1, 2, 3}));
     EXPECT_EQ(movies[0].voteAverage, 0.0);
-    const QList<TmdbTvShow> shows = readAll<TmdbTvShow>(tmdb("tv-series-pageable-list.json").value("results").toArray());
+    const QList<TmdbTvShow> shows =
+        readAll<TmdbTvShow>(tmdb("tv-series-pageable-list.json").value("results").toArray());
     EXPECT_EQ(shows[0].name, "Big Brother");
     EXPECT_EQ(shows[0].firstAirDate, "2000-07-18");
     EXPECT_EQ(shows[0].voteCount, 48);
@@ -82,12 +86,30 @@ TEST(TmdbRecords, NumbersDefaultsAndRequiredFields) {
         std::function<void()> read;
     };
     const Case rejected[] = {
-        {"cast without name", [] { TmdbCastMember::fromJson(QJsonObject{{"id", 1}}); }},
-        {"cast with a numeric name", [] { TmdbCastMember::fromJson(QJsonObject{{"id", 1}, {"name", 2}}); }},
-        {"movie without id", [] { TmdbMovie::fromJson(QJsonObject{{"title", "x"}}); }},
-        {"id as text", [] { TmdbPerson::fromJson(QJsonObject{{"id", "1"}, {"name", "x"}}); }},
-        {"credit without media type", [] { TmdbPersonCredit::fromJson(QJsonObject{{"id", 1}}); }},
-        {"genre ids of texts", [] { TmdbMovie::fromJson(QJsonObject{{"id", 1}, {"genre_ids", QJsonArray{"a"}}}); }},
+        {"cast without name",
+         [] {
+             TmdbCastMember::fromJson(QJsonObject{{"id", 1}});
+         }},
+        {"cast with a numeric name",
+         [] {
+             TmdbCastMember::fromJson(QJsonObject{{"id", 1}, {"name", 2}});
+         }},
+        {"movie without id",
+         [] {
+             TmdbMovie::fromJson(QJsonObject{{"title", "x"}});
+         }},
+        {"id as text",
+         [] {
+             TmdbPerson::fromJson(QJsonObject{{"id", "1"}, {"name", "x"}});
+         }},
+        {"credit without media type",
+         [] {
+             TmdbPersonCredit::fromJson(QJsonObject{{"id", 1}});
+         }},
+        {"genre ids of texts",
+         [] {
+             TmdbMovie::fromJson(QJsonObject{{"id", 1}, {"genre_ids", QJsonArray{"a"}}});
+         }},
     };
     for (const Case& c : rejected) {
         SCOPED_TRACE(c.what);

@@ -33,7 +33,7 @@ TEST(RatedTitles, ReadSkipsOnlyTheValuesThatAreNotIntegers) {
     PreferencesStore preferences;
     preferences.setInt("user_rating_vod_12_3", 2);
     preferences.setInt("user_rating_series_7", -1);
-    preferences.setInt("user_rating_series_8", 3);  // kept as stored: the screens show odd values as they are
+    preferences.setInt("user_rating_series_8", 3); // kept as stored: the screens show odd values as they are
     preferences.setString("user_rating_vod_9", "top");
     preferences.setInt("user_rating_episode_5", 1);
     LogCapture log;

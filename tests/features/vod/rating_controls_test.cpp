@@ -145,11 +145,8 @@ TEST(MultiRatingBar, ChipsFollowTheScores) {
         bool fresh;
         const char* verdict;
     } rotten[] = {
-        {"59%", false, "Rotten"},
-        {"60%", true, "Fresh"},
-        {"74%", true, "Fresh"},
-        {"75%", true, "Certified Fresh"},
-        {"pas de note", true, ""},
+        {"59%", false, "Rotten"},         {"60%", true, "Fresh"},    {"74%", true, "Fresh"},
+        {"75%", true, "Certified Fresh"}, {"pas de note", true, ""},
     };
     for (const auto& c : rotten) {
         SCOPED_TRACE(c.rotten);

@@ -63,7 +63,8 @@ TEST_F(VodDataTest, SeriesDetailsReadOddAnswers) {
         {R"({"info":{"name":"x"},"episodes":"none"})", "none", 0},
         {R"({"info":{"name":"x"},"episodes":{"1":{"id":"1"}}})", "\"episodes\": expected a list, found an object", 0},
         {R"({"info":{"name":"x"},"episodes":{"1":[5]}})", "\"episodes\": expected an object, found a number", 0},
-        {R"({"info":{"name":"x"},"episodes":[{"id":"1","info":[1]}]})", "\"info\": expected an object, found a list", 0},
+        {R"({"info":{"name":"x"},"episodes":[{"id":"1","info":[1]}]})", "\"info\": expected an object, found a list",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

@@ -144,7 +144,8 @@ QImage poster() {
 TEST(PosterPalette, DominantColourOfAFetchedCoverIsFoundOffTheUiThread) {
     FakeTmdb host;
     host.server.route("GET", "/poster.png", TestResponse::text(png(poster()), 200, "image/png"));
-    host.server.route("GET", "/huge.png", TestResponse::text(png(QImage(20000, 2, QImage::Format_RGB32)), 200, "image/png"));
+    host.server.route("GET", "/huge.png",
+                      TestResponse::text(png(QImage(20000, 2, QImage::Format_RGB32)), 200, "image/png"));
     host.server.route("GET", "/text.png", TestResponse::text("not a picture", 200, "image/png"));
     const auto http = host.client();
 
@@ -162,7 +163,7 @@ TEST(PosterPalette, DominantColourOfAFetchedCoverIsFoundOffTheUiThread) {
     }
     const int requests = host.server.requestCount();
     for (const QString& address : {QString(), QStringLiteral("  "), QStringLiteral("file:///tmp/poster.png"),
-                                  QStringLiteral("data:image/png;base64,AAAA")}) {
+                                   QStringLiteral("data:image/png;base64,AAAA")}) {
         SCOPED_TRACE(address.toStdString());
         EXPECT_EQ(runTask(PosterPalette::extract(http, address)), std::nullopt);
     }

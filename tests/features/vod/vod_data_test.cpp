@@ -80,7 +80,8 @@ TEST(VodReaders, NumbersRatingsYearsAndTexts) {
 // a field ("description" for "plot", "actors" for "cast") when the first is null or empty.
 TEST(VodReaders, ProviderTextsAreDecodedOnceAndFallBack) {
     const auto json = [](const char* text) { return QJsonDocument::fromJson(text).object(); };
-    const VodItemModel escaped = VodItemModel::fromJson(json(R"({"stream_id":4,"name":"&lt;Uncut&gt; Edition &amp;amp; more"})"));
+    const VodItemModel escaped =
+        VodItemModel::fromJson(json(R"({"stream_id":4,"name":"&lt;Uncut&gt; Edition &amp;amp; more"})"));
     EXPECT_EQ(escaped.name, "<Uncut> Edition &amp; more");
     EXPECT_EQ(VodItemModel::fromJson(json(R"({"stream_id":5,"name":""})")).name, "5");
 
@@ -153,7 +154,8 @@ TEST_F(VodDataTest, ARefreshStoresTheListInChunksWithoutCredentials) {
 
 TEST_F(VodDataTest, AServerUnderAPathAndTheFixtureList) {
     useProfile("xtream", server.baseUrl() + "/panel");
-    server.http().route("GET", "/panel/player_api.php", TestResponse::json(server.fixture("xtream/get_vod_streams.json")));
+    server.http().route("GET", "/panel/player_api.php",
+                        TestResponse::json(server.fixture("xtream/get_vod_streams.json")));
     runTask(vod->refreshVodItems(std::nullopt));
     const VodItemData first = vodRow("5001");
     EXPECT_EQ(first.streamUrl, server.baseUrl() + "/panel/movie/{cred}/{cred}/5001.mkv");
@@ -288,12 +290,23 @@ TEST_F(VodDataTest, CategoriesAndTheirNameCache) {
         std::string error;
     };
     const Case cases[] = {
-        {"a list, a duplicate id", R"([{"category_id":"1","category_name":"Un"},{"category_id":2,"category_name":"Deux"},
+        {"a list, a duplicate id",
+         R"([{"category_id":"1","category_name":"Un"},{"category_id":2,"category_name":"Deux"},
                                        {"category_id":"1","category_name":"Encore un"}])",
-         {"1", "2", "1"}, "none"},
-        {"refusal", R"({"user_info":{"auth":0,"status":"Banned"}})", {}, "ServerException[null]: Authentification échouée: Banned"},
-        {"refusal without status", R"({"user_info":{"auth":0}})", {}, "ServerException[null]: Authentification échouée: Disabled"},
-        {"auth as text", R"({"user_info":{"auth":"0"},"z":[{"category_id":"9","category_name":"Neuf"}],"a":[]})", {"9"}, "none"},
+         {"1", "2", "1"},
+         "none"},
+        {"refusal",
+         R"({"user_info":{"auth":0,"status":"Banned"}})",
+         {},
+         "ServerException[null]: Authentification échouée: Banned"},
+        {"refusal without status",
+         R"({"user_info":{"auth":0}})",
+         {},
+         "ServerException[null]: Authentification échouée: Disabled"},
+        {"auth as text",
+         R"({"user_info":{"auth":"0"},"z":[{"category_id":"9","category_name":"Neuf"}],"a":[]})",
+         {"9"},
+         "none"},
         {"no list", R"({"user_info":{"auth":1}})", {}, "none"},
         // Text where a list was asked for is no empty catalogue: the refresh fails and keeps what is stored.
         {"a text", R"("rien")", {}, "InvalidAnswerException: Réponse invalide du serveur"},
@@ -305,9 +318,7 @@ TEST_F(VodDataTest, CategoriesAndTheirNameCache) {
         QList<Category> got;
         EXPECT_EQ(errorOf([&] { got = runTask(vod->getCategories()); }), c.error);
         EXPECT_EQ(ids(got), c.ids);
-        if (c.ids.isEmpty()) {
-            EXPECT_EQ(prefs->getString(key), "old");
-        }
+        if (c.ids.isEmpty()) { EXPECT_EQ(prefs->getString(key), "old"); }
     }
     answer(cases[0].body);
     runTask(vod->getCategories());

@@ -78,8 +78,6 @@ protected:
 inline std::string errorOf(const std::function<void()>& call) {
     try {
         call();
-    } catch (const std::exception& e) {
-        return errorText(reportedError(std::current_exception())).toStdString();
-    }
+    } catch (const std::exception& e) { return errorText(reportedError(std::current_exception())).toStdString(); }
     return "none";
 }

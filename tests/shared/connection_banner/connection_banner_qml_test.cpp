@@ -80,8 +80,8 @@ TEST_F(ConnectionBannerQml, ShowsTheProbeAndStartsAgainWithEachLayout) {
     // A tap checks again at once.
     const QPointF at = banner()->mapToScene(QPointF(banner()->width() / 2, banner()->height() / 2));
     for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, at, at, Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
+        QMouseEvent event(type, at, at, at, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(scene.window.get(), &event);
     }
     ASSERT_TRUE(spinUntil([&] { return server.http().requestCount() == 2; }));

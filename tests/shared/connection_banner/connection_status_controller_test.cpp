@@ -175,7 +175,8 @@ TEST(ConnectionStatusController, ProbesAgainOnTimerSignInAndTap) {
         {"minute tick", [&] { f.clock->advance(60s); }, "wrong", Status::authFailed, true},
         {"sign-in", [&] { f.auth.setState(AuthStatus::authenticated, 1); }, "s3cret", Status::connected, true},
         {"tap", [&] { controller->checkConnection(); }, "wrong", Status::authFailed, true},
-        {"no probe on sign-out", [&] { f.auth.setState(AuthStatus::profilesLoaded); }, "s3cret", Status::authFailed, false},
+        {"no probe on sign-out", [&] { f.auth.setState(AuthStatus::profilesLoaded); }, "s3cret", Status::authFailed,
+         false},
     };
     int expectedRequests = 1;
     for (const auto& step : steps) {

@@ -56,7 +56,8 @@ protected:
 
     QQuickItem* show(const char* overlay) {
         QVariant entry;
-        QMetaObject::invokeMethod(page, "showEffect", Q_RETURN_ARG(QVariant, entry), Q_ARG(QVariant, QString::fromLatin1(overlay)));
+        QMetaObject::invokeMethod(page, "showEffect", Q_RETURN_ARG(QVariant, entry),
+                                  Q_ARG(QVariant, QString::fromLatin1(overlay)));
         return qvariant_cast<QQuickItem*>(entry);
     }
     // The entries on screen, bottom first (a closed one is deleted first).
@@ -70,9 +71,11 @@ protected:
     }
     void tapAt(QPointF p) {
         auto* window = scene.window.get();
-        QMouseEvent press(QEvent::MouseButtonPress, p, window->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, p, window->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(window, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, p, window->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, window->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QCoreApplication::sendEvent(window, &release);
     }
     void key(int k) {
@@ -95,9 +98,10 @@ TEST_F(Overlays, EachEntryGoesAfterItsOwnTimeAndTakesItsTimersAlong) {
         const char* objectName;
         std::optional<std::chrono::milliseconds> lifetime;
     };
-    for (const Case c : {Case{"RainbowOverlay", "rainbowEffect", 6000ms}, Case{"TvStaticOverlay", "tvStaticEffect", 5000ms},
-                         Case{"VhsOverlay", "vhsEffect", 4000ms}, Case{"LogoSpinOverlay", "logoSpinEffect", 2500ms},
-                         Case{"MatrixRainOverlay", "matrixRain", std::nullopt}}) {
+    for (const Case c :
+         {Case{"RainbowOverlay", "rainbowEffect", 6000ms}, Case{"TvStaticOverlay", "tvStaticEffect", 5000ms},
+          Case{"VhsOverlay", "vhsEffect", 4000ms}, Case{"LogoSpinOverlay", "logoSpinEffect", 2500ms},
+          Case{"MatrixRainOverlay", "matrixRain", std::nullopt}}) {
         SCOPED_TRACE(c.overlay);
         QPointer<QQuickItem> entry = show(c.overlay);
         ASSERT_TRUE(entry) << scene.errors.toStdString();

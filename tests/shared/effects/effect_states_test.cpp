@@ -32,9 +32,12 @@ std::function<std::unique_ptr<EffectState>()> maker() {
 
 TEST(EffectStates, CloseThemselvesOnTimeAndLeaveNoTimerBehind) {
     const std::vector<Lifetime> cases = {
-        {"rainbow", maker<RainbowEffectState>(), 6000ms},   {"tv static", maker<TvStaticEffectState>(), 5000ms},
-        {"vhs", maker<VhsEffectState>(), 4000ms},           {"logo spin", maker<LogoSpinEffectState>(), 2500ms},
-        {"glitch 404", maker<Glitch404WidgetState>(), 5000ms}, {"falling glyphs", maker<MatrixRainState>(), std::nullopt},
+        {"rainbow", maker<RainbowEffectState>(), 6000ms},
+        {"tv static", maker<TvStaticEffectState>(), 5000ms},
+        {"vhs", maker<VhsEffectState>(), 4000ms},
+        {"logo spin", maker<LogoSpinEffectState>(), 2500ms},
+        {"glitch 404", maker<Glitch404WidgetState>(), 5000ms},
+        {"falling glyphs", maker<MatrixRainState>(), std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,10 +98,18 @@ TEST(KonamiCodeTracker, RecognisesTheSequenceOnlyOnItsLastStep) {
         {"twice in a row", sequence + sequence, 2, true},
         {"an extra up breaks it", {"up", "up", "up", "down", "down", "left", "right", "left", "right"}, 0, false},
         {"a wrong up counts as the first step",
-         {"up", "up", "down", "up", "up", "down", "down", "left", "right", "left", "right"}, 1, true},
-        {"a wrong other direction starts over", {"up", "up", "down", "left", "up", "up", "down", "down", "left", "right", "left", "right"}, 1, true},
+         {"up", "up", "down", "up", "up", "down", "down", "left", "right", "left", "right"},
+         1,
+         true},
+        {"a wrong other direction starts over",
+         {"up", "up", "down", "left", "up", "up", "down", "down", "left", "right", "left", "right"},
+         1,
+         true},
         {"seven steps are not enough", sequence.mid(0, 7), 0, false},
-        {"no time limit, only order matters: unknown text breaks", {"up", "up", "down", "down", "left", "right", "left", "north"}, 0, false},
+        {"no time limit, only order matters: unknown text breaks",
+         {"up", "up", "down", "down", "left", "right", "left", "north"},
+         0,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,8 +276,9 @@ TEST(RainColumn, FillsUpAndRestartsWithinHalfAScreenAboveOnceItHasLeft) {
         double expectedY;
     };
     // length 10: the tail is 160 px above the head.
-    for (const Case c : {Case{"still showing its tail", 955, 0.5, 959}, Case{"just gone", 957, 0.0, -0.0},
-                         Case{"gone, middle draw", 1000, 0.5, -200}, Case{"gone, highest draw", 1000, 0.999, -0.999 * 400}}) {
+    for (const Case c :
+         {Case{"still showing its tail", 955, 0.5, 959}, Case{"just gone", 957, 0.0, -0.0},
+          Case{"gone, middle draw", 1000, 0.5, -200}, Case{"gone, highest draw", 1000, 0.999, -0.999 * 400}}) {
         SCOPED_TRACE(c.name);
         RainColumn column;
         column.speed = 4;

@@ -20,4 +20,6 @@ private:
     size_t next_ = 0;
 };
 
-inline std::unique_ptr<EffectRandom> always(double value) { return std::make_unique<ScriptedRandom>(std::vector{value}); }
+inline std::unique_ptr<EffectRandom> always(double value) {
+    return std::make_unique<ScriptedRandom>(std::vector{value});
+}

@@ -16,7 +16,9 @@ namespace {
 
 struct Pops {
     int count = 0;
-    Pops() { BackNavigation::instance().setFallback([this] { ++count; }); }
+    Pops() {
+        BackNavigation::instance().setFallback([this] { ++count; });
+    }
     ~Pops() { BackNavigation::instance().setFallback(nullptr); }
 };
 
@@ -68,7 +70,8 @@ TEST(BackNavigation, DesktopKeysAndMouseBackBecomeBackRequests) {
             Popup { id: popup; closePolicy: Popup.NoAutoClose; width: 50; height: 50 }
             property alias tipped: tipped
             Button { id: tipped; y: 60; text: "Trier"; ToolTip.text: text; ToolTip.visible: activeFocus }
-        })", QUrl());
+        })",
+                      QUrl());
     std::unique_ptr<QObject> root(component.create());
     ASSERT_TRUE(root) << component.errorString().toStdString();
     auto* window = qobject_cast<QQuickWindow*>(root.get());
@@ -90,7 +93,7 @@ TEST(BackNavigation, DesktopKeysAndMouseBackBecomeBackRequests) {
     press(Qt::Key_Left, Qt::AltModifier);
     press(Qt::Key_Back);
     press(Qt::Key_Escape, Qt::NoModifier, true); // a held Escape asks once
-    press(Qt::Key_Left);                          // plain Left is focus traversal
+    press(Qt::Key_Left);                         // plain Left is focus traversal
     QMouseEvent back(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), Qt::BackButton,
                      Qt::BackButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &back);

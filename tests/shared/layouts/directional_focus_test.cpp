@@ -25,13 +25,19 @@ TEST(DirectionalFocus, ChoosesTheNearestThatWayKeepingTheLine) {
         {"nothing further that way", cell(2), D::Right, grid, -1},
         {"nothing above the first row", cell(0), D::Up, grid, -1},
         // A wide field over a row of small chips: the first chip in reading order, not the nearest centre.
-        {"as near: the first in reading order", QRectF(0, 0, 400, 40), D::Down,
-         {QRectF(0, 60, 40, 40), QRectF(50, 60, 40, 40), QRectF(100, 60, 40, 40)}, 0},
+        {"as near: the first in reading order",
+         QRectF(0, 0, 400, 40),
+         D::Down,
+         {QRectF(0, 60, 40, 40), QRectF(50, 60, 40, 40), QRectF(100, 60, 40, 40)},
+         0},
         // A control inside the focused card reaches no further: it is not "below" or "right of" it.
         {"a control inside does not count", QRectF(0, 0, 100, 100), D::Right, {QRectF(60, 10, 30, 30)}, -1},
         // The next item of a sidebar wins over page content a little lower but far to the side.
-        {"a step sideways costs twice a step ahead", QRectF(0, 0, 200, 44), D::Down,
-         {QRectF(260, 40, 300, 200), QRectF(0, 46, 200, 44)}, 1},
+        {"a step sideways costs twice a step ahead",
+         QRectF(0, 0, 200, 44),
+         D::Down,
+         {QRectF(260, 40, 300, 200), QRectF(0, 46, 200, 44)},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,7 +11,7 @@ TEST(ImageLoading, DecodeSizeIsTruncatedPhysicalPixels) {
         double logical, ratio;
         int expected;
     };
-    const std::vector<Case> cases = {{48, 1.5, 72}, {45, 1.25, 56}, {100, 1.0, 100}, {inf, 1.5, -1},
+    const std::vector<Case> cases = {{48, 1.5, 72},  {45, 1.25, 56}, {100, 1.0, 100}, {inf, 1.5, -1},
                                      {nan, 2.0, -1}, {0, 2.0, -1},   {-5, 1.0, -1},   {0.4, 1.0, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(ImageLoading::decodeDimension(c.logical, c.ratio), c.expected) << c.logical << "x" << c.ratio;

@@ -16,7 +16,8 @@ void send(QQuickItem& item, QEvent::Type type, int key, bool autoRepeat = false)
 } // namespace
 
 TEST(KeyHold, SelectKeys) {
-    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Select)}) EXPECT_TRUE(KeyHold::isSelectKey(key));
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Select)})
+        EXPECT_TRUE(KeyHold::isSelectKey(key));
     for (int key : {int(Qt::Key_Space), int(Qt::Key_Escape), int(Qt::Key_Right), int(Qt::Key_A)})
         EXPECT_FALSE(KeyHold::isSelectKey(key));
 }

@@ -20,9 +20,7 @@ namespace {
 
 class ShellQml : public ::testing::Test {
 protected:
-    void SetUp() override {
-        serviceLocator().reset();
-    }
+    void SetUp() override { serviceLocator().reset(); }
     void TearDown() override { serviceLocator().reset(); }
 
     QQuickItem* loadShell(int width, const QString& location, const QString& address = {}) {
@@ -117,7 +115,10 @@ TEST_F(ShellQml, BackOnAPushedRootPageGoesBack) {
     shell->setProperty("location", "/friends/add");
     drainEvents();
     int pops = 0;
-    BackNavigation::instance().setFallback([&] { ++pops; router->pop(); });
+    BackNavigation::instance().setFallback([&] {
+        ++pops;
+        router->pop();
+    });
     auto* dialog = shell->findChild<QObject*>("quitDialog");
     ASSERT_TRUE(dialog);
 

@@ -15,8 +15,11 @@
 using Layout = ShellNavigation::Layout;
 
 TEST(ShellNavigation, LayoutByWidth) {
-    const std::vector<std::pair<double, Layout>> cases = {
-        {599, Layout::Phone}, {600, Layout::Tablet}, {1199, Layout::Tablet}, {1200, Layout::Desktop}, {0, Layout::Phone}};
+    const std::vector<std::pair<double, Layout>> cases = {{599, Layout::Phone},
+                                                          {600, Layout::Tablet},
+                                                          {1199, Layout::Tablet},
+                                                          {1200, Layout::Desktop},
+                                                          {0, Layout::Phone}};
     for (const auto& [w, layout] : cases) EXPECT_EQ(ShellNavigation::layoutFor(w), layout) << w;
     EXPECT_EQ(ShellNavigation::items(Layout::Desktop).size(), 15);
     EXPECT_EQ(ShellNavigation::items(Layout::Tablet).size(), 8);
@@ -30,18 +33,29 @@ TEST(ShellNavigation, SelectedItemIsTheFirstRoutePrefix) {
         int index;
     };
     const std::vector<Case> cases = {
-        {Layout::Desktop, "/vod/42", 2},           {Layout::Tablet, "/vod/42", 2},
-        {Layout::Phone, "/vod/42", 2},             {Layout::Desktop, "/settings/account", 14},
-        {Layout::Tablet, "/settings/account", 7},  {Layout::Phone, "/settings/account", 0},
-        {Layout::Desktop, "/profile-card", 13},    {Layout::Tablet, "/profile-card", 0},
-        {Layout::Phone, "/profile-card", 0},       {Layout::Desktop, "/stats", 12},
-        {Layout::Tablet, "/stats", 0},             {Layout::Phone, "/stats", 0},
-        {Layout::Phone, "/friends/add", 4},        {Layout::Desktop, "/changelog", 14},
+        {Layout::Desktop, "/vod/42", 2},
+        {Layout::Tablet, "/vod/42", 2},
+        {Layout::Phone, "/vod/42", 2},
+        {Layout::Desktop, "/settings/account", 14},
+        {Layout::Tablet, "/settings/account", 7},
+        {Layout::Phone, "/settings/account", 0},
+        {Layout::Desktop, "/profile-card", 13},
+        {Layout::Tablet, "/profile-card", 0},
+        {Layout::Phone, "/profile-card", 0},
+        {Layout::Desktop, "/stats", 12},
+        {Layout::Tablet, "/stats", 0},
+        {Layout::Phone, "/stats", 0},
+        {Layout::Phone, "/friends/add", 4},
+        {Layout::Desktop, "/changelog", 14},
         // Pages without an item of their own show the item of the screen that opens them.
-        {Layout::Desktop, "/mosaic", 1},           {Layout::Tablet, "/mosaic", 1},
-        {Layout::Desktop, "/activity-log", 7},     {Layout::Tablet, "/activity-log", 0},
-        {Layout::Desktop, "/genre-picker", 14},    {Layout::Desktop, "/family-dashboard", 14},
-        {Layout::Desktop, "/cosmetics", 13},       {Layout::Desktop, "/mosaicx", 0},
+        {Layout::Desktop, "/mosaic", 1},
+        {Layout::Tablet, "/mosaic", 1},
+        {Layout::Desktop, "/activity-log", 7},
+        {Layout::Tablet, "/activity-log", 0},
+        {Layout::Desktop, "/genre-picker", 14},
+        {Layout::Desktop, "/family-dashboard", 14},
+        {Layout::Desktop, "/cosmetics", 13},
+        {Layout::Desktop, "/mosaicx", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShellNavigation::selectedIndex(c.layout, c.location), c.index) << c.location.toStdString();

@@ -26,7 +26,8 @@ TEST(PinDialogQml, KeyboardDigitsReachTheValidator) {
         },
         "Sous-titre", "Titre"));
     const auto& result = shown->value;
-    ASSERT_TRUE(spinUntil([&] { return QmlScene::findVisual(scene.window->contentItem(), "pinTitle") != nullptr || result; }));
+    ASSERT_TRUE(
+        spinUntil([&] { return QmlScene::findVisual(scene.window->contentItem(), "pinTitle") != nullptr || result; }));
     ASSERT_FALSE(result.has_value()) << "the dialog could not be shown";
     for (int k : {Qt::Key_2, Qt::Key_4, Qt::Key_6, Qt::Key_8}) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString::number(k - Qt::Key_0));
@@ -59,12 +60,15 @@ TEST(PinDialogQml, FocusReturnsToTheOpener) {
         const auto shown = startTask(PinDialog::show(
             root, [](QString pin) -> QCoro::Task<bool> { co_return pin == "2468"; }, "Sous-titre", "Titre"));
         const auto& result = shown->value;
-        ASSERT_TRUE(spinUntil([&] { return QmlScene::findVisual(scene.window->contentItem(), "pinTitle") != nullptr || result; }));
+        ASSERT_TRUE(spinUntil(
+            [&] { return QmlScene::findVisual(scene.window->contentItem(), "pinTitle") != nullptr || result; }));
         ASSERT_FALSE(opener->hasActiveFocus());
-        const QList<int> keys = QByteArray(ending) == "escape" ? QList<int>{Qt::Key_Escape}
-                                                               : QList<int>{Qt::Key_1, Qt::Key_1, Qt::Key_1, Qt::Key_1, Qt::Key_Escape};
+        const QList<int> keys = QByteArray(ending) == "escape"
+                                    ? QList<int>{Qt::Key_Escape}
+                                    : QList<int>{Qt::Key_1, Qt::Key_1, Qt::Key_1, Qt::Key_1, Qt::Key_Escape};
         for (int k : keys) {
-            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_Escape ? QString() : QString::number(k - Qt::Key_0));
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier,
+                            k == Qt::Key_Escape ? QString() : QString::number(k - Qt::Key_0));
             QCoreApplication::sendEvent(scene.window.get(), &press);
         }
         ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));

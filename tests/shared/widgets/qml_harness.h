@@ -35,10 +35,12 @@ inline void click(QQuickItem* item) {
     if (!clock.isValid()) clock.start();
     const quint64 timestamp = std::max<quint64>(last + 1000, clock.elapsed());
     last = timestamp;
-    QMouseEvent press(QEvent::MouseButtonPress, p, window->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, p, window->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     press.setTimestamp(timestamp);
     QCoreApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, window->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, window->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     release.setTimestamp(timestamp + 50);
     QCoreApplication::sendEvent(window, &release);
 }

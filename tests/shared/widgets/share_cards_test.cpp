@@ -109,7 +109,8 @@ TEST_F(ShareCards, EachShareSavesItsOwnPictureInThePrivateFolderAndCopiesTheText
     EXPECT_EQ(QGuiApplication::allWindows().size(), windows);
 
     const QString folder = QDir(Folders::privateShare()).canonicalPath();
-    EXPECT_EQ(QFileInfo(folder).permissions() & kOwnerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QFileInfo(folder).permissions() & kOwnerGroupOther,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     for (const QString& path : {first, second}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(QFileInfo(path).canonicalPath(), folder);
@@ -126,8 +127,8 @@ TEST_F(ShareCards, EachShareSavesItsOwnPictureInThePrivateFolderAndCopiesTheText
     const QColor corner = QImage(second).pixelColor(60, 200);
     EXPECT_LT(corner.lightness(), 60);
 
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), ShareCardGenerator::achievementText(
-                                                         *AchievementsCatalog::getById("first_watch"), "korvalune.example"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              ShareCardGenerator::achievementText(*AchievementsCatalog::getById("first_watch"), "korvalune.example"));
     ASSERT_EQ(opener->opened.size(), 2);
     EXPECT_EQ(QDir(opener->opened.last().toLocalFile()).canonicalPath(), folder);
 }
@@ -152,7 +153,8 @@ TEST_F(ShareCards, TheLevelBarFillsToTheXpOfTheLevelAndWritesItAsItIs) {
         double fill;
         QString text;
     };
-    for (const auto& c : QList<Case>{{0, 0, "0 / 300 XP"}, {150, 0.5, "150 / 300 XP"}, {300, 1, "300 / 300 XP"}, {450, 1, "450 / 300 XP"}}) {
+    for (const auto& c : QList<Case>{
+             {0, 0, "0 / 300 XP"}, {150, 0.5, "150 / 300 XP"}, {300, 1, "300 / 300 XP"}, {450, 1, "450 / 300 XP"}}) {
         SCOPED_TRACE(c.xp);
         ASSERT_TRUE(scene.load(QStringLiteral("import QtQuick\nimport Korvalune\nItem { ShareCard { xpInLevel: %1; "
                                               "trophiesTotal: 100; streakCount: 1 } }")

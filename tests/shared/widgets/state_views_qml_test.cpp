@@ -54,7 +54,9 @@ TEST_F(StateViews, CachedImageFetchesOnlyHttpAndCachesOnDisk) {
             CachedImage { objectName: "remote"; address: "%1"; boxWidth: 48; boxHeight: 48 }
             CachedImage { objectName: "broken"; address: "%2"; boxWidth: 48; boxHeight: 48 }
             CachedImage { objectName: "fill"; address: "%1"; boxWidth: Infinity; boxHeight: Infinity; width: 30; height: 30 }
-        })").arg(server.url("/logo.png").toString(), server.url("/missing.png").toString()).toUtf8();
+        })")
+                               .arg(server.url("/logo.png").toString(), server.url("/missing.png").toString())
+                               .toUtf8();
     ASSERT_TRUE(scene.load(qml)) << scene.errors.toStdString();
 
     for (const char* name : {"empty", "local"}) {
@@ -75,7 +77,8 @@ TEST_F(StateViews, CachedImageFetchesOnlyHttpAndCachesOnDisk) {
     // Requests reached only the two http addresses; the picture went to the app's cache folder.
     for (const auto& request : server.requests()) EXPECT_NE(request.path, "") << request.target.toStdString();
     EXPECT_LE(server.requestCount("/logo.png"), 2);
-    EXPECT_FALSE(QDir(ImageNetworkFactory::cacheDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(
+        QDir(ImageNetworkFactory::cacheDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // A poster grid settles its cell size after the first frame: the picture is asked for once, at the size
@@ -96,7 +99,9 @@ TEST_F(StateViews, CachedImageAsksOnceTheBoxHasItsSize) {
                     objectName: "poster"; address: "%1"; boxWidth: side; boxHeight: side * 1.5
                 }
             }
-        })").arg(server.url("/poster.png").toString()).toUtf8();
+        })")
+                               .arg(server.url("/poster.png").toString())
+                               .toUtf8();
     ASSERT_TRUE(scene.load(qml)) << scene.errors.toStdString();
     auto* poster = scene.find("poster");
     auto* image = poster->property("image").value<QObject*>();

@@ -117,7 +117,8 @@ TEST(FocusableCard, FocusCentresTheCardInItsRow) {
             orientation: ListView.Horizontal
             model: 20
             delegate: FocusableCard { objectName: "card" + index; width: 100; height: 100 }
-        })", 500, 120);
+        })",
+                            500, 120);
     ASSERT_TRUE(root) << scene.errors.toStdString();
     drainEvents();
     auto* card = scene.find("card6");

@@ -73,8 +73,10 @@ QVariantMap ActorController::person() const {
     const QString biography = p.biography.value_or(QString());
     return {
         {QStringLiteral("name"), p.name},
-        {QStringLiteral("picture"), TmdbDatasource::imageUrl(p.profilePath, QStringLiteral("w500")).value_or(QString())},
-        {QStringLiteral("backdrop"), TmdbDatasource::imageUrl(p.profilePath, QStringLiteral("h632")).value_or(QString())},
+        {QStringLiteral("picture"),
+         TmdbDatasource::imageUrl(p.profilePath, QStringLiteral("w500")).value_or(QString())},
+        {QStringLiteral("backdrop"),
+         TmdbDatasource::imageUrl(p.profilePath, QStringLiteral("h632")).value_or(QString())},
         {QStringLiteral("department"), p.knownForDepartment.value_or(QString())},
         {QStringLiteral("birth"), birthday.isEmpty() ? QString() : DetailRules::birthText(birthday, deathday, today)},
         {QStringLiteral("death"), DetailRules::formatPersonDate(deathday)},
@@ -92,7 +94,8 @@ QVariantList ActorController::credits() const {
         list.append(QVariantMap{
             {QStringLiteral("title"), DetailRules::creditTitle(credit)},
             {QStringLiteral("character"), credit.character.value_or(QString())},
-            {QStringLiteral("poster"), TmdbDatasource::imageUrl(credit.posterPath, QStringLiteral("w500")).value_or(QString())},
+            {QStringLiteral("poster"),
+             TmdbDatasource::imageUrl(credit.posterPath, QStringLiteral("w500")).value_or(QString())},
             {QStringLiteral("isMovie"), credit.mediaType == QLatin1String("movie")},
             {QStringLiteral("year"), credit.year().value_or(QString())},
         });

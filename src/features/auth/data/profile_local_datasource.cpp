@@ -28,7 +28,8 @@ QString ProfileLocalDatasource::_normalizeUrl(const QString& url) {
     const QString trimmed = url.trimmed();
     const QString lower = trimmed.toLower();
     for (const char* refused : {"javascript:", "data:", "file:", "ftp:"})
-        if (lower.startsWith(QLatin1String(refused))) throw InvalidUrlException(QStringLiteral("Schéma URL non autorisé"));
+        if (lower.startsWith(QLatin1String(refused)))
+            throw InvalidUrlException(QStringLiteral("Schéma URL non autorisé"));
     if (trimmed == kDemoUrl) return trimmed;
     QString result = trimmed;
     if (!lower.startsWith(QStringLiteral("http://")) && !lower.startsWith(QStringLiteral("https://")))
@@ -39,19 +40,17 @@ QString ProfileLocalDatasource::_normalizeUrl(const QString& url) {
 
 QCoro::Task<ProfileData> ProfileLocalDatasource::insertWithSecret(QString name, QString address, QString username,
                                                                   QString password, QString kind) {
-    const qint64 id = co_await database_->insertProfile(ProfilesCompanion::insert(name, address, username, kMarker, kind));
+    const qint64 id =
+        co_await database_->insertProfile(ProfilesCompanion::insert(name, address, username, kMarker, kind));
     std::exception_ptr error;
     try {
         co_await secureStorage_->saveProfilePassword(id, password);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
     if (error) {
         // A marked row without its secret would sign in with an empty password: take the row back.
         try {
             co_await database_->deleteProfileById(id);
-        } catch (...) {
-        }
+        } catch (...) {}
         std::rethrow_exception(error);
     }
     const auto row = co_await database_->getProfileById(id);
@@ -76,11 +75,12 @@ QCoro::Task<ProfileData> ProfileLocalDatasource::insertM3UProfile(QString name, 
     // secret in the secure store, the address with "{cred}" in its place.
     const PlaylistAddress::Parts parts = PlaylistAddress::split(url);
     if (!parts.password.isEmpty()) {
-        ProfileData row = co_await insertWithSecret(name, parts.address, parts.username, parts.password, QStringLiteral("m3u"));
+        ProfileData row =
+            co_await insertWithSecret(name, parts.address, parts.username, parts.password, QStringLiteral("m3u"));
         co_return row;
     }
-    const qint64 id =
-        co_await database_->insertProfile(ProfilesCompanion::insert(name, url, QString(), QString(), QStringLiteral("m3u")));
+    const qint64 id = co_await database_->insertProfile(
+        ProfilesCompanion::insert(name, url, QString(), QString(), QStringLiteral("m3u")));
     const auto row = co_await database_->getProfileById(id);
     if (!row) throw std::runtime_error("profile row vanished after its insertion");
     co_return *row;

@@ -37,7 +37,8 @@ QJsonValue decode(const HttpResponse& response) {
     // Many panels send their JSON as text/html: read it as JSON when it is JSON.
     QJsonParseError error;
     const auto doc = QJsonDocument::fromJson(response.body, &error);
-    if (error.error == QJsonParseError::NoError) return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    if (error.error == QJsonParseError::NoError)
+        return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
     if (response.body.trimmed().isEmpty()) return QJsonValue(QJsonValue::Null);
     return QJsonValue(QString::fromUtf8(response.body));
 }
@@ -57,7 +58,8 @@ QJsonObject check(const QJsonValue& answer) {
         if (text.contains(QStringLiteral("bloqu")) || text.contains(QStringLiteral("violation")) ||
             text.contains(QStringLiteral("droits de diffusion")))
             throw AuthException(QStringLiteral("🔒 Serveur bloqué par votre FAI.\nActivez votre VPN et réessayez."));
-        throw AuthException(QStringLiteral("\u26A0\uFE0F Connexion impossible.\nVérifiez votre VPN et l'URL du serveur."));
+        throw AuthException(
+            QStringLiteral("\u26A0\uFE0F Connexion impossible.\nVérifiez votre VPN et l'URL du serveur."));
     }
     if (answer.isObject() && answer.toObject().contains(QStringLiteral("user_info"))) {
         const QJsonObject root = answer.toObject();
@@ -92,7 +94,8 @@ QString ProfileRemoteDatasource::transportMessage(const HttpFailure& failure, co
     const bool hasStatus = failure.response.has_value() && failure.response->statusCode > 0;
 
     if (failure.kind == HttpFailureKind::connectionTimeout || failure.kind == HttpFailureKind::receiveTimeout)
-        return QStringLiteral("Timeout : le serveur ne répond pas après 10s.\nEssayez avec un VPN si vous êtes en France.\n[") +
+        return QStringLiteral(
+                   "Timeout : le serveur ne répond pas après 10s.\nEssayez avec un VPN si vous êtes en France.\n[") +
                kind + QStringLiteral("] ") + url;
     // The transport files host-lookup and TLS failures under connection errors: they keep their own
     // advice here, which is the useful one.
@@ -102,18 +105,22 @@ QString ProfileRemoteDatasource::transportMessage(const HttpFailure& failure, co
     const bool tls = failure.isTlsError() || lower.contains(QStringLiteral("handshake")) ||
                      lower.contains(QStringLiteral("ssl")) || lower.contains(QStringLiteral("certificate"));
     if (!hasStatus && tls)
-        return QStringLiteral("Erreur SSL/TLS : le serveur n'accepte pas la connexion sécurisée.\nEssayez avec http:// au "
-                              "lieu de https://\n[SSL] ") +
+        return QStringLiteral(
+                   "Erreur SSL/TLS : le serveur n'accepte pas la connexion sécurisée.\nEssayez avec http:// au "
+                   "lieu de https://\n[SSL] ") +
                detail;
     if (!hasStatus && hostLookup)
-        return QStringLiteral("Nom de domaine introuvable : \"") + url + QStringLiteral("\"\nVérifiez l'URL et le port (ex: ") +
-               kExampleServer + QStringLiteral(")\n[DNS] ") + detail;
+        return QStringLiteral("Nom de domaine introuvable : \"") + url +
+               QStringLiteral("\"\nVérifiez l'URL et le port (ex: ") + kExampleServer + QStringLiteral(")\n[DNS] ") +
+               detail;
     if (failure.kind == HttpFailureKind::connectionError)
         return QStringLiteral("Connexion impossible.\nVérifiez l'URL (format: ") + kExampleServer +
                QStringLiteral(")\n[Erreur: ") +
-               (failure.causeText().isEmpty() ? QStringLiteral("connectionError") : failure.causeText()) + QLatin1Char(']');
+               (failure.causeText().isEmpty() ? QStringLiteral("connectionError") : failure.causeText()) +
+               QLatin1Char(']');
     if (!hasStatus)
-        return QStringLiteral("Erreur réseau [") + kind + QStringLiteral("]\nDétail : ") + detail + QStringLiteral("\nURL : ") + url;
+        return QStringLiteral("Erreur réseau [") + kind + QStringLiteral("]\nDétail : ") + detail +
+               QStringLiteral("\nURL : ") + url;
     const int status = failure.response->statusCode;
     const QString advice = (status == 520 || status == 521)
                                ? QStringLiteral("Serveur bloqué par Cloudflare → essayez avec un VPN.")
@@ -131,7 +138,8 @@ QUrl ProfileRemoteDatasource::apiUrl(const QString& url, const QString& username
     return address;
 }
 
-QCoro::Task<QJsonObject> ProfileRemoteDatasource::validateXtreamCredentials(QString url, QString username, QString password) {
+QCoro::Task<QJsonObject> ProfileRemoteDatasource::validateXtreamCredentials(QString url, QString username,
+                                                                            QString password) {
     const QUrl address = apiUrl(url, username, password);
 
     RequestOptions options;
@@ -142,18 +150,17 @@ QCoro::Task<QJsonObject> ProfileRemoteDatasource::validateXtreamCredentials(QStr
     try {
         const HttpResponse response = co_await client_->get(address, options);
         co_return check(decode(response));
-    } catch (const AuthException&) {
-        throw;
-    } catch (const NetworkException&) {
+    } catch (const AuthException&) { throw; } catch (const NetworkException&) {
         throw;
     } catch (const HttpFailure& failure) {
         throw NetworkException(transportMessage(failure, url));
     } catch (const std::exception& e) {
         const QString typeName = dynamic_cast<const UnexpectedAnswer*>(&e) ? QStringLiteral("TypeError")
-                                 : dynamic_cast<const KrvException*>(&e)   ? errorText(e).section(QLatin1Char(':'), 0, 0)
-                                                                           : QStringLiteral("Exception");
-        throw AuthException(QStringLiteral("Erreur inattendue : ") + typeName + QStringLiteral("\nVérifiez l'URL (ex: ") +
-                            kExampleServer + QStringLiteral(")\nDétail : ") + errorText(e));
+                                 : dynamic_cast<const KrvException*>(&e) ? errorText(e).section(QLatin1Char(':'), 0, 0)
+                                                                         : QStringLiteral("Exception");
+        throw AuthException(QStringLiteral("Erreur inattendue : ") + typeName +
+                            QStringLiteral("\nVérifiez l'URL (ex: ") + kExampleServer + QStringLiteral(")\nDétail : ") +
+                            errorText(e));
     }
 }
 
@@ -161,7 +168,8 @@ std::optional<PlaylistRefused::Reason> ProfileRemoteDatasource::judgePlaylist(QB
     using Reason = PlaylistRefused::Reason;
     const QByteArrayView text = M3uParser::trimmed(start);
     if (text.isEmpty()) return Reason::empty;
-    if (!text.startsWith(QByteArrayView("#EXTM3U")) && !text.contains(QByteArrayView("#EXTINF"))) return Reason::notPlaylist;
+    if (!text.startsWith(QByteArrayView("#EXTM3U")) && !text.contains(QByteArrayView("#EXTINF")))
+        return Reason::notPlaylist;
     // A cut answer ends in the middle of a line: only the lines read whole are judged.
     QByteArrayView lines = start;
     if (!whole) lines = lines.first(lines.lastIndexOf('\n') + 1);

@@ -19,15 +19,9 @@ ProfileRepositoryImpl::ProfileRepositoryImpl(std::shared_ptr<ProfileLocalDatasou
     : local_(std::move(local)), remote_(std::move(remote)) {}
 
 Profile ProfileRepositoryImpl::toEntity(const ProfileData& row) {
-    return Profile{row.id,
-                   row.name,
-                   row.url,
-                   row.username,
-                   row.password,
-                   ProviderType::fromString(row.profileType),
-                   row.macAddress,
-                   row.isActive,
-                   row.createdAt};
+    return Profile{row.id,         row.name,     row.url,
+                   row.username,   row.password, ProviderType::fromString(row.profileType),
+                   row.macAddress, row.isActive, row.createdAt};
 }
 
 QCoro::Task<Profile> ProfileRepositoryImpl::activate(ProfileData row) {
@@ -37,12 +31,14 @@ QCoro::Task<Profile> ProfileRepositoryImpl::activate(ProfileData row) {
     co_return profile;
 }
 
-QCoro::Task<Profile> ProfileRepositoryImpl::addXtreamProfile(QString name, QString url, QString username, QString password) {
+QCoro::Task<Profile> ProfileRepositoryImpl::addXtreamProfile(QString name, QString url, QString username,
+                                                             QString password) {
     auto row = co_await local_->insertXtreamProfile(name, url, username, password);
     co_return co_await activate(std::move(row));
 }
 
-QCoro::Task<Profile> ProfileRepositoryImpl::addFastOgtProfile(QString name, QString url, QString username, QString password) {
+QCoro::Task<Profile> ProfileRepositoryImpl::addFastOgtProfile(QString name, QString url, QString username,
+                                                              QString password) {
     auto row = co_await local_->insertFastOgtProfile(name, url, username, password);
     co_return co_await activate(std::move(row));
 }
@@ -84,20 +80,14 @@ QCoro::Task<std::optional<Profile>> ProfileRepositoryImpl::getActiveProfile() {
 QCoro::Task<bool> ProfileRepositoryImpl::validateXtreamCredentials(QString url, QString username, QString password) {
     try {
         co_await remote_->validateXtreamCredentials(url, username, password);
-    } catch (const AuthException& e) {
-        throw AuthFailure(e.message());
-    } catch (const NetworkException& e) {
+    } catch (const AuthException& e) { throw AuthFailure(e.message()); } catch (const NetworkException& e) {
         throw NetworkFailure(e.message());
-    } catch (const std::exception& e) {
-        throw UnknownFailure(errorText(e));
-    }
+    } catch (const std::exception& e) { throw UnknownFailure(errorText(e)); }
     co_return true;
 }
 
 QCoro::Task<> ProfileRepositoryImpl::checkPlaylist(QString url) {
     try {
         co_await remote_->checkPlaylist(url);
-    } catch (const NetworkException& e) {
-        throw NetworkFailure(e.message());
-    }
+    } catch (const NetworkException& e) { throw NetworkFailure(e.message()); }
 }

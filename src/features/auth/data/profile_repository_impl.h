@@ -10,7 +10,8 @@ struct ProfileData;
 
 class ProfileRepositoryImpl final : public ProfileRepository {
 public:
-    ProfileRepositoryImpl(std::shared_ptr<ProfileLocalDatasource> local, std::shared_ptr<ProfileRemoteDatasource> remote);
+    ProfileRepositoryImpl(std::shared_ptr<ProfileLocalDatasource> local,
+                          std::shared_ptr<ProfileRemoteDatasource> remote);
 
     QCoro::Task<Profile> addXtreamProfile(QString name, QString url, QString username, QString password) override;
     QCoro::Task<Profile> addFastOgtProfile(QString name, QString url, QString username, QString password) override;

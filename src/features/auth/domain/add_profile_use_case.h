@@ -11,7 +11,8 @@ public:
         return repository_->addXtreamProfile(std::move(name), std::move(url), std::move(username), std::move(password));
     }
     QCoro::Task<Profile> addFastOgt(QString name, QString url, QString username, QString password) {
-        return repository_->addFastOgtProfile(std::move(name), std::move(url), std::move(username), std::move(password));
+        return repository_->addFastOgtProfile(std::move(name), std::move(url), std::move(username),
+                                              std::move(password));
     }
     QCoro::Task<Profile> addM3U(QString name, QString url) {
         return repository_->addM3UProfile(std::move(name), std::move(url));

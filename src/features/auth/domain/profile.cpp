@@ -7,6 +7,7 @@ QString Profile::toString() const {
 }
 
 size_t qHash(const Profile& p, size_t seed) {
-    return qHashMulti(seed, p.id, p.name, p.url, p.username, p.password, static_cast<int>(p.providerType.operator ProviderType::Value()),
-                      p.macAddress, p.isActive, p.createdAt);
+    return qHashMulti(seed, p.id, p.name, p.url, p.username, p.password,
+                      static_cast<int>(p.providerType.operator ProviderType::Value()), p.macAddress, p.isActive,
+                      p.createdAt);
 }

@@ -6,7 +6,8 @@
 
 class ValidateProfileUseCase {
 public:
-    explicit ValidateProfileUseCase(std::shared_ptr<ProfileRepository> repository) : repository_(std::move(repository)) {}
+    explicit ValidateProfileUseCase(std::shared_ptr<ProfileRepository> repository)
+        : repository_(std::move(repository)) {}
     QCoro::Task<bool> call(QString url, QString username, QString password) {
         return repository_->validateXtreamCredentials(std::move(url), std::move(username), std::move(password));
     }

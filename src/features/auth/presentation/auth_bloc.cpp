@@ -37,9 +37,7 @@ QString textForm(std::exception_ptr error) {
     } catch (const NetworkException&) {
     } catch (const AuthException&) {
     } catch (const std::invalid_argument&) {
-    } catch (...) {
-        return unknownText(error);
-    }
+    } catch (...) { return unknownText(error); }
     return errorText(error);
 }
 
@@ -47,9 +45,7 @@ QString textForm(std::exception_ptr error) {
 QString errorMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const UnknownFailure&) {
-        return unknownText(error);
-    } catch (const Failure& failure) {
+    } catch (const UnknownFailure&) { return unknownText(error); } catch (const Failure& failure) {
         return failure.message();
     } catch (const PlaylistRefused& refused) {
         switch (refused.reason()) {
@@ -59,9 +55,7 @@ QString errorMessage(std::exception_ptr error) {
         case PlaylistRefused::Reason::noChannel: return S::of()->m3uNoChannel();
         }
         return S::of()->m3uNotAPlaylist();
-    } catch (...) {
-        return textForm(error);
-    }
+    } catch (...) { return textForm(error); }
 }
 
 // Accounts that sign in with a password; a playlist address or a set-top box's MAC address needs none.
@@ -78,8 +72,11 @@ AuthBloc::AuthBloc(std::shared_ptr<GetProfilesUseCase> getProfiles, std::shared_
                    std::shared_ptr<DeleteProfileUseCase> deleteProfile,
                    std::shared_ptr<ValidateProfileUseCase> validateProfile, std::shared_ptr<ProviderSession> providers,
                    QObject* parent)
-    : AuthStateSource(parent), getProfiles_(std::move(getProfiles)), addProfile_(std::move(addProfile)),
-      deleteProfile_(std::move(deleteProfile)), validateProfile_(std::move(validateProfile)),
+    : AuthStateSource(parent),
+      getProfiles_(std::move(getProfiles)),
+      addProfile_(std::move(addProfile)),
+      deleteProfile_(std::move(deleteProfile)),
+      validateProfile_(std::move(validateProfile)),
       providers_(std::move(providers)) {}
 
 AuthBloc::~AuthBloc() { *alive_ = false; }
@@ -182,9 +179,7 @@ QCoro::Task<> AuthBloc::onXtreamProfileAdded(AuthXtreamProfileAdded e) {
         dropSessionCaches();
         emitState(AuthState::profileAdded(profile));
         emitState(AuthState::authenticated(profile));
-    } catch (...) {
-        emitState(AuthState::error(errorMessage(std::current_exception())));
-    }
+    } catch (...) { emitState(AuthState::error(errorMessage(std::current_exception()))); }
 }
 
 QCoro::Task<> AuthBloc::onM3UProfileAdded(AuthM3UProfileAdded e) {
@@ -196,9 +191,7 @@ QCoro::Task<> AuthBloc::onM3UProfileAdded(AuthM3UProfileAdded e) {
         dropSessionCaches();
         emitState(AuthState::profileAdded(profile));
         emitState(AuthState::authenticated(profile));
-    } catch (...) {
-        emitState(AuthState::error(errorMessage(std::current_exception())));
-    }
+    } catch (...) { emitState(AuthState::error(errorMessage(std::current_exception()))); }
 }
 
 QCoro::Task<> AuthBloc::onFastOgtProfileAdded(AuthFastOgtProfileAdded e) {
@@ -307,7 +300,5 @@ QCoro::Task<> AuthBloc::onDemoModeActivated() {
         dropSessionCaches();
         emitState(AuthState::profileAdded(*demo));
         emitState(AuthState::authenticated(*demo));
-    } catch (...) {
-        emitState(AuthState::error(textForm(std::current_exception())));
-    }
+    } catch (...) { emitState(AuthState::error(textForm(std::current_exception()))); }
 }

@@ -26,8 +26,9 @@ class AuthBloc : public AuthStateSource, public AuthSession {
     Q_OBJECT
 public:
     AuthBloc(std::shared_ptr<GetProfilesUseCase> getProfiles, std::shared_ptr<AddProfileUseCase> addProfile,
-             std::shared_ptr<DeleteProfileUseCase> deleteProfile, std::shared_ptr<ValidateProfileUseCase> validateProfile,
-             std::shared_ptr<ProviderSession> providers, QObject* parent = nullptr);
+             std::shared_ptr<DeleteProfileUseCase> deleteProfile,
+             std::shared_ptr<ValidateProfileUseCase> validateProfile, std::shared_ptr<ProviderSession> providers,
+             QObject* parent = nullptr);
     ~AuthBloc() override;
 
     void add(AuthEvent event);

@@ -27,6 +27,6 @@ struct AuthFastOgtProfileAdded {
 struct AuthDemoModeActivated {};
 struct AuthErrorCleared {};
 
-using AuthEvent = std::variant<AuthStarted, AuthXtreamProfileAdded, AuthM3UProfileAdded, AuthProfileDeleted,
-                               AuthProfileSwitched, AuthLoggedOut, AuthFastOgtProfileAdded, AuthDemoModeActivated,
-                               AuthErrorCleared>;
+using AuthEvent =
+    std::variant<AuthStarted, AuthXtreamProfileAdded, AuthM3UProfileAdded, AuthProfileDeleted, AuthProfileSwitched,
+                 AuthLoggedOut, AuthFastOgtProfileAdded, AuthDemoModeActivated, AuthErrorCleared>;

@@ -7,12 +7,14 @@ QString AuthState::toString() const {
         return QStringLiteral("AuthState.authenticated(activeProfile: ") + profile_->toString() + QLatin1Char(')');
     case Kind::unauthenticated: return QStringLiteral("AuthState.unauthenticated()");
     case Kind::validating: return QStringLiteral("AuthState.validating()");
-    case Kind::profileAdded: return QStringLiteral("AuthState.profileAdded(profile: ") + profile_->toString() + QLatin1Char(')');
+    case Kind::profileAdded:
+        return QStringLiteral("AuthState.profileAdded(profile: ") + profile_->toString() + QLatin1Char(')');
     case Kind::error: return QStringLiteral("AuthState.error(message: ") + message_ + QLatin1Char(')');
     case Kind::profilesLoaded: {
         QStringList parts;
         for (const auto& p : profiles_) parts << p.toString();
-        return QStringLiteral("AuthState.profilesLoaded(profiles: [") + parts.join(QStringLiteral(", ")) + QStringLiteral("])");
+        return QStringLiteral("AuthState.profilesLoaded(profiles: [") + parts.join(QStringLiteral(", ")) +
+               QStringLiteral("])");
     }
     }
     return {};

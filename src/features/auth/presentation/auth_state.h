@@ -12,7 +12,9 @@ public:
     enum class Kind { checking, authenticated, unauthenticated, validating, profileAdded, error, profilesLoaded };
 
     static AuthState checking() { return AuthState(Kind::checking); }
-    static AuthState authenticated(Profile activeProfile) { return withProfile(Kind::authenticated, std::move(activeProfile)); }
+    static AuthState authenticated(Profile activeProfile) {
+        return withProfile(Kind::authenticated, std::move(activeProfile));
+    }
     static AuthState unauthenticated() { return AuthState(Kind::unauthenticated); }
     static AuthState validating() { return AuthState(Kind::validating); }
     static AuthState profileAdded(Profile profile) { return withProfile(Kind::profileAdded, std::move(profile)); }

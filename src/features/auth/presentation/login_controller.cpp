@@ -53,7 +53,9 @@ constexpr Preset kPresets[] = {
 } // namespace
 
 LoginController::LoginController(QObject* parent)
-    : QObject(parent), state_(std::make_unique<AuthState>(AuthState::checking())), profiles_(new LoginProfileModel(this)) {
+    : QObject(parent),
+      state_(std::make_unique<AuthState>(AuthState::checking())),
+      profiles_(new LoginProfileModel(this)) {
     auto& locator = serviceLocator();
     attach(locator.isRegistered<AuthBloc>() ? locator.get<AuthBloc>() : nullptr,
            locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr, Clock::system());
@@ -118,7 +120,9 @@ QVariantList LoginController::presets() const {
 QString LoginController::versionLabel() const { return QStringLiteral("v") + QString::fromLatin1(kAppVersion); }
 
 QString LoginController::requiredError(const QString& text) const { return code(LoginFormRules::required(text)); }
-QString LoginController::serverAddressError(const QString& text) const { return code(LoginFormRules::serverAddress(text)); }
+QString LoginController::serverAddressError(const QString& text) const {
+    return code(LoginFormRules::serverAddress(text));
+}
 QString LoginController::playlistAddressError(const QString& text) const {
     return code(LoginFormRules::playlistAddress(text));
 }

@@ -14,7 +14,8 @@ FieldError LoginFormRules::serverAddress(const QString& text) {
     if (!trimmed.contains(QLatin1String("://"))) return FieldError::none;
     const QUrl url(trimmed, QUrl::StrictMode);
     const QString scheme = url.scheme();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return FieldError::httpOnly;
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return FieldError::httpOnly;
     return FieldError::none;
 }
 

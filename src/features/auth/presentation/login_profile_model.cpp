@@ -31,7 +31,10 @@ QVariant LoginProfileModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> LoginProfileModel::roleNames() const {
-    return {{ProfileIdRole, "profileId"}, {NameRole, "name"}, {KindRole, "kind"}, {CardIconRole, "cardIcon"},
+    return {{ProfileIdRole, "profileId"},
+            {NameRole, "name"},
+            {KindRole, "kind"},
+            {CardIconRole, "cardIcon"},
             {MenuIconRole, "menuIcon"}};
 }
 

@@ -9,5 +9,6 @@ bool QuickConnect::isAvailable(const DeploymentConfig& c) {
 
 std::optional<AuthXtreamProfileAdded> QuickConnect::event(const DeploymentConfig& c) {
     if (!isAvailable(c)) return std::nullopt;
-    return AuthXtreamProfileAdded{c.quickConnectName, c.quickConnectServer, c.quickConnectUsername, c.quickConnectPassword};
+    return AuthXtreamProfileAdded{c.quickConnectName, c.quickConnectServer, c.quickConnectUsername,
+                                  c.quickConnectPassword};
 }

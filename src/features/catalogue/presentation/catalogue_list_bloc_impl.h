@@ -21,11 +21,15 @@
 
 template <class Traits>
 CatalogueListBloc<Traits>::CatalogueListBloc(std::shared_ptr<CategoriesUseCase> categories,
-                                             std::shared_ptr<ItemsUseCase> items, std::shared_ptr<Repository> repository,
+                                             std::shared_ptr<ItemsUseCase> items,
+                                             std::shared_ptr<Repository> repository,
                                              std::shared_ptr<PreferencesStore> preferences,
                                              std::shared_ptr<Clock> clock, QObject* parent)
-    : CatalogueListSignals(parent), categoriesUseCase_(std::move(categories)), items_(std::move(items)),
-      repository_(std::move(repository)), preferences_(std::move(preferences)),
+    : CatalogueListSignals(parent),
+      categoriesUseCase_(std::move(categories)),
+      items_(std::move(items)),
+      repository_(std::move(repository)),
+      preferences_(std::move(preferences)),
       search_(clock ? std::move(clock) : Clock::system(), kSearchDebounce) {
     connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] { onLockChanged(); });
 }
@@ -47,7 +51,8 @@ template <class Traits>
 void CatalogueListBloc<Traits>::add(Event event) {
     if (!*alive_) return;
     if (auto* searched = std::get_if<typename Traits::Searched>(&event)) {
-        search_.add([this, query = searched->query](DebouncedLatest::Latest latest) { return onSearched(query, latest); });
+        search_.add(
+            [this, query = searched->query](DebouncedLatest::Latest latest) { return onSearched(query, latest); });
         return;
     }
     run(std::move(event));
@@ -281,7 +286,9 @@ QCoro::Task<> CatalogueListBloc<Traits>::onCategorySelected(std::optional<QStrin
     try {
         co_await loadFirstPage();
     } catch (...) {
-        if (*alive) fail(QStringLiteral("Erreur chargement"), std::current_exception(), errorStateText(std::current_exception()));
+        if (*alive)
+            fail(QStringLiteral("Erreur chargement"), std::current_exception(),
+                 errorStateText(std::current_exception()));
     }
 }
 
@@ -368,6 +375,8 @@ QCoro::Task<> CatalogueListBloc<Traits>::onLockChanged() {
     try {
         co_await loadFirstPage();
     } catch (...) {
-        if (*alive) fail(QStringLiteral("Erreur chargement"), std::current_exception(), errorStateText(std::current_exception()));
+        if (*alive)
+            fail(QStringLiteral("Erreur chargement"), std::current_exception(),
+                 errorStateText(std::current_exception()));
     }
 }

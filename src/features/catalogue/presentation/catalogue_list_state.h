@@ -84,7 +84,8 @@ public:
                DebugText::listText(s.items) + QStringLiteral(", categories: ") + DebugText::listText(s.categories) +
                QStringLiteral(", selectedCategoryId: ") + s.selectedCategoryId.value_or(QStringLiteral("null")) +
                QStringLiteral(", searchQuery: ") + s.searchQuery.value_or(QStringLiteral("null")) +
-               QStringLiteral(", isRefreshing: ") + (s.isRefreshing ? QStringLiteral("true") : QStringLiteral("false")) +
+               QStringLiteral(", isRefreshing: ") +
+               (s.isRefreshing ? QStringLiteral("true") : QStringLiteral("false")) +
                QStringLiteral(", categoryCounts: {") + counts.join(QStringLiteral(", ")) + QLatin1Char('}') +
                (s.refreshError.isEmpty() ? QString() : QStringLiteral(", refreshError: ") + s.refreshError) +
                QLatin1Char(')');

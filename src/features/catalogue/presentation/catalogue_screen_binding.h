@@ -96,7 +96,8 @@ protected:
         const QList<Item>& sorted = cache_.sorted(bloc_->state().fields().items, Mode(sortMode()));
         QList<PosterEntry> entries;
         entries.reserve(sorted.size());
-        for (const Item& i : sorted) entries << PosterEntry{i.id, i.name, i.coverUrl.value_or(QString()), i.rating, i.isFavorite};
+        for (const Item& i : sorted)
+            entries << PosterEntry{i.id, i.name, i.coverUrl.value_or(QString()), i.rating, i.isFavorite};
         showPosters(entries, bloc_->hasMore());
     }
 

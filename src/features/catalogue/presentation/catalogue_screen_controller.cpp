@@ -16,9 +16,7 @@ namespace {
 QCoro::Task<> storeGridSize(std::shared_ptr<PreferencesStore> store, GridSizePreference value) {
     try {
         co_await GridSizePreferences::save(*store, value);
-    } catch (...) {
-        klog::line(QStringLiteral("[Catalogue] grid size not stored"));
-    }
+    } catch (...) { klog::line(QStringLiteral("[Catalogue] grid size not stored")); }
 }
 
 } // namespace
@@ -113,7 +111,9 @@ void CatalogueScreenController::setWindowWidth(double width) {
     Q_EMIT layoutChanged();
 }
 
-int CatalogueScreenController::columns() const { return Responsive::posterGridColumnsWithPreference(width_, gridSize_); }
+int CatalogueScreenController::columns() const {
+    return Responsive::posterGridColumnsWithPreference(width_, gridSize_);
+}
 
 double CatalogueScreenController::spacing() const { return Responsive::gridSpacing(width_); }
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-const char* const kNames[kSortModeCount] = {"nameAsc", "nameDesc", "ratingDesc", "yearDesc", "yearAsc", "recentlyAdded"};
+const char* const kNames[kSortModeCount] = {"nameAsc",  "nameDesc", "ratingDesc",
+                                            "yearDesc", "yearAsc",  "recentlyAdded"};
 
 } // namespace
 

@@ -69,7 +69,8 @@ namespace {
 // when the episode's title does not start with it.
 QString episodeTitle(const Series& series, const Episode& episode) {
     const QString name = series.name.trimmed();
-    if (!name.isEmpty() && episode.title.trimmed().startsWith(name, Qt::CaseInsensitive)) return episode.title.trimmed();
+    if (!name.isEmpty() && episode.title.trimmed().startsWith(name, Qt::CaseInsensitive))
+        return episode.title.trimmed();
     return series.name + QStringLiteral(" - ") + episode.title;
 }
 
@@ -106,7 +107,7 @@ std::optional<QDate> parseDate(const QString& text) {
 }
 
 QString formatPersonDate(const QString& text) {
-    static const char* const months[] = {"jan.", "fev.", "mars", "avr.",  "mai",  "juin",
+    static const char* const months[] = {"jan.",  "fev.", "mars",  "avr.", "mai",  "juin",
                                          "juil.", "aout", "sept.", "oct.", "nov.", "dec."};
     const auto date = parseDate(text);
     if (!date) return text;

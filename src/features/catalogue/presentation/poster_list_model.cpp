@@ -18,8 +18,8 @@ QVariant PosterListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> PosterListModel::roleNames() const {
-    return {{IdRole, "itemId"},         {NameRole, "name"},         {CoverRole, "coverUrl"},
-            {RatingRole, "rating"},     {FavoriteRole, "isFavorite"}, {PlaceholderRole, "placeholder"}};
+    return {{IdRole, "itemId"},     {NameRole, "name"},           {CoverRole, "coverUrl"},
+            {RatingRole, "rating"}, {FavoriteRole, "isFavorite"}, {PlaceholderRole, "placeholder"}};
 }
 
 const PosterEntry* PosterListModel::find(const QString& id) const {

@@ -15,9 +15,8 @@ void ChallengeListModel::setChallenges(const QList<Challenge>& challenges) {
     for (const auto& c : challenges) rows.append(Row{c, challengeLabel(*texts, c.challengeKey)});
 
     const bool sameCards = rows.size() == rows_.size() &&
-                           std::equal(rows.cbegin(), rows.cend(), rows_.cbegin(), [](const Row& a, const Row& b) {
-                               return a.challenge.id == b.challenge.id;
-                           });
+                           std::equal(rows.cbegin(), rows.cend(), rows_.cbegin(),
+                                      [](const Row& a, const Row& b) { return a.challenge.id == b.challenge.id; });
     if (sameCards) {
         rows_ = std::move(rows);
         if (!rows_.isEmpty()) Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1));
@@ -49,8 +48,7 @@ QVariant ChallengeListModel::data(const QModelIndex& index, int role) const {
     case FractionRole: return challengeFraction(c);
     case ProgressTextRole: return QStringLiteral("%1/%2").arg(c.currentValue).arg(c.targetValue);
     case RewardTypeRole: return c.rewardType;
-    case RewardTextRole:
-        return c.rewardAmount > 0 ? QStringLiteral("+%1 XP").arg(c.rewardAmount) : QString();
+    case RewardTextRole: return c.rewardAmount > 0 ? QStringLiteral("+%1 XP").arg(c.rewardAmount) : QString();
     case CompletedRole: return c.isCompleted;
     case ClaimedRole: return c.isClaimed;
     case ClaimingRole: return claiming_.contains(c.id);
@@ -59,7 +57,7 @@ QVariant ChallengeListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> ChallengeListModel::roleNames() const {
-    return {{ChallengeIdRole, "challengeId"}, {LabelRole, "label"},         {FractionRole, "fraction"},
+    return {{ChallengeIdRole, "challengeId"},   {LabelRole, "label"},           {FractionRole, "fraction"},
             {ProgressTextRole, "progressText"}, {RewardTypeRole, "rewardType"}, {RewardTextRole, "rewardText"},
             {CompletedRole, "completed"},       {ClaimedRole, "claimed"},       {ClaimingRole, "claiming"}};
 }

@@ -21,10 +21,10 @@ public:
         FractionRole,     // 0 to 1; 0 without a target
         ProgressTextRole, // "45/30"
         RewardTypeRole,
-        RewardTextRole,   // "+50 XP", or "" without an amount
+        RewardTextRole, // "+50 XP", or "" without an amount
         CompletedRole,
         ClaimedRole,
-        ClaimingRole,     // a claim of it is being handled: its button waits
+        ClaimingRole, // a claim of it is being handled: its button waits
     };
 
     explicit ChallengeListModel(QObject* parent = nullptr);

@@ -8,7 +8,9 @@
 
 ChallengesBloc::ChallengesBloc(std::shared_ptr<ChallengeService> challenges, std::shared_ptr<SeasonService> season,
                                QObject* parent)
-    : QObject(parent), challenges_(std::move(challenges)), season_(std::move(season)),
+    : QObject(parent),
+      challenges_(std::move(challenges)),
+      season_(std::move(season)),
       claims_(std::make_shared<TurnQueue>()) {}
 
 ChallengesBloc::~ChallengesBloc() {
@@ -39,9 +41,7 @@ QCoro::Task<> ChallengesBloc::onStarted() {
     std::exception_ptr error;
     try {
         co_await challenges->ensureChallengesGenerated();
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
     if (!*alive || generation != generation_) co_return;
     if (error) fail(error);
     else follow();

@@ -9,7 +9,8 @@ QVariantList ChangelogNotes::entries() const {
     QVariantList list;
     for (const ChangelogEntry& entry : Changelog::entries()) {
         QVariantList items;
-        for (const ChangeItem& item : entry.items) items.append(QVariantMap{{"emoji", item.emoji}, {"text", item.text}});
+        for (const ChangeItem& item : entry.items)
+            items.append(QVariantMap{{"emoji", item.emoji}, {"text", item.text}});
         list.append(QVariantMap{{"version", entry.version},
                                 {"date", entry.date},
                                 {"emoji", entry.emoji},

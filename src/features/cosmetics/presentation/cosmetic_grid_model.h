@@ -18,9 +18,23 @@ class CosmeticGridModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 public:
     enum Role {
-        IdRole = Qt::UserRole + 1, NameRole, GlyphRole, GlyphRegularRole, ColorsRole, RarityRole, RarityColorRole,
-        RarityLabelRole, RarityGlyphRole, RarityGlyphRegularRole, GlowColorRole, GlowBlurRole, GlowSpreadRole,
-        DescriptionRole, OwnedRole, EquippedRole, ShimmerRole
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        GlyphRole,
+        GlyphRegularRole,
+        ColorsRole,
+        RarityRole,
+        RarityColorRole,
+        RarityLabelRole,
+        RarityGlyphRole,
+        RarityGlyphRegularRole,
+        GlowColorRole,
+        GlowBlurRole,
+        GlowSpreadRole,
+        DescriptionRole,
+        OwnedRole,
+        EquippedRole,
+        ShimmerRole
     };
 
     struct Card {

@@ -30,7 +30,8 @@ QList<CosmeticItem> catalogueOf(const QString& kind) {
 
 int countFor(const QList<CosmeticItem>& catalogue, const QString& filter) {
     if (filter == QLatin1String("all")) return int(catalogue.size());
-    return int(std::count_if(catalogue.begin(), catalogue.end(), [&](const CosmeticItem& i) { return i.rarity == filter; }));
+    return int(
+        std::count_if(catalogue.begin(), catalogue.end(), [&](const CosmeticItem& i) { return i.rarity == filter; }));
 }
 
 QVariantMap slotOf(const CosmeticItem* item) {
@@ -51,7 +52,8 @@ public:
     using Page = QPointer<CosmeticsPage>;
     static bool gone(const Page& page) { return !page || page->closed_; }
 
-    static QCoro::Task<> load(Page page, std::shared_ptr<ProfileManager> profiles, std::shared_ptr<OwnedCosmeticsService> owned) {
+    static QCoro::Task<> load(Page page, std::shared_ptr<ProfileManager> profiles,
+                              std::shared_ptr<OwnedCosmeticsService> owned) {
         UserProfile profile;
         QStringList pets, effects, frames;
         std::exception_ptr error;
@@ -60,9 +62,7 @@ public:
             pets = co_await owned->getOwnedIds(QStringLiteral("pet"));
             effects = co_await owned->getOwnedIds(QStringLiteral("effect"));
             frames = co_await owned->getOwnedIds(QStringLiteral("frame"));
-        } catch (...) {
-            error = std::current_exception();
-        }
+        } catch (...) { error = std::current_exception(); }
         if (gone(page)) co_return;
         page->loading_ = false;
         if (error) {
@@ -81,7 +81,8 @@ public:
         Q_EMIT page->loadingChanged();
     }
 
-    static QCoro::Task<> toggle(Page page, std::shared_ptr<ProfileManager> profiles, QString kind, std::optional<QString> value) {
+    static QCoro::Task<> toggle(Page page, std::shared_ptr<ProfileManager> profiles, QString kind,
+                                std::optional<QString> value) {
         try {
             if (kind == QLatin1String("pet")) co_await profiles->setPet(value);
             else if (kind == QLatin1String("effect")) co_await profiles->setEffect(value);
@@ -106,7 +107,8 @@ CosmeticsPage::CosmeticsPage(QObject* parent) : QObject(parent) {}
 
 CosmeticsPage::~CosmeticsPage() = default;
 
-void CosmeticsPage::setDependencies(std::shared_ptr<ProfileManager> profiles, std::shared_ptr<OwnedCosmeticsService> owned) {
+void CosmeticsPage::setDependencies(std::shared_ptr<ProfileManager> profiles,
+                                    std::shared_ptr<OwnedCosmeticsService> owned) {
     profiles_ = std::move(profiles);
     owned_ = std::move(owned);
 }
@@ -115,7 +117,9 @@ int CosmeticsPage::petCount() const { return countFor(catalogueOf(QStringLiteral
 int CosmeticsPage::effectCount() const { return countFor(catalogueOf(QStringLiteral("effect")), rarityFilter_); }
 int CosmeticsPage::frameCount() const { return countFor(catalogueOf(QStringLiteral("frame")), rarityFilter_); }
 
-QVariantMap CosmeticsPage::petSlot() const { return slotOf(equippedPet_ ? &PetCatalog::getPet(*equippedPet_) : nullptr); }
+QVariantMap CosmeticsPage::petSlot() const {
+    return slotOf(equippedPet_ ? &PetCatalog::getPet(*equippedPet_) : nullptr);
+}
 
 QVariantMap CosmeticsPage::effectSlot() const {
     return slotOf(equippedEffect_ ? &EffectCatalog::getEffect(*equippedEffect_) : nullptr);
@@ -150,15 +154,18 @@ void CosmeticsPage::setRarityFilter(const QString& rarity) {
 }
 
 void CosmeticsPage::rebuild() {
-    pets_.setCards(CosmeticGridModel::arrange(catalogueOf(QStringLiteral("pet")), rarityFilter_, ownedPets_, equippedPet_));
-    effects_.setCards(
-        CosmeticGridModel::arrange(catalogueOf(QStringLiteral("effect")), rarityFilter_, ownedEffects_, equippedEffect_));
+    pets_.setCards(
+        CosmeticGridModel::arrange(catalogueOf(QStringLiteral("pet")), rarityFilter_, ownedPets_, equippedPet_));
+    effects_.setCards(CosmeticGridModel::arrange(catalogueOf(QStringLiteral("effect")), rarityFilter_, ownedEffects_,
+                                                 equippedEffect_));
     frames_.setCards(
         CosmeticGridModel::arrange(catalogueOf(QStringLiteral("frame")), rarityFilter_, ownedFrames_, equippedFrame_));
 }
 
 QVariantMap CosmeticsPage::tap(const QString& kind, const QString& itemId) {
-    const QSet<QString>& owned = kind == QLatin1String("pet") ? ownedPets_ : kind == QLatin1String("effect") ? ownedEffects_ : ownedFrames_;
+    const QSet<QString>& owned = kind == QLatin1String("pet")      ? ownedPets_
+                                 : kind == QLatin1String("effect") ? ownedEffects_
+                                                                   : ownedFrames_;
     if (!owned.contains(itemId)) {
         for (const CosmeticItem& item : catalogueOf(kind)) {
             if (item.id != itemId) continue;

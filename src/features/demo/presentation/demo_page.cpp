@@ -11,9 +11,9 @@
 
 const QList<DemoCategory>& DemoCategory::all() {
     static const QList<DemoCategory> list{
-        {"action", "Action", 28},           {"comedy", "Comédie", 35},       {"drama", "Drame", 18},
-        {"horror", "Horreur", 27},          {"scifi", "Science-Fiction", 878}, {"thriller", "Thriller", 53},
-        {"animation", "Animation", 16},     {"romance", "Romance", 10749},   {"documentary", "Documentaire", 99},
+        {"action", "Action", 28},       {"comedy", "Comédie", 35},         {"drama", "Drame", 18},
+        {"horror", "Horreur", 27},      {"scifi", "Science-Fiction", 878}, {"thriller", "Thriller", 53},
+        {"animation", "Animation", 16}, {"romance", "Romance", 10749},     {"documentary", "Documentaire", 99},
         {"crime", "Crime", 80}};
     return list;
 }
@@ -34,8 +34,7 @@ public:
             trending = co_await catalog->getTrending();
             films = co_await catalog->getMoviesByGenre(DemoCategory::all().front().genreId);
             tv = co_await catalog->getPopularTvShows();
-        } catch (...) {
-        }
+        } catch (...) {}
         if (!page || page->closed_) co_return;
         page->trending_ = std::move(trending);
         // A genre load started meanwhile owns the lists of the tabs and the loading flag.
@@ -51,12 +50,9 @@ public:
         QList<QJsonObject> list;
         try {
             // Kept apart: a co_await inside a conditional expression miscompiles here.
-            if (tv)
-                list = co_await catalog->getTvShowsByGenre(genreId);
-            else
-                list = co_await catalog->getMoviesByGenre(genreId);
-        } catch (...) {
-        }
+            if (tv) list = co_await catalog->getTvShowsByGenre(genreId);
+            else list = co_await catalog->getMoviesByGenre(genreId);
+        } catch (...) {}
         if (!current(page, generation)) co_return;
         (tv ? page->tvShows_ : page->films_) = std::move(list);
         page->loading_ = false;

@@ -57,23 +57,25 @@ QCoro::Task<int> storedProfileCount(std::weak_ptr<AppDatabase> source) {
 
 } // namespace
 
-DeviceInfoService::DeviceInfoService() : DeviceInfoService([] {
-    Sources sources;
-    sources.probes = DeviceProbes::forThisSystem();
-    auto& locator = serviceLocator();
-    if (locator.isRegistered<AppDatabase>()) {
-        std::weak_ptr<AppDatabase> database = locator.get<AppDatabase>();
-        sources.profileCount = [database] { return storedProfileCount(database); };
-    }
-    sources.cacheFolder = Folders::cache();
-    sources.databaseFile = QDir(Folders::documents()).filePath(QStringLiteral("korvalune.db"));
+DeviceInfoService::DeviceInfoService()
+    : DeviceInfoService([] {
+          Sources sources;
+          sources.probes = DeviceProbes::forThisSystem();
+          auto& locator = serviceLocator();
+          if (locator.isRegistered<AppDatabase>()) {
+              std::weak_ptr<AppDatabase> database = locator.get<AppDatabase>();
+              sources.profileCount = [database] { return storedProfileCount(database); };
+          }
+          sources.cacheFolder = Folders::cache();
+          sources.databaseFile = QDir(Folders::documents()).filePath(QStringLiteral("korvalune.db"));
 #ifdef Q_OS_WIN
-    sources.architectureVariable = qEnvironmentVariable("PROCESSOR_ARCHITECTURE");
+          sources.architectureVariable = qEnvironmentVariable("PROCESSOR_ARCHITECTURE");
 #else
-    sources.architectureVariable = QSysInfo::currentCpuArchitecture();
+          sources.architectureVariable = QSysInfo::currentCpuArchitecture();
 #endif
-    return sources;
-}()) {}
+          return sources;
+      }()) {
+}
 
 DeviceInfoService::DeviceInfoService(Sources sources) : sources_(std::make_shared<Sources>(std::move(sources))) {}
 
@@ -105,7 +107,8 @@ QList<CodecInfo> DeviceInfoService::videoCodecs() {
 
 QList<CodecInfo> DeviceInfoService::audioCodecs() {
     QList<CodecInfo> out;
-    for (const char* name : {"AAC", "AC3 (Dolby Digital)", "EAC3 (Dolby Digital+)", "DTS", "Opus", "FLAC", "MP3", "Vorbis"})
+    for (const char* name :
+         {"AAC", "AC3 (Dolby Digital)", "EAC3 (Dolby Digital+)", "DTS", "Opus", "FLAC", "MP3", "Vorbis"})
         out << CodecInfo{QString::fromUtf8(name)};
     return out;
 }
@@ -133,7 +136,7 @@ QString DeviceInfoService::platformName() {
 }
 
 QCoro::Task<DeviceCapabilities> DeviceInfoService::getCapabilities(double pixelRatio, double logicalWidth,
-                                                                    double logicalHeight) {
+                                                                   double logicalHeight) {
     const auto sources = sources_;
     DeviceCapabilities c;
     c.display = display(pixelRatio, logicalWidth, logicalHeight);
@@ -147,7 +150,8 @@ QCoro::Task<DeviceCapabilities> DeviceInfoService::getCapabilities(double pixelR
     c.osVersion = QSysInfo::prettyProductName();
 
     const CpuFigures cpu = co_await sources->probes->cpu();
-    c.cpu = {cpu.model, QThread::idealThreadCount(), architectureName(sources->architectureVariable), cpu.maxFrequencyMhz};
+    c.cpu = {cpu.model, QThread::idealThreadCount(), architectureName(sources->architectureVariable),
+             cpu.maxFrequencyMhz};
 
     const BatteryFigures battery = co_await sources->probes->battery();
     if (battery.present)
@@ -175,9 +179,7 @@ QCoro::Task<DeviceCapabilities> DeviceInfoService::getCapabilities(double pixelR
     if (sources->profileCount) {
         try {
             c.app.profileCount = co_await sources->profileCount();
-        } catch (...) {
-            c.app.profileCount = 0;
-        }
+        } catch (...) { c.app.profileCount = 0; }
     }
 
     c.platform = platformName();

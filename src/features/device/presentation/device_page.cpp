@@ -16,12 +16,20 @@ const QString kUnavailable = QStringLiteral("Information non disponible sur cett
 
 QVariantMap row(const QString& label, const QString& value, const QString& badge = {},
                 const QString& badgeColor = kBlue, const QString& valueColor = QStringLiteral("primary")) {
-    return {{"label", label}, {"value", value}, {"badge", badge}, {"badgeColor", badgeColor}, {"valueColor", valueColor}};
+    return {
+        {"label", label}, {"value", value}, {"badge", badge}, {"badgeColor", badgeColor}, {"valueColor", valueColor}};
 }
 
 QVariantMap section(const QString& key, const QString& title, const QString& icon, const QString& accent) {
-    return {{"key", key}, {"title", title}, {"icon", icon}, {"accent", accent}, {"rows", QVariantList{}},
-            {"chips", QVariantList{}}, {"stats", QVariantList{}}, {"text", QString()}, {"devices", QStringList{}}};
+    return {{"key", key},
+            {"title", title},
+            {"icon", icon},
+            {"accent", accent},
+            {"rows", QVariantList{}},
+            {"chips", QVariantList{}},
+            {"stats", QVariantList{}},
+            {"text", QString()},
+            {"devices", QStringList{}}};
 }
 
 QVariantMap bar(double percent, const QString& label) {
@@ -34,7 +42,9 @@ QVariantMap bar(double percent, const QString& label) {
 QVariantList chips(const QList<CodecInfo>& codecs) {
     QVariantList out;
     for (const CodecInfo& c : codecs)
-        out << QVariantMap{{"name", c.name}, {"supported", c.supported}, {"hardware", c.hardware},
+        out << QVariantMap{{"name", c.name},
+                           {"supported", c.supported},
+                           {"hardware", c.hardware},
                            {"detail", c.detail.value_or(QString())}};
     return out;
 }
@@ -130,10 +140,8 @@ QVariantList DevicePage::sectionsOf(const DeviceCapabilities& c) {
                 c.display.resolutionLabel, resolutionColor(c.display.resolutionLabel));
     rows << row("Taux de rafraichissement", QString::number(c.display.refreshRate, 'f', 0) + " Hz");
     rows << row("Densite", QString::number(c.display.pixelRatio, 'f', 1) + "x");
-    if (!c.display.hdrFormats.isEmpty())
-        rows << row("HDR", c.display.hdrFormats.join(", "), "HDR", kOrange);
-    else
-        rows << row("HDR", "Non supporte", {}, kBlue, kSecondary);
+    if (!c.display.hdrFormats.isEmpty()) rows << row("HDR", c.display.hdrFormats.join(", "), "HDR", kOrange);
+    else rows << row("HDR", "Non supporte", {}, kBlue, kSecondary);
     display["rows"] = rows;
     out << display;
 
@@ -148,12 +156,9 @@ QVariantList DevicePage::sectionsOf(const DeviceCapabilities& c) {
     rows.clear();
     if (!c.cpu.model.isEmpty()) rows << row("Modele", c.cpu.model);
     const int cores = c.cpu.cores;
-    if (cores >= 8)
-        rows << row("Coeurs", QString::number(cores), "Multi-core", kPurple);
-    else if (cores >= 4)
-        rows << row("Coeurs", QString::number(cores), "Quad-core", kBlue);
-    else
-        rows << row("Coeurs", QString::number(cores), "Dual-core", kSecondary);
+    if (cores >= 8) rows << row("Coeurs", QString::number(cores), "Multi-core", kPurple);
+    else if (cores >= 4) rows << row("Coeurs", QString::number(cores), "Quad-core", kBlue);
+    else rows << row("Coeurs", QString::number(cores), "Dual-core", kSecondary);
     if (!c.cpu.architecture.isEmpty()) rows << row("Architecture", c.cpu.architecture);
     if (c.cpu.maxFrequencyMhz > 0) rows << row("Frequence max", c.cpu.frequencyFormatted());
     cpu["rows"] = rows;
@@ -163,11 +168,14 @@ QVariantList DevicePage::sectionsOf(const DeviceCapabilities& c) {
     if (c.storage.totalBytes < 1) {
         storage["text"] = kUnavailable;
     } else {
-        storage["bar"] = bar(double(c.storage.usedBytes) / double(c.storage.totalBytes) * 100.0, c.storage.usedFormatted());
+        storage["bar"] =
+            bar(double(c.storage.usedBytes) / double(c.storage.totalBytes) * 100.0, c.storage.usedFormatted());
         storage["stats"] = QVariantList{
-            QVariantMap{{"label", "Utilise"}, {"value", StorageInfo::formatBytes(c.storage.usedBytes)}, {"color", kBlue}},
+            QVariantMap{
+                {"label", "Utilise"}, {"value", StorageInfo::formatBytes(c.storage.usedBytes)}, {"color", kBlue}},
             QVariantMap{{"label", "Libre"}, {"value", c.storage.freeFormatted()}, {"color", kGreen}},
-            QVariantMap{{"label", "Total"}, {"value", StorageInfo::formatBytes(c.storage.totalBytes)}, {"color", kSecondary}}};
+            QVariantMap{
+                {"label", "Total"}, {"value", StorageInfo::formatBytes(c.storage.totalBytes)}, {"color", kSecondary}}};
     }
     out << storage;
 
@@ -204,7 +212,8 @@ QVariantList DevicePage::sectionsOf(const DeviceCapabilities& c) {
         networkLabel = "Donnees mobiles";
     }
     QVariantMap network = section("network", "Reseau", networkIcon, networkColor);
-    network["rows"] = QVariantList{row("Type de connexion", networkLabel, c.network.connectionType.toUpper(), networkColor)};
+    network["rows"] =
+        QVariantList{row("Type de connexion", networkLabel, c.network.connectionType.toUpper(), networkColor)};
     network["text"] = QStringLiteral("Information reseau non disponible");
     out << network;
 
@@ -230,10 +239,11 @@ QVariantList DevicePage::sectionsOf(const DeviceCapabilities& c) {
     rows.clear();
     rows << row("Version", c.app.version + " (+" + c.app.buildNumber + ")", "v" + c.app.version, kPurple);
     if (c.app.cacheBytes > 0)
-        rows << row("Cache", c.app.cacheSizeFormatted(), c.app.cacheBytes > 104'857'600 ? "Volumineux" : QString(), kRed);
+        rows << row("Cache", c.app.cacheSizeFormatted(), c.app.cacheBytes > 104'857'600 ? "Volumineux" : QString(),
+                    kRed);
     if (c.app.databaseBytes > 0) rows << row("Base de donnees", c.app.databaseSizeFormatted());
-    rows << row("Profils configures", QString::number(c.app.profileCount), c.app.profileCount == 0 ? "Aucun" : QString(),
-                kSecondary);
+    rows << row("Profils configures", QString::number(c.app.profileCount),
+                c.app.profileCount == 0 ? "Aucun" : QString(), kSecondary);
     app["rows"] = rows;
     out << app;
     return out;

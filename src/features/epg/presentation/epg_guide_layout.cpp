@@ -16,7 +16,8 @@ QDateTime windowStart(const QDateTime& now) {
 QStringList hourLabels(const QDateTime& windowStart) {
     QStringList labels;
     for (int i = 0; i < kHours; ++i)
-        labels << windowStart.addSecs(qint64(i) * 3600).toLocalTime().toString(QStringLiteral("HH")) + QStringLiteral(":00");
+        labels << windowStart.addSecs(qint64(i) * 3600).toLocalTime().toString(QStringLiteral("HH")) +
+                      QStringLiteral(":00");
     return labels;
 }
 

@@ -12,9 +12,9 @@ constexpr int kHours = 6;
 constexpr int kPixelsPerMinute = 4;
 constexpr int kTimelineWidth = kHours * 60 * kPixelsPerMinute; // 1440
 constexpr int kMinBlockWidth = 2;
-constexpr int kTimeLineMinWidth = 80;  // a block wider than this shows its start and end
-constexpr int kBellMinWidth = 50;      // a block wider than this shows its reminder bell
-constexpr int kNowInset = 100;         // where "go to now" puts the present time
+constexpr int kTimeLineMinWidth = 80; // a block wider than this shows its start and end
+constexpr int kBellMinWidth = 50;     // a block wider than this shows its reminder bell
+constexpr int kNowInset = 100;        // where "go to now" puts the present time
 
 // The start of the local hour that holds `now`, as an instant.
 QDateTime windowStart(const QDateTime& now);

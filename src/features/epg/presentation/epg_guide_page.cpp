@@ -96,9 +96,7 @@ QCoro::Task<> EpgGuidePage::load() {
             QList<Category> answer = co_await useCase->call();
             categories = std::move(answer);
         }
-    } catch (...) {
-        categories.clear();
-    }
+    } catch (...) { categories.clear(); }
     if (!*alive) co_return;
     allCategories_ = std::move(categories);
     co_await reloadChannels();
@@ -135,9 +133,7 @@ QCoro::Task<> EpgGuidePage::reloadChannels() {
         co_return;
     } catch (const std::exception& e) {
         klog::line(QStringLiteral("[EPG] Guide channels not loaded: %1").arg(QString::fromUtf8(e.what())));
-    } catch (...) {
-        klog::line(QStringLiteral("[EPG] Guide channels not loaded"));
-    }
+    } catch (...) { klog::line(QStringLiteral("[EPG] Guide channels not loaded")); }
     if (!*alive || number != readNumber_) co_return;
     loading_ = false;
     Q_EMIT changed();
@@ -193,9 +189,7 @@ QCoro::Task<> EpgGuidePage::fetch(QString channelId) {
     try {
         QList<EpgProgram> programmes = co_await guide->getShortEpg(channelId, kProgrammesPerChannel);
         answer = std::move(programmes);
-    } catch (...) {
-        answer.reset();
-    }
+    } catch (...) { answer.reset(); }
     if (!*alive) co_return;
     inFlight_.remove(channelId);
     if (answer) {
@@ -220,7 +214,8 @@ void EpgGuidePage::drawRow(int row) {
         blocks << QVariantMap{
             {"index", i},
             {"title", p.title},
-            {"times", epg_guide::hoursMinutes(p.startTime) + QStringLiteral(" - ") + epg_guide::hoursMinutes(p.endTime)},
+            {"times",
+             epg_guide::hoursMinutes(p.startTime) + QStringLiteral(" - ") + epg_guide::hoursMinutes(p.endTime)},
             {"left", at.left},
             {"width", at.width},
             {"now", p.isNowPlaying(*services_.clock)},
@@ -257,17 +252,15 @@ QCoro::Task<> EpgGuidePage::toggle(QString channelId, QString channelName, EpgPr
     auto alive = alive_;
     auto reminders = services_.reminders;
     const bool had = reminders->hasReminder(channelId, programme.startTime);
-    if (had)
-        co_await reminders->removeReminder(EpgReminder::idFor(channelId, programme.startTime));
+    if (had) co_await reminders->removeReminder(EpgReminder::idFor(channelId, programme.startTime));
     else
-        co_await reminders->addReminder(channelId, channelName, programme.title, programme.startTime, programme.endTime);
+        co_await reminders->addReminder(channelId, channelName, programme.title, programme.startTime,
+                                        programme.endTime);
     if (!*alive) co_return;
     for (int row : rows_.rowsOf(channelId)) drawRow(row);
     const auto texts = S::of();
-    if (had)
-        Q_EMIT notice(texts->reminderDeleted(programme.title), false);
-    else
-        Q_EMIT notice(texts->reminderAdded(programme.title, epg_guide::hoursMinutes(programme.startTime)), true);
+    if (had) Q_EMIT notice(texts->reminderDeleted(programme.title), false);
+    else Q_EMIT notice(texts->reminderAdded(programme.title, epg_guide::hoursMinutes(programme.startTime)), true);
 }
 
 int EpgGuidePage::goToNowOffset(int maxOffset) const {

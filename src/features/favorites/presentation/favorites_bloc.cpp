@@ -25,7 +25,9 @@ void logError(const QString& what, std::exception_ptr error) {
 
 FavoritesBloc::FavoritesBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
                              QObject* parent)
-    : QObject(parent), database_(std::move(database)), preferences_(std::move(preferences)),
+    : QObject(parent),
+      database_(std::move(database)),
+      preferences_(std::move(preferences)),
       demo_(std::make_shared<DemoCheck>(database_, preferences_)) {
     connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] {
         if (!*alive_ || state_.kind() == FavoritesState::Kind::error || watchGeneration_ == 0) return;
@@ -50,7 +52,8 @@ void FavoritesBloc::add(FavoritesEvent event) {
     if (std::holds_alternative<FavoritesStarted>(event)) {
         start();
     } else if (const auto* changed = std::get_if<FavoritesTabChanged>(&event)) {
-        if (state_.isSuccess()) emitState(state_.with([tab = changed->tab](FavoritesSuccess& s) { s.selectedTab = tab; }));
+        if (state_.isSuccess())
+            emitState(state_.with([tab = changed->tab](FavoritesSuccess& s) { s.selectedTab = tab; }));
     } else if (std::holds_alternative<FavoritesRefreshRatings>(event)) {
         if (state_.isSuccess()) refreshRatings();
     }

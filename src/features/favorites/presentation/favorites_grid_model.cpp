@@ -99,7 +99,7 @@ QVariant FavoritesGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> FavoritesGridModel::roleNames() const {
-    return {{IdRole, "itemId"},       {NameRole, "name"}, {ImageRole, "imageUrl"},      {HasRatingRole, "hasRating"},
+    return {{IdRole, "itemId"},     {NameRole, "name"}, {ImageRole, "imageUrl"},     {HasRatingRole, "hasRating"},
             {RatingRole, "rating"}, {TypeRole, "type"}, {FavoriteRole, "isFavorite"}};
 }
 

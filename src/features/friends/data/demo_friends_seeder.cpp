@@ -47,18 +47,18 @@ QCoro::Task<int> DemoFriendsSeeder::seed(AppDatabase& database, qint64 subProfil
     const QDateTime now = clock.now();
     // Named before awaiting: GCC 12 destroys temporaries of a co_await expression twice.
     auto seeding = database.transaction([subProfileId, now](DatabaseConnection& c) -> int {
-        const auto demo = c.select("SELECT 1 FROM friends WHERE sub_profile_id = ? AND status = 'accepted' AND is_demo = 1 "
-                                   "LIMIT 1",
-                                   {subProfileId});
+        const auto demo =
+            c.select("SELECT 1 FROM friends WHERE sub_profile_id = ? AND status = 'accepted' AND is_demo = 1 "
+                     "LIMIT 1",
+                     {subProfileId});
         if (!demo.empty()) return 0;
         QRandomGenerator random(QRandomGenerator::global()->generate());
         const int hour = now.time().hour();
         for (const auto& d : kDemoFriends) {
             const QDateTime acceptedAt = now.addDays(-qint64(random.bounded(60) + 5));
-            const qint64 friendId =
-                c.insert(FriendsCompanion::insert(subProfileId, demoCode(random), QString::fromUtf8(d.name),
-                                                  QString::fromUtf8(d.avatarId), QStringLiteral("accepted"),
-                                                  std::optional<QDateTime>(acceptedAt), true));
+            const qint64 friendId = c.insert(FriendsCompanion::insert(
+                subProfileId, demoCode(random), QString::fromUtf8(d.name), QString::fromUtf8(d.avatarId),
+                QStringLiteral("accepted"), std::optional<QDateTime>(acceptedAt), true));
             const double perDay = std::round(d.weekMinutes / 7.0);
             FriendStatsTableCompanion stats;
             stats.friendId = friendId;

@@ -23,24 +23,22 @@ constexpr int kCodeDraws = 16;
 } // namespace
 
 Friend friendFromData(const FriendData& row) {
-    return Friend{row.id,        row.subProfileId,
-                  row.friendCode, row.friendName,
-                  row.friendAvatarId, friendStatusFromText(row.status),
-                  row.createdAt, row.acceptedAt,
-                  row.remoteUserId};
+    return Friend{row.id,         row.subProfileId,   row.friendCode,
+                  row.friendName, row.friendAvatarId, friendStatusFromText(row.status),
+                  row.createdAt,  row.acceptedAt,     row.remoteUserId};
 }
 
 FriendActivity activityFromData(const FriendActivityData& row) {
-    return FriendActivity{row.id,          row.friendId,   activityTypeFromText(row.activityType),
-                          row.contentId,   row.contentType, row.contentName,
-                          row.contentCover, row.message,   row.createdAt};
+    return FriendActivity{row.id,           row.friendId,    activityTypeFromText(row.activityType),
+                          row.contentId,    row.contentType, row.contentName,
+                          row.contentCover, row.message,     row.createdAt};
 }
 
 FriendStats statsFromData(const FriendStatsData& row) {
-    return FriendStats{row.id,          row.friendId,      row.totalMinutes, row.weekMinutes,
+    return FriendStats{row.id,           row.friendId,      row.totalMinutes,  row.weekMinutes,
                        row.todayMinutes, row.currentStreak, row.longestStreak, row.contentCount,
-                       row.level,       row.title,         row.avatarId,     row.frameId,
-                       row.petId,       row.effectId,      row.lastUpdated,  row.isDemo};
+                       row.level,        row.title,         row.avatarId,      row.frameId,
+                       row.petId,        row.effectId,      row.lastUpdated,   row.isDemo};
 }
 
 FriendLocalDatasource::FriendLocalDatasource(std::shared_ptr<AppDatabase> database, std::shared_ptr<Clock> clock)
@@ -76,8 +74,9 @@ QCoro::Task<Friend> FriendLocalDatasource::addFriend(qint64 subProfileId, QStrin
         const auto own = c.select("SELECT 1 FROM friend_codes WHERE sub_profile_id = ? AND UPPER(code) = UPPER(?)",
                                   {subProfileId, friendCode});
         if (!own.empty()) throw OwnFriendCodeException();
-        const auto present = c.select("SELECT 1 FROM friends WHERE sub_profile_id = ? AND UPPER(friend_code) = UPPER(?)",
-                                      {subProfileId, friendCode});
+        const auto present =
+            c.select("SELECT 1 FROM friends WHERE sub_profile_id = ? AND UPPER(friend_code) = UPPER(?)",
+                     {subProfileId, friendCode});
         if (!present.empty()) throw DuplicateFriendCodeException();
         return c.insert(FriendsCompanion::insert(subProfileId, friendCode, friendName));
     });
@@ -140,9 +139,8 @@ QueryStream<QList<FriendActivity>> FriendLocalDatasource::watchFriendActivities(
 }
 
 QueryStream<QList<FriendStats>> FriendLocalDatasource::watchAllFriendStats() const {
-    return database_->watchAllFriendStats().map([](const QList<FriendStatsData>& rows) {
-        return mapAll<FriendStats>(rows, statsFromData);
-    });
+    return database_->watchAllFriendStats().map(
+        [](const QList<FriendStatsData>& rows) { return mapAll<FriendStats>(rows, statsFromData); });
 }
 
 QCoro::Task<int> FriendLocalDatasource::seedDemoFriends(qint64 subProfileId) {

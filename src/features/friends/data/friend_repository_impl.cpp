@@ -27,7 +27,8 @@ QCoro::Task<Friend> FriendRepositoryImpl::addFriend(qint64 subProfileId, QString
             remoteId = ApiClient::friendIdOf(answer);
         }
     } catch (...) {
-        klog::line(QStringLiteral("[Friends] Backend addFriend failed, kept local: ") + errorText(std::current_exception()));
+        klog::line(QStringLiteral("[Friends] Backend addFriend failed, kept local: ") +
+                   errorText(std::current_exception()));
     }
     if (remoteId) {
         auto storing = local->setRemoteUserId(added.id, *remoteId);

@@ -60,36 +60,39 @@ std::optional<QString> nonEmpty(const std::optional<QString>& s) {
 
 } // namespace
 
-LeaderboardService::LeaderboardService(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
-                                       std::shared_ptr<ApiClient> api, std::shared_ptr<Clock> clock)
-    : database_(std::move(database)), preferences_(std::move(preferences)), api_(std::move(api)),
+LeaderboardService::LeaderboardService(std::shared_ptr<AppDatabase> database,
+                                       std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<ApiClient> api,
+                                       std::shared_ptr<Clock> clock)
+    : database_(std::move(database)),
+      preferences_(std::move(preferences)),
+      api_(std::move(api)),
       clock_(clock ? std::move(clock) : Clock::system()) {}
 
 const QStringList& LeaderboardService::worldNames() {
     static const QStringList names{
-        "XStreamKing",    "MovieBoss",     "BingeWatcher_DE", "TvJunkie_UK",    "StreamNinja_JP",  "CouchPotato_US",
-        "FlixMaster_BR",  "ScreenTime_AU", "SeriesFan_ES",    "VodHunter_IT",   "ChannelSurfer_CA", "BingeLord_IN",
-        "PopcornKing_MX", "StreamGuru_KR", "TeleFan_PT",      "MediaFreak_NL",  "ShowRunner_SE",   "PixelPro_NO",
-        "WatchParty_PL",  "FlixAddict_RU", "TubeHero_TR",     "ScreenBoss_ZA",  "ReelMaster_PH",   "BingeKnight_IE",
-        "StreamChamp_BE", "VodNinja_CH",   "CineFan_AR",      "TvGuru_CL",      "FlixHero_CO",     "ShowTime_EG",
-        "MediaKing_NG",   "WatchMaster_KE", "ScreenHero_GH",  "BingeQueen_TH",  "StreamLord_VN",   "TubeNinja_MY",
-        "FlixFan_SG",     "PopcornPro_ID", "VodChamp_TW",     "CineHero_HK",    "TvBoss_AE",       "ShowFan_SA",
-        "MediaPro_QA",    "WatchNinja_IL", "ScreenGuru_FI",   "BingeChamp_DK",  "StreamFan_CZ",    "FlixNinja_RO",
+        "XStreamKing",    "MovieBoss",      "BingeWatcher_DE", "TvJunkie_UK",   "StreamNinja_JP",   "CouchPotato_US",
+        "FlixMaster_BR",  "ScreenTime_AU",  "SeriesFan_ES",    "VodHunter_IT",  "ChannelSurfer_CA", "BingeLord_IN",
+        "PopcornKing_MX", "StreamGuru_KR",  "TeleFan_PT",      "MediaFreak_NL", "ShowRunner_SE",    "PixelPro_NO",
+        "WatchParty_PL",  "FlixAddict_RU",  "TubeHero_TR",     "ScreenBoss_ZA", "ReelMaster_PH",    "BingeKnight_IE",
+        "StreamChamp_BE", "VodNinja_CH",    "CineFan_AR",      "TvGuru_CL",     "FlixHero_CO",      "ShowTime_EG",
+        "MediaKing_NG",   "WatchMaster_KE", "ScreenHero_GH",   "BingeQueen_TH", "StreamLord_VN",    "TubeNinja_MY",
+        "FlixFan_SG",     "PopcornPro_ID",  "VodChamp_TW",     "CineHero_HK",   "TvBoss_AE",        "ShowFan_SA",
+        "MediaPro_QA",    "WatchNinja_IL",  "ScreenGuru_FI",   "BingeChamp_DK", "StreamFan_CZ",     "FlixNinja_RO",
         "TubeKing_HU",    "CineBoss_GR"};
     return names;
 }
 
 const QStringList& LeaderboardService::regionalNames() {
-    static const QStringList names{"StreamMaster", "CinePhile",    "NightOwl99",   "BingeQueen",   "SportsFanatic",
-                                   "MegaStream",   "TvAddict",     "ZapKing",      "FilmBuff",     "SeriesHunter",
-                                   "PopcornLover", "VodMaster",    "ScreenJunkie", "FlixKing",     "EcranTotal",
-                                   "CouchHero_FR", "ZappeurPro",   "MarathonMan",  "ReplayQueen",  "PrimeFan",
-                                   "TeleGeek",     "BuzzStream",   "PixelCine",    "SofaKing_FR",  "StreamNinja_FR"};
+    static const QStringList names{"StreamMaster", "CinePhile",  "NightOwl99",   "BingeQueen",  "SportsFanatic",
+                                   "MegaStream",   "TvAddict",   "ZapKing",      "FilmBuff",    "SeriesHunter",
+                                   "PopcornLover", "VodMaster",  "ScreenJunkie", "FlixKing",    "EcranTotal",
+                                   "CouchHero_FR", "ZappeurPro", "MarathonMan",  "ReplayQueen", "PrimeFan",
+                                   "TeleGeek",     "BuzzStream", "PixelCine",    "SofaKing_FR", "StreamNinja_FR"};
     return names;
 }
 
 const QStringList& LeaderboardService::avatarIds() {
-    static const QStringList ids{"avatar_cat",  "avatar_dog",  "avatar_fox",   "avatar_owl",   "avatar_bear",
+    static const QStringList ids{"avatar_cat",  "avatar_dog",   "avatar_fox",  "avatar_owl",   "avatar_bear",
                                  "avatar_wolf", "avatar_eagle", "avatar_lion", "avatar_panda", "avatar_tiger"};
     return ids;
 }
@@ -169,8 +172,9 @@ QList<LeaderboardEntry> LeaderboardService::generatePlayers(const Generated& boa
 }
 
 QList<LeaderboardEntry> LeaderboardService::ranked(QList<LeaderboardEntry> entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.weekMinutes > b.weekMinutes; });
+    std::stable_sort(entries.begin(), entries.end(), [](const LeaderboardEntry& a, const LeaderboardEntry& b) {
+        return a.weekMinutes > b.weekMinutes;
+    });
     for (qsizetype i = 0; i < entries.size(); ++i) entries[i].rank = int(i + 1);
     return entries;
 }
@@ -226,9 +230,9 @@ QCoro::Task<QList<LeaderboardEntry>> LeaderboardService::localFriendsBoard() {
         e.name = f ? f->friendName : QStringLiteral("Ami #%1").arg(s.friendId);
         e.weekMinutes = s.weekMinutes;
         e.level = levelFor(s.weekMinutes);
-        e.avatarId = !s.avatarId.isEmpty() ? s.avatarId
+        e.avatarId = !s.avatarId.isEmpty()                 ? s.avatarId
                      : (f && !f->friendAvatarId.isEmpty()) ? f->friendAvatarId
-                                                            : kDefaultAvatar;
+                                                           : kDefaultAvatar;
         e.frameId = nonEmpty(s.frameId);
         e.petId = s.petId;
         e.isDemo = s.isDemo;
@@ -239,7 +243,7 @@ QCoro::Task<QList<LeaderboardEntry>> LeaderboardService::localFriendsBoard() {
 }
 
 QCoro::Task<std::optional<QList<LeaderboardEntry>>> LeaderboardService::fromServer(bool friendsOnly, int limit,
-                                                                                    QString failureLine) {
+                                                                                   QString failureLine) {
     auto api = api_;
     try {
         if (!api || !co_await api->isAuthenticated()) co_return std::nullopt;
@@ -248,9 +252,7 @@ QCoro::Task<std::optional<QList<LeaderboardEntry>>> LeaderboardService::fromServ
         QList<LeaderboardEntry> board = parseBoard(answer);
         if (board.isEmpty()) co_return std::nullopt;
         co_return board;
-    } catch (...) {
-        klog::line(failureLine + errorText(std::current_exception()));
-    }
+    } catch (...) { klog::line(failureLine + errorText(std::current_exception())); }
     co_return std::nullopt;
 }
 

@@ -23,9 +23,7 @@ public:
         try {
             auto reading = repository->getOrCreateFriendCode(subProfileId);
             code = (co_await std::move(reading)).code;
-        } catch (...) {
-            error = std::current_exception();
-        }
+        } catch (...) { error = std::current_exception(); }
         if (gone(page)) co_return;
         page->loading_ = false;
         if (error) page->loadError_ = shownFailureText(QStringLiteral("[Friends] Friend code not read"), error);
@@ -39,9 +37,7 @@ public:
         try {
             auto adding = repository->addFriend(subProfileId, code, name);
             co_await std::move(adding);
-        } catch (...) {
-            error = std::current_exception();
-        }
+        } catch (...) { error = std::current_exception(); }
         if (gone(page)) co_return;
         page->submitting_ = false;
         if (error) page->errorText_ = AddFriendPage::failureText(error);
@@ -54,7 +50,8 @@ AddFriendPage::AddFriendPage(QObject* parent) : QObject(parent) {}
 
 AddFriendPage::~AddFriendPage() = default;
 
-void AddFriendPage::setDependencies(std::shared_ptr<FriendRepository> repository, std::shared_ptr<SubProfileService> subProfiles) {
+void AddFriendPage::setDependencies(std::shared_ptr<FriendRepository> repository,
+                                    std::shared_ptr<SubProfileService> subProfiles) {
     repository_ = std::move(repository);
     subProfiles_ = std::move(subProfiles);
 }
@@ -66,9 +63,7 @@ QString AddFriendPage::failureText(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const OwnFriendCodeException&) {
         return S::of()->ownFriendCode();
-    } catch (const DuplicateFriendCodeException&) {
-        return S::of()->friendAlreadyAdded();
-    } catch (...) {
+    } catch (const DuplicateFriendCodeException&) { return S::of()->friendAlreadyAdded(); } catch (...) {
     }
     return shownFailureText(QStringLiteral("[Friends] Friend not added"), error);
 }

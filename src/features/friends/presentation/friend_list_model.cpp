@@ -57,9 +57,11 @@ QVariant FriendListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> FriendListModel::roleNames() const {
-    return {{FriendIdRole, "friendId"}, {NameRole, "name"},         {InitialRole, "initial"},
-            {CodeRole, "code"},         {PendingRole, "pending"},   {HasStatsRole, "hasStats"},
-            {LevelRole, "level"},       {LevelColorRole, "levelColor"}, {PresenceRole, "presence"},
-            {DotColorRole, "dotColor"}, {TodayRole, "today"},       {StreakRole, "streak"},
+    return {{FriendIdRole, "friendId"}, {NameRole, "name"},
+            {InitialRole, "initial"},   {CodeRole, "code"},
+            {PendingRole, "pending"},   {HasStatsRole, "hasStats"},
+            {LevelRole, "level"},       {LevelColorRole, "levelColor"},
+            {PresenceRole, "presence"}, {DotColorRole, "dotColor"},
+            {TodayRole, "today"},       {StreakRole, "streak"},
             {TitleRole, "title"}};
 }

@@ -20,7 +20,7 @@ public:
         NameRole,
         InitialRole,
         CodeRole,
-        PendingRole,   // a request sent and not yet answered: no dot, no badge, a subtitle of its own
+        PendingRole, // a request sent and not yet answered: no dot, no badge, a subtitle of its own
         HasStatsRole,
         LevelRole,
         LevelColorRole, // "" for the secondary text colour
@@ -33,7 +33,8 @@ public:
 
     explicit FriendListModel(QObject* parent = nullptr);
 
-    void setFriends(const QList<Friend>& friends, const QMap<qint64, FriendStats>& stats, const QList<Friend>& pendingSent = {});
+    void setFriends(const QList<Friend>& friends, const QMap<qint64, FriendStats>& stats,
+                    const QList<Friend>& pendingSent = {});
     int count() const { return int(rows_.size()); }
 
     int rowCount(const QModelIndex& parent = {}) const override;

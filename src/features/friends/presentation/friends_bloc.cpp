@@ -14,8 +14,8 @@ struct FriendsBloc::Latest {
     std::optional<QList<FriendStats>> stats;
 };
 
-FriendsBloc::FriendsBloc(std::shared_ptr<FriendRepository> repository, std::shared_ptr<FriendActivityState> activityState,
-                         QObject* parent)
+FriendsBloc::FriendsBloc(std::shared_ptr<FriendRepository> repository,
+                         std::shared_ptr<FriendActivityState> activityState, QObject* parent)
     : QObject(parent), repository_(std::move(repository)), activityState_(std::move(activityState)) {}
 
 FriendsBloc::~FriendsBloc() { *alive_ = false; }
@@ -48,9 +48,7 @@ QCoro::Task<> FriendsBloc::onStarted(qint64 subProfileId) {
     try {
         code = co_await repository->getOrCreateFriendCode(subProfileId);
         co_await repository->seedDemoFriends(subProfileId);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
     if (!*alive || generation != generation_) co_return;
     if (error) {
         fail(error);

@@ -8,7 +8,8 @@ FriendsScreenController::FriendsScreenController(QObject* parent) : QObject(pare
 
 FriendsScreenController::~FriendsScreenController() = default;
 
-void FriendsScreenController::setDependencies(std::shared_ptr<FriendsBloc> bloc, std::shared_ptr<SubProfileService> subProfiles) {
+void FriendsScreenController::setDependencies(std::shared_ptr<FriendsBloc> bloc,
+                                              std::shared_ptr<SubProfileService> subProfiles) {
     if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
     bloc_ = std::move(bloc);
     subProfiles_ = std::move(subProfiles);

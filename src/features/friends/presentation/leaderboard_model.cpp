@@ -35,6 +35,8 @@ QVariant LeaderboardModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> LeaderboardModel::roleNames() const {
-    return {{RankRole, "rank"},           {NameRole, "name"},         {LevelRole, "level"}, {LevelColorRole, "levelColor"},
-            {WeekRole, "weekText"},       {CurrentUserRole, "isCurrentUser"}, {DemoRole, "isDemo"}};
+    return {{RankRole, "rank"},     {NameRole, "name"},
+            {LevelRole, "level"},   {LevelColorRole, "levelColor"},
+            {WeekRole, "weekText"}, {CurrentUserRole, "isCurrentUser"},
+            {DemoRole, "isDemo"}};
 }

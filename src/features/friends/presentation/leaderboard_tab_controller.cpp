@@ -21,9 +21,7 @@ public:
             boards[1] = co_await std::move(regional);
             auto world = service->getWorldLeaderboard();
             boards[2] = co_await std::move(world);
-        } catch (...) {
-            error = std::current_exception();
-        }
+        } catch (...) { error = std::current_exception(); }
         if (!tab) co_return;
         tab->running_ = false;
         tab->loading_ = false;
@@ -41,10 +39,13 @@ LeaderboardTabController::LeaderboardTabController(QObject* parent) : QObject(pa
 
 LeaderboardTabController::~LeaderboardTabController() = default;
 
-void LeaderboardTabController::setService(std::shared_ptr<LeaderboardService> service) { service_ = std::move(service); }
+void LeaderboardTabController::setService(std::shared_ptr<LeaderboardService> service) {
+    service_ = std::move(service);
+}
 
 void LeaderboardTabController::componentComplete() {
-    if (!service_ && serviceLocator().isRegistered<LeaderboardService>()) service_ = serviceLocator().get<LeaderboardService>();
+    if (!service_ && serviceLocator().isRegistered<LeaderboardService>())
+        service_ = serviceLocator().get<LeaderboardService>();
     load();
 }
 

@@ -39,9 +39,7 @@ public:
                 auto days = tracker->getCurrentStreak();
                 streak = co_await std::move(days);
             }
-        } catch (...) {
-            error = std::current_exception();
-        }
+        } catch (...) { error = std::current_exception(); }
         if (!screen || screen->generation_ != generation) co_return;
         if (error) {
             screen->status_ = QStringLiteral("error");
@@ -66,8 +64,10 @@ ActivityLogController::ActivityLogController(QObject* parent) : QObject(parent) 
 
 ActivityLogController::~ActivityLogController() = default;
 
-void ActivityLogController::setDependencies(std::shared_ptr<AppDatabase> database, std::shared_ptr<StatsTracker> tracker,
-                                            std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<Clock> clock) {
+void ActivityLogController::setDependencies(std::shared_ptr<AppDatabase> database,
+                                            std::shared_ptr<StatsTracker> tracker,
+                                            std::shared_ptr<PreferencesStore> preferences,
+                                            std::shared_ptr<Clock> clock) {
     database_ = std::move(database);
     tracker_ = std::move(tracker);
     preferences_ = std::move(preferences);
@@ -96,8 +96,7 @@ void ActivityLogController::load() {
         status_ = QStringLiteral("loading");
         Q_EMIT changed();
     }
-    const QSet<QString> excluded =
-        preferences_ ? ExcludedCategories::current(*preferences_).locked() : QSet<QString>();
+    const QSet<QString> excluded = preferences_ ? ExcludedCategories::current(*preferences_).locked() : QSet<QString>();
     if (!demo_ && preferences_) demo_ = std::make_shared<DemoCheck>(database_, preferences_);
     launchGuarded(ActivityLogTasks::load(QPointer(this), ++generation_, database_, tracker_, excluded, demo_,
                                          preferences_, clock_->now()));

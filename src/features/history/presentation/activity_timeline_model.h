@@ -20,13 +20,13 @@ public:
         LabelRole,                   // header: the group's label; entry: the name
         TotalRole,                   // header: the group's watched time
         TypeRole,
-        TypeColorRole,               // empty: the muted text colour
+        TypeColorRole, // empty: the muted text colour
         BadgeRole,
         ImageRole,
-        SquareRole,                  // a channel's logo is square, covers are posters
+        SquareRole, // a channel's logo is square, covers are posters
         WatchedAtRole,
-        DurationRole,                // empty when no watched seconds
-        ProgressRole,                // 0 when no progress line
+        DurationRole, // empty when no watched seconds
+        ProgressRole, // 0 when no progress line
         ProgressTextRole,
         LastRole,
     };

@@ -14,7 +14,10 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> HistoryListModel::roleNames() const {
-    return {{IdRole, "itemId"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {ImageRole, "imageUrl"},
+    return {{IdRole, "itemId"},
+            {TitleRole, "title"},
+            {SubtitleRole, "subtitle"},
+            {ImageRole, "imageUrl"},
             {ProgressRole, "progress"}};
 }
 

@@ -50,8 +50,13 @@ QList<HistoryRow> movieRows(const QList<VodItemData>& movies) {
         args.vodId = v.id;
         args.startPosition = int(std::clamp<qint64>(v.lastPosition, 0, std::numeric_limits<int>::max()));
         args.categoryId = v.categoryId;
-        rows.append({v.id, v.name, HistoryFormat::position(v.lastPosition, v.durationSecs), orEmpty(v.coverUrl),
-                     HistoryFormat::progress(v.lastPosition, v.durationSecs), args, {}});
+        rows.append({v.id,
+                     v.name,
+                     HistoryFormat::position(v.lastPosition, v.durationSecs),
+                     orEmpty(v.coverUrl),
+                     HistoryFormat::progress(v.lastPosition, v.durationSecs),
+                     args,
+                     {}});
     }
     return rows;
 }
@@ -160,10 +165,8 @@ void HistoryScreenController::follow(bool demo) {
         const DemoHistory history(preferences_);
         if (currentTab_ == 0)
             model->setRows(channelRows(history.recentChannels(kChannelLimit, excluded()), clock_->now(), *S::of()));
-        else if (currentTab_ == 1)
-            model->setRows(movieRows(history.moviesInProgress(0, excluded())));
-        else
-            model->setRows(seriesRows(history.recentSeries(excluded()), clock_->now(), *S::of()));
+        else if (currentTab_ == 1) model->setRows(movieRows(history.moviesInProgress(0, excluded())));
+        else model->setRows(seriesRows(history.recentSeries(excluded()), clock_->now(), *S::of()));
         return;
     }
     // An error with no list shows the tab's empty state.
@@ -171,19 +174,27 @@ void HistoryScreenController::follow(bool demo) {
     switch (currentTab_) {
     case 0:
         subscription_ = database_->watchRecentChannels(kChannelLimit, excluded())
-                            .listen(this, [this, model](const QList<ChannelData>& rows) {
-                                model->setRows(channelRows(rows, clock_->now(), *S::of()));
-                            }, onError);
+                            .listen(
+                                this,
+                                [this, model](const QList<ChannelData>& rows) {
+                                    model->setRows(channelRows(rows, clock_->now(), *S::of()));
+                                },
+                                onError);
         break;
     case 1:
-        subscription_ = database_->watchRecentVod(excluded()).listen(
-            this, [model](const QList<VodItemData>& rows) { model->setRows(movieRows(rows)); }, onError);
+        subscription_ =
+            database_->watchRecentVod(excluded())
+                .listen(
+                    this, [model](const QList<VodItemData>& rows) { model->setRows(movieRows(rows)); }, onError);
         break;
     default:
         subscription_ = database_->watchRecentSeries(excluded())
-                            .listen(this, [this, model](const QList<SeriesItemData>& rows) {
-                                model->setRows(seriesRows(rows, clock_->now(), *S::of()));
-                            }, onError);
+                            .listen(
+                                this,
+                                [this, model](const QList<SeriesItemData>& rows) {
+                                    model->setRows(seriesRows(rows, clock_->now(), *S::of()));
+                                },
+                                onError);
         break;
     }
 }

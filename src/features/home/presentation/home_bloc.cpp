@@ -70,8 +70,12 @@ HomeBloc::HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<Prefer
 HomeBloc::HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
                    RecommendationSource recommendations, std::shared_ptr<SubProfileService> subProfiles,
                    std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series, QObject* parent)
-    : QObject(parent), database_(std::move(database)), preferences_(std::move(preferences)),
-      recommend_(std::move(recommendations)), subProfiles_(std::move(subProfiles)), vod_(std::move(vod)),
+    : QObject(parent),
+      database_(std::move(database)),
+      preferences_(std::move(preferences)),
+      recommend_(std::move(recommendations)),
+      subProfiles_(std::move(subProfiles)),
+      vod_(std::move(vod)),
       series_(std::move(series)) {
     // What the lock hides changes what every list may show: start over with the new excluded set.
     connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] {
@@ -117,9 +121,7 @@ QCoro::Task<> HomeBloc::onStarted() {
             demo = profile && DemoData::isDemoAddress(profile->url);
         }
         if (preferences) excluded = ExcludedCategories::current(*preferences).all();
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
     if (!*alive || generation != generation_) co_return;
     if (error) {
         fail(error);
@@ -132,9 +134,7 @@ QCoro::Task<> HomeBloc::onStarted() {
             const QList<Category> movieCategories = co_await vod->getCategories();
             const QList<Category> seriesCategories = co_await series->getCategories();
             preferred = GenreMatcher::matchCategories(genres, categoryPairs(movieCategories, seriesCategories));
-        } catch (...) {
-            preferred.clear();
-        }
+        } catch (...) { preferred.clear(); }
         if (!*alive || generation != generation_) co_return;
     }
 
@@ -170,14 +170,15 @@ void HomeBloc::follow(quint64 generation) {
             publish();
         },
         onError);
-    channelsSubscription_ = database_->watchRecentChannels(kRecentChannelsCap, excluded_).listen(
-        this,
-        [this, generation](const QList<ChannelData>& rows) {
-            if (generation != generation_) return;
-            channels_ = rows;
-            publish();
-        },
-        onError);
+    channelsSubscription_ = database_->watchRecentChannels(kRecentChannelsCap, excluded_)
+                                .listen(
+                                    this,
+                                    [this, generation](const QList<ChannelData>& rows) {
+                                        if (generation != generation_) return;
+                                        channels_ = rows;
+                                        publish();
+                                    },
+                                    onError);
 }
 
 void HomeBloc::publish() {

@@ -36,8 +36,7 @@ public:
     static constexpr double kFeaturedMinRating = 7.0;
 
     // The recommendation rows for (excluded category ids, preferred category ids).
-    using RecommendationSource =
-        std::function<QCoro::Task<QList<RecommendationSection>>(QSet<QString>, QStringList)>;
+    using RecommendationSource = std::function<QCoro::Task<QList<RecommendationSection>>(QSet<QString>, QStringList)>;
 
     HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
              std::shared_ptr<RecommendationEngine> engine, std::shared_ptr<SubProfileService> subProfiles,

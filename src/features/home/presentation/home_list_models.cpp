@@ -45,7 +45,10 @@ QVariant HomeVodListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> HomeVodListModel::roleNames() const {
-    return {{ItemIdRole, "itemId"}, {NameRole, "name"}, {CoverUrlRole, "coverUrl"}, {ProgressRole, "progress"},
+    return {{ItemIdRole, "itemId"},
+            {NameRole, "name"},
+            {CoverUrlRole, "coverUrl"},
+            {ProgressRole, "progress"},
             {RatingTextRole, "ratingText"}};
 }
 
@@ -113,9 +116,7 @@ QVariant HomeChannelListModel::playerArgs(int row) const {
 
 void HomeSeriesListModel::setItems(const QList<Series>& items) { replaceRows(items_, items); }
 
-int HomeSeriesListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(items_.size());
-}
+int HomeSeriesListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
 
 QVariant HomeSeriesListModel::data(const QModelIndex& index, int role) const {
     const Series* row = rowOf(items_, index);

@@ -59,9 +59,10 @@ void HomeScreenController::componentComplete() {
         } catch (const std::exception& e) {
             klog::line(QStringLiteral("[HOME] Controller unavailable: ") + QString::fromUtf8(e.what()));
         }
-        setDependencies(bloc, locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system(),
-                        [](QString id) { reportAchievementEvent(achievementTrackerOf(serviceLocator()), id); },
-                        locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr);
+        setDependencies(
+            bloc, locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system(),
+            [](QString id) { reportAchievementEvent(achievementTrackerOf(serviceLocator()), id); },
+            locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr);
         warmupDns();
     }
     if (!filtering_) {
@@ -87,9 +88,7 @@ bool HomeScreenController::isEmpty() const {
     return continueWatching_.count() == 0 && recentChannels_.count() == 0 && featuredVod_.count() == 0;
 }
 
-QString HomeScreenController::title() const {
-    return QString::fromLatin1(leetTime_ ? kLeetTitle : kProductTitle);
-}
+QString HomeScreenController::title() const { return QString::fromLatin1(leetTime_ ? kLeetTitle : kProductTitle); }
 
 void HomeScreenController::setKeyScope(QQuickItem* item) {
     if (keyScope_ == item) return;
@@ -189,9 +188,7 @@ QCoro::Task<> HomeScreenController::checkChangelog() {
     bool due = false;
     try {
         due = co_await ChangelogService::shouldShowChangelog(preferences);
-    } catch (...) {
-        co_return;
-    }
+    } catch (...) { co_return; }
     if (!due || !*alive || !shown_) co_return;
     co_await clock->delay(std::chrono::milliseconds(kChangelogDelayMs));
     if (!*alive || !shown_) co_return;

@@ -24,8 +24,9 @@ QString HomeState::toString() const {
     }
     QStringList sections;
     for (const auto& section : recommendations_) sections << sectionText(section);
-    return QStringLiteral("HomeState.ready(isDemoMode: ") + (isDemoMode_ ? QStringLiteral("true") : QStringLiteral("false")) +
-           QStringLiteral(", continueWatching: ") + listText(continueWatching_) + QStringLiteral(", recentChannels: ") +
-           listText(recentChannels_) + QStringLiteral(", featuredVod: ") + listText(featuredVod_) +
-           QStringLiteral(", recommendations: [") + sections.join(QStringLiteral(", ")) + QStringLiteral("])");
+    return QStringLiteral("HomeState.ready(isDemoMode: ") +
+           (isDemoMode_ ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(", continueWatching: ") +
+           listText(continueWatching_) + QStringLiteral(", recentChannels: ") + listText(recentChannels_) +
+           QStringLiteral(", featuredVod: ") + listText(featuredVod_) + QStringLiteral(", recommendations: [") +
+           sections.join(QStringLiteral(", ")) + QStringLiteral("])");
 }

@@ -87,9 +87,7 @@ QCoro::Task<> HomeTilesController::loadChallenges() {
     try {
         co_await service->ensureChallengesGenerated();
         challenges = co_await service->watchDailyChallenges().first();
-    } catch (...) {
-        co_return;
-    }
+    } catch (...) { co_return; }
     if (!*alive) co_return;
     const auto texts = S::of();
     challengeRows_.clear();
@@ -106,9 +104,7 @@ QCoro::Task<> HomeTilesController::loadSeason() {
     SeasonProgress progress;
     try {
         progress = co_await service->getProgress();
-    } catch (...) {
-        co_return;
-    }
+    } catch (...) { co_return; }
     if (!*alive) co_return;
     seasonTier_ = progress.currentTier;
     seasonFraction_ = SeasonService::progressFraction(progress);

@@ -14,12 +14,18 @@ QString leetify(const QString& text, bool leet) {
     QString out = text;
     for (QChar& c : out) {
         switch (c.unicode()) {
-        case 'a': case 'A': c = QLatin1Char('4'); break;
-        case 'e': case 'E': c = QLatin1Char('3'); break;
-        case 'i': case 'I': c = QLatin1Char('1'); break;
-        case 'o': case 'O': c = QLatin1Char('0'); break;
-        case 's': case 'S': c = QLatin1Char('5'); break;
-        case 't': case 'T': c = QLatin1Char('7'); break;
+        case 'a':
+        case 'A': c = QLatin1Char('4'); break;
+        case 'e':
+        case 'E': c = QLatin1Char('3'); break;
+        case 'i':
+        case 'I': c = QLatin1Char('1'); break;
+        case 'o':
+        case 'O': c = QLatin1Char('0'); break;
+        case 's':
+        case 'S': c = QLatin1Char('5'); break;
+        case 't':
+        case 'T': c = QLatin1Char('7'); break;
         default: break;
         }
     }

@@ -40,7 +40,8 @@ ChannelModel ChannelModel::fromJson(const RecordFields& json) {
     m.categoryId = anyAsText(json, QLatin1StringView("category_id"));
     m.num = integerOrZero(json, QLatin1StringView("num"));
     m.streamUrl = optionalText(json, QLatin1StringView("stream_url"));
-    if (m.streamUrl) playable(*m.streamUrl, QLatin1StringView("stream_url"), json.value(QLatin1StringView("stream_url")));
+    if (m.streamUrl)
+        playable(*m.streamUrl, QLatin1StringView("stream_url"), json.value(QLatin1StringView("stream_url")));
     return m;
 }
 
@@ -62,7 +63,8 @@ ChannelModel ChannelModel::fromStalker(const RecordFields& json) {
 
 ChannelModel ChannelModel::fromFastOgt(const RecordFields& json) {
     ChannelModel m;
-    m.streamId = ownId(json, json.contains(QLatin1StringView("stream_id")) ? QLatin1StringView("stream_id") : QLatin1StringView("id"));
+    m.streamId = ownId(json, json.contains(QLatin1StringView("stream_id")) ? QLatin1StringView("stream_id")
+                                                                           : QLatin1StringView("id"));
     m.name = shownName(json, QLatin1StringView("name"), m.streamId);
     m.streamIcon = nonEmptyText(json, QLatin1StringView("icon"));
     m.categoryId = anyAsText(json, QLatin1StringView("category_id"));

@@ -132,8 +132,7 @@ std::optional<ChannelsCompanion> LiveLocalDatasource::rowFor(const ChannelModel&
     std::optional<QString> address;
     if (model.streamUrl)
         address = StreamUrlBuilder::stripOwnCredentials(*model.streamUrl, serverAddress, username, password);
-    else
-        address = StreamUrlBuilder::storedLive(serverAddress, model.streamId);
+    else address = StreamUrlBuilder::storedLive(serverAddress, model.streamId);
     if (!address) return std::nullopt;
     return ChannelsCompanion::insert(model.streamId, model.name, *address, model.categoryId,
                                      Value<std::optional<QString>>(model.streamIcon),
@@ -151,7 +150,8 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QS
 
 QCoro::Task<> LiveLocalDatasource::saveChannels(std::shared_ptr<RecordChunks<ChannelModel>> channels,
                                                 QString serverAddress, QString username, QString password,
-                                                catalogue_digest::Stamp stamp, std::shared_ptr<RefreshProgress> progress,
+                                                catalogue_digest::Stamp stamp,
+                                                std::shared_ptr<RefreshProgress> progress,
                                                 std::optional<QString> replacedCategory) {
     if (channels->size() > stageChunk_)
         return logWithheld(saveStaged(database_, stageChunk_, std::move(channels), std::move(serverAddress),
@@ -160,28 +160,27 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(std::shared_ptr<RecordChunks<Cha
     // Each record and row is made on the worker as it is written: a large catalogue never waits on the UI
     // thread and never sits in memory a second time as rows. (Not a coroutine: its arguments go straight
     // into the job.)
-    return logWithheld(database_->batch(
-        [records = std::move(channels), serverAddress = std::move(serverAddress), username = std::move(username),
-         password = std::move(password), stamp = std::move(stamp), progress = std::move(progress),
-         replacedCategory = std::move(replacedCategory)](DatabaseConnection& c) {
-            const QList<ChannelModel> channels = records->read(0, records->size());
-            records->finish();
-            qsizetype withheld = 0;
-            qsizetype done = 0;
-            search_index::bulkWrite(c, "channels", channels.size(), [&] {
-                if (replacedCategory) dropUnlisted(c, *replacedCategory, channels);
-                for (const ChannelModel& model : channels) {
-                    if (const auto row = rowFor(model, serverAddress, username, password))
-                        c.insert(*row, DatabaseConnection::InsertMode::Upsert);
-                    else
-                        ++withheld;
-                    if (++done % kStoredStep == 0) RefreshProgress::storedFromWorker(progress, done - withheld);
-                }
-            });
-            RefreshProgress::storedFromWorker(progress, done - withheld);
-            catalogue_digest::afterWrite(c, "channels", channels.size(), stamp);
-            return withheld;
-        }));
+    return logWithheld(database_->batch([records = std::move(channels), serverAddress = std::move(serverAddress),
+                                         username = std::move(username), password = std::move(password),
+                                         stamp = std::move(stamp), progress = std::move(progress),
+                                         replacedCategory = std::move(replacedCategory)](DatabaseConnection& c) {
+        const QList<ChannelModel> channels = records->read(0, records->size());
+        records->finish();
+        qsizetype withheld = 0;
+        qsizetype done = 0;
+        search_index::bulkWrite(c, "channels", channels.size(), [&] {
+            if (replacedCategory) dropUnlisted(c, *replacedCategory, channels);
+            for (const ChannelModel& model : channels) {
+                if (const auto row = rowFor(model, serverAddress, username, password))
+                    c.insert(*row, DatabaseConnection::InsertMode::Upsert);
+                else ++withheld;
+                if (++done % kStoredStep == 0) RefreshProgress::storedFromWorker(progress, done - withheld);
+            }
+        });
+        RefreshProgress::storedFromWorker(progress, done - withheld);
+        catalogue_digest::afterWrite(c, "channels", channels.size(), stamp);
+        return withheld;
+    }));
 }
 
 // A long list goes in one chunk of rows a transaction, so the writer serves the other catalogues' writes (a
@@ -195,8 +194,7 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(std::shared_ptr<RecordChunks<Cha
 // Each chunk's records are read in its job, on the writer's thread, and are gone with it.
 QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDatabase> database, qsizetype chunk,
                                                        std::shared_ptr<RecordChunks<ChannelModel>> list,
-                                                       QString serverAddress,
-                                                       QString username, QString password,
+                                                       QString serverAddress, QString username, QString password,
                                                        catalogue_digest::Stamp stamp,
                                                        std::shared_ptr<RefreshProgress> progress,
                                                        std::optional<QString> replacedCategory) {
@@ -268,45 +266,44 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
             freed_memory::release();
             co_return *withheld;
         }
-        auto move = database->batch([db, staging, list, count, records, stamp, replacedCategory, serverAddress, username,
-                                     password, staged, generation = first->generation](DatabaseConnection& c) {
-            if (db->writeGeneration(tables::channels) != generation) {
-                // The channels were written since they were read: what was left out as unchanged may have
-                // changed since, so every record is staged as a row-by-row refresh would write it.
+        auto move =
+            database->batch([db, staging, list, count, records, stamp, replacedCategory, serverAddress, username,
+                             password, staged, generation = first->generation](DatabaseConnection& c) {
+                if (db->writeGeneration(tables::channels) != generation) {
+                    // The channels were written since they were read: what was left out as unchanged may have
+                    // changed since, so every record is staged as a row-by-row refresh would write it.
+                    c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
+                    *staged = 0;
+                    for (const ChannelModel& model : list->read(0, count))
+                        if (const auto row = rowFor(model, serverAddress, username, password)) {
+                            stage(c, staging, *row);
+                            ++*staged;
+                        }
+                }
+                search_index::bulkWrite(c, "channels", *staged, [&] {
+                    if (replacedCategory) dropUnlisted(c, *replacedCategory, list->read(0, count));
+                    // In the answer's order, so a repeated id ends as its last record, as row by row.
+                    c.execute("INSERT INTO channels (id, name, stream_url, logo_url, category_id, epg_channel_id) "
+                              "SELECT id, name, stream_url, logo_url, category_id, epg_channel_id "
+                              "FROM temp.incoming_channels WHERE staging = ? ORDER BY rowid "
+                              "ON CONFLICT(id) DO UPDATE SET name = excluded.name, stream_url = excluded.stream_url, "
+                              "logo_url = excluded.logo_url, category_id = excluded.category_id, "
+                              "epg_channel_id = excluded.epg_channel_id "
+                              // Unchanged channels are not written again: no page, index entry or trigger for them.
+                              "WHERE name IS NOT excluded.name OR stream_url IS NOT excluded.stream_url OR "
+                              "logo_url IS NOT excluded.logo_url OR category_id IS NOT excluded.category_id OR "
+                              "epg_channel_id IS NOT excluded.epg_channel_id",
+                              {staging}, tableBit(tables::channels));
+                });
+                catalogue_digest::afterWrite(c, "channels", *records, stamp);
                 c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
-                *staged = 0;
-                for (const ChannelModel& model : list->read(0, count))
-                    if (const auto row = rowFor(model, serverAddress, username, password)) {
-                        stage(c, staging, *row);
-                        ++*staged;
-                    }
-            }
-            search_index::bulkWrite(c, "channels", *staged, [&] {
-                if (replacedCategory) dropUnlisted(c, *replacedCategory, list->read(0, count));
-                // In the answer's order, so a repeated id ends as its last record, as row by row.
-                c.execute("INSERT INTO channels (id, name, stream_url, logo_url, category_id, epg_channel_id) "
-                          "SELECT id, name, stream_url, logo_url, category_id, epg_channel_id "
-                          "FROM temp.incoming_channels WHERE staging = ? ORDER BY rowid "
-                          "ON CONFLICT(id) DO UPDATE SET name = excluded.name, stream_url = excluded.stream_url, "
-                          "logo_url = excluded.logo_url, category_id = excluded.category_id, "
-                          "epg_channel_id = excluded.epg_channel_id "
-                          // Unchanged channels are not written again: no page, index entry or trigger for them.
-                          "WHERE name IS NOT excluded.name OR stream_url IS NOT excluded.stream_url OR "
-                          "logo_url IS NOT excluded.logo_url OR category_id IS NOT excluded.category_id OR "
-                          "epg_channel_id IS NOT excluded.epg_channel_id",
-                          {staging}, tableBit(tables::channels));
             });
-            catalogue_digest::afterWrite(c, "channels", *records, stamp);
-            c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
-        });
         list.reset();
         stored.reset();
         co_await move;
         freed_memory::release();
         co_return *withheld;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
     // A first load that failed leaves the table empty as it found it (its index rebuilt, empty); a refresh over
     // stored channels only drops what it staged.
     const bool inPlace = first && first->inPlace;
@@ -337,7 +334,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
 }
 
 QCoro::Task<QList<ChannelData>> LiveLocalDatasource::getChannelsPaginated(std::optional<QString> categoryId,
-                                                                         qint64 offset, QSet<QString> excluded) {
+                                                                          qint64 offset, QSet<QString> excluded) {
     return database_->getChannelsPaginated(std::move(categoryId), offset, std::move(excluded));
 }
 
@@ -350,7 +347,7 @@ QCoro::Task<QStringList> LiveLocalDatasource::getChannelCategoryIds(QSet<QString
 }
 
 QCoro::Task<QList<ChannelData>> LiveLocalDatasource::getFirstChannels(std::optional<QString> categoryId, qint64 limit,
-                                                                       QSet<QString> excluded) {
+                                                                      QSet<QString> excluded) {
     return database_->getFirstChannels(std::move(categoryId), limit, std::move(excluded));
 }
 

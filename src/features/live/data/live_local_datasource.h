@@ -66,9 +66,8 @@ public:
 private:
     static QCoro::Task<qsizetype> saveStaged(std::shared_ptr<AppDatabase> database, qsizetype chunk,
                                              std::shared_ptr<RecordChunks<ChannelModel>> channels,
-                                             QString serverAddress, QString username,
-                                             QString password, catalogue_digest::Stamp stamp,
-                                             std::shared_ptr<RefreshProgress> progress,
+                                             QString serverAddress, QString username, QString password,
+                                             catalogue_digest::Stamp stamp, std::shared_ptr<RefreshProgress> progress,
                                              std::optional<QString> replacedCategory);
 
     std::shared_ptr<AppDatabase> database_;

@@ -47,7 +47,8 @@ QList<ChannelModel> LiveRemoteDatasource::playlistChannels(const QList<M3uEntry>
     return out;
 }
 
-LiveRemoteDatasource::LiveRemoteDatasource(std::shared_ptr<HttpClient> http, std::shared_ptr<ActiveProfileProvider> profiles,
+LiveRemoteDatasource::LiveRemoteDatasource(std::shared_ptr<HttpClient> http,
+                                           std::shared_ptr<ActiveProfileProvider> profiles,
                                            std::shared_ptr<ProviderService> providers)
     : http_(std::move(http)), profiles_(std::move(profiles)), providers_(std::move(providers)) {}
 
@@ -56,7 +57,8 @@ QCoro::Task<bool> LiveRemoteDatasource::isDemo() {
     co_return DemoData::isDemoAddress(profile.url);
 }
 
-QCoro::Task<QList<Channel>> LiveRemoteDatasource::getDemoChannels(std::optional<QString> categoryId, QSet<QString> excluded) {
+QCoro::Task<QList<Channel>> LiveRemoteDatasource::getDemoChannels(std::optional<QString> categoryId,
+                                                                  QSet<QString> excluded) {
     co_return DemoData::liveChannelsOf(categoryId, excluded);
 }
 
@@ -117,8 +119,10 @@ QCoro::Task<QList<ChannelModel>> LiveRemoteDatasource::getChannels(std::optional
     }
     const QJsonArray list = co_await provider->getLiveStreams(categoryId);
     switch (kind) {
-    case ProviderType::stalker: co_return co_await xtream_catalogue::readRecordsOffThread(list, &ChannelModel::fromStalker, kTag);
-    case ProviderType::fastogt: co_return co_await xtream_catalogue::readRecordsOffThread(list, &ChannelModel::fromFastOgt, kTag);
+    case ProviderType::stalker:
+        co_return co_await xtream_catalogue::readRecordsOffThread(list, &ChannelModel::fromStalker, kTag);
+    case ProviderType::fastogt:
+        co_return co_await xtream_catalogue::readRecordsOffThread(list, &ChannelModel::fromFastOgt, kTag);
     default: co_return co_await xtream_catalogue::readRecordsOffThread(list, &ChannelModel::fromJson, kTag);
     }
 }

@@ -37,9 +37,7 @@ QCoro::Task<QList<Channel>> firstChannels(QueryStream<QList<ChannelData>> rows, 
     } catch (const HttpFailure& failure) {
         if (failure.cause) throwAsFailure(failure.cause, OtherErrors::Rethrow);
         throw;
-    } catch (...) {
-        throwAsFailure(std::current_exception(), OtherErrors::Rethrow);
-    }
+    } catch (...) { throwAsFailure(std::current_exception(), OtherErrors::Rethrow); }
 }
 
 QByteArray digestOf(const QList<ChannelModel>& models, const QStringList& context) {
@@ -57,9 +55,8 @@ QByteArray digestOf(const QList<ChannelModel>& models, const QStringList& contex
 }
 
 QCoro::Task<QByteArray> digestOffThread(QList<ChannelModel> models, QStringList context) {
-    auto future = QtConcurrent::run([models = std::move(models), context = std::move(context)] {
-        return digestOf(models, context);
-    });
+    auto future = QtConcurrent::run(
+        [models = std::move(models), context = std::move(context)] { return digestOf(models, context); });
     const QByteArray digest = co_await future;
     co_return digest;
 }
@@ -78,8 +75,12 @@ LiveRepositoryImpl::LiveRepositoryImpl(std::shared_ptr<LiveRemoteDatasource> rem
                                        std::shared_ptr<ActiveProfileProvider> profiles,
                                        std::shared_ptr<AppDatabase> database,
                                        std::shared_ptr<PreferencesStore> preferences)
-    : remote_(std::move(remote)), local_(std::move(local)), profiles_(std::move(profiles)), database_(std::move(database)),
-      demoFavorites_(std::move(preferences)), progress_(std::make_shared<RefreshProgress>()) {}
+    : remote_(std::move(remote)),
+      local_(std::move(local)),
+      profiles_(std::move(profiles)),
+      database_(std::move(database)),
+      demoFavorites_(std::move(preferences)),
+      progress_(std::make_shared<RefreshProgress>()) {}
 
 // The demo test is awaited into a named value: GCC 12 resumes a dangling frame after `if (co_await ...)`
 // followed by a co_return.
@@ -92,9 +93,7 @@ QCoro::Task<QList<Category>> LiveRepositoryImpl::getCategories() {
         out.reserve(models.size());
         for (const CategoryModel& m : models) out.append(CategoryModelMapper::toDomain(m));
         co_return out;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
     rethrowAsFailure(error);
 }
 
@@ -104,7 +103,8 @@ QCoro::Task<QList<Channel>> LiveRepositoryImpl::getChannelsPaginated(std::option
     Q_UNUSED(limit);
     if (const bool demo = co_await remote_->isDemo(); demo)
         co_return demoFavorites_.applied(DemoData::liveChannelsPage(categoryId, offset, excluded));
-    const QList<ChannelData> page = co_await local_->getChannelsPaginated(std::move(categoryId), offset, std::move(excluded));
+    const QList<ChannelData> page =
+        co_await local_->getChannelsPaginated(std::move(categoryId), offset, std::move(excluded));
     co_return channelsFromRows(page);
 }
 
@@ -123,7 +123,8 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
             // The answer is compared with the last one written before it is read: the same bytes again
             // have nothing to change, and cost neither a reading nor a write.
             QByteArray body = co_await remote_->xtreamStreamsBody(profile, categoryId, progress_);
-            const QStringList context = catalogue_digest::context(profile, QStringLiteral("get_live_streams"), categoryId);
+            const QStringList context =
+                catalogue_digest::context(profile, QStringLiteral("get_live_streams"), categoryId);
             auto hashing = catalogue_digest::ofOffThread(body, context);
             digest = co_await hashing;
             auto lookup = catalogue_digest::isStored(database_, "channels", profile.id, digest);
@@ -161,9 +162,7 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
                                            std::move(stamp), progress_, std::move(replaced));
         co_await saving;
         co_return;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
     rethrowAsFailure(error);
 }
 
@@ -175,9 +174,11 @@ QCoro::Task<ChannelListStream> LiveRepositoryImpl::watchChannels(std::optional<Q
     const QueryStream<QList<ChannelData>> rows = local_->watchChannels();
     ChannelListStream stream;
     stream.first = [rows, demo] { return firstChannels(rows, demo); };
-    stream.listen = [rows, demo](QObject* context, ChannelListStream::OnData onData, ChannelListStream::OnError onError) {
+    stream.listen = [rows, demo](QObject* context, ChannelListStream::OnData onData,
+                                 ChannelListStream::OnError onError) {
         auto subscription = std::make_shared<Subscription>(rows.listen(
-            context, [onData = std::move(onData), demo](const QList<ChannelData>& list) { onData(delivered(list, demo)); },
+            context,
+            [onData = std::move(onData), demo](const QList<ChannelData>& list) { onData(delivered(list, demo)); },
             std::move(onError)));
         return std::function<void()>([subscription] { subscription->cancel(); });
     };
@@ -220,6 +221,7 @@ QCoro::Task<QList<Channel>> LiveRepositoryImpl::getFirstChannels(std::optional<Q
                                                                  QSet<QString> excluded) {
     if (const bool demo = co_await remote_->isDemo(); demo)
         co_return demoFavorites_.applied(DemoData::liveChannelsOf(categoryId, excluded).mid(0, std::max(limit, 0)));
-    const QList<ChannelData> rows = co_await local_->getFirstChannels(std::move(categoryId), limit, std::move(excluded));
+    const QList<ChannelData> rows =
+        co_await local_->getFirstChannels(std::move(categoryId), limit, std::move(excluded));
     co_return channelsFromRows(rows);
 }

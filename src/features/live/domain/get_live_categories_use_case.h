@@ -6,7 +6,8 @@
 
 class GetLiveCategoriesUseCase {
 public:
-    explicit GetLiveCategoriesUseCase(std::shared_ptr<LiveRepository> repository) : repository_(std::move(repository)) {}
+    explicit GetLiveCategoriesUseCase(std::shared_ptr<LiveRepository> repository)
+        : repository_(std::move(repository)) {}
     QCoro::Task<QList<Category>> call() { return repository_->getCategories(); }
 
 private:

@@ -30,7 +30,7 @@ ChannelListModel::ChannelListModel(QObject* parent) : QAbstractListModel(parent)
 int ChannelListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QHash<int, QByteArray> ChannelListModel::roleNames() const {
-    return {{IdRole, "channelId"},       {NameRole, "name"},       {LogoRole, "logoUrl"}, {CategoryIdRole, "categoryId"},
+    return {{IdRole, "channelId"},        {NameRole, "name"},     {LogoRole, "logoUrl"}, {CategoryIdRole, "categoryId"},
             {FavoriteRole, "isFavorite"}, {HealthRole, "health"}, {FlagRole, "flag"}};
 }
 

@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-ChannelPickerController::ChannelPickerController(QObject* parent) : QObject(parent), model_(new ChannelListModel(this)) {}
+ChannelPickerController::ChannelPickerController(QObject* parent)
+    : QObject(parent), model_(new ChannelListModel(this)) {}
 
 ChannelPickerController::~ChannelPickerController() = default;
 
@@ -76,7 +77,8 @@ void ChannelPickerController::save() {
     QJsonArray array;
     for (const QString& id : ids()) array.append(id);
     if (const auto prefs = preferences())
-        prefs->setString(QString::fromLatin1(kOrderKey), QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+        prefs->setString(QString::fromLatin1(kOrderKey),
+                         QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
     setChanged(false);
     Q_EMIT notice(S::of()->orderSaved(), QStringLiteral("success"), 1000);
 }

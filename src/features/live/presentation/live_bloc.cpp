@@ -36,7 +36,9 @@ QCoro::Task<> warmUp(std::shared_ptr<ZappingService> zapping) { co_await zapping
 } // namespace
 
 LiveBloc::LiveBloc(Dependencies dependencies, QObject* parent)
-    : QObject(parent), deps_(std::move(dependencies)), search_(deps_.clock ? deps_.clock : Clock::system(), kSearchDebounce) {
+    : QObject(parent),
+      deps_(std::move(dependencies)),
+      search_(deps_.clock ? deps_.clock : Clock::system(), kSearchDebounce) {
     connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] { onLockChanged(); });
 }
 
@@ -53,7 +55,8 @@ void LiveBloc::add(LiveEvent event) {
     if (!*alive_) return;
     if (auto* searched = std::get_if<LiveSearched>(&event)) {
         // Called by the gate only while it (and so this controller) exists; the handler checks `alive` itself.
-        search_.add([this, query = searched->query](DebouncedLatest::Latest latest) { return onSearched(query, latest); });
+        search_.add(
+            [this, query = searched->query](DebouncedLatest::Latest latest) { return onSearched(query, latest); });
         return;
     }
     run(std::move(event));

@@ -41,8 +41,9 @@ bool LiveScreen::hasBloc() { return slot() != nullptr; }
 
 std::shared_ptr<LiveBloc> LiveScreen::buildBloc(ServiceLocator& locator) {
     return std::make_shared<LiveBloc>(LiveBloc::Dependencies{
-        locator.get<GetLiveCategoriesUseCase>(), locator.get<GetLiveChannelsUseCase>(), locator.get<StreamHealthChecker>(),
-        locator.get<SearchChannelsUseCase>(), locator.get<ToggleFavoriteUseCase>(), locator.get<PreferencesStore>(),
+        locator.get<GetLiveCategoriesUseCase>(), locator.get<GetLiveChannelsUseCase>(),
+        locator.get<StreamHealthChecker>(), locator.get<SearchChannelsUseCase>(), locator.get<ToggleFavoriteUseCase>(),
+        locator.get<PreferencesStore>(),
         locator.isRegistered<ZappingService>() ? locator.get<ZappingService>() : nullptr, Clock::system()});
 }
 

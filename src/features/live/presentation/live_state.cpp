@@ -8,8 +8,8 @@
 
 namespace {
 
-using DebugText::listText;
 using DebugText::boolText;
+using DebugText::listText;
 
 // Keys in order, so that equal maps read the same.
 QString mapText(const HealthMap& map) {

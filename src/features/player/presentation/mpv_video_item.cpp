@@ -99,7 +99,8 @@ private:
 
 } // namespace
 
-MpvVideoItem::MpvVideoItem(QQuickItem* parent) : QQuickFramebufferObject(parent), link_(std::make_shared<MpvRenderLink>()) {
+MpvVideoItem::MpvVideoItem(QQuickItem* parent)
+    : QQuickFramebufferObject(parent), link_(std::make_shared<MpvRenderLink>()) {
     link_->item = this;
 }
 

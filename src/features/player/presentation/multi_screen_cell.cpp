@@ -33,9 +33,7 @@ QCoro::Task<> MultiScreenCell::open(Resolver resolve) {
     if (resolve) {
         try {
             address = co_await resolve(address);
-        } catch (...) {
-            address = args_.streamUrl;
-        }
+        } catch (...) { address = args_.streamUrl; }
     }
     if (!*alive || !engine_) co_return;
     if (!PlayableSchemes::isAllowed(address)) {

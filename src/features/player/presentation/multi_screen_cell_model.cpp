@@ -9,13 +9,10 @@ QVariant MultiScreenCellModel::data(const QModelIndex& index, int role) const {
     MultiScreenCell* cell = index.isValid() ? at(index.row()) : nullptr;
     if (!cell) return {};
     switch (role) {
-    case CellRole:
-        return QVariant::fromValue(static_cast<QObject*>(cell));
+    case CellRole: return QVariant::fromValue(static_cast<QObject*>(cell));
     case TitleRole:
-    case Qt::DisplayRole:
-        return cell->title();
-    default:
-        return {};
+    case Qt::DisplayRole: return cell->title();
+    default: return {};
     }
 }
 

@@ -36,9 +36,14 @@ MultiScreenController::Dependencies MultiScreenController::fromContainer(QObject
     Dependencies d;
     auto& locator = serviceLocator();
     if (locator.isRegistered<PlayerEngineFactory>()) d.engines = locator.get<PlayerEngineFactory>()->make;
-    else d.engines = [](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> { return std::make_unique<MpvPlayer>(config); };
+    else
+        d.engines = [](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> {
+            return std::make_unique<MpvPlayer>(config);
+        };
     if (locator.isRegistered<StreamResolver>()) {
-        d.resolve = [resolver = locator.get<StreamResolver>()](QString address) { return resolver->resolve(std::move(address)); };
+        d.resolve = [resolver = locator.get<StreamResolver>()](QString address) {
+            return resolver->resolve(std::move(address));
+        };
     }
     if (locator.isRegistered<LiveRepository>()) {
         d.categoryOf = [repository = locator.get<LiveRepository>()](QString channelId) {
@@ -69,12 +74,9 @@ int MultiScreenController::shownCount() const { return std::min(std::max(2, grid
 
 QString MultiScreenController::status() const {
     switch (status_) {
-    case Status::starting:
-        return QStringLiteral("starting");
-    case Status::ready:
-        return QStringLiteral("ready");
-    case Status::leaving:
-        break;
+    case Status::starting: return QStringLiteral("starting");
+    case Status::ready: return QStringLiteral("ready");
+    case Status::leaving: break;
     }
     return QStringLiteral("leaving");
 }
@@ -134,10 +136,8 @@ QCoro::Task<bool> MultiScreenController::entriesAllowed(QList<PlayerArgs> entrie
     bool accepted = false;
     try {
         accepted = co_await ask();
-    } catch (...) {
-        accepted = false;
-    }
-    co_return *alive && accepted;
+    } catch (...) { accepted = false; }
+    co_return *alive&& accepted;
 }
 
 void MultiScreenController::leave(const QString& message) {
@@ -145,11 +145,13 @@ void MultiScreenController::leave(const QString& message) {
     Q_EMIT changed();
     // After the screen that made this controller is complete: going back while it is being built would
     // pull it down under its own creation.
-    QMetaObject::invokeMethod(this, [this, message] { Q_EMIT leaveRequested(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { Q_EMIT leaveRequested(message); }, Qt::QueuedConnection);
 }
 
 MultiScreenCell* MultiScreenController::makeCell(const PlayerArgs& entry) {
-    std::unique_ptr<PlayerEngine> engine = deps_.engines ? deps_.engines(PlayerManager::defaultEngineConfig()) : nullptr;
+    std::unique_ptr<PlayerEngine> engine =
+        deps_.engines ? deps_.engines(PlayerManager::defaultEngineConfig()) : nullptr;
     return new MultiScreenCell(entry, std::move(engine), this);
 }
 
@@ -258,7 +260,8 @@ void MultiScreenController::replaceCellStream(int index, PlayerArgs entry) {
     Q_EMIT changed();
 }
 
-std::optional<PlayerArgs> MultiScreenController::typedEntry(const QString& name, const QString& address, QString* error) {
+std::optional<PlayerArgs> MultiScreenController::typedEntry(const QString& name, const QString& address,
+                                                            QString* error) {
     if (error) error->clear();
     const QString url = address.trimmed();
     if (url.isEmpty()) return std::nullopt;

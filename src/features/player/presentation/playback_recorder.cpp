@@ -20,9 +20,7 @@ void detach(std::shared_ptr<Service> keep, QString what, Write write) {
     [](std::shared_ptr<Service> service, QString label, Write step) -> QCoro::Task<> {
         try {
             co_await step(*service);
-        } catch (...) {
-            klog::line(QStringLiteral("[Player] ") + label + QStringLiteral(" not recorded"));
-        }
+        } catch (...) { klog::line(QStringLiteral("[Player] ") + label + QStringLiteral(" not recorded")); }
     }(std::move(keep), std::move(what), std::move(write));
 }
 
@@ -42,8 +40,11 @@ ServicePlaybackRecorder::ServicePlaybackRecorder(std::shared_ptr<AppDatabase> da
                                                  std::shared_ptr<AchievementTracker> achievements,
                                                  std::shared_ptr<PreferencesStore> preferences,
                                                  std::shared_ptr<Clock> clock)
-    : database_(std::move(database)), stats_(std::move(stats)), achievements_(std::move(achievements)),
-      preferences_(std::move(preferences)), clock_(clock ? std::move(clock) : Clock::system()),
+    : database_(std::move(database)),
+      stats_(std::move(stats)),
+      achievements_(std::move(achievements)),
+      preferences_(std::move(preferences)),
+      clock_(clock ? std::move(clock) : Clock::system()),
       demo_(database_ && preferences_ ? std::make_shared<DemoCheck>(database_, preferences_) : nullptr) {}
 
 void ServicePlaybackRecorder::markChannelWatched(const QString& channelId) {
@@ -55,9 +56,8 @@ void ServicePlaybackRecorder::markChannelWatched(const QString& channelId) {
                co_await db.updateChannelLastWatched(channelId);
            });
     // Each channel opened is a change of channel for speed_zapper.
-    detach(achievements_, QStringLiteral("Zap"), [channelId](AchievementTracker& tracker) -> QCoro::Task<> {
-        co_await tracker.recordZap(channelId);
-    });
+    detach(achievements_, QStringLiteral("Zap"),
+           [channelId](AchievementTracker& tracker) -> QCoro::Task<> { co_await tracker.recordZap(channelId); });
 }
 
 void ServicePlaybackRecorder::saveVodPosition(const QString& vodId, qint64 seconds) {
@@ -80,9 +80,8 @@ void ServicePlaybackRecorder::recordSession(const QString& contentId, const QStr
 }
 
 void ServicePlaybackRecorder::recordCategoryMinutes(const QString& categoryName, qint64 minutes) {
-    detach(stats_, QStringLiteral("Category minutes"), [=](StatsTracker& stats) -> QCoro::Task<> {
-        co_await stats.recordCategoryMinutes(categoryName, minutes);
-    });
+    detach(stats_, QStringLiteral("Category minutes"),
+           [=](StatsTracker& stats) -> QCoro::Task<> { co_await stats.recordCategoryMinutes(categoryName, minutes); });
 }
 
 void ServicePlaybackRecorder::recordAchievements(const QString& contentId, const QString& categoryId,

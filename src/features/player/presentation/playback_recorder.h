@@ -39,7 +39,8 @@ class ServicePlaybackRecorder final : public PlaybackRecorder {
 public:
     ServicePlaybackRecorder(std::shared_ptr<AppDatabase> database, std::shared_ptr<StatsTracker> stats,
                             std::shared_ptr<AchievementTracker> achievements,
-                            std::shared_ptr<PreferencesStore> preferences = nullptr, std::shared_ptr<Clock> clock = nullptr);
+                            std::shared_ptr<PreferencesStore> preferences = nullptr,
+                            std::shared_ptr<Clock> clock = nullptr);
 
     void markChannelWatched(const QString& channelId) override;
     void saveVodPosition(const QString& vodId, qint64 seconds) override;

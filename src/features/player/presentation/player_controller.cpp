@@ -31,7 +31,7 @@ double seekStep(int repeats) {
 } // namespace
 
 const PlayerController::FitMode PlayerController::kFitModes[6] = {
-    {"Contain", Fit::Contain, 0}, {"Cover", Fit::Cover, 0},        {"Fill", Fit::Fill, 0},
+    {"Contain", Fit::Contain, 0},       {"Cover", Fit::Cover, 0},         {"Fill", Fit::Fill, 0},
     {"16:9", Fit::Contain, 16.0 / 9.0}, {"4:3", Fit::Contain, 4.0 / 3.0}, {"fitWidth", Fit::FitWidth, 0},
 };
 

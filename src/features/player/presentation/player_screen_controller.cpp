@@ -43,10 +43,8 @@ bool isPlayerKey(int key) {
     case Qt::Key_F:
     case Qt::Key_F11:
     case Qt::Key_S:
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return KeyHold::isSelectKey(key);
+    case Qt::Key_Escape: return true;
+    default: return KeyHold::isSelectKey(key);
     }
 }
 
@@ -94,9 +92,7 @@ std::shared_ptr<T> optionalService(ServiceLocator& locator) {
     if (!locator.isRegistered<T>()) return nullptr;
     try {
         return locator.get<T>();
-    } catch (...) {
-        return nullptr;
-    }
+    } catch (...) { return nullptr; }
 }
 
 } // namespace
@@ -104,7 +100,8 @@ std::shared_ptr<T> optionalService(ServiceLocator& locator) {
 QString PlayerScreenController::formatTime(double seconds) {
     const qint64 total = wholeSeconds(seconds);
     const qint64 hours = total / 3600, minutes = total % 3600 / 60, secs = total % 60;
-    const QString tail = QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(secs, 2, 10, QLatin1Char('0'));
+    const QString tail =
+        QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(secs, 2, 10, QLatin1Char('0'));
     return hours > 0 ? QString::number(hours) + QLatin1Char(':') + tail : tail;
 }
 
@@ -128,7 +125,9 @@ PlayerScreenDependencies PlayerScreenController::dependenciesFromContainer(QObje
         d.resolve = [resolver](QString address) { return resolver->resolve(std::move(address)); };
     if (database)
         d.storedCategoryId = [database](PlayerArgs args) { return storedCategoryIdOf(database, std::move(args)); };
-    d.lockedCategories = [] { return ParentalControl::isLocked() ? ParentalControl::lockedCategoryIds() : QStringList(); };
+    d.lockedCategories = [] {
+        return ParentalControl::isLocked() ? ParentalControl::lockedCategoryIds() : QStringList();
+    };
     d.askParentalPin = [guard = QPointer<QObject>(context)] { return askPinOver(guard); };
     d.categoryName = [vod = optionalService<GetVodCategoriesUseCase>(locator),
                       series = optionalService<GetSeriesCategoriesUseCase>(locator),
@@ -327,7 +326,7 @@ QCoro::Task<bool> PlayerScreenController::passesParentalGate(std::shared_ptr<boo
     if (!categoryId || !locked.contains(*categoryId)) co_return true;
     if (!deps_->askParentalPin) co_return false;
     const bool accepted = co_await deps_->askParentalPin();
-    co_return *alive && accepted;
+    co_return *alive&& accepted;
 }
 
 QCoro::Task<> PlayerScreenController::openStream(std::shared_ptr<bool> alive) {
@@ -335,9 +334,7 @@ QCoro::Task<> PlayerScreenController::openStream(std::shared_ptr<bool> alive) {
     if (deps_->resolve) {
         try {
             address = co_await deps_->resolve(address);
-        } catch (...) {
-            address = args_.streamUrl;
-        }
+        } catch (...) { address = args_.streamUrl; }
         if (!*alive || disposed_ || leftAt_) co_return;
     }
     resolvedAddress_ = address;
@@ -352,9 +349,7 @@ QCoro::Task<> PlayerScreenController::resolveCategoryName(std::shared_ptr<bool> 
     std::optional<QString> name;
     try {
         name = co_await deps_->categoryName(categoryId);
-    } catch (...) {
-        co_return;
-    }
+    } catch (...) { co_return; }
     if (!*alive || !name || name->isEmpty()) co_return;
     categoryName_ = *name;
     Q_EMIT categoryNameChanged();
@@ -435,8 +430,10 @@ void PlayerScreenController::applyFit() {
     const auto& mode = PlayerController::kFitModes[index];
     PlayerEngine* engine = player_->player();
     using Fit = PlayerController::Fit;
-    engine->setProperty(QStringLiteral("keepaspect"), mode.fit == Fit::Fill ? QStringLiteral("no") : QStringLiteral("yes"));
-    engine->setProperty(QStringLiteral("panscan"), mode.fit == Fit::Cover ? QStringLiteral("1.0") : QStringLiteral("0.0"));
+    engine->setProperty(QStringLiteral("keepaspect"),
+                        mode.fit == Fit::Fill ? QStringLiteral("no") : QStringLiteral("yes"));
+    engine->setProperty(QStringLiteral("panscan"),
+                        mode.fit == Fit::Cover ? QStringLiteral("1.0") : QStringLiteral("0.0"));
     engine->setProperty(QStringLiteral("video-aspect-override"),
                         mode.aspectRatio > 0 ? QString::fromLatin1(mode.label) : QStringLiteral("no"));
     Q_EMIT fitChanged();
@@ -518,8 +515,8 @@ void PlayerScreenController::setWindow(QObject* window) {
 
 bool PlayerScreenController::handleKey(int key, int modifiers, bool autoRepeat, bool pressed) {
     if (!controller_ || disposed_) return false;
-    const QKeyEvent event(pressed ? QEvent::KeyPress : QEvent::KeyRelease, key,
-                          Qt::KeyboardModifiers(modifiers), QString(), autoRepeat);
+    const QKeyEvent event(pressed ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers),
+                          QString(), autoRepeat);
     if (controller_->handleKeyEvent(event)) {
         Q_EMIT leaveRequested();
         return true;

@@ -29,7 +29,8 @@ bool PointerMotion::eventFilter(QObject* watched, QEvent* event) {
         known_ = true;
         last_ = at;
         // The filter sees the event before the items do: tell it once they have.
-        QMetaObject::invokeMethod(this, [this, at] { Q_EMIT moved(at); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, at] { Q_EMIT moved(at); }, Qt::QueuedConnection);
     }
     return false;
 }

@@ -28,9 +28,7 @@ double SubtitleStyleModel::previewSize() const {
     return kPreviewScale * pixelSizeOf(static_cast<SubtitleFontSize>(fontSize_));
 }
 
-QColor SubtitleStyleModel::previewColor() const {
-    return QColor::fromRgba(argbOf(static_cast<SubtitleColor>(color_)));
-}
+QColor SubtitleStyleModel::previewColor() const { return QColor::fromRgba(argbOf(static_cast<SubtitleColor>(color_))); }
 
 QColor SubtitleStyleModel::previewBackground() const {
     return QColor::fromRgba(argbOf(static_cast<SubtitleBackground>(background_)));

@@ -9,8 +9,8 @@ namespace {
 QVariantList toList(const QList<TrackEntry>& entries) {
     QVariantList list;
     for (const auto& e : entries)
-        list << QVariantMap{{QStringLiteral("id"), e.id}, {QStringLiteral("label"), e.label},
-                            {QStringLiteral("selected"), e.selected}};
+        list << QVariantMap{
+            {QStringLiteral("id"), e.id}, {QStringLiteral("label"), e.label}, {QStringLiteral("selected"), e.selected}};
     return list;
 }
 
@@ -43,7 +43,8 @@ void TrackSelectorModel::refresh() {
 }
 
 void TrackSelectorModel::chooseAudio(const QString& id) {
-    if (PlayerManager* player = target(); player && player->player()) TrackSelection::chooseAudio(*player->player(), id);
+    if (PlayerManager* player = target(); player && player->player())
+        TrackSelection::chooseAudio(*player->player(), id);
 }
 
 void TrackSelectorModel::chooseSubtitle(const QString& id) {

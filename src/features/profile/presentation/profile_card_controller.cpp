@@ -96,7 +96,8 @@ std::optional<QString> ProfileCardController::memberSince(const QString& stored,
     if (!time.isValid()) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale icuLocale(locale.toLatin1().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
     if (U_FAILURE(status)) return std::nullopt;
     const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString("yMMMM"), status);
     if (U_FAILURE(status)) return std::nullopt;
@@ -146,7 +147,8 @@ QCoro::Task<> ProfileCardController::loadData() {
         if (failure) std::rethrow_exception(failure);
         if (!self) co_return;
 
-        const int contents = int(preferences->getStringList(AchievementTracker::kContentIds).value_or(QStringList()).size());
+        const int contents =
+            int(preferences->getStringList(AchievementTracker::kContentIds).value_or(QStringList()).size());
         const int streak = preferences->getInt(AchievementTracker::kStreakDays).value_or(0);
         std::optional<QString> since;
         if (const auto stored = preferences->getString(AchievementTracker::kFirstUseDate))
@@ -177,17 +179,20 @@ void ProfileCardController::captureAndShare(double cardHeight) {
     capturing_ = true;
     Q_EMIT capturingChanged();
     // The ring is shown for one turn of the event loop before the drawing holds the thread.
-    QMetaObject::invokeMethod(this, [this, cardHeight] { capture(cardHeight); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, cardHeight] { capture(cardHeight); }, Qt::QueuedConnection);
 }
 
 void ProfileCardController::capture(double cardHeight) {
     try {
         QQmlEngine* engine = qmlEngine(this);
-        const QByteArray png = engine ? encodePng(renderQmlCard(*engine, QStringLiteral("ProfileRecapCard"),
-                                                                {{QStringLiteral("controller"), QVariant::fromValue(this)}},
-                                                                QSizeF(kCardWidth, cardHeight), kCaptureRatio))
-                                      : QByteArray();
-        if (!png.isEmpty()) Q_EMIT saved(savePrivateShareFile(png, QStringLiteral("korvalune_card"), QStringLiteral(".png")));
+        const QByteArray png =
+            engine ? encodePng(renderQmlCard(*engine, QStringLiteral("ProfileRecapCard"),
+                                             {{QStringLiteral("controller"), QVariant::fromValue(this)}},
+                                             QSizeF(kCardWidth, cardHeight), kCaptureRatio))
+                   : QByteArray();
+        if (!png.isEmpty())
+            Q_EMIT saved(savePrivateShareFile(png, QStringLiteral("korvalune_card"), QStringLiteral(".png")));
     } catch (...) {
         Q_EMIT captureFailed(shareFailureText(QStringLiteral("[PROFILE] Card not saved"), std::current_exception()));
     }

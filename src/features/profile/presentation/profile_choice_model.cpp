@@ -35,7 +35,12 @@ QVariant ProfileChoiceModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> ProfileChoiceModel::roleNames() const {
-    return {{IdRole, "choiceId"},   {NameRole, "name"},          {EmojiRole, "emoji"},
-            {ColorsRole, "colors"}, {GlowRole, "glow"},          {LockedRole, "locked"},
-            {RequiredLevelRole, "requiredLevel"}, {SelectedRole, "selected"}};
+    return {{IdRole, "choiceId"},
+            {NameRole, "name"},
+            {EmojiRole, "emoji"},
+            {ColorsRole, "colors"},
+            {GlowRole, "glow"},
+            {LockedRole, "locked"},
+            {RequiredLevelRole, "requiredLevel"},
+            {SelectedRole, "selected"}};
 }

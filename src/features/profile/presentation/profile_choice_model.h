@@ -12,7 +12,16 @@ class ProfileChoiceModel : public QAbstractListModel {
     QML_UNCREATABLE("made by the profile page")
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, EmojiRole, ColorsRole, GlowRole, LockedRole, RequiredLevelRole, SelectedRole };
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        EmojiRole,
+        ColorsRole,
+        GlowRole,
+        LockedRole,
+        RequiredLevelRole,
+        SelectedRole
+    };
 
     struct Choice {
         QString id;

@@ -59,8 +59,7 @@ public:
             if (key == QLatin1String(ProfileManager::kDisplayNameKey)) co_await profiles->setDisplayName(value);
             else if (key == QLatin1String(ProfileManager::kAvatarKey)) co_await profiles->setAvatar(value);
             else co_await profiles->setFrame(value);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 };
 
@@ -68,24 +67,30 @@ ProfilePage::ProfilePage(QObject* parent) : QObject(parent) {}
 
 ProfilePage::~ProfilePage() = default;
 
-void ProfilePage::setDependencies(std::shared_ptr<ProfileManager> profiles, std::shared_ptr<ProfileFiguresSource> figures) {
+void ProfilePage::setDependencies(std::shared_ptr<ProfileManager> profiles,
+                                  std::shared_ptr<ProfileFiguresSource> figures) {
     profiles_ = std::move(profiles);
     figuresSource_ = std::move(figures);
 }
 
 QString ProfilePage::avatarEmoji() const { return AvatarCatalog::getAvatar(profile_.avatarId).emoji; }
 
-QVariantList ProfilePage::avatarColors() const { return cosmeticColors(AvatarCatalog::getAvatar(profile_.avatarId).colors); }
+QVariantList ProfilePage::avatarColors() const {
+    return cosmeticColors(AvatarCatalog::getAvatar(profile_.avatarId).colors);
+}
 
 bool ProfilePage::hasFrame() const { return AvatarCatalog::getFrame(profile_.frameId).id != QLatin1String("none"); }
 
-QVariantList ProfilePage::frameColors() const { return cosmeticColors(AvatarCatalog::getFrame(profile_.frameId).colors); }
+QVariantList ProfilePage::frameColors() const {
+    return cosmeticColors(AvatarCatalog::getFrame(profile_.frameId).colors);
+}
 
 double ProfilePage::frameGlow() const { return AvatarCatalog::getFrame(profile_.frameId).glow; }
 
 QStringList ProfilePage::categoryLabels() const {
     QStringList labels;
-    for (const QString& category : AvatarCatalog::categories()) labels.append(categoryEmoji(category) + u' ' + category);
+    for (const QString& category : AvatarCatalog::categories())
+        labels.append(categoryEmoji(category) + u' ' + category);
     return labels;
 }
 
@@ -95,7 +100,8 @@ QString ProfilePage::memberSinceText(const QString& isoDate) {
     if (!date.isValid()) return {};
     static const char* const months[] = {"Jan", "Fév", "Mar", "Avr", "Mai", "Jun",
                                          "Jul", "Aoû", "Sep", "Oct", "Nov", "Déc"};
-    return QString::fromUtf8(months[date.month() - 1]) + u' ' + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+    return QString::fromUtf8(months[date.month() - 1]) + u' ' +
+           QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
 int ProfilePage::graphemeCount(const QString& text) {
@@ -110,16 +116,16 @@ void ProfilePage::open() {
         auto& locator = serviceLocator();
         std::shared_ptr<ProfileFiguresSource> figures;
         // A registered source (the tests') stands in for the trackers.
-        if (locator.isRegistered<ProfileFiguresSource>())
-            figures = locator.get<ProfileFiguresSource>();
+        if (locator.isRegistered<ProfileFiguresSource>()) figures = locator.get<ProfileFiguresSource>();
         else if (locator.isRegistered<AchievementTracker>() && locator.isRegistered<StatsTracker>())
-            figures = std::make_shared<TrackerProfileFigures>(locator.get<AchievementTracker>(), locator.get<StatsTracker>(),
-                                                              locator.get<PreferencesStore>());
+            figures = std::make_shared<TrackerProfileFigures>(
+                locator.get<AchievementTracker>(), locator.get<StatsTracker>(), locator.get<PreferencesStore>());
         if (locator.isRegistered<ProfileManager>()) setDependencies(locator.get<ProfileManager>(), std::move(figures));
         // The level and trophies are the tracker's: an unlock while the screen is shown reads them again.
         if (auto tracker = achievementTrackerOf(locator)) {
             connect(tracker.get(), &AchievementTracker::changed, this, [this] {
-                if (!closed_ && figuresSource_) launchGuarded(ProfilePageTasks::loadFigures(QPointer(this), figuresSource_));
+                if (!closed_ && figuresSource_)
+                    launchGuarded(ProfilePageTasks::loadFigures(QPointer(this), figuresSource_));
             });
         }
     }
@@ -156,18 +162,23 @@ void ProfilePage::refreshChoices() {
     for (const AvatarPreset& a : shown) {
         const bool locked = level < a.requiredLevel;
         if (!locked) ++unlocked;
-        avatarRows.append({a.id, a.name, a.emoji, cosmeticColors(a.colors), 0.0, a.requiredLevel, locked,
-                           a.id == profile_.avatarId});
+        avatarRows.append(
+            {a.id, a.name, a.emoji, cosmeticColors(a.colors), 0.0, a.requiredLevel, locked, a.id == profile_.avatarId});
     }
     avatars_.setChoices(std::move(avatarRows));
     QList<ProfileChoiceModel::Choice> frameRows;
     for (const ProfileFrame& f : AvatarCatalog::frames())
-        frameRows.append({f.id, f.name, {}, cosmeticColors(f.colors), f.glow, f.requiredLevel, level < f.requiredLevel,
+        frameRows.append({f.id,
+                          f.name,
+                          {},
+                          cosmeticColors(f.colors),
+                          f.glow,
+                          f.requiredLevel,
+                          level < f.requiredLevel,
                           f.id == profile_.frameId});
     frames_.setChoices(std::move(frameRows));
-    const QString line = unlocked < shown.size()
-                             ? QStringLiteral("%1 / %2 débloqués").arg(unlocked).arg(shown.size())
-                             : QString();
+    const QString line =
+        unlocked < shown.size() ? QStringLiteral("%1 / %2 débloqués").arg(unlocked).arg(shown.size()) : QString();
     unlockedLine_ = line;
     Q_EMIT choicesChanged();
 }

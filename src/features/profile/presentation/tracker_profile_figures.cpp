@@ -21,7 +21,8 @@ QCoro::Task<ProfileFigures> TrackerProfileFigures::load() {
     figures.totalScore = co_await achievements->getTotalScore();
     figures.unlockedCount = co_await achievements->getUnlockedCount();
     figures.totalMinutes = co_await stats->getTotalMinutes();
-    figures.contentCount = int(preferences->getStringList(AchievementTracker::kContentIds).value_or(QStringList()).size());
+    figures.contentCount =
+        int(preferences->getStringList(AchievementTracker::kContentIds).value_or(QStringList()).size());
     figures.firstUseDate = preferences->getString(AchievementTracker::kFirstUseDate).value_or(QString());
     co_return figures;
 }

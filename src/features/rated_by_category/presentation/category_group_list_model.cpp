@@ -45,9 +45,9 @@ QVariant CategoryGroupListModel::data(const QModelIndex& index, int role) const 
 }
 
 QHash<int, QByteArray> CategoryGroupListModel::roleNames() const {
-    return {{CategoryIdRole, "categoryId"}, {NameRole, "name"},          {ItemCountRole, "itemCount"},
-            {AvgRatingRole, "avgRating"},   {TopCountRole, "topCount"},  {GoodCountRole, "goodCount"},
-            {MehCountRole, "mehCount"},     {BadCountRole, "badCount"},  {ItemsRole, "items"}};
+    return {{CategoryIdRole, "categoryId"}, {NameRole, "name"},         {ItemCountRole, "itemCount"},
+            {AvgRatingRole, "avgRating"},   {TopCountRole, "topCount"}, {GoodCountRole, "goodCount"},
+            {MehCountRole, "mehCount"},     {BadCountRole, "badCount"}, {ItemsRole, "items"}};
 }
 
 void CategoryGroupListModel::setGroups(QList<CategoryGroup> groups) {

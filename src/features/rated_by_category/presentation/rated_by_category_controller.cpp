@@ -67,8 +67,10 @@ RatedByCategoryController::RatedByCategoryController(QObject* parent) : QObject(
 RatedByCategoryController::~RatedByCategoryController() = default;
 
 void RatedByCategoryController::setDependencies(std::shared_ptr<PreferencesStore> preferences,
-                                                std::shared_ptr<AppDatabase> database, std::shared_ptr<VodRepository> vod,
-                                                std::shared_ptr<SeriesRepository> series, std::shared_ptr<Clock> clock) {
+                                                std::shared_ptr<AppDatabase> database,
+                                                std::shared_ptr<VodRepository> vod,
+                                                std::shared_ptr<SeriesRepository> series,
+                                                std::shared_ptr<Clock> clock) {
     preferences_ = std::move(preferences);
     database_ = std::move(database);
     vod_ = std::move(vod);

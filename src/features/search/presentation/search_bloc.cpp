@@ -23,7 +23,9 @@ QList<T> outside(QList<T> items, const QSet<QString>& excluded, int* leftOut = n
 } // namespace
 
 SearchBloc::SearchBloc(Dependencies dependencies, QObject* parent)
-    : QObject(parent), deps_(std::move(dependencies)), debounce_(deps_.clock ? deps_.clock : Clock::system(), kDebounce) {}
+    : QObject(parent),
+      deps_(std::move(dependencies)),
+      debounce_(deps_.clock ? deps_.clock : Clock::system(), kDebounce) {}
 
 SearchBloc::~SearchBloc() { close(); }
 
@@ -37,7 +39,8 @@ void SearchBloc::add(SearchEvent event) {
     if (!*alive_) return;
     if (const auto* changed = std::get_if<SearchQueryChanged>(&event)) {
         // The gate calls this only while it (and so this controller) exists.
-        debounce_.add([this, query = changed->query](DebouncedLatest::Latest latest) { return onQuery(query, latest); });
+        debounce_.add(
+            [this, query = changed->query](DebouncedLatest::Latest latest) { return onQuery(query, latest); });
         return;
     }
     // Cleared: a query still waiting is forgotten and a running search made stale, so the idle screen

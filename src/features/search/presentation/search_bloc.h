@@ -34,7 +34,7 @@ public:
         std::shared_ptr<SeriesRepository> series;
         std::shared_ptr<VodRepository> vod;
         std::shared_ptr<PreferencesStore> preferences;
-        std::shared_ptr<Clock> clock;                    // none: the system clock
+        std::shared_ptr<Clock> clock;                     // none: the system clock
         std::shared_ptr<AchievementTracker> achievements; // none: searches are not counted
     };
 

@@ -92,7 +92,8 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const {
     case SectionCountRole: return sectionSize(e->type);
     default: break;
     }
-    if (e->index < 0) return role == TitleRole || role == ImageRole || role == SubtitleRole ? QVariant(QString()) : QVariant();
+    if (e->index < 0)
+        return role == TitleRole || role == ImageRole || role == SubtitleRole ? QVariant(QString()) : QVariant();
     QString title, image, subtitle;
     switch (e->type) {
     case SearchResultType::channel: {
@@ -125,6 +126,6 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> SearchResultModel::roleNames() const {
-    return {{HeaderRole, "isHeader"},  {KindRole, "kind"},         {TitleRole, "title"},
-            {ImageRole, "imageUrl"},   {SubtitleRole, "subtitle"}, {SectionCountRole, "sectionCount"}};
+    return {{HeaderRole, "isHeader"}, {KindRole, "kind"},         {TitleRole, "title"},
+            {ImageRole, "imageUrl"},  {SubtitleRole, "subtitle"}, {SectionCountRole, "sectionCount"}};
 }

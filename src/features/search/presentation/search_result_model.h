@@ -24,9 +24,9 @@ public:
         HeaderRole = Qt::UserRole + 1, // true on a section header
         KindRole,                      // "channel", "vod" or "series"
         TitleRole,
-        ImageRole,                     // "" when none
-        SubtitleRole,                  // "" when none: the view shows the kind's fixed text
-        SectionCountRole,              // on a header: the number of results below it
+        ImageRole,        // "" when none
+        SubtitleRole,     // "" when none: the view shows the kind's fixed text
+        SectionCountRole, // on a header: the number of results below it
     };
 
     using QAbstractListModel::QAbstractListModel;

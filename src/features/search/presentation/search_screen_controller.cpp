@@ -59,9 +59,9 @@ void SearchScreenController::componentComplete() {
     if (bloc_) return;
     auto& locator = serviceLocator();
     if (!locator.isRegistered<SearchBloc>()) return;
-    setDependencies(locator.get<SearchBloc>(),
-                    locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr,
-                    locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system(), achievementTrackerOf(locator));
+    setDependencies(
+        locator.get<SearchBloc>(), locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr,
+        locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system(), achievementTrackerOf(locator));
 }
 
 void SearchScreenController::loadRecentSearches() {

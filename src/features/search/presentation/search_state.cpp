@@ -19,7 +19,8 @@ QString SearchState::toString() const {
         return QStringLiteral("SearchState.success(query: ") + text_ + QStringLiteral(", channels: ") +
                listText(channels_) + QStringLiteral(", vodItems: ") + listText(vodItems_) +
                QStringLiteral(", series: ") + listText(series_) +
-               (hiddenMatches_ > 0 ? QStringLiteral(", hiddenMatches: ") + QString::number(hiddenMatches_) : QString()) +
+               (hiddenMatches_ > 0 ? QStringLiteral(", hiddenMatches: ") + QString::number(hiddenMatches_)
+                                   : QString()) +
                QLatin1Char(')');
     }
     return {};

@@ -35,9 +35,7 @@ QCoro::Task<> SeasonBloc::onStarted() {
     std::exception_ptr error;
     try {
         progress = co_await season->getProgress();
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
     if (!*alive || generation != generation_) co_return;
     if (error) emitState(SeasonState::error(shownFailureText(QStringLiteral("[Season] Progress not read"), error)));
     else emitState(SeasonState::loaded(SeasonCatalog::season1(), std::move(*progress)));
@@ -58,9 +56,7 @@ QCoro::Task<> SeasonBloc::onClaim(int tier) {
                     if (*alive && generation == generation_ && state_.kind() == SeasonState::Kind::loaded)
                         emitState(SeasonState::loaded(state_.season(), std::move(progress)));
                 }
-            } catch (...) {
-                error = std::current_exception();
-            }
+            } catch (...) { error = std::current_exception(); }
         }
     }
     if (*alive) Q_EMIT claimEnded(tier);

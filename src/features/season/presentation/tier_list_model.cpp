@@ -41,7 +41,11 @@ QVariant TierListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> TierListModel::roleNames() const {
-    return {{TierRole, "tier"},         {XpRequiredRole, "xpRequired"}, {RewardTypeRole, "rewardType"},
-            {RewardNameRole, "rewardName"}, {UnlockedRole, "unlocked"},     {ClaimedRole, "claimed"},
+    return {{TierRole, "tier"},
+            {XpRequiredRole, "xpRequired"},
+            {RewardTypeRole, "rewardType"},
+            {RewardNameRole, "rewardName"},
+            {UnlockedRole, "unlocked"},
+            {ClaimedRole, "claimed"},
             {ClaimingRole, "claiming"}};
 }

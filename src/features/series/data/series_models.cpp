@@ -20,7 +20,8 @@ qint64 oneWhenMissing(const QJsonValue& v) { return v.isNull() || v.isUndefined(
 SeriesModel SeriesModel::fromJson(const RecordFields& j) {
     SeriesModel m;
     m.seriesId = parseInt(j.value(QLatin1StringView("series_id")));
-    m.name = record_reader::shownName(j, QLatin1StringView("name"), m.seriesId > 0 ? QString::number(m.seriesId) : QString());
+    m.name = record_reader::shownName(j, QLatin1StringView("name"),
+                                      m.seriesId > 0 ? QString::number(m.seriesId) : QString());
     m.cover = optionalText(j, QLatin1StringView("cover"));
     m.plot = optionalShownText(j, QLatin1StringView("plot"), QLatin1StringView("description"));
     m.cast = optionalShownText(j, QLatin1StringView("cast"), QLatin1StringView("actors"));
@@ -33,11 +34,11 @@ SeriesModel SeriesModel::fromJson(const RecordFields& j) {
 }
 
 QJsonObject SeriesModel::toJson() const {
-    return QJsonObject{{QStringLiteral("series_id"), seriesId},         {QStringLiteral("name"), name},
-                       {QStringLiteral("cover"), jsonOf(cover)},        {QStringLiteral("plot"), jsonOf(plot)},
-                       {QStringLiteral("cast"), jsonOf(cast)},          {QStringLiteral("director"), jsonOf(director)},
-                       {QStringLiteral("genre"), jsonOf(genre)},        {QStringLiteral("releaseDate"), jsonOf(releaseDate)},
-                       {QStringLiteral("rating"), jsonOf(rating)},      {QStringLiteral("category_id"), categoryId}};
+    return QJsonObject{{QStringLiteral("series_id"), seriesId},    {QStringLiteral("name"), name},
+                       {QStringLiteral("cover"), jsonOf(cover)},   {QStringLiteral("plot"), jsonOf(plot)},
+                       {QStringLiteral("cast"), jsonOf(cast)},     {QStringLiteral("director"), jsonOf(director)},
+                       {QStringLiteral("genre"), jsonOf(genre)},   {QStringLiteral("releaseDate"), jsonOf(releaseDate)},
+                       {QStringLiteral("rating"), jsonOf(rating)}, {QStringLiteral("category_id"), categoryId}};
 }
 
 EpisodeInfoModel EpisodeInfoModel::fromJson(const QJsonObject& j) {

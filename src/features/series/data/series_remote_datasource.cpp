@@ -21,7 +21,8 @@ QJsonObject seriesPart(const QJsonObject& body, const QString& seriesId) {
     const QJsonValue v = body.value(QLatin1StringView("info"));
     QJsonObject part;
     if (v.isObject()) part = v.toObject();
-    else if (v.isArray() && !v.toArray().isEmpty() && v.toArray().first().isObject()) part = v.toArray().first().toObject();
+    else if (v.isArray() && !v.toArray().isEmpty() && v.toArray().first().isObject())
+        part = v.toArray().first().toObject();
     part.insert(QStringLiteral("series_id"), catalogue_value::parseInt(QJsonValue(seriesId)));
     for (const char* key : {"name", "category_id"}) {
         const QJsonValue value = part.value(QLatin1StringView(key));
@@ -96,8 +97,8 @@ QCoro::Task<QList<SeriesModel>> SeriesRemoteDatasource::getSeries(std::optional<
     co_return co_await xtream_catalogue::readRecordsOffThread(list, &SeriesModel::fromJson, kTag);
 }
 
-QCoro::Task<std::optional<xtream_catalogue::FreshList>> SeriesRemoteDatasource::xtreamList(std::optional<QString> categoryId,
-                                                                                           std::shared_ptr<RefreshProgress> progress) {
+QCoro::Task<std::optional<xtream_catalogue::FreshList>>
+SeriesRemoteDatasource::xtreamList(std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
     if (ProviderType::fromString(profile.profileType) != ProviderType::xtream) co_return std::nullopt;
     const QString action = QStringLiteral("get_series");
@@ -115,8 +116,9 @@ QCoro::Task<std::pair<SeriesModel, QList<SeasonModels>>> SeriesRemoteDatasource:
     QJsonObject body;
     QStringList seasonOrder;
     if (ProviderType::fromString(profile.profileType) == ProviderType::xtream) {
-        const HttpResponse response = co_await xtream_catalogue::get(
-            http_, profile, QStringLiteral("get_series_info"), xtream_catalogue::idParam(QStringLiteral("series_id"), seriesId));
+        const HttpResponse response =
+            co_await xtream_catalogue::get(http_, profile, QStringLiteral("get_series_info"),
+                                           xtream_catalogue::idParam(QStringLiteral("series_id"), seriesId));
         const QJsonValue decoded = provider_request::decode(response);
         if (!decoded.isObject()) throw ServerException(QStringLiteral("Données série vides"));
         body = decoded.toObject();
@@ -130,8 +132,8 @@ QCoro::Task<std::pair<SeriesModel, QList<SeasonModels>>> SeriesRemoteDatasource:
     // A detail without a name keeps it empty, so the name stored with the list stays the one shown; the id in
     // its place is only for a tile that has nothing else.
     if (part.value(QLatin1StringView("name")).toString().trimmed().isEmpty()) series.name.clear();
-    co_return std::pair<SeriesModel, QList<SeasonModels>>(std::move(series),
-                                                          seasonsOf(body.value(QLatin1StringView("episodes")), seasonOrder));
+    co_return std::pair<SeriesModel, QList<SeasonModels>>(
+        std::move(series), seasonsOf(body.value(QLatin1StringView("episodes")), seasonOrder));
 }
 
 QCoro::Task<QString> SeriesRemoteDatasource::buildEpisodeUrl(QString episodeId, QString extension) {
@@ -148,14 +150,15 @@ QCoro::Task<SeriesRemoteDatasource::EpisodeUrlBuilder> SeriesRemoteDatasource::e
         });
     }
     std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
-    co_return EpisodeUrlBuilder([provider](const QString& id, const QString& extension) {
-        return provider->buildSeriesUrl(id, extension);
-    });
+    co_return EpisodeUrlBuilder(
+        [provider](const QString& id, const QString& extension) { return provider->buildSeriesUrl(id, extension); });
 }
 
-QCoro::Task<catalogue_digest::Stamp> SeriesRemoteDatasource::recordsStamp(std::optional<QString> categoryId, QList<SeriesModel> models) {
+QCoro::Task<catalogue_digest::Stamp> SeriesRemoteDatasource::recordsStamp(std::optional<QString> categoryId,
+                                                                          QList<SeriesModel> models) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
-    auto stamping = xtream_catalogue::recordsStamp(profile, QStringLiteral("series"), std::move(categoryId), std::move(models));
+    auto stamping =
+        xtream_catalogue::recordsStamp(profile, QStringLiteral("series"), std::move(categoryId), std::move(models));
     catalogue_digest::Stamp stamp = co_await stamping;
     co_return stamp;
 }

@@ -33,8 +33,8 @@ public:
     // An Xtream Codes profile's "get_series" answer as it came, with its stamp; nothing for the other kinds
     // (getSeries reads theirs); `progress`, when given, follows its bytes. readXtreamList reads it on a pool
     // thread.
-    QCoro::Task<std::optional<xtream_catalogue::FreshList>> xtreamList(std::optional<QString> categoryId,
-                                                                   std::shared_ptr<RefreshProgress> progress = nullptr);
+    QCoro::Task<std::optional<xtream_catalogue::FreshList>>
+    xtreamList(std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress = nullptr);
     static QCoro::Task<QList<SeriesModel>> readXtreamList(QByteArray body);
     // The stamp of the records another kind's client gave for that category (see recordsStamp).
     QCoro::Task<catalogue_digest::Stamp> recordsStamp(std::optional<QString> categoryId, QList<SeriesModel> models);

@@ -65,19 +65,23 @@ SeriesRepositoryImpl::SeriesRepositoryImpl(std::shared_ptr<SeriesRemoteDatasourc
                                            std::shared_ptr<SeriesLocalDatasource> local,
                                            std::shared_ptr<AppDatabase> database,
                                            std::shared_ptr<PreferencesStore> preferences)
-    : remote_(std::move(remote)), local_(std::move(local)), database_(database), preferences_(std::move(preferences)),
+    : remote_(std::move(remote)),
+      local_(std::move(local)),
+      database_(database),
+      preferences_(std::move(preferences)),
       demo_(std::make_shared<DemoCheck>(std::move(database), preferences_)),
       progress_(std::make_shared<RefreshProgress>()) {}
 
 QCoro::Task<QList<Category>> SeriesRepositoryImpl::getCategories() {
     auto remote = remote_;
-    return category_name_cache::fetch(demo_, [remote] { return remote->getCategories(); },
-                                      DemoData::seriesCategories(), preferences_, category_name_cache::kSeriesKey);
+    return category_name_cache::fetch(
+        demo_, [remote] { return remote->getCategories(); }, DemoData::seriesCategories(), preferences_,
+        category_name_cache::kSeriesKey);
 }
 
 // The page size is 50 whatever `limit` says.
 QCoro::Task<QList<Series>> SeriesRepositoryImpl::getSeriesPaginated(std::optional<QString> categoryId, int limit,
-                                                                   int offset, QSet<QString> excluded) {
+                                                                    int offset, QSet<QString> excluded) {
     Q_UNUSED(limit);
     if (const bool demo = co_await demo_->isDemo(); demo)
         co_return DemoFavorites(preferences_).applied(DemoData::seriesPage(categoryId, offset, excluded));
@@ -124,7 +128,7 @@ QCoro::Task<> SeriesRepositoryImpl::refreshSeries(std::optional<QString> categor
 QCoro::Task<std::pair<Series, EpisodeMap>> SeriesRepositoryImpl::getSeriesDetail(QString id) {
     if (const bool demo = co_await demo_->isDemo(); demo)
         co_return std::pair<Series, EpisodeMap>(DemoFavorites(preferences_).applied(DemoData::series(id)),
-                                                  DemoData::episodesForSeries(id));
+                                                DemoData::episodesForSeries(id));
     auto remote = remote_;
     const auto [model, seasons] = co_await remote->getSeriesDetail(id);
     const SeriesRemoteDatasource::EpisodeUrlBuilder address = co_await remote->episodeUrlBuilder();

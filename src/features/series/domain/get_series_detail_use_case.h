@@ -6,7 +6,8 @@
 
 class GetSeriesDetailUseCase {
 public:
-    explicit GetSeriesDetailUseCase(std::shared_ptr<SeriesRepository> repository) : repository_(std::move(repository)) {}
+    explicit GetSeriesDetailUseCase(std::shared_ptr<SeriesRepository> repository)
+        : repository_(std::move(repository)) {}
 
     QCoro::Task<std::pair<Series, EpisodeMap>> call(QString id) { return repository_->getSeriesDetail(std::move(id)); }
 

@@ -20,8 +20,8 @@ QCoro::Task<> SeriesDetailBloc::load(QString id) {
         auto [series, episodes] = co_await getDetail->call(std::move(id));
         outcome = SeriesDetailState::success(std::move(series), std::move(episodes));
     } catch (...) {
-        outcome = SeriesDetailState::error(
-            shownFailureText(QStringLiteral("[SeriesDetail] Detail not loaded"), reportedError(std::current_exception())));
+        outcome = SeriesDetailState::error(shownFailureText(QStringLiteral("[SeriesDetail] Detail not loaded"),
+                                                            reportedError(std::current_exception())));
     }
     if (ticket.current()) emitState(std::move(*outcome));
 }

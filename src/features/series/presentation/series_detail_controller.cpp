@@ -30,8 +30,8 @@ public:
     }
 
     // The demo's series have no rows: in demo mode the demo history keeps the mark.
-    static QCoro::Task<> markWatched(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
-                                     QString id) {
+    static QCoro::Task<> markWatched(std::shared_ptr<AppDatabase> database,
+                                     std::shared_ptr<PreferencesStore> preferences, QString id) {
         try {
             if (preferences) {
                 DemoCheck demo(database, preferences);
@@ -47,8 +47,9 @@ public:
     }
 };
 
-std::function<void(const QString&)> SeriesDetailController::watchedMarker(std::shared_ptr<AppDatabase> database,
-                                                                         std::shared_ptr<PreferencesStore> preferences) {
+std::function<void(const QString&)>
+SeriesDetailController::watchedMarker(std::shared_ptr<AppDatabase> database,
+                                      std::shared_ptr<PreferencesStore> preferences) {
     return [database = std::move(database), preferences = std::move(preferences)](const QString& id) {
         launchGuarded(SeriesDetailTasks::markWatched(database, preferences, id));
     };
@@ -151,7 +152,9 @@ QVariantList SeriesDetailController::seasons() const {
     return list;
 }
 
-int SeriesDetailController::tabCount() const { return std::max<int>(1, int(DetailRules::sortedSeasons(episodes_).size())); }
+int SeriesDetailController::tabCount() const {
+    return std::max<int>(1, int(DetailRules::sortedSeasons(episodes_).size()));
+}
 
 int SeriesDetailController::initialSeasonIndex() const {
     return DetailRules::initialSeasonIndex(DetailRules::sortedSeasons(episodes_));

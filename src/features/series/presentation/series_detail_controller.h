@@ -53,7 +53,7 @@ public:
 
     // The `markWatched` the app gives: the series' row, or the demo history while the demo profile is active.
     static std::function<void(const QString&)> watchedMarker(std::shared_ptr<AppDatabase> database,
-                                                            std::shared_ptr<PreferencesStore> preferences);
+                                                             std::shared_ptr<PreferencesStore> preferences);
 
     explicit SeriesDetailController(QObject* parent = nullptr);
     ~SeriesDetailController() override;

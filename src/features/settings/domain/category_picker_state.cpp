@@ -37,7 +37,8 @@ void CategoryPickerState::setSections(QList<std::pair<QString, QList<Category>>>
         section.categories = std::move(categories);
         sections_.append(std::move(section));
     }
-    for (auto it = hidden_.begin(); it != hidden_.end();) it = known.contains(it.key()) ? std::next(it) : hidden_.erase(it);
+    for (auto it = hidden_.begin(); it != hidden_.end();)
+        it = known.contains(it.key()) ? std::next(it) : hidden_.erase(it);
     filter(true);
 }
 
@@ -94,20 +95,18 @@ void CategoryPickerState::reset() { hidden_.clear(); }
 void CategoryPickerState::applyFranceFilter() {
     for (const Section& section : sections_) {
         for (const Category& category : section.categories) {
-            if (isFrench(category.name))
-                hidden_.remove(category.id);
-            else
-                hide(category.id);
+            if (isFrench(category.name)) hidden_.remove(category.id);
+            else hide(category.id);
         }
     }
 }
 
 bool CategoryPickerState::isFrench(const QString& name) {
-    static const QStringList markers{
-        QStringLiteral("FR "),    QStringLiteral(" FR"),     QStringLiteral("|FR"),    QStringLiteral("FR|"),
-        QStringLiteral("-FR"),    QStringLiteral("FR-"),     QStringLiteral("VOSTFR"), QStringLiteral("FRENCH"),
-        QStringLiteral("FRANCE"), QStringLiteral("VF "),     QStringLiteral(" VF"),    QStringLiteral("|VF"),
-        QStringLiteral("TRUEFRENCH")};
+    static const QStringList markers{QStringLiteral("FR "),       QStringLiteral(" FR"),    QStringLiteral("|FR"),
+                                     QStringLiteral("FR|"),       QStringLiteral("-FR"),    QStringLiteral("FR-"),
+                                     QStringLiteral("VOSTFR"),    QStringLiteral("FRENCH"), QStringLiteral("FRANCE"),
+                                     QStringLiteral("VF "),       QStringLiteral(" VF"),    QStringLiteral("|VF"),
+                                     QStringLiteral("TRUEFRENCH")};
     const QString upper = name.toUpper();
     return std::any_of(markers.cbegin(), markers.cend(), [&](const QString& m) { return upper.contains(m); });
 }

@@ -15,8 +15,8 @@ public:
     struct Section {
         QString label;
         QList<Category> categories;
-        QStringList lowerNames;  // for the search, made once
-        QList<int> visible;      // indexes into categories that match the query, in provider order
+        QStringList lowerNames; // for the search, made once
+        QList<int> visible;     // indexes into categories that match the query, in provider order
         bool expanded = false;
     };
 

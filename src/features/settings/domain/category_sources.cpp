@@ -35,13 +35,12 @@ QCoro::Task<std::array<QList<Category>, 3>> CategorySources::loadAll(CategorySou
 }
 
 QCoro::Task<std::optional<std::array<QList<Category>, 3>>> CategorySources::tryLoadAll(CategorySources sources,
-                                                                                      QString what) {
+                                                                                       QString what) {
     try {
         co_return co_await loadAll(std::move(sources));
     } catch (const std::exception& e) {
-        klog::line(QStringLiteral("[SETTINGS] ") + what + QStringLiteral(" not loaded: ") + QString::fromUtf8(e.what()));
-    } catch (...) {
-        klog::line(QStringLiteral("[SETTINGS] ") + what + QStringLiteral(" not loaded"));
-    }
+        klog::line(QStringLiteral("[SETTINGS] ") + what + QStringLiteral(" not loaded: ") +
+                   QString::fromUtf8(e.what()));
+    } catch (...) { klog::line(QStringLiteral("[SETTINGS] ") + what + QStringLiteral(" not loaded")); }
     co_return std::nullopt;
 }

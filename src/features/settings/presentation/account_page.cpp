@@ -34,14 +34,11 @@ public:
         QJsonObject profile;
         try {
             profile = co_await services->api->getProfile();
-        } catch (...) {
-            failed = true;
-        }
+        } catch (...) { failed = true; }
         if (failed) {
             try {
                 fallback = co_await services->storage->store()->read(AccountTokens::kUserId);
-            } catch (...) {
-            }
+            } catch (...) {}
             if (gone(page)) co_return;
             page->username_ = fallback.value_or(QString());
             co_return;
@@ -56,9 +53,7 @@ public:
         try {
             signedIn = co_await services->api->isAuthenticated();
             if (signedIn) co_await loadProfile(page, services);
-        } catch (...) {
-            signedIn = false;
-        }
+        } catch (...) { signedIn = false; }
         if (gone(page)) co_return;
         page->signedIn_ = signedIn;
         page->loading_ = false;
@@ -79,9 +74,7 @@ public:
             // The periodic upload belongs to the session that starts here.
             if (services->sync) services->sync->startPeriodicSync();
             co_await loadProfile(page, services);
-        } catch (...) {
-            error = std::current_exception();
-        }
+        } catch (...) { error = std::current_exception(); }
         if (gone(page)) co_return;
         page->loading_ = false;
         if (error) {
@@ -168,7 +161,8 @@ QString AccountPage::friendlyErrorKey(std::exception_ptr error, bool signInMode)
         case 400: return QStringLiteral("errorBadRequest");
         case 404: return signInMode ? QStringLiteral("errorNoAccount") : QStringLiteral("errorServiceUnavailable");
         case 409:
-            return signInMode ? QStringLiteral("errorEmailConflictLogin") : QStringLiteral("errorEmailConflictRegister");
+            return signInMode ? QStringLiteral("errorEmailConflictLogin")
+                              : QStringLiteral("errorEmailConflictRegister");
         case 429: return QStringLiteral("errorTooManyAttempts");
         default: return QStringLiteral("errorGenericRetry");
         }
@@ -177,9 +171,7 @@ QString AccountPage::friendlyErrorKey(std::exception_ptr error, bool signInMode)
                                                             : QStringLiteral("errorWrongCredentials");
     } catch (const ServiceNotConfiguredException&) {
         return QStringLiteral("errorServiceNotConfigured");
-    } catch (const NetworkException&) {
-        return QStringLiteral("errorNetworkConnection");
-    } catch (...) {
+    } catch (const NetworkException&) { return QStringLiteral("errorNetworkConnection"); } catch (...) {
         return QStringLiteral("errorUnexpected");
     }
 }

@@ -69,27 +69,21 @@ QVariant CategoryPickerModel::data(const QModelIndex& index, int role) const {
         static const char* kinds[] = {"summary", "error", "header", "actions", "chips"};
         return QString::fromLatin1(kinds[int(row.kind)]);
     }
-    case SectionRole:
-        return row.section;
-    default:
-        break;
+    case SectionRole: return row.section;
+    default: break;
     }
     if (row.section < 0) return {};
     const auto& section = state_.section(row.section);
     switch (role) {
-    case LabelRole:
-        return section.label;
-    case ShownRole:
-        return state_.visibleShownCount(row.section);
-    case CountRole:
-        return int(section.visible.size());
+    case LabelRole: return section.label;
+    case ShownRole: return state_.visibleShownCount(row.section);
+    case CountRole: return int(section.visible.size());
     case BadgeRole: {
         const int shown = state_.visibleShownCount(row.section);
         if (shown == section.visible.size()) return QStringLiteral("green");
         return shown == 0 ? QStringLiteral("red") : QStringLiteral("blue");
     }
-    case ExpandedRole:
-        return section.expanded;
+    case ExpandedRole: return section.expanded;
     case ChipsRole: {
         QVariantList chips;
         for (int i = row.start; i < row.start + row.count; ++i) {
@@ -100,8 +94,7 @@ QVariant CategoryPickerModel::data(const QModelIndex& index, int role) const {
         }
         return chips;
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

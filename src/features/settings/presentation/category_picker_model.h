@@ -19,7 +19,16 @@ class CategoryPickerModel : public QAbstractListModel {
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
 public:
-    enum Role { KindRole = Qt::UserRole + 1, SectionRole, LabelRole, ShownRole, CountRole, BadgeRole, ExpandedRole, ChipsRole };
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        SectionRole,
+        LabelRole,
+        ShownRole,
+        CountRole,
+        BadgeRole,
+        ExpandedRole,
+        ChipsRole
+    };
     Q_ENUM(Role)
 
     explicit CategoryPickerModel(QObject* parent = nullptr);

@@ -9,7 +9,8 @@ DeviceAutoFilterSwitch::DeviceAutoFilterSwitch(QObject* parent)
     : DeviceAutoFilterSwitch(serviceLocator().get<PreferencesStore>(), parent) {}
 
 DeviceAutoFilterSwitch::DeviceAutoFilterSwitch(std::shared_ptr<PreferencesStore> preferences, QObject* parent)
-    : QObject(parent), preferences_(std::move(preferences)),
+    : QObject(parent),
+      preferences_(std::move(preferences)),
       enabled_(CategorySorter::isDeviceAutoFilterEnabled(*preferences_)) {}
 
 QString DeviceAutoFilterSwitch::subtitle() const {

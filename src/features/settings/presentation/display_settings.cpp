@@ -26,9 +26,12 @@ QCoro::Task<> saveGrid(std::shared_ptr<PreferencesStore> preferences, GridSizePr
 DisplaySettings::DisplaySettings(QObject* parent) : DisplaySettings(serviceLocator().get<PreferencesStore>(), parent) {}
 
 DisplaySettings::DisplaySettings(std::shared_ptr<PreferencesStore> preferences, QObject* parent)
-    : QObject(parent), preferences_(std::move(preferences)),
-      gridSize_(int(GridSizePreferences::load(*preferences_))), flags_(CountryDetector::isEnabled(*preferences_)),
-      antiSpoiler_(SpoilerGuard::isEnabled()), nightVision_(VisualFilterService::nightVisionEnabled()),
+    : QObject(parent),
+      preferences_(std::move(preferences)),
+      gridSize_(int(GridSizePreferences::load(*preferences_))),
+      flags_(CountryDetector::isEnabled(*preferences_)),
+      antiSpoiler_(SpoilerGuard::isEnabled()),
+      nightVision_(VisualFilterService::nightVisionEnabled()),
       daltonian_(int(VisualFilterService::daltonianMode())) {}
 
 void DisplaySettings::setGridSize(int index) {
@@ -83,7 +86,8 @@ QVariantList DisplaySettings::languages() {
     for (const QString& code : supportedLanguageCodes()) {
         const auto it = names.constFind(code);
         const auto [flag, name] = it != names.constEnd() ? *it : std::pair<QString, QString>{QString(), code};
-        list.append(QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("flag"), flag}, {QStringLiteral("name"), name}});
+        list.append(QVariantMap{
+            {QStringLiteral("code"), code}, {QStringLiteral("flag"), flag}, {QStringLiteral("name"), name}});
     }
     return list;
 }

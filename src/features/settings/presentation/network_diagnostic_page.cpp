@@ -91,7 +91,8 @@ QStringList NetworkDiagnosticPage::tips() const {
     // Check 2 ends in pass or warning, never in fail, so its tip ("Certains fournisseurs nécessitent un
     // VPN…") has no failure to follow and is not shown.
     if (failedTests_.contains(3) || failedTests_.contains(4))
-        out << QStringLiteral("Le serveur de votre fournisseur est injoignable. Vérifiez l'URL ou contactez votre fournisseur");
+        out << QStringLiteral(
+            "Le serveur de votre fournisseur est injoignable. Vérifiez l'URL ou contactez votre fournisseur");
     return out;
 }
 
@@ -162,7 +163,8 @@ void NetworkDiagnosticPage::_setResult(int index, TestStatus status, const QStri
 QCoro::Task<NetworkDiagnosticPage::Outcome> NetworkDiagnosticPage::_checkInternet() {
     try {
         const QString kind = services_->network->connectionKind();
-        if (kind == QLatin1String("none")) co_return Outcome{TestStatus::fail, QStringLiteral("Aucune connectivité détectée")};
+        if (kind == QLatin1String("none"))
+            co_return Outcome{TestStatus::fail, QStringLiteral("Aucune connectivité détectée")};
         co_return Outcome{TestStatus::pass, QStringLiteral("Connecté via ") + kind.toUpper()};
     } catch (const std::exception& e) {
         co_return Outcome{TestStatus::fail, QStringLiteral("Erreur: ") + QString::fromUtf8(e.what())};
@@ -174,17 +176,14 @@ QCoro::Task<NetworkDiagnosticPage::Outcome> NetworkDiagnosticPage::_checkDns() {
     HostLookupResult result;
     try {
         result = co_await services->network->lookupHost(services->lookupHost, std::chrono::seconds(5));
-    } catch (...) {
-        result.outcome = HostLookupResult::Outcome::timedOut;
-    }
+    } catch (...) { result.outcome = HostLookupResult::Outcome::timedOut; }
     switch (result.outcome) {
     case HostLookupResult::Outcome::answered:
         if (result.addresses.isEmpty()) co_return Outcome{TestStatus::fail, QStringLiteral("Aucune adresse retournée")};
         co_return Outcome{TestStatus::pass, QStringLiteral("Résolu → ") + result.addresses.first()};
     case HostLookupResult::Outcome::failed:
         co_return Outcome{TestStatus::fail, QStringLiteral("Résolution DNS impossible")};
-    case HostLookupResult::Outcome::timedOut:
-        break;
+    case HostLookupResult::Outcome::timedOut: break;
     }
     co_return Outcome{TestStatus::fail, QStringLiteral("Timeout ou erreur réseau")};
 }
@@ -195,8 +194,7 @@ QCoro::Task<NetworkDiagnosticPage::Outcome> NetworkDiagnosticPage::_checkVpn() {
         const bool active = co_await services->vpnActive();
         if (active) co_return Outcome{TestStatus::pass, QStringLiteral("VPN actif détecté")};
         co_return Outcome{TestStatus::warning, QStringLiteral("Aucun VPN détecté")};
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return Outcome{TestStatus::warning, QStringLiteral("Détection impossible")};
 }
 
@@ -229,10 +227,10 @@ QCoro::Task<NetworkDiagnosticPage::Outcome> NetworkDiagnosticPage::_checkServer(
         co_return Outcome{TestStatus::pass, QStringLiteral("Serveur joignable (%1)").arg(response.statusCode)};
     } catch (const HttpFailure& failure) {
         if (failure.response && failure.response->statusCode > 0)
-            co_return Outcome{TestStatus::pass, QStringLiteral("Serveur joignable (%1)").arg(failure.response->statusCode)};
+            co_return Outcome{TestStatus::pass,
+                              QStringLiteral("Serveur joignable (%1)").arg(failure.response->statusCode)};
         co_return Outcome{TestStatus::fail, QStringLiteral("Serveur injoignable — ") + toString(failure.kind)};
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return Outcome{TestStatus::fail, kUnexpected};
 }
 
@@ -253,7 +251,8 @@ QCoro::Task<NetworkDiagnosticPage::Outcome> NetworkDiagnosticPage::_checkStream(
     HttpClient client(transportFor(*services));
     try {
         const HttpResponse response = co_await client.fetch(request);
-        if (response.statusCode == 200) co_return Outcome{TestStatus::pass, QStringLiteral("Fournisseur répond correctement")};
+        if (response.statusCode == 200)
+            co_return Outcome{TestStatus::pass, QStringLiteral("Fournisseur répond correctement")};
         co_return Outcome{TestStatus::warning, QStringLiteral("Réponse inattendue (%1)").arg(response.statusCode)};
     } catch (const HttpFailure& failure) {
         const int status = failure.response ? failure.response->statusCode : 0;
@@ -261,7 +260,6 @@ QCoro::Task<NetworkDiagnosticPage::Outcome> NetworkDiagnosticPage::_checkStream(
             co_return Outcome{TestStatus::warning,
                               QStringLiteral("Credentials refusés (%1) — serveur joignable").arg(status)};
         co_return Outcome{TestStatus::fail, QStringLiteral("Flux inaccessible — ") + toString(failure.kind)};
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return Outcome{TestStatus::fail, kUnexpected};
 }

@@ -64,9 +64,7 @@ public:
         QString refusal;
         try {
             co_await ParentalControl::setPIN(pin);
-        } catch (const ParentalPinException& e) {
-            refusal = e.message();
-        } catch (const std::exception&) {
+        } catch (const ParentalPinException& e) { refusal = e.message(); } catch (const std::exception&) {
             refusal = texts->errorUnexpected();
         }
         if (!section) co_return;
@@ -161,7 +159,8 @@ QList<Category> ParentalControlSettings::mergeCategories(const std::array<QList<
         }
     }
     // QString's operator< compares UTF-16 code units: capitals before small letters, accents after z.
-    std::stable_sort(merged.begin(), merged.end(), [](const Category& a, const Category& b) { return a.name < b.name; });
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const Category& a, const Category& b) { return a.name < b.name; });
     return merged;
 }
 
@@ -177,14 +176,10 @@ QVariant ParentalControlSettings::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= categories_.size()) return {};
     const Category& category = categories_[index.row()];
     switch (role) {
-    case IdRole:
-        return category.id;
-    case NameRole:
-        return category.name;
-    case LockedRole:
-        return locked_.contains(category.id);
-    default:
-        return {};
+    case IdRole: return category.id;
+    case NameRole: return category.name;
+    case LockedRole: return locked_.contains(category.id);
+    default: return {};
     }
 }
 
@@ -220,15 +215,13 @@ void ParentalControlSettings::storeLocked(QStringList ids) {
 
 void ParentalControlSettings::requestEnabled(bool on) {
     if (busy_ || on == enabled_) {
-        emit changed();  // the switch shows the flag again
+        emit changed(); // the switch shows the flag again
         return;
     }
     busy_ = true;
     emit changed();
-    if (on)
-        ParentalSettingsFlows::enable(QPointer(this), prompt_);
-    else
-        ParentalSettingsFlows::disable(QPointer(this), prompt_);
+    if (on) ParentalSettingsFlows::enable(QPointer(this), prompt_);
+    else ParentalSettingsFlows::disable(QPointer(this), prompt_);
 }
 
 void ParentalControlSettings::toggleCategory(const QString& id) {

@@ -15,15 +15,21 @@ RegionPicker::RegionPicker(std::shared_ptr<PreferencesStore> preferences, QObjec
 }
 
 QString RegionPicker::chipLabel(const QString& code) {
-    static const QHash<QString, QString> names{
-        {"FR", QString::fromUtf8("Français")},   {"VOSTFR", "VOSTFR"},
-        {"EN", "English"},                       {"ES", QString::fromUtf8("Español")},
-        {"DE", "Deutsch"},                       {"AR", QString::fromUtf8("العربية")},
-        {"IT", "Italiano"},                      {"PT", QString::fromUtf8("Português")},
-        {"TR", QString::fromUtf8("Türkçe")},     {"NL", "Nederlands"},
-        {"RU", QString::fromUtf8("Русский")},    {"PL", "Polski"},
-        {"RO", QString::fromUtf8("Română")},     {"IN", "India"},
-        {"AF", "Afrique"}};
+    static const QHash<QString, QString> names{{"FR", QString::fromUtf8("Français")},
+                                               {"VOSTFR", "VOSTFR"},
+                                               {"EN", "English"},
+                                               {"ES", QString::fromUtf8("Español")},
+                                               {"DE", "Deutsch"},
+                                               {"AR", QString::fromUtf8("العربية")},
+                                               {"IT", "Italiano"},
+                                               {"PT", QString::fromUtf8("Português")},
+                                               {"TR", QString::fromUtf8("Türkçe")},
+                                               {"NL", "Nederlands"},
+                                               {"RU", QString::fromUtf8("Русский")},
+                                               {"PL", "Polski"},
+                                               {"RO", QString::fromUtf8("Română")},
+                                               {"IN", "India"},
+                                               {"AF", "Afrique"}};
     return code + QString::fromUtf8(" · ") + names.value(code, code);
 }
 

@@ -22,9 +22,7 @@ namespace {
 QString noticeText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const BackupException& e) {
-        return e.message();
-    } catch (...) {
+    } catch (const BackupException& e) { return e.message(); } catch (...) {
         return shownFailureText(QStringLiteral("[SETTINGS] Action failed"), error);
     }
 }
@@ -63,9 +61,7 @@ public:
         bool signedOut = false;
         try {
             signedOut = co_await SignOutAction::run(std::move(action));
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        } catch (...) { failure = std::current_exception(); }
         if (!page) co_return;
         if (failure) {
             emit page->notice(S::of()->errorGeneric(noticeText(failure)), false);
@@ -81,9 +77,7 @@ public:
         std::exception_ptr failure;
         try {
             co_await services.resetProgress();
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        } catch (...) { failure = std::current_exception(); }
         if (!page) co_return;
         const auto texts = S::of();
         if (failure) emit page->notice(texts->errorGeneric(noticeText(failure)), false);
@@ -95,9 +89,7 @@ public:
         bool failed = false;
         try {
             co_await services.clearGuide();
-        } catch (...) {
-            failed = true;
-        }
+        } catch (...) { failed = true; }
         if (!page) co_return;
         const auto texts = S::of();
         emit page->notice(failed ? texts->cleanupError() : texts->epgCacheCleared(), !failed);
@@ -109,9 +101,7 @@ public:
         std::exception_ptr failure;
         try {
             path = co_await services.backups->createBackup();
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        } catch (...) { failure = std::current_exception(); }
         if (!page) co_return;
         const auto texts = S::of();
         if (failure) emit page->notice(texts->errorGeneric(noticeText(failure)), false);
@@ -124,9 +114,7 @@ public:
         std::exception_ptr failure;
         try {
             backups = co_await services.backups->listBackups();
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        } catch (...) { failure = std::current_exception(); }
         if (!page) co_return;
         page->finish(kRestore);
         const auto texts = S::of();
@@ -165,18 +153,15 @@ public:
         std::exception_ptr failure;
         try {
             result = co_await services.backups->restoreBackup(path, gate.pinVerified);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        } catch (...) { failure = std::current_exception(); }
         if (!page) co_return;
         const auto texts = S::of();
-        if (failure)
-            emit page->notice(texts->errorGeneric(noticeText(failure)), false);
+        if (failure) emit page->notice(texts->errorGeneric(noticeText(failure)), false);
         else {
             // The restored theme, accent and language show at once, as the counts in the notice say.
             if (services.theme) services.theme->reloadFromStore();
-            QString text = texts->restoredInfo(result.channels + result.vod + result.series, result.ratings,
-                                               result.preferences);
+            QString text =
+                texts->restoredInfo(result.channels + result.vod + result.series, result.ratings, result.preferences);
             if (result.lockedCategoriesSkipped) text += QLatin1Char('\n') + texts->restoreLockedCategoriesSkipped();
             emit page->notice(text, true);
         }
@@ -225,7 +210,9 @@ void SettingsPage::watchAuth() {
     });
 }
 
-bool SettingsPage::signedIn() const { return services_.auth && services_.auth->authStatus() == AuthStatus::authenticated; }
+bool SettingsPage::signedIn() const {
+    return services_.auth && services_.auth->authStatus() == AuthStatus::authenticated;
+}
 
 QString SettingsPage::profileName() const { return signedIn() ? services_.auth->authenticatedName() : QString(); }
 

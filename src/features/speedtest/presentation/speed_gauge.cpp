@@ -8,9 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-SpeedGauge::SpeedGauge(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
+SpeedGauge::SpeedGauge(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
 void SpeedGauge::setValue(double value) {
     if (value == value_) return;

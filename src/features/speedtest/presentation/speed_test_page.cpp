@@ -39,8 +39,7 @@ public:
         std::optional<QString> address;
         try {
             address = co_await services->activeAddress();
-        } catch (...) {
-        }
+        } catch (...) {}
         if (gone(page)) co_return;
         page->serverAddress_ = address ? StreamUrlBuilder::maskCredentials(*address) : QString();
         emit page->changed();
@@ -50,8 +49,7 @@ public:
         std::optional<QString> address;
         try {
             address = co_await services->activeAddress();
-        } catch (...) {
-        }
+        } catch (...) {}
         if (gone(page)) co_return;
         page->starting_ = false;
         if (!address) {
@@ -72,9 +70,7 @@ public:
         QString error;
         try {
             result = co_await services->service->runFullTest(SpeedTestPage::testAddress(*address));
-        } catch (...) {
-            error = shownFailureText(QStringLiteral("[SPEEDTEST] Run failed"), std::current_exception());
-        }
+        } catch (...) { error = shownFailureText(QStringLiteral("[SPEEDTEST] Run failed"), std::current_exception()); }
         // A run the service abandoned after a cancel ends idle; one cancelled during the jitter completes.
         const bool finished = result && error.isEmpty() && services->service->phase() != SpeedTestPhase::idle;
         // A run that could not measure a figure failed: it is said so on screen and never kept.

@@ -107,8 +107,8 @@ private:
     bool closed_ = false;
     bool isRunning_ = false;
     std::optional<qint64> lastNeedleMs_; // when the needle last moved during this download
-    bool needleStopped_ = false; // cancelled: the rest of the run leaves the needle at 0
-    bool starting_ = false; // the profile is being read for a start
+    bool needleStopped_ = false;         // cancelled: the rest of the run leaves the needle at 0
+    bool starting_ = false;              // the profile is being read for a start
     QString errorText_;
     QString infoText_;
     QString serverAddress_;

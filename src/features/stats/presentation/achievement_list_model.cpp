@@ -23,47 +23,32 @@ QVariant AchievementListModel::data(const QModelIndex& index, int role) const {
     const AchievementProgress& p = row.progress;
     const Achievement& a = *p.achievement;
     switch (role) {
-    case AchievementRole:
-        return QVariant::fromValue(a);
-    case AchievementIdRole:
-        return a.id;
-    case ShownTitleRole:
-        return p.isSecret() ? QStringLiteral("???") : a.title;
-    case ShownDescriptionRole:
-        return p.isSecret() ? S::of()->secretTrophy() : a.description;
-    case UnlockedRole:
-        return p.isUnlocked();
-    case SecretRole:
-        return p.isSecret();
-    case ProgressRole:
-        return p.progress();
-    case PercentRole:
-        return int(p.progress() * 100);
-    case CurrentValueRole:
-        return p.currentValue;
-    case TargetRole:
-        return a.target;
-    case DateTextRole:
-        return row.dateText;
-    case ColorRole:
-        return a.mainColor();
-    case IconColorsRole:
-        return iconColors(a);
-    case CategoryLabelRole:
-        return achievementCategoryLabel(a.category);
-    case CategoryIconRole:
-        return achievementCategoryIconName(a.category);
+    case AchievementRole: return QVariant::fromValue(a);
+    case AchievementIdRole: return a.id;
+    case ShownTitleRole: return p.isSecret() ? QStringLiteral("???") : a.title;
+    case ShownDescriptionRole: return p.isSecret() ? S::of()->secretTrophy() : a.description;
+    case UnlockedRole: return p.isUnlocked();
+    case SecretRole: return p.isSecret();
+    case ProgressRole: return p.progress();
+    case PercentRole: return int(p.progress() * 100);
+    case CurrentValueRole: return p.currentValue;
+    case TargetRole: return a.target;
+    case DateTextRole: return row.dateText;
+    case ColorRole: return a.mainColor();
+    case IconColorsRole: return iconColors(a);
+    case CategoryLabelRole: return achievementCategoryLabel(a.category);
+    case CategoryIconRole: return achievementCategoryIconName(a.category);
     }
     return {};
 }
 
 QHash<int, QByteArray> AchievementListModel::roleNames() const {
-    return {{AchievementRole, "achievement"},       {AchievementIdRole, "achievementId"},
-            {ShownTitleRole, "shownTitle"},         {ShownDescriptionRole, "shownDescription"},
-            {UnlockedRole, "unlocked"},             {SecretRole, "secret"},
-            {ProgressRole, "progress"},             {PercentRole, "percent"},
-            {CurrentValueRole, "currentValue"},     {TargetRole, "target"},
-            {DateTextRole, "dateText"},             {ColorRole, "tone"},
-            {IconColorsRole, "iconColors"},         {CategoryLabelRole, "categoryLabel"},
+    return {{AchievementRole, "achievement"},   {AchievementIdRole, "achievementId"},
+            {ShownTitleRole, "shownTitle"},     {ShownDescriptionRole, "shownDescription"},
+            {UnlockedRole, "unlocked"},         {SecretRole, "secret"},
+            {ProgressRole, "progress"},         {PercentRole, "percent"},
+            {CurrentValueRole, "currentValue"}, {TargetRole, "target"},
+            {DateTextRole, "dateText"},         {ColorRole, "tone"},
+            {IconColorsRole, "iconColors"},     {CategoryLabelRole, "categoryLabel"},
             {CategoryIconRole, "categoryIcon"}};
 }

@@ -62,7 +62,8 @@ void AchievementsController::componentComplete() {
     }
     if (!clock_) clock_ = locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
     if (!shareSheet_)
-        shareSheet_ = locator.isRegistered<ShareSheet>() ? locator.get<ShareSheet>() : ShareSheet::system(UrlOpener::system());
+        shareSheet_ =
+            locator.isRegistered<ShareSheet>() ? locator.get<ShareSheet>() : ShareSheet::system(UrlOpener::system());
     BackNavigation::instance().addObserver(this);
     observing_ = true;
     load();
@@ -139,7 +140,8 @@ QCoro::Task<> AchievementsController::load() {
         loading_ = false;
         Q_EMIT changed();
     } catch (...) {
-        const QString text = shownFailureText(QStringLiteral("[ACHIEVEMENTS] Loading failed"), std::current_exception());
+        const QString text =
+            shownFailureText(QStringLiteral("[ACHIEVEMENTS] Loading failed"), std::current_exception());
         if (!self) co_return;
         errorText_ = text;
         loading_ = false;

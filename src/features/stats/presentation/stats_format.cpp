@@ -24,10 +24,10 @@ struct Genre {
     QRgb color;
 };
 constexpr Genre kGenres[] = {
-    {"action", "Action", 0xFFFF7043},     {"comedy", "Comedie", 0xFFFFB74D}, {"drama", "Drame", 0xFF4A9EFF},
-    {"horror", "Horreur", 0xFFFF5C5C},    {"scifi", "Sci-Fi", 0xFF8B5CF6},   {"romance", "Romance", 0xFFEC407A},
-    {"documentary", "Docu", 0xFF4CAF50},  {"animation", "Animation", 0xFF26C6DA},
-    {"sports", "Sports", 0xFF66BB6A},     {"thriller", "Thriller", 0xFFAB47BC},
+    {"action", "Action", 0xFFFF7043},     {"comedy", "Comedie", 0xFFFFB74D},      {"drama", "Drame", 0xFF4A9EFF},
+    {"horror", "Horreur", 0xFFFF5C5C},    {"scifi", "Sci-Fi", 0xFF8B5CF6},        {"romance", "Romance", 0xFFEC407A},
+    {"documentary", "Docu", 0xFF4CAF50},  {"animation", "Animation", 0xFF26C6DA}, {"sports", "Sports", 0xFF66BB6A},
+    {"thriller", "Thriller", 0xFFAB47BC},
 };
 
 const Genre* findGenre(const QString& key) {
@@ -157,7 +157,8 @@ QString kindDuration(qint64 minutes) {
 }
 
 QList<Entry> sortByMinutes(QList<Entry> entries) {
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.second > b.second; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.second > b.second; });
     return entries;
 }
 

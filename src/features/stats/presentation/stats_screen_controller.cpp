@@ -113,15 +113,13 @@ void StatsScreenController::componentComplete() {
         auto database = locator.isRegistered<AppDatabase>() ? locator.get<AppDatabase>() : nullptr;
         auto stats = locator.isRegistered<StatsTracker>() ? locator.get<StatsTracker>() : nullptr;
         StatsTracker::NameResolver names;
-        if (database)
-            names = [database](QString id) { return database->getChannelNameById(std::move(id)); };
+        if (database) names = [database](QString id) { return database->getChannelNameById(std::move(id)); };
         setDependencies(locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr, stats,
                         achievementTrackerOf(locator),
                         locator.isRegistered<WeeklySummaryService>() ? locator.get<WeeklySummaryService>()
                         : stats ? std::make_shared<WeeklySummaryService>(stats, names)
                                 : nullptr,
-                        locator.isRegistered<RpgClassCalculator>() ? locator.get<RpgClassCalculator>() : nullptr,
-                        names,
+                        locator.isRegistered<RpgClassCalculator>() ? locator.get<RpgClassCalculator>() : nullptr, names,
                         locator.isRegistered<ShareSheet>() ? locator.get<ShareSheet>()
                                                            : ShareSheet::system(UrlOpener::system()));
     }
@@ -219,7 +217,8 @@ QCoro::Task<> StatsScreenController::load(int tab) {
 }
 
 QCoro::Task<> StatsScreenController::loadInto(int tab, Figures& r) {
-    if (!stats_ || !achievements_ || !preferences_) throw std::runtime_error("Les statistiques ne sont pas disponibles");
+    if (!stats_ || !achievements_ || !preferences_)
+        throw std::runtime_error("Les statistiques ne sont pas disponibles");
     // The screen may close while a read waits: nothing below touches the controller after the first wait.
     const auto stats = stats_;
     const auto achievements = achievements_;
@@ -227,7 +226,9 @@ QCoro::Task<> StatsScreenController::loadInto(int tab, Figures& r) {
     const auto weekly = weeklySummary_;
     const auto calculator = classCalculator_;
     const auto names = channelNames_;
-    auto lengthOf = [&prefs](const QString& key) { return qint64(prefs->getStringList(key).value_or(QStringList()).size()); };
+    auto lengthOf = [&prefs](const QString& key) {
+        return qint64(prefs->getStringList(key).value_or(QStringList()).size());
+    };
     auto readLevel = [&]() -> QCoro::Task<> {
         r.level = co_await achievements->getLevel();
         r.title = co_await achievements->getTitle();
@@ -248,8 +249,8 @@ QCoro::Task<> StatsScreenController::loadInto(int tab, Figures& r) {
         r.contentCount = lengthOf(AchievementTracker::kContentIds);
         // One streak walk per load: each walk may spend a shield, so the record and the weekly card reuse it.
         r.currentStreak = co_await stats->getCurrentStreak();
-        r.longestStreak = std::max<int>(r.currentStreak,
-                                        int(prefs->getInt64(StatsTracker::kLongestStreak).value_or(0)));
+        r.longestStreak =
+            std::max<int>(r.currentStreak, int(prefs->getInt64(StatsTracker::kLongestStreak).value_or(0)));
         if (weekly) r.weeklySummary = co_await weekly->generateSummary(r.currentStreak);
         r.bestDayMinutes = StatsFormat::bestDay(r.weeklyChart);
         r.avgSessionMinutes = StatsFormat::averagePerContent(r.totalMinutes, r.contentCount);
@@ -299,7 +300,8 @@ QList<QPair<QString, qint64>> StatsScreenController::parseGenreMinutes(const std
     const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
     if (!doc.isObject()) {
         static bool logged = false;
-        if (!std::exchange(logged, true)) klog::line(QStringLiteral("[STATS] Genre minutes are not an object; shown empty"));
+        if (!std::exchange(logged, true))
+            klog::line(QStringLiteral("[STATS] Genre minutes are not an object; shown empty"));
         return out;
     }
     const QJsonObject object = doc.object();
@@ -348,20 +350,34 @@ void StatsScreenController::shareCard() {
 QVariantMap StatsScreenController::figures() const {
     const Figures& f = figures_;
     QVariantMap m{
-        {"weekMinutes", f.weekMinutes},       {"totalMinutes", f.totalMinutes},
-        {"todayMinutes", f.todayMinutes},     {"weeklyChart", numbersOf(f.weeklyChart)},
-        {"hourlyChart", numbersOf(f.hourlyChart)}, {"topChannels", entriesOf(f.topChannels)},
-        {"level", f.level},                   {"title", f.title},
-        {"totalScore", f.totalScore},         {"unlockedCount", f.unlockedCount},
-        {"totalCount", f.totalCount},         {"xpInLevel", f.xpInLevel},
-        {"xpPerLevel", kXpPerLevel},          {"levelProgress", f.levelProgress},
-        {"streakDays", f.streakDays},         {"currentStreak", f.currentStreak},
-        {"longestStreak", f.longestStreak},   {"contentCount", f.contentCount},
-        {"categoryCount", f.categoryCount},   {"nightCount", f.nightCount},
-        {"liveChannelCount", f.liveChannelCount}, {"bestDayMinutes", f.bestDayMinutes},
-        {"avgSessionMinutes", f.avgSessionMinutes}, {"genreMinutes", entriesOf(f.genreMinutes)},
-        {"categoryMinutes", entriesOf(f.categoryMinutes)}, {"recentUnlocked", achievementsOf(f.recentUnlocked)},
-        {"almostUnlocked", achievementsOf(f.almostUnlocked)}, {"hasClass", f.classResult.has_value()},
+        {"weekMinutes", f.weekMinutes},
+        {"totalMinutes", f.totalMinutes},
+        {"todayMinutes", f.todayMinutes},
+        {"weeklyChart", numbersOf(f.weeklyChart)},
+        {"hourlyChart", numbersOf(f.hourlyChart)},
+        {"topChannels", entriesOf(f.topChannels)},
+        {"level", f.level},
+        {"title", f.title},
+        {"totalScore", f.totalScore},
+        {"unlockedCount", f.unlockedCount},
+        {"totalCount", f.totalCount},
+        {"xpInLevel", f.xpInLevel},
+        {"xpPerLevel", kXpPerLevel},
+        {"levelProgress", f.levelProgress},
+        {"streakDays", f.streakDays},
+        {"currentStreak", f.currentStreak},
+        {"longestStreak", f.longestStreak},
+        {"contentCount", f.contentCount},
+        {"categoryCount", f.categoryCount},
+        {"nightCount", f.nightCount},
+        {"liveChannelCount", f.liveChannelCount},
+        {"bestDayMinutes", f.bestDayMinutes},
+        {"avgSessionMinutes", f.avgSessionMinutes},
+        {"genreMinutes", entriesOf(f.genreMinutes)},
+        {"categoryMinutes", entriesOf(f.categoryMinutes)},
+        {"recentUnlocked", achievementsOf(f.recentUnlocked)},
+        {"almostUnlocked", achievementsOf(f.almostUnlocked)},
+        {"hasClass", f.classResult.has_value()},
         {"showClassCard", f.classResult.has_value() && f.classResult->totalHours > 0},
         {"hasWeeklySummary", f.weeklySummary.has_value()},
     };

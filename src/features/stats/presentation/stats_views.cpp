@@ -27,8 +27,10 @@ QList<qint64> numbersFrom(const QVariantList& values) {
 QVariantList slicesOf(const QList<StatsFormat::Slice>& slices) {
     QVariantList out;
     for (const auto& s : slices)
-        out << QVariantMap{{"label", s.label},      {"color", s.color},
-                           {"minutes", s.minutes},  {"percent", s.percent},
+        out << QVariantMap{{"label", s.label},
+                           {"color", s.color},
+                           {"minutes", s.minutes},
+                           {"percent", s.percent},
                            {"duration", StatsFormat::kindDuration(s.minutes)}};
     return out;
 }
@@ -50,7 +52,9 @@ QVariantList StatsFormatter::weeklyStats(int hours, int minutes, const QString& 
         out << QVariantMap{{"kind", QString::fromLatin1(kinds[s.kind])}, {"value", s.value}};
     return out;
 }
-double StatsFormatter::barHeight(double value, double max) { return StatsFormat::barHeight(qint64(value), qint64(max)); }
+double StatsFormatter::barHeight(double value, double max) {
+    return StatsFormat::barHeight(qint64(value), qint64(max));
+}
 QString StatsFormatter::barLabel(double value) { return StatsFormat::barLabel(qint64(value)); }
 double StatsFormatter::maxOf(const QVariantList& values) { return double(StatsFormat::bestDay(numbersFrom(values))); }
 QString StatsFormatter::favouriteDayName(const QVariantList& weekly) {
@@ -59,12 +63,16 @@ QString StatsFormatter::favouriteDayName(const QVariantList& weekly) {
 int StatsFormatter::nightOwlPercent(double night, double total) {
     return StatsFormat::nightOwlPercent(qint64(night), qint64(total));
 }
-double StatsFormatter::weekDotAlpha(double value, double max) { return StatsFormat::weekDotAlpha(qint64(value), qint64(max)); }
+double StatsFormatter::weekDotAlpha(double value, double max) {
+    return StatsFormat::weekDotAlpha(qint64(value), qint64(max));
+}
 double StatsFormatter::weekDotCheckAlpha(double value, double max) {
     return StatsFormat::weekDotCheckAlpha(qint64(value), qint64(max));
 }
 QString StatsFormatter::channelDuration(double minutes) { return StatsFormat::channelDuration(qint64(minutes)); }
-QString StatsFormatter::topGenreName(const QVariantList& genres) { return StatsFormat::topGenreName(entriesFrom(genres)); }
+QString StatsFormatter::topGenreName(const QVariantList& genres) {
+    return StatsFormat::topGenreName(entriesFrom(genres));
+}
 
 QVariantList StatsFormatter::genreBars(const QVariantList& genres) {
     QVariantList out;
@@ -98,7 +106,8 @@ QString StatsFormatter::nextRankTitle(int level) { return StatsFormat::nextRankT
 int StatsFormatter::todayIndex() { return clockOf()->now().date().dayOfWeek() - 1; }
 int StatsFormatter::currentHour() { return clockOf()->now().time().hour(); }
 
-void ViewingCalendarModel::setDependencies(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<Clock> clock) {
+void ViewingCalendarModel::setDependencies(std::shared_ptr<PreferencesStore> preferences,
+                                           std::shared_ptr<Clock> clock) {
     preferences_ = std::move(preferences);
     clock_ = std::move(clock);
 }
@@ -106,7 +115,8 @@ void ViewingCalendarModel::setDependencies(std::shared_ptr<PreferencesStore> pre
 void ViewingCalendarModel::componentComplete() {
     if (!clock_) {
         auto& locator = serviceLocator();
-        setDependencies(locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr, clockOf());
+        setDependencies(locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr,
+                        clockOf());
     }
     load();
 }
@@ -117,7 +127,8 @@ void ViewingCalendarModel::load() {
     max_ = 1;
     // Days are counted by local calendar date, so a clock change never skips or repeats a day.
     for (int n = 0; preferences_ && n < ViewingCalendarLayout::kDays; ++n) {
-        const qint64 m = preferences_->getInt64(StatsTracker::dailyKey(ViewingCalendarLayout::dayOf(today_, n))).value_or(0);
+        const qint64 m =
+            preferences_->getInt64(StatsTracker::dailyKey(ViewingCalendarLayout::dayOf(today_, n))).value_or(0);
         if (m <= 0) continue;
         minutes_[n] = m;
         max_ = std::max(max_, m);

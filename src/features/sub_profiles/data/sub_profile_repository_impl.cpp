@@ -46,7 +46,8 @@ QStringList SubProfileRepositoryImpl::decodeGenres(const QString& text) {
         throw std::runtime_error("FormatException: genre_preferences is not a JSON list");
     QStringList out;
     for (const auto& v : doc.array()) {
-        if (!v.isString()) throw std::runtime_error("FormatException: genre_preferences holds a value that is not text");
+        if (!v.isString())
+            throw std::runtime_error("FormatException: genre_preferences holds a value that is not text");
         out << v.toString();
     }
     return out;
@@ -61,7 +62,8 @@ QCoro::Task<QList<SubProfile>> SubProfileRepositoryImpl::getSubProfiles(qint64 p
 }
 
 QCoro::Task<SubProfile> SubProfileRepositoryImpl::createSubProfile(qint64 profileId, QString name, QString avatarId,
-                                                                   bool isChild, std::optional<quint32> accentColorValue,
+                                                                   bool isChild,
+                                                                   std::optional<quint32> accentColorValue,
                                                                    QStringList genrePreferences) {
     const qint64 id = co_await local_->insertSubProfile(SubProfilesCompanion::insert(
         profileId, name, avatarId, isChild, storedColour(accentColorValue), encodeGenres(genrePreferences)));

@@ -9,11 +9,13 @@ class SubProfileLocalDatasource;
 
 class SubProfileRepositoryImpl final : public SubProfileRepository {
 public:
-    explicit SubProfileRepositoryImpl(std::shared_ptr<SubProfileLocalDatasource> local, std::shared_ptr<Clock> clock = {});
+    explicit SubProfileRepositoryImpl(std::shared_ptr<SubProfileLocalDatasource> local,
+                                      std::shared_ptr<Clock> clock = {});
 
     QCoro::Task<QList<SubProfile>> getSubProfiles(qint64 profileId) override;
     QCoro::Task<SubProfile> createSubProfile(qint64 profileId, QString name, QString avatarId, bool isChild,
-                                             std::optional<quint32> accentColorValue, QStringList genrePreferences) override;
+                                             std::optional<quint32> accentColorValue,
+                                             QStringList genrePreferences) override;
     QCoro::Task<> updateSubProfile(SubProfile profile) override;
     QCoro::Task<> deleteSubProfile(qint64 subProfileId) override;
     QCoro::Task<> switchSubProfile(qint64 profileId, qint64 subProfileId) override;

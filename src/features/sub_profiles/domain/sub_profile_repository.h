@@ -14,7 +14,8 @@ public:
 
     // Oldest first.
     virtual QCoro::Task<QList<SubProfile>> getSubProfiles(qint64 profileId) = 0;
-    virtual QCoro::Task<SubProfile> createSubProfile(qint64 profileId, QString name, QString avatarId, bool isChild = false,
+    virtual QCoro::Task<SubProfile> createSubProfile(qint64 profileId, QString name, QString avatarId,
+                                                     bool isChild = false,
                                                      std::optional<quint32> accentColorValue = std::nullopt,
                                                      QStringList genrePreferences = {}) = 0;
     // Keeps the owner, the active flag and the creation time; no colour clears the stored one.

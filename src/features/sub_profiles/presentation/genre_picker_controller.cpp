@@ -49,7 +49,8 @@ void GenrePickerController::setInitialGenres(const QStringList& ids) {
 QVariantList GenrePickerController::genres() const {
     QVariantList out;
     for (const auto& c : choices())
-        out.append(QVariantMap{{QStringLiteral("id"), c.id}, {QStringLiteral("label"), c.label}, {QStringLiteral("icon"), c.icon}});
+        out.append(QVariantMap{
+            {QStringLiteral("id"), c.id}, {QStringLiteral("label"), c.label}, {QStringLiteral("icon"), c.icon}});
     return out;
 }
 

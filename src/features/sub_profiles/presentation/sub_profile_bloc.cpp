@@ -16,8 +16,8 @@ QCoro::Task<bool> ask(SubProfileBloc::PinPrompt prompt) { co_return co_await pro
 const QString SubProfileBloc::kFirstName = QStringLiteral("Principal");
 const QString SubProfileBloc::kFirstAvatar = QStringLiteral("cinema_realisateur");
 
-SubProfileBloc::SubProfileBloc(std::shared_ptr<SubProfileRepository> repository, std::shared_ptr<SubProfileService> service,
-                               PinPrompt askPin, QObject* parent)
+SubProfileBloc::SubProfileBloc(std::shared_ptr<SubProfileRepository> repository,
+                               std::shared_ptr<SubProfileService> service, PinPrompt askPin, QObject* parent)
     : QObject(parent), repository_(std::move(repository)), service_(std::move(service)), askPin_(std::move(askPin)) {
     if (!askPin_) {
         askPin_ = []() -> QCoro::Task<bool> {
@@ -40,8 +40,9 @@ QCoro::Task<> SubProfileBloc::run(SubProfileEvent event) {
         else if (auto* s = std::get_if<SubProfileSwitch>(&event)) co_await onSwitch(*s);
         else co_await onDelete(std::get<SubProfileDelete>(event));
     } catch (...) {
-        if (*alive) emitState(SubProfileState::error(
-            shownFailureText(QStringLiteral("[SubProfiles] Picker action failed"), std::current_exception())));
+        if (*alive)
+            emitState(SubProfileState::error(
+                shownFailureText(QStringLiteral("[SubProfiles] Picker action failed"), std::current_exception())));
     }
     if (*alive) --running_;
 }

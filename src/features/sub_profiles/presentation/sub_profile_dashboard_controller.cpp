@@ -154,7 +154,8 @@ QVariantList SubProfileDashboardController::history() const {
             {QStringLiteral("viewerName"), nameOf(h.subProfileId)},
             {QStringLiteral("isChild"), isChildId(h.subProfileId)},
             {QStringLiteral("when"), c.toString(h.lastWatched.toLocalTime(), QStringLiteral("dd/MM 'à' HH:mm"))},
-            {QStringLiteral("duration"), h.totalWatchedSeconds > 0 ? formatDuration(h.totalWatchedSeconds) : QString()}});
+            {QStringLiteral("duration"),
+             h.totalWatchedSeconds > 0 ? formatDuration(h.totalWatchedSeconds) : QString()}});
     }
     return out;
 }

@@ -174,7 +174,8 @@ QCoro::Task<> SubProfileEditorController::run(SubProfile draft) {
         emit saved();
         co_return;
     } catch (...) {
-        if (*alive) emit saveFailed(shownFailureText(QStringLiteral("[SubProfiles] Not saved"), std::current_exception()));
+        if (*alive)
+            emit saveFailed(shownFailureText(QStringLiteral("[SubProfiles] Not saved"), std::current_exception()));
     }
     if (*alive) setSaving(false);
 }

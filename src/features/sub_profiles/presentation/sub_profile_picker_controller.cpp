@@ -73,7 +73,8 @@ void SubProfilePickerController::start() {
         auto& locator = serviceLocator();
         if (locator.isRegistered<SubProfileBloc>()) setBloc(locator.get<SubProfileBloc>());
         else if (locator.isRegistered<SubProfileRepository>() && locator.isRegistered<SubProfileService>())
-            setBloc(std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>()));
+            setBloc(std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(),
+                                                     locator.get<SubProfileService>()));
     }
     reload();
 }

@@ -18,9 +18,11 @@ QString SubProfileState::toString() const {
     case Kind::loaded: {
         QStringList parts;
         for (const auto& p : profiles_) parts << p.toString();
-        return QStringLiteral("SubProfileState.loaded(profiles: [") + parts.join(QStringLiteral(", ")) + QStringLiteral("])");
+        return QStringLiteral("SubProfileState.loaded(profiles: [") + parts.join(QStringLiteral(", ")) +
+               QStringLiteral("])");
     }
-    case Kind::switched: return QStringLiteral("SubProfileState.switched(profile: ") + profile_->toString() + QLatin1Char(')');
+    case Kind::switched:
+        return QStringLiteral("SubProfileState.switched(profile: ") + profile_->toString() + QLatin1Char(')');
     case Kind::error: return QStringLiteral("SubProfileState.error(message: ") + message_ + QLatin1Char(')');
     }
     return {};

@@ -13,7 +13,8 @@ using record_reader::optionalText;
 VodItemModel VodItemModel::fromJson(const RecordFields& j) {
     VodItemModel m;
     m.streamId = parseInt(j.value(QLatin1StringView("stream_id")));
-    m.name = record_reader::shownName(j, QLatin1StringView("name"), m.streamId > 0 ? QString::number(m.streamId) : QString());
+    m.name = record_reader::shownName(j, QLatin1StringView("name"),
+                                      m.streamId > 0 ? QString::number(m.streamId) : QString());
     m.streamIcon = optionalText(j, QLatin1StringView("stream_icon"));
     m.rating = parseRating(j.value(QLatin1StringView("rating")));
     m.categoryId = record_reader::anyAsText(j, QLatin1StringView("category_id"));
@@ -22,9 +23,12 @@ VodItemModel VodItemModel::fromJson(const RecordFields& j) {
 }
 
 QJsonObject VodItemModel::toJson() const {
-    return QJsonObject{{QStringLiteral("stream_id"), streamId},       {QStringLiteral("name"), name},
-                       {QStringLiteral("stream_icon"), jsonOf(streamIcon)}, {QStringLiteral("rating"), jsonOf(rating)},
-                       {QStringLiteral("category_id"), categoryId},   {QStringLiteral("container_extension"), containerExtension}};
+    return QJsonObject{{QStringLiteral("stream_id"), streamId},
+                       {QStringLiteral("name"), name},
+                       {QStringLiteral("stream_icon"), jsonOf(streamIcon)},
+                       {QStringLiteral("rating"), jsonOf(rating)},
+                       {QStringLiteral("category_id"), categoryId},
+                       {QStringLiteral("container_extension"), containerExtension}};
 }
 
 VodInfoModel VodInfoModel::fromJson(const QJsonObject& j) {
@@ -41,8 +45,12 @@ VodInfoModel VodInfoModel::fromJson(const QJsonObject& j) {
 }
 
 QJsonObject VodInfoModel::toJson() const {
-    return QJsonObject{{QStringLiteral("movie_image"), jsonOf(movieImage)}, {QStringLiteral("plot"), jsonOf(plot)},
-                       {QStringLiteral("director"), jsonOf(director)},      {QStringLiteral("cast"), jsonOf(cast)},
-                       {QStringLiteral("genre"), jsonOf(genre)},            {QStringLiteral("releasedate"), jsonOf(releaseDate)},
-                       {QStringLiteral("duration_secs"), jsonOf(durationSecs)}, {QStringLiteral("rating"), jsonOf(rating)}};
+    return QJsonObject{{QStringLiteral("movie_image"), jsonOf(movieImage)},
+                       {QStringLiteral("plot"), jsonOf(plot)},
+                       {QStringLiteral("director"), jsonOf(director)},
+                       {QStringLiteral("cast"), jsonOf(cast)},
+                       {QStringLiteral("genre"), jsonOf(genre)},
+                       {QStringLiteral("releasedate"), jsonOf(releaseDate)},
+                       {QStringLiteral("duration_secs"), jsonOf(durationSecs)},
+                       {QStringLiteral("rating"), jsonOf(rating)}};
 }

@@ -28,7 +28,8 @@ QJsonObject objectOrFail(const QJsonValue& v, QLatin1StringView key) {
 
 } // namespace
 
-VodRemoteDatasource::VodRemoteDatasource(std::shared_ptr<HttpClient> http, std::shared_ptr<ActiveProfileProvider> profiles,
+VodRemoteDatasource::VodRemoteDatasource(std::shared_ptr<HttpClient> http,
+                                         std::shared_ptr<ActiveProfileProvider> profiles,
                                          std::shared_ptr<ProviderService> providers)
     : http_(std::move(http)), profiles_(std::move(profiles)), providers_(std::move(providers)) {}
 
@@ -41,7 +42,8 @@ QCoro::Task<QList<CategoryModel>> VodRemoteDatasource::getCategories() {
 QCoro::Task<QList<VodItemModel>> VodRemoteDatasource::getVodItems(std::optional<QString> categoryId) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
     if (ProviderType::fromString(profile.profileType) == ProviderType::xtream) {
-        QByteArray body = co_await xtream_catalogue::body(http_, profile, QStringLiteral("get_vod_streams"), categoryId);
+        QByteArray body =
+            co_await xtream_catalogue::body(http_, profile, QStringLiteral("get_vod_streams"), categoryId);
         co_return co_await xtream_catalogue::readListOffThread(std::move(body), &VodItemModel::fromJson, kTag);
     }
     const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
@@ -49,8 +51,8 @@ QCoro::Task<QList<VodItemModel>> VodRemoteDatasource::getVodItems(std::optional<
     co_return co_await xtream_catalogue::readRecordsOffThread(list, &VodItemModel::fromJson, kTag);
 }
 
-QCoro::Task<std::optional<xtream_catalogue::FreshList>> VodRemoteDatasource::xtreamList(std::optional<QString> categoryId,
-                                                                                        std::shared_ptr<RefreshProgress> progress) {
+QCoro::Task<std::optional<xtream_catalogue::FreshList>>
+VodRemoteDatasource::xtreamList(std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
     if (ProviderType::fromString(profile.profileType) != ProviderType::xtream) co_return std::nullopt;
     const QString action = QStringLiteral("get_vod_streams");
@@ -99,14 +101,15 @@ QCoro::Task<QString> VodRemoteDatasource::buildStreamUrl(qint64 streamId, QStrin
 QCoro::Task<std::optional<QString>> VodRemoteDatasource::buildBaseStreamUrl() {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
     if (ProviderType::fromString(profile.profileType) != ProviderType::xtream) co_return std::nullopt;
-    co_return profile.url + QStringLiteral("/movie/") +
-        StreamUrlBuilder::encodeCredential(profile.username) + QLatin1Char('/') +
-        StreamUrlBuilder::encodeCredential(profile.password);
+    co_return profile.url + QStringLiteral("/movie/") + StreamUrlBuilder::encodeCredential(profile.username) +
+        QLatin1Char('/') + StreamUrlBuilder::encodeCredential(profile.password);
 }
 
-QCoro::Task<catalogue_digest::Stamp> VodRemoteDatasource::recordsStamp(std::optional<QString> categoryId, QList<VodItemModel> models) {
+QCoro::Task<catalogue_digest::Stamp> VodRemoteDatasource::recordsStamp(std::optional<QString> categoryId,
+                                                                       QList<VodItemModel> models) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
-    auto stamping = xtream_catalogue::recordsStamp(profile, QStringLiteral("vod_streams"), std::move(categoryId), std::move(models));
+    auto stamping = xtream_catalogue::recordsStamp(profile, QStringLiteral("vod_streams"), std::move(categoryId),
+                                                   std::move(models));
     catalogue_digest::Stamp stamp = co_await stamping;
     co_return stamp;
 }

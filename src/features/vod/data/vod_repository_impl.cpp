@@ -43,22 +43,27 @@ VodItemsCompanion rowFor(const VodItemModel& model, const QString& address) {
 
 } // namespace
 
-VodRepositoryImpl::VodRepositoryImpl(std::shared_ptr<VodRemoteDatasource> remote, std::shared_ptr<VodLocalDatasource> local,
-                                     std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences)
-    : remote_(std::move(remote)), local_(std::move(local)), database_(database), preferences_(std::move(preferences)),
+VodRepositoryImpl::VodRepositoryImpl(std::shared_ptr<VodRemoteDatasource> remote,
+                                     std::shared_ptr<VodLocalDatasource> local, std::shared_ptr<AppDatabase> database,
+                                     std::shared_ptr<PreferencesStore> preferences)
+    : remote_(std::move(remote)),
+      local_(std::move(local)),
+      database_(database),
+      preferences_(std::move(preferences)),
       demo_(std::make_shared<DemoCheck>(std::move(database), preferences_)),
       progress_(std::make_shared<RefreshProgress>()) {}
 
 QCoro::Task<QList<Category>> VodRepositoryImpl::getCategories() {
     auto remote = remote_;
-    return category_name_cache::fetch(demo_, [remote] { return remote->getCategories(); }, DemoData::vodCategories(),
-                                      preferences_, category_name_cache::kVodKey);
+    return category_name_cache::fetch(
+        demo_, [remote] { return remote->getCategories(); }, DemoData::vodCategories(), preferences_,
+        category_name_cache::kVodKey);
 }
 
 // The page size is 50 whatever `limit` says. The demo test is awaited into a named value: GCC 12 resumes
 // a dangling frame after `if (co_await ...)` followed by a co_return.
 QCoro::Task<QList<VodItem>> VodRepositoryImpl::getVodItemsPaginated(std::optional<QString> categoryId, int limit,
-                                                                   int offset, QSet<QString> excluded) {
+                                                                    int offset, QSet<QString> excluded) {
     Q_UNUSED(limit);
     if (const bool demo = co_await demo_->isDemo(); demo)
         co_return DemoFavorites(preferences_).applied(DemoData::vodItemsPage(categoryId, offset, excluded));

@@ -21,4 +21,5 @@ struct VodFavoriteToggled {
     QString vodId;
 };
 
-using VodEvent = std::variant<VodStarted, VodRefreshed, VodCategorySelected, VodLoadMore, VodSearched, VodFavoriteToggled>;
+using VodEvent =
+    std::variant<VodStarted, VodRefreshed, VodCategorySelected, VodLoadMore, VodSearched, VodFavoriteToggled>;
