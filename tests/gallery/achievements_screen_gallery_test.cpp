@@ -8,7 +8,7 @@
 #include "platform/share_sheet.h"
 #include "shared/widgets/qml_card_renderer.h"
 #include "shared/widgets/share_card_generator.h"
-#include "shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

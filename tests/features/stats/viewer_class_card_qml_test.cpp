@@ -7,7 +7,7 @@
 #include "features/stats/presentation/rpg_class_texts.h"
 #include "l10n/s.h"
 #include "platform/bundled_fonts.h"
-#include "shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 
 #include <QDir>
 #include <QPointer>
