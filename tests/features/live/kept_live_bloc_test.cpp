@@ -14,6 +14,7 @@
 
 #include "fake_live_repository.h"
 #include "support/configured_container.h"
+#include "support/gallery_seeder.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
@@ -68,10 +69,7 @@ TEST(KeptLiveBlocWiring, SignOutAndAProfileSwitchDropTheKeptController) {
     ConfiguredContainer app;
     ServiceLocator& locator = app.locator();
     registerUiControllers(locator);
-    auto database = locator.get<AppDatabase>();
-    const qint64 id =
-        runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
-    locator.get<PreferencesStore>()->setInt("active_profile_id", int(id));
+    const qint64 id = seedDemoProfile(*locator.get<AppDatabase>(), *locator.get<PreferencesStore>());
     EXPECT_NE(locator.get<LiveBloc>(), locator.get<LiveBloc>());
     EXPECT_EQ(locator.get<ZappingService>(), locator.get<ZappingService>());
 

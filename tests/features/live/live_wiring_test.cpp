@@ -8,6 +8,7 @@
 #include "platform/preferences_store.h"
 
 #include "support/configured_container.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,7 @@ namespace {
 TEST(LiveWiring, TheContainerServesTheLiveCatalogueOfTheActiveProfile) {
     ConfiguredContainer app;
     ServiceLocator& locator = app.locator();
-    auto database = locator.get<AppDatabase>();
-    const qint64 id =
-        runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
-    locator.get<PreferencesStore>()->setInt("active_profile_id", int(id));
+    seedDemoProfile(*locator.get<AppDatabase>(), *locator.get<PreferencesStore>());
 
     EXPECT_EQ(runTask(locator.get<GetLiveCategoriesUseCase>()->call()).size(), 5);
     const QList<Channel> news = runTask(locator.get<GetLiveChannelsUseCase>()->paginated(QString("news"), 0));
