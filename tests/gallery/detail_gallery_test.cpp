@@ -8,7 +8,6 @@
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
 #include "features/actors/presentation/actor_controller.h"
-#include "platform/bundled_fonts.h"
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
 #include "support/gallery_seeder.h"
@@ -64,7 +63,7 @@ void shownActorScreens(QQuickItem* item, QList<QQuickItem*>& out) {
 // failed) on the demo catalogue, in this run's theme at the gallery's three sizes.
 TEST(DetailGallery, MovieSeriesAndPersonPages) {
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     seedSecuredDemoProfile(*serviceLocator().get<AppDatabase>(), *app.prefs);
     app.auth->setState(AuthStatus::authenticated, 1);
     // The pages take their controllers from the container; the program's start registers them.

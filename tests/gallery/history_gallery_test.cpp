@@ -3,7 +3,6 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
-#include "platform/bundled_fonts.h"
 #include "platform/preferences_store.h"
 #include "support/gallery_seeder.h"
 #include "support/run_task.h"
@@ -43,7 +42,7 @@ void seed(AppDatabase& db) {
 // run's theme at the gallery's three sizes.
 TEST(HistoryGallery, HistoryAndActivityLog) {
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     app.prefs->setInt("stats_total_minutes", 125);
     auto db = serviceLocator().get<AppDatabase>();
     app.auth->setState(AuthStatus::authenticated, 1);

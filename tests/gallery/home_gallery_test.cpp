@@ -9,7 +9,6 @@
 #include "features/series/domain/series_repository.h"
 #include "features/vod/domain/vod_repository.h"
 #include "features/changelog/domain/changelog.h"
-#include "platform/bundled_fonts.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
 #include "support/gallery_seeder.h"
@@ -59,7 +58,7 @@ void seed(AppDatabase& db, const QDateTime& now) {
 TEST(HomeGallery, Home) {
     auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     app.prefs->setString("last_seen_version", Changelog::currentVersion());
     auto db = serviceLocator().get<AppDatabase>();
     // The controller as the interface library registers it.

@@ -4,7 +4,6 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
-#include "platform/bundled_fonts.h"
 #include "platform/preferences_store.h"
 #include "support/fake_provider_server.h"
 #include "support/gallery_seeder.h"
@@ -86,7 +85,7 @@ TEST(RatedByCategoryGallery, RatedTitlesByCategory) {
     }
     ASSERT_TRUE(server.listen());
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     auto db = serviceLocator().get<AppDatabase>();
     const qint64 profile = seedActiveProfile(
         *db, *app.prefs,

@@ -4,8 +4,11 @@
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
 #include "core/sub_profile/sub_profile_service.h"
+#include "platform/bundled_fonts.h"
 #include "platform/preferences_store.h"
 #include "support/run_task.h"
+
+void loadPreparedFonts() { BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts"); }
 
 qint64 seedActiveProfile(AppDatabase& db, PreferencesStore& prefs, const ProfilesCompanion& row) {
     const qint64 id = runTask(db.insertProfile(row));

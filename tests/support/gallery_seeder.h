@@ -13,6 +13,10 @@ class SubProfileService;
 // What a screen needs stored before it is drawn (the galleries' pictures and the screen tests that drive the
 // same screens): the signed-in provider profile, the viewer who is watching, and catalogue rows.
 
+// The fonts the set-up prepares in the source tree, loaded as the app loads its own, so glyphs and icons are
+// drawn as a user sees them.
+void loadPreparedFonts();
+
 // Stores `row` and makes it the profile the app reads as the active one (the preference the start-up reads).
 qint64 seedActiveProfile(AppDatabase& db, PreferencesStore& prefs, const ProfilesCompanion& row);
 
