@@ -1,13 +1,10 @@
-#include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
-#include "core/di/startup_hooks.h"
 #include "core/state/inactivity_service.h"
 #include "core/state/playback_state.h"
-#include "platform/folders.h"
 #include "platform/preferences_store.h"
-#include "support/run_task.h"
+#include "support/configured_container.h"
 
-#include <QTemporaryDir>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -63,17 +60,13 @@ TEST(ServiceLocator, InterfacesResolveToImplementationsBuildingCollaboratorsFirs
 }
 
 TEST(ConfigureDependencies, OnlyThePreferencesStoreExistsAfterRegistration) {
-    QTemporaryDir root;
-    Folders::setRoot(root.path());
-    ServiceLocator locator;
-    StartupHooks hooks;
-    runTask(configureDependencies(locator, hooks));
+    ConfiguredContainer app;
+    ServiceLocator& locator = app.locator();
     EXPECT_TRUE(locator.isBuilt<PreferencesStore>());
     EXPECT_EQ(locator.buildOrder().size(), 0u); // nothing lazy was built
     EXPECT_EQ(locator.lifetimeOf<PreferencesStore>(), ServiceLocator::Lifetime::Singleton);
     EXPECT_FALSE(locator.isBuilt<InactivityService>());
     EXPECT_FALSE(locator.isBuilt<PlaybackState>());
     EXPECT_EQ(locator.get<InactivityService>(), locator.get<InactivityService>());
-    EXPECT_EQ(locator.get<PreferencesStore>()->filePath(), QDir(root.path()).filePath("AppData/preferences.json"));
-    Folders::setRoot({});
+    EXPECT_EQ(locator.get<PreferencesStore>()->filePath(), QDir(app.rootPath()).filePath("AppData/preferences.json"));
 }

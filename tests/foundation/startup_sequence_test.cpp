@@ -1,14 +1,11 @@
-#include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/di/startup_sequence.h"
 #include "core/errors/exceptions.h"
-#include "platform/folders.h"
+#include "support/configured_container.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -228,20 +225,14 @@ TEST(BackendServices, ErrorsAreLoggedAndSwallowed) {
 // The other tests bind the hooks by hand: this one holds the composition root to binding every one, so a
 // step it forgot to bind cannot start as a silent no-op.
 TEST(StartupSequence, TheCompositionRootBindsEveryHook) {
-    QTemporaryDir root;
-    Folders::setRoot(root.path());
-    {
-        ServiceLocator locator;
-        StartupHooks hooks;
-        runTask(configureDependencies(locator, hooks));
-        EXPECT_TRUE(hooks.migratePasswords);
-        EXPECT_TRUE(hooks.loadParentalControl);
-        EXPECT_TRUE(hooks.initStealth);
-        EXPECT_TRUE(hooks.initVisualFilters);
-        EXPECT_TRUE(hooks.initCollections);
-        EXPECT_TRUE(hooks.isAccountAuthenticated);
-        EXPECT_TRUE(hooks.startPeriodicSync);
-        EXPECT_TRUE(hooks.checkForUpdate);
-    }
-    Folders::setRoot({});
+    ConfiguredContainer app;
+    const StartupHooks& hooks = app.hooks;
+    EXPECT_TRUE(hooks.migratePasswords);
+    EXPECT_TRUE(hooks.loadParentalControl);
+    EXPECT_TRUE(hooks.initStealth);
+    EXPECT_TRUE(hooks.initVisualFilters);
+    EXPECT_TRUE(hooks.initCollections);
+    EXPECT_TRUE(hooks.isAccountAuthenticated);
+    EXPECT_TRUE(hooks.startPeriodicSync);
+    EXPECT_TRUE(hooks.checkForUpdate);
 }

@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
+#include "support/gallery_seeder.h"
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
 
@@ -35,13 +36,7 @@ TEST(AccountGallery, AccountPageAtEverySize) {
         [] { return std::make_shared<SecureStorage>(std::make_shared<KeepingSecureStore>()); });
     auto secure = serviceLocator().get<SecureStorage>()->store();
     // A viewer is chosen, so the router lets the page through.
-    SubProfile viewer;
-    viewer.id = 1;
-    viewer.profileId = 1;
-    viewer.name = "Zoé";
-    viewer.avatarId = "animal_fox";
-    viewer.isActive = true;
-    serviceLocator().get<SubProfileService>()->setActive(viewer);
+    seedWatchingViewer(*serviceLocator().get<SubProfileService>());
 
     app.auth->setState(AuthStatus::authenticated, 1);
 

@@ -5,11 +5,11 @@
 #include "core/gamification/achievements_catalog.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
-#include "platform/bundled_fonts.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "shared/widgets/achievement_notice.h"
 #include "support/fake_clock.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -51,7 +51,7 @@ QQuickItem* noticeUp(QQuickWindow* window, const QString& id) {
 TEST(AchievementGallery, NoticesOverTheShell) {
     GalleryApp app;
     // The glyphs are drawn with the prepared fonts, as the app loads them.
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     app.prefs->setString("achievements_progress", R"({"cast_first":1,"easter_404":1,"mosaic_mode":1})");
     app.auth->setState(AuthStatus::authenticated, 1);
 

@@ -3,12 +3,12 @@
 #include "core/gamification/achievements_catalog.h"
 #include "core/router/app_router.h"
 #include "core/stats/stats_tracker.h"
-#include "platform/bundled_fonts.h"
 #include "platform/deployment_config.h"
 #include "platform/share_sheet.h"
 #include "shared/widgets/qml_card_renderer.h"
 #include "shared/widgets/share_card_generator.h"
-#include "shared/widgets/qml_harness.h"
+#include "support/gallery_seeder.h"
+#include "support/qml_harness.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,7 +45,7 @@ TEST(AchievementsScreenGallery, SeededScreensAndCards) {
     config.productWebHost = QStringLiteral("korvalune.example");
     DeploymentConfig::setCurrent(config);
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     seed(*app.prefs);
     app.auth->setState(AuthStatus::authenticated, 1);
 

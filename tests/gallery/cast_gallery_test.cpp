@@ -1,12 +1,12 @@
-#include "../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "settled_window.h"
 
 #include "core/cast/cast_service.h"
 #include "core/services/stream_resolver.h"
 #include "features/player/presentation/cast_controller.h"
-#include "platform/bundled_fonts.h"
 #include "support/fake_cast_receiver.h"
 #include "support/fake_clock.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -33,7 +33,7 @@ void captureMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 TEST(CastGallery, ThePickerInItsStates) {
     const QString theme = qEnvironmentVariable("KRV_GALLERY_THEME", "dark");
     const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     auto prefs = std::make_shared<PreferencesStore>();
     prefs->setString("theme_mode", theme);
     serviceLocator().registerSingleton<PreferencesStore>(prefs);

@@ -7,6 +7,7 @@
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
 #include "support/fake_clock.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -24,10 +25,7 @@
 template <class Twin>
 void shootCatalogue(const QString& route) {
     GalleryApp app;
-    auto database = serviceLocator().get<AppDatabase>();
-    const qint64 demo =
-        runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
-    app.prefs->setInt("active_profile_id", int(demo));
+    const qint64 demo = seedDemoProfile(*serviceLocator().get<AppDatabase>(), *app.prefs);
 
     enum class Source { demo, loading, failing, empty } source = Source::demo;
     auto clock = std::make_shared<FakeClock>();

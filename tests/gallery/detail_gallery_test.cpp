@@ -3,16 +3,14 @@
 #include "features/series/presentation/series_detail_bloc.h"
 #include "features/vod/domain/get_vod_detail_use_case.h"
 #include "features/vod/presentation/vod_detail_bloc.h"
-#include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
-#include "core/demo/demo_data.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
 #include "features/actors/presentation/actor_controller.h"
-#include "platform/bundled_fonts.h"
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -65,12 +63,8 @@ void shownActorScreens(QQuickItem* item, QList<QQuickItem*>& out) {
 // failed) on the demo catalogue, in this run's theme at the gallery's three sizes.
 TEST(DetailGallery, MovieSeriesAndPersonPages) {
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
-    auto db = serviceLocator().get<AppDatabase>();
-    const qint64 demoId = runTask(db->insertProfile(ProfilesCompanion::insert(
-        "Mode Démo", DemoData::kProfileAddress, "demo", ActiveProfileProvider::kSecuredMarker)));
-    runTask(db->setActiveProfile(demoId));
-    app.prefs->setInt("active_profile_id", int(demoId));
+    loadPreparedFonts();
+    seedSecuredDemoProfile(*serviceLocator().get<AppDatabase>(), *app.prefs);
     app.auth->setState(AuthStatus::authenticated, 1);
     // The pages take their controllers from the container; the program's start registers them.
     auto& locator = serviceLocator();

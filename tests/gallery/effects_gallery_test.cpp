@@ -1,10 +1,10 @@
 #include "gallery_view.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
-#include "platform/bundled_fonts.h"
 #include "shared/effects/effect_overlay.h"
 #include "shared/effects/matrix_rain_state.h"
 #include "support/fake_clock.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ namespace {
 // into its effect however slowly the machine draws, and no effect closes itself before its picture.
 TEST(EffectsGallery, EachEffectOnce) {
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     app.auth->setState(AuthStatus::authenticated, 1);
 
     QQmlApplicationEngine engine;

@@ -5,6 +5,7 @@
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
 #include "platform/preferences_store.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -22,47 +23,27 @@ namespace {
 // Favourites kept from an earlier visit of the catalogue (pictures left out: the gallery reaches no server,
 // so every cell shows its placeholder), a long name, markup in a name, and four thumbs ratings.
 void seed(AppDatabase& db, PreferencesStore& prefs) {
-    QList<ChannelsCompanion> channels;
-    const QStringList names{"TF1 HD", QString("Chaîne au nom très long ").repeated(3), "<b>Arte</b>", "France 24",
-                            "BFM"};
-    for (int i = 0; i < names.size(); ++i) {
-        auto row = ChannelsCompanion::insert(QString::number(i + 1), names[i],
-                                             "http://127.0.0.1:9/live/{cred}/{cred}/1.ts", "news");
-        row.isFavorite = true;
-        channels << row;
-    }
-    runTask(db.upsertChannels(channels));
-    QList<VodItemsCompanion> movies;
+    SampleCatalogue rows;
+    for (const QString& name : {QStringLiteral("TF1 HD"), QString("Chaîne au nom très long ").repeated(3),
+                                QStringLiteral("<b>Arte</b>"), QStringLiteral("France 24"), QStringLiteral("BFM")})
+        rows.channel(name).isFavorite = true;
     const std::pair<const char*, std::optional<double>> films[] = {
         {"Le Grand Voyage", 7.4},
         {"Un film au titre vraiment très long pour une affiche", std::nullopt},
         {"Nuit", 5.0}};
-    int id = 100;
     for (const auto& [name, rating] : films) {
-        VodItemsCompanion row;
-        row.id = QString::number(++id);
-        row.name = QString::fromUtf8(name);
-        row.streamUrl = QStringLiteral("http://127.0.0.1:9/movie/{cred}/{cred}/1.mp4");
-        row.categoryId = QStringLiteral("films");
-        row.containerExtension = QStringLiteral("mp4");
+        auto& row = rows.movie(QString::fromUtf8(name));
         row.rating = rating;
         row.isFavorite = true;
-        movies << row;
     }
-    runTask(db.upsertVodItems(movies));
-    QList<SeriesItemsCompanion> series;
     const std::pair<const char*, std::optional<double>> shows[] = {
         {"Les Enquêtes", 7.0}, {"Une série d'hier", std::nullopt}, {"Ancienne", 8.25}};
     for (const auto& [name, rating] : shows) {
-        SeriesItemsCompanion row;
-        row.id = QString::number(++id);
-        row.name = QString::fromUtf8(name);
-        row.categoryId = QStringLiteral("shows");
+        auto& row = rows.show(QString::fromUtf8(name));
         row.rating = rating;
         row.isFavorite = true;
-        series << row;
     }
-    runTask(db.upsertSeriesItems(series));
+    rows.storeIn(db);
     prefs.setInt("user_rating_vod_101", 2);
     prefs.setInt("user_rating_vod_102", -1);
     prefs.setInt("user_rating_series_104", 1);
@@ -80,8 +61,7 @@ TEST(FavoritesGallery, FavoritesInEveryTab) {
     auto db = serviceLocator().get<AppDatabase>();
     // A provider profile of the user's own: a demo profile shows the demo catalogue's favourites instead.
     const qint64 demo =
-        runTask(db->insertProfile(ProfilesCompanion::insert("Maison", "http://127.0.0.1:9", "user", "pass")));
-    app.prefs->setInt("active_profile_id", int(demo));
+        seedActiveProfile(*db, *app.prefs, ProfilesCompanion::insert("Maison", "http://127.0.0.1:9", "user", "pass"));
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);

@@ -7,9 +7,9 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
-#include "platform/bundled_fonts.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -30,7 +30,7 @@ namespace {
 // request sent, and two requests received (one with a very long name).
 TEST(FriendsGallery, FriendsAndAddFriend) {
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     // The friends screen's controller as the interface library registers it (the gallery keeps its own
     // sign-in state, so not the whole set).
     serviceLocator().registerFactory<FriendsBloc>([] {

@@ -1,8 +1,6 @@
 #include "gallery_view.h"
 #include "app/configure_dependencies.h"
-#include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
-#include "core/demo/demo_data.h"
 #include "core/database/database_exception.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -12,6 +10,7 @@
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -119,11 +118,7 @@ TEST(Gallery, EveryRouteAtEverySize) {
     serviceLocator().get<PreferencesStore>()->setString(ChangelogService::kLastSeenVersionKey,
                                                         Changelog::currentVersion());
     // The demo profile is the active one, so the catalogue screens show the demo's lists.
-    auto database = serviceLocator().get<AppDatabase>();
-    const qint64 demoId = runTask(database->insertProfile(ProfilesCompanion::insert(
-        "Mode Démo", DemoData::kProfileAddress, "demo", ActiveProfileProvider::kSecuredMarker)));
-    runTask(database->setActiveProfile(demoId));
-    serviceLocator().get<PreferencesStore>()->setInt("active_profile_id", int(demoId));
+    seedSecuredDemoProfile(*serviceLocator().get<AppDatabase>(), *serviceLocator().get<PreferencesStore>());
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);

@@ -6,7 +6,7 @@
 #include "core/router/app_router.h"
 #include "features/challenges/presentation/challenges_bloc.h"
 #include "features/season/presentation/season_bloc.h"
-#include "platform/bundled_fonts.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ namespace {
 // their way; 2600 XP with tiers 1, 2 and 5 claimed. In this run's theme at the gallery's three sizes.
 TEST(GameGallery, ChallengesAndSeason) {
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     auto& locator = serviceLocator();
     // The two controllers as the interface library registers them.
     locator.registerFactory<ChallengesBloc>([&locator] {

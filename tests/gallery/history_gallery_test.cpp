@@ -3,8 +3,8 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
-#include "platform/bundled_fonts.h"
 #include "platform/preferences_store.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -21,49 +21,28 @@ namespace {
 
 void seed(AppDatabase& db) {
     const QDateTime now = QDateTime::currentDateTime();
-    QList<ChannelsCompanion> channels;
+    SampleCatalogue rows;
     const QStringList names{"TF1 HD", QString("Chaîne au nom très long ").repeated(4), "Arte", "France 24"};
-    for (int i = 0; i < names.size(); ++i) {
-        auto row = ChannelsCompanion::insert(QString::number(i + 1), names[i],
-                                             "http://127.0.0.1:9/live/{cred}/{cred}/1.ts", "news");
-        row.lastWatched = std::optional<QDateTime>(now.addSecs(-(i * i * 5000 + 30)));
-        channels << row;
-    }
-    runTask(db.upsertChannels(channels));
-    QList<VodItemsCompanion> movies;
+    for (int i = 0; i < names.size(); ++i)
+        rows.channel(names[i]).lastWatched = std::optional<QDateTime>(now.addSecs(-(i * i * 5000 + 30)));
     const std::tuple<const char*, qint64, std::optional<qint64>> films[] = {
         {"Le Grand Voyage", 1800, 3600}, {"Un film sans durée connue", 125, std::nullopt}, {"Fini", 6000, 5400}};
-    int id = 100;
     for (const auto& [name, position, duration] : films) {
-        VodItemsCompanion row;
-        row.id = QString::number(++id);
-        row.name = QString::fromUtf8(name);
-        row.streamUrl = QStringLiteral("http://127.0.0.1:9/movie/{cred}/{cred}/1.mp4");
-        row.categoryId = QStringLiteral("films");
-        row.containerExtension = QStringLiteral("mp4");
+        auto& row = rows.movie(QString::fromUtf8(name));
         row.lastPosition = position;
         row.durationSecs = duration;
-        movies << row;
     }
-    runTask(db.upsertVodItems(movies));
-    QList<SeriesItemsCompanion> series;
     const std::pair<const char*, int> shows[] = {{"Les Enquêtes", 1}, {"Une série d'hier", 3}, {"Ancienne", 20}};
-    for (const auto& [name, days] : shows) {
-        SeriesItemsCompanion row;
-        row.id = QString::number(++id);
-        row.name = QString::fromUtf8(name);
-        row.categoryId = QStringLiteral("shows");
-        row.lastWatched = std::optional<QDateTime>(now.addDays(-days));
-        series << row;
-    }
-    runTask(db.upsertSeriesItems(series));
+    for (const auto& [name, days] : shows)
+        rows.show(QString::fromUtf8(name)).lastWatched = std::optional<QDateTime>(now.addDays(-days));
+    rows.storeIn(db);
 }
 
 // "/history" in each tab, filled and empty, and "/activity-log" filled, filtered and empty, in this
 // run's theme at the gallery's three sizes.
 TEST(HistoryGallery, HistoryAndActivityLog) {
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     app.prefs->setInt("stats_total_minutes", 125);
     auto db = serviceLocator().get<AppDatabase>();
     app.auth->setState(AuthStatus::authenticated, 1);

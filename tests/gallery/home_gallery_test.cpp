@@ -9,9 +9,9 @@
 #include "features/series/domain/series_repository.h"
 #include "features/vod/domain/vod_repository.h"
 #include "features/changelog/domain/changelog.h"
-#include "platform/bundled_fonts.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -27,17 +27,11 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 namespace {
 
 void seed(AppDatabase& db, const QDateTime& now) {
-    QList<ChannelsCompanion> channels;
+    SampleCatalogue rows;
     const QStringList names{"TF1 HD",    "Arte", QString("Chaîne au nom très long ").repeated(3),
                             "France 24", "M6",   "Canal+"};
-    for (int i = 0; i < names.size(); ++i) {
-        auto row = ChannelsCompanion::insert(QString::number(i + 1), names[i],
-                                             "http://127.0.0.1:9/live/{cred}/{cred}/1.ts", "news");
-        row.lastWatched = std::optional<QDateTime>(now.addSecs(-(i * 900 + 30)));
-        channels << row;
-    }
-    runTask(db.upsertChannels(channels));
-    QList<VodItemsCompanion> movies;
+    for (int i = 0; i < names.size(); ++i)
+        rows.channel(names[i]).lastWatched = std::optional<QDateTime>(now.addSecs(-(i * 900 + 30)));
     const std::tuple<const char*, qint64, std::optional<double>, const char*> films[] = {
         {"Le Grand Voyage", 1800, 8.4, "aventure"},
         {"Un film au titre beaucoup trop long pour tenir", 4000, 7.0, "drame"},
@@ -48,31 +42,15 @@ void seed(AppDatabase& db, const QDateTime& now) {
         {"Horizon", 0, 8.9, "sf"},
         {"Orbite", 0, 8.2, "sf"},
     };
-    int id = 100;
     for (const auto& [name, position, rating, category] : films) {
-        VodItemsCompanion row;
-        row.id = QString::number(++id);
-        row.name = QString::fromUtf8(name);
-        row.streamUrl = QStringLiteral("http://127.0.0.1:9/movie/{cred}/{cred}/1.mp4");
-        row.categoryId = QString::fromUtf8(category);
-        row.containerExtension = QStringLiteral("mp4");
+        auto& row = rows.movie(QString::fromUtf8(name), QString::fromUtf8(category));
         row.lastPosition = position;
         row.rating = rating;
         row.durationSecs = std::optional<qint64>(5400);
-        movies << row;
     }
-    runTask(db.upsertVodItems(movies));
-    QList<SeriesItemsCompanion> series;
     const std::pair<const char*, double> shows[] = {{"Les Enquêtes", 8.1}, {"Une série", 7.4}, {"Ancienne", 6.0}};
-    for (const auto& [name, rating] : shows) {
-        SeriesItemsCompanion row;
-        row.id = QString::number(++id);
-        row.name = QString::fromUtf8(name);
-        row.categoryId = QStringLiteral("shows");
-        row.rating = std::optional<double>(rating);
-        series << row;
-    }
-    runTask(db.upsertSeriesItems(series));
+    for (const auto& [name, rating] : shows) rows.show(QString::fromUtf8(name)).rating = std::optional<double>(rating);
+    rows.storeIn(db);
 }
 
 // "/home" empty, with content (top and bottom), at 13:37 and in demo mode, in this run's theme at the
@@ -80,7 +58,7 @@ void seed(AppDatabase& db, const QDateTime& now) {
 TEST(HomeGallery, Home) {
     auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     app.prefs->setString("last_seen_version", Changelog::currentVersion());
     auto db = serviceLocator().get<AppDatabase>();
     // The controller as the interface library registers it.
@@ -147,9 +125,7 @@ TEST(HomeGallery, Home) {
     shootAll("1337", false);
     clock->setNow(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
 
-    const qint64 demoId =
-        runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
-    app.prefs->setInt64("active_profile_id", demoId);
+    seedDemoProfile(*db, *app.prefs);
     restart();
     ASSERT_TRUE(spinUntil([&] { return controller->property("isDemoMode").toBool(); }));
     shootAll("demo", true);

@@ -15,6 +15,7 @@
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QAbstractItemModel>
@@ -38,10 +39,7 @@ namespace {
 // the loading, error and empty views.
 TEST(LiveGallery, LiveAndMosaicAtEverySize) {
     GalleryApp app;
-    auto database = serviceLocator().get<AppDatabase>();
-    const qint64 demo =
-        runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
-    app.prefs->setInt("active_profile_id", int(demo));
+    const qint64 demo = seedDemoProfile(*serviceLocator().get<AppDatabase>(), *app.prefs);
 
     // Which catalogue the next controller reads: the demo's, or one in memory that is slow, failing or empty.
     enum class Source { demo, loading, failing, empty } source = Source::demo;

@@ -12,6 +12,7 @@
 #include "features/player/presentation/player_controller.h"
 #include "features/player/presentation/player_screen_controller.h"
 #include "support/fake_cast_receiver.h"
+#include "support/gallery_seeder.h"
 #include "support/test_http_server.h"
 
 #include <QDir>
@@ -50,10 +51,7 @@ TEST(PlayerGallery, ThePlayerItsSheetsAndThePicker) {
             },
             [&locator] { return locator.get<DohResolver>(); });
     });
-    auto database = serviceLocator().get<AppDatabase>();
-    const qint64 demo =
-        runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
-    app.prefs->setInt("active_profile_id", int(demo));
+    const qint64 demo = seedDemoProfile(*serviceLocator().get<AppDatabase>(), *app.prefs);
     // The picker searches a responder on this machine, never the network.
     auto cast = std::make_shared<CastService>(
         Clock::system(), std::make_shared<StreamResolver>(nullptr), [](const QString&) {},

@@ -3,7 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
-#include "platform/bundled_fonts.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -33,7 +33,7 @@ QQuickItem* waitForScreen(QQuickWindow* window, const char* name, const char* bu
 // run's theme at the gallery's three sizes.
 TEST(ProfileGallery, ProfileAndCosmetics) {
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     app.auth->setState(AuthStatus::authenticated, 1);
 
     QQmlApplicationEngine engine;

@@ -4,9 +4,9 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
-#include "platform/bundled_fonts.h"
 #include "platform/preferences_store.h"
 #include "support/fake_provider_server.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -43,26 +43,24 @@ void seed(AppDatabase& db, PreferencesStore& prefs, const QString& base) {
         {"series", "202", "Un Été Ordinaire", "20", 3, false},
         {"series", "203", "Ciel d'Orage", "99", 1, true},
     };
+    SampleCatalogue rows;
     for (const Title& t : titles) {
         const QString id = QString::fromLatin1(t.id);
         const std::optional<QString> cover =
             t.cover ? std::optional<QString>(base + "/covers/" + id + ".png") : std::nullopt;
+        const QString name = QString::fromUtf8(t.name), category = QString::fromLatin1(t.category);
         if (QLatin1String(t.type) == QLatin1String("vod")) {
-            runTask(db.upsertVodItems(
-                {VodItemsCompanion{.id = id,
-                                   .name = QString::fromUtf8(t.name),
-                                   .streamUrl = "http://127.0.0.1:9/movie/{cred}/{cred}/" + id + ".mkv",
-                                   .coverUrl = cover,
-                                   .categoryId = QString::fromLatin1(t.category),
-                                   .containerExtension = "mkv"}}));
+            auto& row = rows.movie(name, category);
+            row.id = id;
+            row.coverUrl = cover;
         } else {
-            runTask(db.upsertSeriesItems({SeriesItemsCompanion{.id = id,
-                                                               .name = QString::fromUtf8(t.name),
-                                                               .coverUrl = cover,
-                                                               .categoryId = QString::fromLatin1(t.category)}}));
+            auto& row = rows.show(name, category);
+            row.id = id;
+            row.coverUrl = cover;
         }
         prefs.setInt(QStringLiteral("user_rating_%1_%2").arg(QLatin1String(t.type), id), t.rating);
     }
+    rows.storeIn(db);
 }
 
 // Whether every poster on show has its picture (or its placeholder): the shot waits for them.
@@ -87,11 +85,11 @@ TEST(RatedByCategoryGallery, RatedTitlesByCategory) {
     }
     ASSERT_TRUE(server.listen());
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     auto db = serviceLocator().get<AppDatabase>();
-    const qint64 profile = runTask(db->insertProfile(
-        ProfilesCompanion::insert("Maison", server.baseUrl(), server.username, server.password, QString("xtream"))));
-    app.prefs->setInt("active_profile_id", int(profile));
+    const qint64 profile = seedActiveProfile(
+        *db, *app.prefs,
+        ProfilesCompanion::insert("Maison", server.baseUrl(), server.username, server.password, QString("xtream")));
     app.auth->setState(AuthStatus::authenticated, profile);
 
     QQmlApplicationEngine engine;

@@ -9,6 +9,7 @@
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
 #include "platform/preferences_store.h"
+#include "support/gallery_seeder.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -34,10 +35,7 @@ TEST(SearchGallery, SearchInItsStates) {
                                                                      l.get<VodRepository>(), l.get<PreferencesStore>(),
                                                                      Clock::system(), nullptr});
     });
-    auto db = serviceLocator().get<AppDatabase>();
-    const qint64 demo =
-        runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
-    app.prefs->setInt("active_profile_id", int(demo));
+    const qint64 demo = seedDemoProfile(*serviceLocator().get<AppDatabase>(), *app.prefs);
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);

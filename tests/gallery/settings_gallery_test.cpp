@@ -11,6 +11,7 @@
 #include "features/settings/presentation/parental_control_settings.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
+#include "support/gallery_seeder.h"
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
 #include "support/signal_recorder.h"
@@ -164,14 +165,8 @@ int countNamed(QQuickItem* root, const QString& prefix) {
 TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
     GalleryApp app;
     app.prefs->setInt("active_profile_id", 1);
-    SubProfile viewer;
-    viewer.id = 1;
-    viewer.profileId = 1;
-    viewer.name = "Zoé";
-    viewer.avatarId = "animal_fox";
-    viewer.isActive = true;
     auto viewers = serviceLocator().get<SubProfileService>();
-    viewers->setActive(viewer);
+    SubProfile viewer = seedWatchingViewer(*viewers);
     app.auth->setState(AuthStatus::authenticated, 1,
                        "http://demo:secret@iptv.example:8080/get.php?username=demo&password=secret", "Salon");
 

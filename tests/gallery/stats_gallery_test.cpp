@@ -3,7 +3,7 @@
 #include "core/router/app_router.h"
 #include "core/stats/stats_tracker.h"
 #include "features/stats/presentation/stats_screen_controller.h"
-#include "platform/bundled_fonts.h"
+#include "support/gallery_seeder.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,7 +87,7 @@ bool tabLoaded(QQuickItem* screen, int tab) {
 // gallery's three sizes; the summary also scrolled to its end.
 TEST(StatsGallery, EachTabEmptyAndSeeded) {
     GalleryApp app;
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     app.auth->setState(AuthStatus::authenticated, 1);
 
     QQmlApplicationEngine engine;

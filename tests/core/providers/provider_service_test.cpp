@@ -7,13 +7,10 @@
 #include "core/providers/provider_service.h"
 #include "core/providers/stalker_provider.h"
 #include "core/providers/xtream_provider.h"
-#include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
-#include "core/di/startup_hooks.h"
-#include "platform/folders.h"
 #include "platform/preferences_store.h"
+#include "support/configured_container.h"
 
-#include <QTemporaryDir>
 #include "provider_test_support.h"
 
 namespace {
@@ -199,13 +196,9 @@ TEST_F(ProviderServiceTest, M3uProfileUsesTheWholeAddress) {
 }
 
 TEST(ProviderServiceRegistration, IsOneLazyInstanceOfTheContainer) {
-    QTemporaryDir root;
-    Folders::setRoot(root.path());
-    ServiceLocator locator;
-    StartupHooks hooks;
-    runTask(configureDependencies(locator, hooks));
+    ConfiguredContainer app;
+    ServiceLocator& locator = app.locator();
     ASSERT_TRUE(locator.isRegistered<ProviderService>());
     EXPECT_EQ(locator.lifetimeOf<ProviderService>(), ServiceLocator::Lifetime::LazySingleton);
     EXPECT_FALSE(locator.isBuilt<ProviderService>());
-    Folders::setRoot({});
 }

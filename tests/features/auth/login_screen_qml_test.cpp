@@ -1,4 +1,4 @@
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "fake_profile_repository.h"
 #include "signal_counter.h"
 #include "features/auth/domain/add_profile_use_case.h"

@@ -1,4 +1,4 @@
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "core/gamification/game_fixture.h"
 
 #include "core/di/service_locator.h"

@@ -1,4 +1,4 @@
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "core/epg/epg_reminder_service.h"
 #include "features/epg/domain/epg_repository.h"
 #include "features/live/domain/get_live_categories_use_case.h"

@@ -1,4 +1,4 @@
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "features/epg/domain/epg_repository.h"
 #include "features/epg/presentation/epg_timeline_model.h"
 #include "support/fake_clock.h"

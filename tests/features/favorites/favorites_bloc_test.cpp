@@ -4,6 +4,7 @@
 #include "core/demo/demo_data.h"
 #include "core/demo/demo_favorites.h"
 #include "l10n/s.h"
+#include "support/gallery_seeder.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -194,9 +195,7 @@ TEST_F(FavoritesBlocTest, LockedCategoriesLeaveTheListsAndRatingsWhileLocked) {
 // in it, are the ones the favourites screen lists, whatever the database holds.
 TEST_F(FavoritesBlocTest, InDemoModeTheListsAreTheDemoCatalogues) {
     addChannel("c9", "Stored", "a", true); // a favourite of another profile's catalogue
-    const qint64 profile =
-        runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
-    prefs->setInt("active_profile_id", int(profile));
+    seedDemoProfile(*db, *prefs);
     prefs->setInt("user_rating_vod_vod2", 2);
     prefs->setInt("user_rating_series_ser3", -1);
 

@@ -1,4 +1,4 @@
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "favorites_test_support.h"
 
 #include "core/di/service_locator.h"

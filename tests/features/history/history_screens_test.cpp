@@ -1,4 +1,4 @@
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
@@ -16,6 +16,7 @@
 #include "l10n/s.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
+#include "support/gallery_seeder.h"
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
 
@@ -323,9 +324,7 @@ TEST_F(HistoryScreens, TheLogShowsItsFiguresFiltersAndRetriesAFailedLoad) {
 // through the demo history, written by the player's recorder.
 TEST_F(HistoryScreens, WhatIsWatchedInDemoModeIsInTheHistoryAndTheLog) {
     addChannel("c1", "news", clock->now().addSecs(-600)); // another profile's catalogue: not shown in demo
-    const qint64 profile =
-        runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
-    prefs->setInt("active_profile_id", int(profile));
+    seedDemoProfile(*db, *prefs);
     const Channel first = DemoData::liveChannels().at(0);
     const Channel second = DemoData::liveChannels().at(1);
     const VodItem unplayed = DemoData::vodItems().at(2);

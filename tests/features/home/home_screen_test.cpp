@@ -1,4 +1,4 @@
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "home_test_support.h"
 
 #include "core/gamification/achievement_tracker.h"

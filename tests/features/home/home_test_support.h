@@ -11,6 +11,7 @@
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
+#include "support/gallery_seeder.h"
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
 
@@ -166,11 +167,7 @@ protected:
         row.lastWatched = watched;
         runTask(db->upsertChannels({row}));
     }
-    void signInDemo() {
-        const qint64 id =
-            runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
-        prefs->setInt64(QStringLiteral("active_profile_id"), id);
-    }
+    void signInDemo() { seedDemoProfile(*db, *prefs); }
     static QStringList ids(const QList<VodItem>& items) {
         QStringList out;
         for (const auto& i : items) out << i.id;

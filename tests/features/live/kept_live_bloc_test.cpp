@@ -1,8 +1,6 @@
-#include "app/configure_dependencies.h"
 #include "app/ui_registrations.h"
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"
-#include "core/di/startup_hooks.h"
 #include "core/services/stream_health_checker.h"
 #include "core/services/zapping_service.h"
 #include "features/auth/presentation/auth_bloc.h"
@@ -12,14 +10,13 @@
 #include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/live_bloc.h"
 #include "features/live/presentation/live_screen.h"
-#include "platform/folders.h"
 #include "platform/preferences_store.h"
 
 #include "fake_live_repository.h"
+#include "support/configured_container.h"
+#include "support/gallery_seeder.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -69,36 +66,27 @@ TEST_F(KeptLiveBlocTest, VisitsShareOneControllerUntilItIsReset) {
 // The container's rows: a new controller per request over the real catalogue, and the sign-in controller
 // dropping the kept one at sign-out and at a switch of profile.
 TEST(KeptLiveBlocWiring, SignOutAndAProfileSwitchDropTheKeptController) {
-    QTemporaryDir root;
-    Folders::setRoot(root.path());
-    {
-        ServiceLocator locator;
-        StartupHooks hooks;
-        runTask(configureDependencies(locator, hooks));
-        registerUiControllers(locator);
-        auto database = locator.get<AppDatabase>();
-        const qint64 id =
-            runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
-        locator.get<PreferencesStore>()->setInt("active_profile_id", int(id));
-        EXPECT_NE(locator.get<LiveBloc>(), locator.get<LiveBloc>());
-        EXPECT_EQ(locator.get<ZappingService>(), locator.get<ZappingService>());
+    ConfiguredContainer app;
+    ServiceLocator& locator = app.locator();
+    registerUiControllers(locator);
+    const qint64 id = seedDemoProfile(*locator.get<AppDatabase>(), *locator.get<PreferencesStore>());
+    EXPECT_NE(locator.get<LiveBloc>(), locator.get<LiveBloc>());
+    EXPECT_EQ(locator.get<ZappingService>(), locator.get<ZappingService>());
 
-        auto auth = locator.get<AuthBloc>();
-        const AuthEvent events[] = {AuthLoggedOut{}, AuthProfileSwitched{id}};
-        for (const AuthEvent& event : events) {
-            SCOPED_TRACE(event.index());
-            const auto kept = LiveScreen::takeBloc(locator);
-            ASSERT_TRUE(spinUntil([&] { return kept->state().isSuccess(); }));
-            EXPECT_FALSE(kept->state().fields().channels.isEmpty());
-            auth->add(event);
-            ASSERT_TRUE(spinUntil([&] { return auth->isIdle(); }));
-            EXPECT_FALSE(LiveScreen::hasBloc());
-            EXPECT_TRUE(kept->isClosed());
-        }
-        drainEvents();
-        AuthBloc::setLiveControllerReset({});
+    auto auth = locator.get<AuthBloc>();
+    const AuthEvent events[] = {AuthLoggedOut{}, AuthProfileSwitched{id}};
+    for (const AuthEvent& event : events) {
+        SCOPED_TRACE(event.index());
+        const auto kept = LiveScreen::takeBloc(locator);
+        ASSERT_TRUE(spinUntil([&] { return kept->state().isSuccess(); }));
+        EXPECT_FALSE(kept->state().fields().channels.isEmpty());
+        auth->add(event);
+        ASSERT_TRUE(spinUntil([&] { return auth->isIdle(); }));
+        EXPECT_FALSE(LiveScreen::hasBloc());
+        EXPECT_TRUE(kept->isClosed());
     }
-    Folders::setRoot({});
+    drainEvents();
+    AuthBloc::setLiveControllerReset({});
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 
 #include "core/cast/cast_service.h"
 #include "core/services/stream_resolver.h"

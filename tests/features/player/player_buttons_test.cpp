@@ -1,4 +1,4 @@
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "support/run_task.h"
 
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 #include "../../core/player/fake_player_engine.h"
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "core/player/player_manager.h"
 #include "features/player/presentation/player_controller.h"
 #include "features/player/presentation/player_screen_controller.h"

@@ -1,5 +1,5 @@
 #include "../../core/player/fake_player_engine.h"
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "core/di/service_locator.h"
 #include "core/player/external_players.h"
 #include "core/player/player_manager.h"

@@ -4,7 +4,7 @@
 #include "core/profile/profile_manager.h"
 #include "features/profile/presentation/profile_card_controller.h"
 #include "platform/deployment_config.h"
-#include "shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 
 #include <QDir>
 #include <QFileInfo>

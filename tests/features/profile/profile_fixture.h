@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"

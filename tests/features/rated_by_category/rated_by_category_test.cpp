@@ -1,4 +1,4 @@
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "../vod/vod_test_support.h"
 
 #include "core/catalogue/category_name_cache.h"

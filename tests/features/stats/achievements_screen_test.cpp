@@ -4,7 +4,7 @@
 #include "l10n/s.h"
 #include "platform/share_sheet.h"
 #include "shared/layouts/back_navigation.h"
-#include "shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 
 #include <QQmlEngineExtensionPlugin>
 #include "support/signal_recorder.h"

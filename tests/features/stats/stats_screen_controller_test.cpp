@@ -210,7 +210,7 @@ TEST_F(StatsScreenTest, CalendarReadsLocalDatesOfTheLastYear) {
 
 } // namespace
 
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "core/di/service_locator.h"
 
 #include <QQmlEngineExtensionPlugin>

@@ -4,7 +4,7 @@
 #include "features/stats/presentation/stats_screen_controller.h"
 #include "platform/share_sheet.h"
 #include "shared/layouts/back_navigation.h"
-#include "shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 
 #include <QKeyEvent>
 #include <QTest>

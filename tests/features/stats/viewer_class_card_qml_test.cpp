@@ -6,8 +6,8 @@
 #include "core/theme/theme_manager.h"
 #include "features/stats/presentation/rpg_class_texts.h"
 #include "l10n/s.h"
-#include "platform/bundled_fonts.h"
-#include "shared/widgets/qml_harness.h"
+#include "support/gallery_seeder.h"
+#include "support/qml_harness.h"
 
 #include <QDir>
 #include <QPointer>
@@ -203,7 +203,7 @@ TEST(ViewerClassTexts, KnownKeysGiveTheirTextsAndOthersTheKeyItself) {
 // The card of each rank and the streak banner in each theme, under build/gallery/, for a look by eye.
 TEST_F(ViewerClassCard, PicturesOfEachRankInEveryTheme) {
     const QString outDir = qEnvironmentVariable("KRV_GALLERY_DIR", QDir::temp().filePath("gallery"));
-    BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
+    loadPreparedFonts();
     using C = RpgClass;
     const QList<QPair<QString, RpgClassResult>> results{
         {"novice", resultOf(C::warrior, 0)},

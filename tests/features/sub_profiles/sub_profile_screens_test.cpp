@@ -1,4 +1,4 @@
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "app/frame_qml.h"
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"

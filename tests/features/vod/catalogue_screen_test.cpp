@@ -1,4 +1,4 @@
-#include "../../shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "core/parental/parental_control.h"
 #include "core/tmdb/spoiler_guard.h"
 #include "features/catalogue/presentation/catalogue_sort.h"

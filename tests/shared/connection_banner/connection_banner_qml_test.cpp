@@ -1,4 +1,4 @@
-#include "../widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
 #include "core/network/http_client.h"

@@ -1,4 +1,4 @@
-#include "../widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "core/di/service_locator.h"
 #include "shared/effects/effect_overlay.h"
 #include "shared/effects/effect_state.h"

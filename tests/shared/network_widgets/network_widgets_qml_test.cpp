@@ -1,7 +1,7 @@
 #include "core/services/geo_service.h"
 #include "platform/deployment_config.h"
 #include "shared/widgets/network_status_models.h"
-#include "shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"

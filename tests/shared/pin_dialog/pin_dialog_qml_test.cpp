@@ -1,6 +1,6 @@
 #include "shared/widgets/pin_dialog.h"
 
-#include "../widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "core/parental/parental_control.h"
 #include "support/run_task.h"
 

@@ -2,7 +2,7 @@
 #include "platform/external_programs.h"
 #include "platform/folders.h"
 #include "platform/share_sheet.h"
-#include "shared/widgets/qml_harness.h"
+#include "support/qml_harness.h"
 #include "shared/widgets/share_card_generator.h"
 #include "support/run_task.h"
 

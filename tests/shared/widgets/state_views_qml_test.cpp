@@ -1,4 +1,4 @@
-#include "qml_harness.h"
+#include "support/qml_harness.h"
 #include "app/frame_qml.h"
 #include "core/di/service_locator.h"
 #include "platform/folders.h"

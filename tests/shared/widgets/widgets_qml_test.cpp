@@ -1,4 +1,4 @@
-#include "qml_harness.h"
+#include "support/qml_harness.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
