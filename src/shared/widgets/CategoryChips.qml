@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
@@ -8,6 +6,8 @@ import Korvalune
 // The row of category chips over a catalogue: hidden and (while locked) locked categories left out,
 // the rest in the preferred regions' order, the selected one filled, optional counts. The wheel scrolls
 // it sideways and a chip focused from the keyboard scrolls into view.
+// Not `ComponentBehavior: Bound`: Qt 6.4's ListView makes its footer outside the file's context and refuses a
+// bound one; the delegate still takes each role through a required property.
 Item {
     id: chips
 
