@@ -6,10 +6,12 @@ import Korvalune
 // The row of category chips over a catalogue: hidden and (while locked) locked categories left out,
 // the rest in the preferred regions' order, the selected one filled, optional counts. The wheel scrolls
 // it sideways and a chip focused from the keyboard scrolls into view.
+// Not `ComponentBehavior: Bound`: Qt 6.4's ListView makes its footer outside the file's context and refuses a
+// bound one; the delegate still takes each role through a required property.
 Item {
     id: chips
 
-    property var categories: []
+    property alias categories: row.categories
     property var selectedId: null
     property bool showAll: true
     property var counts: undefined
@@ -21,12 +23,11 @@ Item {
     signal selected(var id)
     signal openHidden()
 
-    implicitHeight: row.chips.length > 0 ? 44 : 0
-    visible: row.chips.length > 0
+    implicitHeight: row.chips.count > 0 ? 44 : 0
+    visible: row.chips.count > 0
 
     CategoryChipRow {
         id: row
-        categories: chips.categories
         selectedId: chips.selectedId
         showAll: chips.showAll
         counts: chips.counts
@@ -54,20 +55,23 @@ Item {
                 visible: chips.showHiddenChip && chips.row.hiddenCount > 0
                 x: list.spacing
                 y: (list.height - height) / 2
-                label: S.hiddenCategoriesChip(chips.row.hiddenCount)
+                title: S.hiddenCategoriesChip(chips.row.hiddenCount)
                 onClicked: chips.openHidden()
             }
         }
         delegate: Chip {
-            required property var modelData
-            required property int index
-            label: modelData.id === null ? S.allCategories : modelData.label
-            isSelected: modelData.selected
-            count: modelData.count
+            id: categoryChip
+            required property var categoryId
+            required property string label
+            required property bool selected
+            required property int count
+            title: categoryId === null ? S.allCategories : label
+            isSelected: selected
+            shownCount: count
             y: (list.height - height) / 2
-            onClicked: chips.selected(modelData.id)
+            onClicked: chips.selected(categoryId)
             onActiveFocusChanged: if (activeFocus) {
-                const to = chips.row.focusTarget(x, list.width, list.contentWidth)
+                const to = chips.row.focusTarget(categoryChip.x, list.width, list.contentWidth)
                 scroll.to = to
                 scroll.restart()
             }
@@ -89,22 +93,22 @@ Item {
 
     component Chip: T.AbstractButton {
         id: chip
-        property string label
+        property string title
         property bool isSelected: false
-        property int count: -1
+        property int shownCount: -1
         readonly property bool emphasised: isSelected || activeFocus
-        readonly property real countWidth: count >= 0 ? countMetrics.advanceWidth + 4 : 0
+        readonly property real countWidth: shownCount >= 0 ? countMetrics.advanceWidth + 4 : 0
         focusPolicy: Qt.StrongFocus
         implicitHeight: 34
         implicitWidth: Math.min(labelMetrics.advanceWidth + countWidth + 28, 260)
         TextMetrics {
             id: labelMetrics
-            text: chip.label
+            text: chip.title
             font: labelText.font
         }
         TextMetrics {
             id: countMetrics
-            text: "(" + chip.count + ")"
+            text: "(" + chip.shownCount + ")"
             font: countText.font
         }
         background: Rectangle {
@@ -123,7 +127,7 @@ Item {
                 anchors.leftMargin: 14
                 width: chip.width - 28 - chip.countWidth
                 anchors.verticalCenter: parent.verticalCenter
-                text: chip.label
+                text: chip.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -134,11 +138,11 @@ Item {
             }
             Text {
                 id: countText
-                visible: chip.count >= 0
+                visible: chip.shownCount >= 0
                 anchors.left: labelText.right
                 anchors.leftMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
-                text: "(" + chip.count + ")"
+                text: "(" + chip.shownCount + ")"
                 color: chip.isSelected ? Qt.rgba(1, 1, 1, 0.75) : AppColors.textSecondary
                 font.family: AppTextStyles.bodyMedium.family
                 font.pixelSize: 11

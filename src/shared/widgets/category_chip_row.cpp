@@ -1,6 +1,5 @@
 #include "shared/widgets/category_chip_row.h"
 
-#include "core/catalogue/category.h"
 #include "core/di/service_locator.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
@@ -30,7 +29,7 @@ std::shared_ptr<PreferencesStore> CategoryChipRow::preferences() const {
     return locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr;
 }
 
-void CategoryChipRow::setCategories(const QVariantList& value) {
+void CategoryChipRow::setCategories(const QList<Category>& value) {
     if (categories_ == value) return;
     categories_ = value;
     Q_EMIT inputChanged();
@@ -78,9 +77,7 @@ void CategoryChipRow::rebuild() {
 
     QList<Category> shown;
     int hiddenCount = 0;
-    for (const QVariant& v : categories_) {
-        const QVariantMap m = v.toMap();
-        Category c{m.value(QStringLiteral("id")).toString(), m.value(QStringLiteral("name")).toString()};
+    for (const Category& c : categories_) {
         if (locked.contains(c.id)) continue;
         if (hidden.contains(c.id)) ++hiddenCount;
         else shown << c;
@@ -89,28 +86,25 @@ void CategoryChipRow::rebuild() {
 
     const bool hasCounts = counts_.isValid() && !counts_.isNull();
     const QVariantMap counts = counts_.toMap();
-    QVariantList chips;
+    const std::optional<QString> selected =
+        selectedId_.isValid() ? std::optional<QString>(selectedId_.toString()) : std::nullopt;
+    QList<CategoryChip> chips;
+    chips.reserve(ordered.size() + 1);
     if (showAll_) {
         // Every count but those of locked categories: a hidden category's items are still in "all".
         int sum = 0;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
             if (!locked.contains(it.key())) sum += it.value().toInt();
-        chips << QVariantMap{{QStringLiteral("id"), QVariant::fromValue(nullptr)},
-                             {QStringLiteral("label"), QString()},
-                             {QStringLiteral("selected"), !selectedId_.isValid()},
-                             {QStringLiteral("count"), hasCounts ? sum : -1}};
+        chips << CategoryChip{std::nullopt, QString(), !selected, hasCounts ? sum : -1};
     }
     for (const Category& c : ordered) {
-        chips << QVariantMap{
-            {QStringLiteral("id"), c.id},
-            {QStringLiteral("label"), c.name},
-            {QStringLiteral("selected"), selectedId_.isValid() && selectedId_.toString() == c.id},
-            {QStringLiteral("count"), hasCounts && counts.contains(c.id) ? counts.value(c.id).toInt() : -1}};
+        const int count = hasCounts && counts.contains(c.id) ? counts.value(c.id).toInt() : -1;
+        chips << CategoryChip{c.id, c.name, selected == c.id, count};
     }
-    if (chips != chips_ || hiddenCount != hiddenCount_) {
-        chips_ = chips;
+    chips_.setChips(std::move(chips));
+    if (hiddenCount != hiddenCount_) {
         hiddenCount_ = hiddenCount;
-        Q_EMIT chipsChanged();
+        Q_EMIT hiddenCountChanged();
     }
 
     if (!showAll_ && !selectedId_.isValid() && !ordered.isEmpty() && !firstAsked_) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/catalogue/category.h"
+#include "shared/widgets/category_chip_model.h"
+
+#include <QList>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariant>
@@ -18,18 +22,16 @@ class CategoryChipRow : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // One map per category: {id, name}.
-    Q_PROPERTY(QVariantList categories READ categories WRITE setCategories NOTIFY inputChanged)
+    Q_PROPERTY(QList<Category> categories READ categories WRITE setCategories NOTIFY inputChanged FINAL)
     // A category id, or null for all categories (or nothing selected yet without the all-categories chip).
     Q_PROPERTY(QVariant selectedId READ selectedId WRITE setSelectedId NOTIFY inputChanged)
     Q_PROPERTY(bool showAll READ showAll WRITE setShowAll NOTIFY inputChanged)
     // Category id to number of items; undefined: no counts.
     Q_PROPERTY(QVariant counts READ counts WRITE setCounts NOTIFY inputChanged)
-    // One map per chip, in order: {id (null for all categories), label, selected, count (-1: none)}.
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
+    Q_PROPERTY(CategoryChipModel* chips READ chips CONSTANT FINAL)
     // How many of the given categories are left out because they are hidden (by the user or by the
     // first-run filter); locked ones are not counted, the lock speaks for itself.
-    Q_PROPERTY(int hiddenCount READ hiddenCount NOTIFY chipsChanged)
+    Q_PROPERTY(int hiddenCount READ hiddenCount NOTIFY hiddenCountChanged FINAL)
 public:
     static constexpr auto kRegionsKey = "preferred_regions";
     static constexpr double kFocusPlacement = 0.3;
@@ -39,15 +41,15 @@ public:
 
     void setPreferences(std::shared_ptr<PreferencesStore> preferences);
 
-    QVariantList categories() const { return categories_; }
-    void setCategories(const QVariantList& value);
+    QList<Category> categories() const { return categories_; }
+    void setCategories(const QList<Category>& value);
     QVariant selectedId() const { return selectedId_; }
     void setSelectedId(const QVariant& value);
     bool showAll() const { return showAll_; }
     void setShowAll(bool value);
     QVariant counts() const { return counts_; }
     void setCounts(const QVariant& value);
-    QVariantList chips() const { return chips_; }
+    CategoryChipModel* chips() { return &chips_; }
     int hiddenCount() const { return hiddenCount_; }
 
     // The row's new scroll position for a wheel turn of `delta` pixels (positive: toward the end), or
@@ -64,7 +66,7 @@ public:
 
 Q_SIGNALS:
     void inputChanged();
-    void chipsChanged();
+    void hiddenCountChanged();
     // The owner without an all-categories chip and nothing selected is given the first category.
     void selectFirst(const QVariant& id);
 
@@ -72,11 +74,11 @@ private:
     std::shared_ptr<PreferencesStore> preferences() const;
 
     std::shared_ptr<PreferencesStore> preferences_;
-    QVariantList categories_;
+    QList<Category> categories_;
     QVariant selectedId_;
     bool showAll_ = true;
     QVariant counts_;
-    QVariantList chips_;
+    CategoryChipModel chips_;
     int hiddenCount_ = 0;
     bool complete_ = false;
     bool firstAsked_ = false;

@@ -96,9 +96,10 @@ protected:
         for (const auto& r : page->rows()->rows()) out << r.channelId;
         return out;
     }
+    // The chips as drawn: "*" for all categories, "!" after the selected one.
     QStringList chipIds() const {
         QStringList out;
-        for (const Category& c : page->categoryList()) out << c.id;
+        for (const CategoryChip& c : page->categories()->chips()) out << c.id.value_or("*") + (c.selected ? "!" : "");
         return out;
     }
     void lock(const QStringList& categories) {
@@ -281,14 +282,15 @@ TEST_F(EpgGuide, LockedCategoriesAreLeftOutAndFollowTheLockWhileOpen) {
     guide->answers["c1"] = {EpgProgram{"c1", "Journal", std::nullopt, at(15, 0), at(15, 30)}};
     open();
     EXPECT_EQ(rowIds(), QStringList{"c1"});
-    EXPECT_EQ(chipIds(), QStringList{"news"});
+    EXPECT_EQ(chipIds(), (QStringList{"*!", "news"}));
     EXPECT_EQ(live->pageExclusions.last(), (QSet<QString>{"kids", "sport"}));
 
     ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234"))); // unlocked while open
     drainEvents();
     EXPECT_EQ(rowIds(), (QStringList{"c1", "c2"}));
-    EXPECT_EQ(chipIds(), (QStringList{"news", "sport"}));
+    EXPECT_EQ(chipIds(), (QStringList{"*!", "news", "sport"}));
     page->selectCategory("sport");
+    EXPECT_EQ(chipIds(), (QStringList{"*", "news", "sport!"})) << "at once, before the channels";
     drainEvents();
     EXPECT_EQ(rowIds(), QStringList{"c2"});
 
@@ -296,7 +298,7 @@ TEST_F(EpgGuide, LockedCategoriesAreLeftOutAndFollowTheLockWhileOpen) {
     drainEvents();
     EXPECT_EQ(rowIds(), QStringList{"c1"});
     EXPECT_EQ(page->selectedCategoryId(), "");
-    EXPECT_EQ(chipIds(), QStringList{"news"});
+    EXPECT_EQ(chipIds(), (QStringList{"*!", "news"}));
     EXPECT_TRUE(page->programmes().contains("c1")) << "programmes already loaded stay";
 }
 
@@ -305,7 +307,7 @@ TEST_F(EpgGuide, LoadingFailuresAndEmptyCatalogue) {
     open();
     EXPECT_FALSE(page->loading());
     EXPECT_TRUE(page->hasChannels()) << "a category failure leaves only the chips out";
-    EXPECT_TRUE(chipIds().isEmpty());
+    EXPECT_EQ(chipIds(), QStringList{"*!"});
     EXPECT_EQ(page->rows()->rowCount(), 3);
 
     live->pageError = std::make_exception_ptr(std::runtime_error("base"));

@@ -1,4 +1,5 @@
 #include "support/qml_harness.h"
+#include "core/catalogue/category.h"
 #include "features/live/presentation/live_screen_controller.h"
 #include "shared/widgets/key_hold.h"
 
@@ -114,3 +115,18 @@ TEST_F(ChannelTileTest, WithoutAControllerNoDotAnInertStarAndAHeldKeyStillOpens)
 }
 
 } // namespace
+
+// The chips take the categories as the screens hand them over and draw one chip per row of the model,
+// the footer with the hidden-category count included.
+TEST(CategoryChipsQml, TypedCategoriesBecomeChipsWithTheHiddenCountAfterThem) {
+    QmlScene scene;
+    auto* chips = scene.load("import Korvalune\nCategoryChips { width: 600; showHiddenChip: true }");
+    ASSERT_TRUE(chips) << scene.errors.toStdString();
+    chips->setProperty("categories",
+                       QVariant::fromValue(QList<Category>{{"a", "FR Sport"}, {"b", "FR Info"}, {"c", "FR Kids"}}));
+    auto* list = scene.find("categoryChipList");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->property("count").toInt(), 4);
+    EXPECT_TRUE(chips->isVisible());
+    EXPECT_TRUE(scene.find("hiddenCategoriesChip")) << "the footer is made";
+}

@@ -210,24 +210,30 @@ protected:
         row.componentComplete();
     }
     void TearDown() override { ParentalControl::resetForTests(); }
-    static QVariantList categories(const QList<QPair<QString, QString>>& list) {
-        QVariantList out;
-        for (const auto& [id, name] : list) out << QVariantMap{{"id", id}, {"name", name}};
+    static QList<Category> categories(const QList<QPair<QString, QString>>& list) {
+        QList<Category> out;
+        for (const auto& [id, name] : list) out << Category{id, name};
         return out;
     }
-    QStringList labels() const {
+    // Read through the roles the delegates bind to.
+    QStringList labels() {
         QStringList out;
-        for (const QVariant& chip : row.chips()) {
-            const QVariantMap m = chip.toMap();
-            QString label = m["id"].isNull() ? "*" : m["label"].toString();
-            if (m["count"].toInt() >= 0) label += QStringLiteral("(%1)").arg(m["count"].toInt());
-            if (m["selected"].toBool()) label += "!";
+        CategoryChipModel& model = *row.chips();
+        for (int i = 0; i < model.rowCount(); ++i) {
+            const QModelIndex at = model.index(i);
+            const int count = at.data(CategoryChipModel::CountRole).toInt();
+            QString label = at.data(CategoryChipModel::CategoryIdRole).isNull()
+                                ? "*"
+                                : at.data(CategoryChipModel::LabelRole).toString();
+            if (count >= 0) label += QStringLiteral("(%1)").arg(count);
+            if (at.data(CategoryChipModel::SelectedRole).toBool()) label += "!";
             out << label;
         }
         return out;
     }
 
     CategoryChipRow row;
+    QAbstractItemModelTester tester{row.chips(), QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(ChipsTest, HiddenCategoriesLoseTheirChipButKeepTheirCount) {
@@ -289,6 +295,47 @@ TEST_F(ChipsTest, LockedChipsGoWhileLockedAndComeBackUnlocked) {
     ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234")));
     drainEvents();
     EXPECT_EQ(labels(), QStringList({"*(8)!", "FR Adultes(5)", "FR Sport(3)"}));
+}
+
+// Choosing a chip repaints the two chips whose selection changed; new categories replace the rows.
+TEST(CategoryChipModelTest, SelectionChangesOnlyTheRowsItMovesAndNewCategoriesReset) {
+    CategoryChipModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy counts(&model, &CategoryChipModel::countChanged);
+    const QList<CategoryChip> chips{
+        {std::nullopt, {}, true, 8}, {"a", "FR Sport", false, 3}, {"b", "FR Info", false, 5}};
+    model.setChips(chips);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(counts.size(), 1);
+    EXPECT_EQ(model.index(0).data(CategoryChipModel::CategoryIdRole), QVariant::fromValue(nullptr));
+    EXPECT_EQ(model.index(1).data(CategoryChipModel::CategoryIdRole).toString(), "a");
+
+    model.select(QString("b"));
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changes[1][0].toModelIndex().row(), 2);
+    for (const auto& change : changes)
+        EXPECT_EQ(change[2].value<QList<int>>(), QList<int>{CategoryChipModel::SelectedRole});
+    EXPECT_TRUE(model.index(2).data(CategoryChipModel::SelectedRole).toBool());
+    model.select(QString("b"));
+    EXPECT_EQ(changes.size(), 2) << "the same choice again changes nothing";
+
+    // The same categories with new counts: updated in place.
+    QList<CategoryChip> recounted = model.chips();
+    recounted[1].count = 4;
+    model.setChips(recounted);
+    EXPECT_EQ(changes.size(), 3);
+    EXPECT_EQ(model.index(1).data(CategoryChipModel::CountRole).toInt(), 4);
+    EXPECT_EQ(resets.size(), 1);
+
+    model.setChips({{std::nullopt, {}, true, -1}, {"c", "FR Kids", false, -1}});
+    EXPECT_EQ(resets.size(), 2);
+    EXPECT_EQ(counts.size(), 2);
+    EXPECT_EQ(model.index(1).data(CategoryChipModel::LabelRole).toString(), "FR Kids");
+    model.setChips({});
+    EXPECT_EQ(model.count(), 0);
 }
 
 TEST(ChipScrolling, TheWheelMovesWithinTheLimitsAndFocusPlacesAChipAtThirtyPercent) {

@@ -4,11 +4,13 @@
 #include "core/player/external_players.h"
 #include "core/player/player_manager.h"
 #include "core/services/sleep_timer_service.h"
+#include "features/player/presentation/track_selector_model.h"
 #include "platform/external_programs.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QKeyEvent>
 #include <QQmlEngineExtensionPlugin>
@@ -224,4 +226,45 @@ TEST_F(PlayerSheets, SleepTimerSheetStartsShowsAndCancels) {
     activate("sleepTimerCancel");
     EXPECT_FALSE(sleepTimer->isActive());
     EXPECT_EQ(button->property("tooltipText").toString(), "Minuterie de veille");
+}
+
+// Each reading of the player replaces both lists; the subtitles keep their "none" row first.
+TEST_F(PlayerSheets, TrackListsAreReadAgainAtEachRefresh) {
+    FakePlayerEngine* engine = nullptr;
+    PlayerManager player(preferences, clock, [&engine](const EngineConfig& config) {
+        auto e = std::make_unique<FakePlayerEngine>(config);
+        engine = e.get();
+        return e;
+    });
+    TrackSelectorModel model;
+    model.setPlayer(&player);
+    QAbstractItemModelTester audioTester(model.audioTracks(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester subtitleTester(model.subtitleTracks(),
+                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto rows = [](const TrackListModel& list) {
+        QStringList out;
+        for (int i = 0; i < list.rowCount(); ++i) {
+            const QModelIndex at = list.index(i);
+            out << (at.data(TrackListModel::NoneRole).toBool() ? "none"
+                                                               : at.data(TrackListModel::LabelRole).toString()) +
+                       (at.data(TrackListModel::SelectedRole).toBool() ? "!" : "");
+        }
+        return out;
+    };
+    EXPECT_EQ(model.subtitleTracks()->count(), 0) << "nothing read before the sheet opens";
+
+    engine->values["track-list"] = R"([{"id":1,"type":"audio","lang":"fra"},{"id":2,"type":"audio","lang":"eng"},
+                                      {"id":1,"type":"sub","title":"Forced"}])";
+    engine->values["aid"] = "2";
+    engine->values["sid"] = "no";
+    model.refresh();
+    EXPECT_EQ(rows(*model.audioTracks()), (QStringList{"Audio auto", "Audio no", "fra", "eng!"}));
+    EXPECT_EQ(rows(*model.subtitleTracks()), (QStringList{"none!", "Sub auto", "Sub no!", "Forced"}));
+    EXPECT_EQ(model.subtitleTracks()->index(0).data(TrackListModel::TrackIdRole).toString(), "no");
+    EXPECT_EQ(model.subtitleTracks()->index(3).data(TrackListModel::TrackIdRole).toString(), "1");
+
+    engine->values["sid"] = "1";
+    model.refresh();
+    EXPECT_EQ(rows(*model.subtitleTracks()), (QStringList{"none", "Sub auto", "Sub no", "Forced!"}));
+    EXPECT_EQ(rows(*model.audioTracks()), (QStringList{"Audio auto", "Audio no", "fra", "eng!"}));
 }

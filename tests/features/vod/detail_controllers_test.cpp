@@ -13,6 +13,9 @@
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +33,15 @@ TmdbContentInfo infoWithCast(int members, double average) {
     return info;
 }
 
+QStringList namesOf(const CastListModel& cast) {
+    QStringList out;
+    for (int i = 0; i < cast.rowCount(); ++i) {
+        const QModelIndex at = cast.index(i);
+        out << at.data(CastListModel::NameRole).toString() + "#" + at.data(CastListModel::PersonIdRole).toString();
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(DetailControllersTest, MovieShowsTmdbAndFollowsThePlayRule) {
@@ -37,6 +49,7 @@ TEST(DetailControllersTest, MovieShowsTmdbAndFollowsThePlayRule) {
     auto tmdb = std::make_shared<Pending<std::optional<TmdbContentInfo>>>();
     QList<Pushed> pushed;
     VodDetailController controller;
+    QAbstractItemModelTester castTester(controller.cast(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     controller.setVodId("vod1");
     controller.setDependencies(
         {std::make_shared<VodDetailBloc>(std::make_shared<GetVodDetailUseCase>(repository)),
@@ -57,7 +70,10 @@ TEST(DetailControllersTest, MovieShowsTmdbAndFollowsThePlayRule) {
     EXPECT_TRUE(controller.showsTmdbCredit());
     EXPECT_EQ(controller.tmdbScore(), "7.5/10");
     EXPECT_EQ(controller.tmdbVotes(), "(321 votes TMDB)");
-    EXPECT_EQ(controller.cast().size(), 15);
+    const QStringList cast = namesOf(*controller.cast());
+    ASSERT_EQ(cast.size(), 15);
+    EXPECT_EQ(cast.first(), "Nom 0#1");
+    EXPECT_EQ(cast.last(), "Nom 14#15");
 
     int asked = 0;
     QObject::connect(&controller, &VodDetailController::askRestart, [&asked] { ++asked; });
@@ -159,6 +175,11 @@ TEST(DetailControllersTest, SeriesOpensAnEpisodeWithItsSeason) {
     QList<Pushed> pushed;
     QStringList marked;
     SeriesDetailController controller;
+    QAbstractItemModelTester castTester(controller.cast(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester seasonTester(controller.seasons(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester episodeTester(controller.episodes(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy replaced(&controller, &SeriesDetailController::seasonsReplaced);
     controller.setDependencies(
         {std::make_shared<SeriesDetailBloc>(std::make_shared<GetSeriesDetailUseCase>(repository)),
          [](QString) -> QCoro::Task<std::optional<TmdbContentInfo>> { co_return infoWithCast(3, 0); },
@@ -168,17 +189,25 @@ TEST(DetailControllersTest, SeriesOpensAnEpisodeWithItsSeason) {
          }});
     drain();
     ASSERT_EQ(controller.status(), "success");
-    EXPECT_EQ(controller.seasons(), (QVariantList{1, 2, 10}));
+    EXPECT_EQ(controller.seasons()->seasons(), (QList<qint64>{1, 2, 10}));
+    EXPECT_EQ(controller.seasons()->index(2).data(SeasonListModel::SeasonRole).toLongLong(), 10);
+    EXPECT_EQ(replaced.size(), 1);
+    EXPECT_FALSE(controller.seasons()->setSeasons({1, 2, 10})) << "the same numbers keep the tabs";
     EXPECT_EQ(controller.tabCount(), 3);
     EXPECT_EQ(controller.initialSeasonIndex(), 0);
     // A score of 0 hides the line but keeps the cast, and the credit for it.
     EXPECT_TRUE(controller.tmdbScore().isEmpty());
-    EXPECT_EQ(controller.cast().size(), 3);
+    EXPECT_EQ(namesOf(*controller.cast()), (QStringList{"Nom 0#1", "Nom 1#2", "Nom 2#3"}));
     EXPECT_TRUE(controller.showsTmdbCredit());
-    const QVariantList rows = controller.episodeRows(2);
-    ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[2].toMap().value("label").toString(), "3. T3");
-    EXPECT_EQ(rows[2].toMap().value("minutes").toString(), "44min");
+    EXPECT_EQ(controller.episodes()->count(), 0) << "no season shown yet";
+    controller.setShownSeason(2);
+    ASSERT_EQ(controller.episodes()->count(), 4);
+    const QModelIndex third = controller.episodes()->index(2);
+    EXPECT_EQ(third.data(EpisodeListModel::EpisodeIdRole).toString(), "2-3");
+    EXPECT_EQ(third.data(EpisodeListModel::LabelRole).toString(), "3. T3");
+    EXPECT_EQ(third.data(EpisodeListModel::MinutesRole).toString(), "44min");
+    controller.setShownSeason(10);
+    EXPECT_EQ(controller.episodes()->index(0).data(EpisodeListModel::EpisodeIdRole).toString(), "10-1");
 
     controller.openEpisode(2, 2);
     EXPECT_EQ(marked, QStringList{"ser1"});
@@ -195,7 +224,9 @@ TEST(DetailControllersTest, SeriesOpensAnEpisodeWithItsSeason) {
     repository->series.id = "ser2";
     controller.retry();
     drain();
-    EXPECT_TRUE(controller.seasons().isEmpty());
+    EXPECT_EQ(controller.seasons()->count(), 0);
+    EXPECT_EQ(controller.episodes()->count(), 0);
+    EXPECT_EQ(replaced.size(), 2);
     EXPECT_EQ(controller.tabCount(), 1);
     controller.openEpisode(1, 0);
     EXPECT_EQ(pushed.size(), 1);
@@ -215,10 +246,10 @@ TEST(DetailControllersTest, SeriesWithSpecialsOpensOnSeasonOneWithoutTmdbCredit)
          {}});
     drain();
     ASSERT_EQ(controller.status(), "success");
-    EXPECT_EQ(controller.seasons(), (QVariantList{0, 1, 2}));
+    EXPECT_EQ(controller.seasons()->seasons(), (QList<qint64>{0, 1, 2}));
     EXPECT_EQ(controller.initialSeasonIndex(), 1);
     EXPECT_FALSE(controller.showsTmdbCredit());
-    EXPECT_TRUE(controller.cast().isEmpty());
+    EXPECT_EQ(controller.cast()->count(), 0);
 }
 
 TEST(DetailControllersTest, ActorErrorThenRetry) {
@@ -226,6 +257,7 @@ TEST(DetailControllersTest, ActorErrorThenRetry) {
     clock->setNow(QDateTime(QDate(2026, 5, 19), QTime(12, 0)));
     int calls = 0;
     ActorController actor;
+    QAbstractItemModelTester tester(actor.credits(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     actor.setActorId(7);
     actor.setDependencies({[&calls](qint64 id) -> QCoro::Task<std::optional<TmdbPersonDetails>> {
                                if (++calls == 1) co_return std::nullopt;
@@ -250,9 +282,12 @@ TEST(DetailControllersTest, ActorErrorThenRetry) {
     EXPECT_TRUE(person.value("longBiography").toBool());
     EXPECT_EQ(person.value("otherNames").toString(), "A, B, C");
     EXPECT_TRUE(person.value("death").toString().isEmpty());
-    ASSERT_EQ(actor.credits().size(), 1);
-    const QVariantMap credit = actor.credits()[0].toMap();
-    EXPECT_EQ(credit.value("title").toString(), "Inconnu");
-    EXPECT_FALSE(credit.value("isMovie").toBool());
-    EXPECT_TRUE(credit.value("year").toString().isEmpty());
+    ASSERT_EQ(actor.credits()->count(), 1);
+    const QModelIndex credit = actor.credits()->index(0);
+    EXPECT_EQ(credit.data(CreditListModel::TitleRole).toString(), "Inconnu");
+    EXPECT_FALSE(credit.data(CreditListModel::IsMovieRole).toBool());
+    EXPECT_TRUE(credit.data(CreditListModel::YearRole).toString().isEmpty());
+    actor.retry(); // the grid is emptied, then filled again
+    drain();
+    EXPECT_EQ(actor.credits()->count(), 1);
 }

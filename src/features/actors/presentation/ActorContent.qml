@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvalune
@@ -12,7 +14,7 @@ Item {
     property color violet
     property color alert
     readonly property var person: controller ? controller.person : ({})
-    readonly property var credits: controller ? controller.credits : []
+    readonly property int creditCount: controller ? controller.credits.count : 0
     property bool expanded: false
     readonly property alias flickable: flick
 
@@ -207,7 +209,7 @@ Item {
                     Text {
                         objectName: "actorFilmography"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: S.filmography + " (" + content.credits.length + ")"
+                        text: S.filmography + " (" + content.creditCount + ")"
                         color: AppColors.textPrimary
                         font.family: AppTextStyles.titleLarge.family
                         font.pixelSize: 20
@@ -218,7 +220,7 @@ Item {
                 Column {
                     objectName: "actorNoCredit"
                     width: parent.width
-                    visible: content.credits.length === 0
+                    visible: content.creditCount === 0
                     spacing: 8
                     topPadding: 16
                     MaterialIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "movie_filter"; size: 48; color: AppColors.textSecondary }
@@ -239,14 +241,12 @@ Item {
                     width: parent.width
                     columns: columnCount
                     spacing: 12
-                    visible: content.credits.length > 0
+                    visible: content.creditCount > 0
                     Repeater {
-                        model: content.credits
+                        model: content.controller ? content.controller.credits : null
                         CreditCard {
-                            required property var modelData
                             width: grid.cellWidth
                             height: grid.cellWidth / 0.48
-                            credit: modelData
                             accent: content.accent
                             violet: content.violet
                         }

@@ -4,7 +4,12 @@ import Korvalune
 // One credit of a person: poster, movie or series badge, year badge, title and character. Display only.
 Item {
     id: card
-    property var credit: ({})
+    // The roles of the credits list's row.
+    required property string title
+    required property string character
+    required property string poster
+    required property bool isMovie
+    required property string year
     property color accent
     property color violet
 
@@ -19,15 +24,15 @@ Item {
         clip: true
         MaterialIcon {
             anchors.centerIn: parent
-            visible: !card.credit.poster
+            visible: card.poster === ""
             name: "image"
             size: 32
             color: AppColors.textSecondary
         }
         CachedImage {
             anchors.fill: parent
-            visible: !!card.credit.poster
-            address: card.credit.poster || ""
+            visible: card.poster !== ""
+            address: card.poster
             radius: 10
         }
         Rectangle {
@@ -36,11 +41,11 @@ Item {
             width: badge.implicitWidth + 10
             height: badge.implicitHeight + 4
             radius: 4
-            color: AppColors.withAlpha(card.credit.isMovie ? card.accent : card.violet, 0.9)
+            color: AppColors.withAlpha(card.isMovie ? card.accent : card.violet, 0.9)
             Text {
                 id: badge
                 anchors.centerIn: parent
-                text: (card.credit.isMovie ? S.movie : S.serie).toUpperCase()
+                text: (card.isMovie ? S.movie : S.serie).toUpperCase()
                 color: "white"
                 font.pixelSize: 9
                 font.bold: true
@@ -49,7 +54,7 @@ Item {
         }
         Rectangle {
             objectName: "creditYear"
-            visible: !!card.credit.year
+            visible: card.year !== ""
             anchors.right: parent.right
             anchors.rightMargin: 6
             y: 6
@@ -60,7 +65,7 @@ Item {
             Text {
                 id: year
                 anchors.centerIn: parent
-                text: card.credit.year || ""
+                text: card.year
                 color: "white"
                 font.pixelSize: 10
             }
@@ -73,7 +78,7 @@ Item {
         spacing: 2
         Text {
             width: parent.width
-            text: card.credit.title || ""
+            text: card.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -86,7 +91,7 @@ Item {
         Text {
             width: parent.width
             visible: text !== ""
-            text: card.credit.character || ""
+            text: card.character
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1

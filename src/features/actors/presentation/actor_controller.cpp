@@ -7,6 +7,22 @@
 
 #include <QPointer>
 
+namespace {
+
+QList<PersonCredit> creditsOf(const std::optional<TmdbPersonDetails>& details) {
+    QList<PersonCredit> list;
+    if (!details) return list;
+    list.reserve(details->second.size());
+    for (const TmdbPersonCredit& credit : details->second) {
+        list << PersonCredit{DetailRules::creditTitle(credit), credit.character.value_or(QString()),
+                             TmdbDatasource::imageUrl(credit.posterPath, QStringLiteral("w500")).value_or(QString()),
+                             credit.mediaType == QLatin1String("movie"), credit.year().value_or(QString())};
+    }
+    return list;
+}
+
+} // namespace
+
 class ActorTasks {
 public:
     static QCoro::Task<> lookUp(QPointer<ActorController> controller,
@@ -21,6 +37,7 @@ public:
         if (!controller || generation != controller->generation_) co_return;
         controller->details_ = std::move(details);
         controller->status_ = controller->details_ ? QStringLiteral("success") : QStringLiteral("error");
+        controller->credits_.setCredits(creditsOf(controller->details_));
         Q_EMIT controller->changed();
     }
 };
@@ -60,6 +77,7 @@ void ActorController::retry() { start(); }
 void ActorController::start() {
     status_ = QStringLiteral("loading");
     details_.reset();
+    credits_.setCredits({});
     Q_EMIT changed();
     ActorTasks::lookUp(this, services_.personDetails, actorId_, ++generation_);
 }
@@ -85,20 +103,4 @@ QVariantMap ActorController::person() const {
         {QStringLiteral("longBiography"), biography.size() > kShortBiography},
         {QStringLiteral("otherNames"), QStringList(p.alsoKnownAs.mid(0, kOtherNames)).join(QStringLiteral(", "))},
     };
-}
-
-QVariantList ActorController::credits() const {
-    QVariantList list;
-    if (!details_) return list;
-    for (const TmdbPersonCredit& credit : details_->second) {
-        list.append(QVariantMap{
-            {QStringLiteral("title"), DetailRules::creditTitle(credit)},
-            {QStringLiteral("character"), credit.character.value_or(QString())},
-            {QStringLiteral("poster"),
-             TmdbDatasource::imageUrl(credit.posterPath, QStringLiteral("w500")).value_or(QString())},
-            {QStringLiteral("isMovie"), credit.mediaType == QLatin1String("movie")},
-            {QStringLiteral("year"), credit.year().value_or(QString())},
-        });
-    }
-    return list;
 }

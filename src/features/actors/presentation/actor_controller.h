@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/tmdb/tmdb_repository.h"
+#include "features/actors/presentation/credit_list_model.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -26,7 +26,7 @@ class ActorController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(qint64 actorId READ actorId WRITE setActorId NOTIFY actorIdChanged FINAL)
     Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
     Q_PROPERTY(QVariantMap person READ person NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantList credits READ credits NOTIFY changed FINAL)
+    Q_PROPERTY(CreditListModel* credits READ credits CONSTANT FINAL)
 public:
     static constexpr int kShortBiography = 250;
     static constexpr int kOtherNames = 3;
@@ -48,8 +48,8 @@ public:
     // name, picture ("w500"), backdrop ("h632"), department, birth (with the age), death, place, biography,
     // longBiography (a show-more link is offered), otherNames (the first three, joined).
     QVariantMap person() const;
-    // title, character, poster ("w500"), isMovie, year.
-    QVariantList credits() const;
+    // Posters are "w500".
+    CreditListModel* credits() { return &credits_; }
 
     Q_INVOKABLE void retry();
 
@@ -68,6 +68,7 @@ private:
     qint64 actorId_ = 0;
     QString status_ = QStringLiteral("loading");
     std::optional<TmdbPersonDetails> details_;
+    CreditListModel credits_;
     bool complete_ = false;
     int generation_ = 0;
 };

@@ -5,15 +5,19 @@ import Korvalune
 // A cast member of a title: round picture (or a person icon), name and character; opens the person's page.
 T.AbstractButton {
     id: chip
-    property var member: ({})
+    // The roles of a cast strip's row.
+    required property var personId
+    required property string name
+    required property string character
+    required property string picture
     signal open(var id, string name)
 
     implicitWidth: 84
     implicitHeight: 120
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
-    Accessible.name: member.name || ""
-    onClicked: chip.open(member.id, member.name)
+    Accessible.name: chip.name
+    onClicked: chip.open(chip.personId, chip.name)
 
     contentItem: Column {
         spacing: 4
@@ -27,22 +31,22 @@ T.AbstractButton {
             border.color: AppColors.primary
             MaterialIcon {
                 anchors.centerIn: parent
-                visible: !chip.member.picture
+                visible: chip.picture === ""
                 name: "person"
                 size: 32
                 color: AppColors.textSecondary
             }
             CachedImage {
                 anchors.fill: parent
-                visible: !!chip.member.picture
-                address: chip.member.picture || ""
+                visible: chip.picture !== ""
+                address: chip.picture
                 radius: 32
             }
         }
         Text {
             width: chip.width
             horizontalAlignment: Text.AlignHCenter
-            text: chip.member.name || ""
+            text: chip.name
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -52,9 +56,9 @@ T.AbstractButton {
         }
         Text {
             width: chip.width
-            visible: !!chip.member.character
+            visible: chip.character !== ""
             horizontalAlignment: Text.AlignHCenter
-            text: chip.member.character || ""
+            text: chip.character
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -1,12 +1,14 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Korvalune
 
 // The "Casting" heading and a row of cast chips, for both detail pages.
 Column {
     id: strip
-    property var members: []
+    property CastListModel members
     signal open(var id, string name)
-    visible: members.length > 0
+    visible: !!members && members.count > 0
     spacing: 8
 
     Text {
@@ -25,8 +27,6 @@ Column {
         clip: true
         model: strip.members
         delegate: ActorChip {
-            required property var modelData
-            member: modelData
             onOpen: (id, name) => strip.open(id, name)
         }
     }

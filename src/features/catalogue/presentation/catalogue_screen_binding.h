@@ -107,11 +107,10 @@ private:
         // A state equal to the one shown changes nothing on screen.
         if (applied_ && *applied_ == state) return;
         applied_ = state;
-        QVariantList categories;
+        QList<Category> categories;
         QVariant selected = QVariant::fromValue(nullptr);
         if (state.isSuccess()) {
-            for (const Category& c : state.fields().categories)
-                categories << QVariantMap{{QStringLiteral("id"), c.id}, {QStringLiteral("name"), c.name}};
+            categories = state.fields().categories;
             if (state.fields().selectedCategoryId) selected = *state.fields().selectedCategoryId;
         }
         applyFields(categories, selected, state.isSuccess() && state.fields().isRefreshing);

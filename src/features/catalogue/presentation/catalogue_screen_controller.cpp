@@ -43,7 +43,7 @@ void CatalogueScreenController::componentComplete() {
     takeFromContainer();
 }
 
-void CatalogueScreenController::applyFields(QVariantList categories, QVariant selected, bool refreshing) {
+void CatalogueScreenController::applyFields(QList<Category> categories, QVariant selected, bool refreshing) {
     categories_ = std::move(categories);
     selected_ = std::move(selected);
     refreshing_ = refreshing;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/catalogue/category.h"
 #include "core/theme/grid_size_preference.h"
 #include "features/catalogue/presentation/poster_list_model.h"
 
+#include <QList>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QStringList>
@@ -28,7 +30,7 @@ class CatalogueScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString refreshError READ refreshError NOTIFY stateChanged FINAL)
     Q_PROPERTY(PosterListModel* posters READ posters CONSTANT FINAL)
     // One map per category ({id, name}), in the controller's order.
-    Q_PROPERTY(QVariantList categories READ categories NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QList<Category> categories READ categories NOTIFY stateChanged FINAL)
     // The selected category's id, or null for all categories.
     Q_PROPERTY(QVariant selectedCategoryId READ selectedCategoryId NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY stateChanged FINAL)
@@ -66,7 +68,7 @@ public:
     virtual QString errorMessage() const = 0;
     virtual QString refreshError() const = 0;
     PosterListModel* posters() { return &posters_; }
-    QVariantList categories() const { return categories_; }
+    QList<Category> categories() const { return categories_; }
     QVariant selectedCategoryId() const { return selected_; }
     bool isRefreshing() const { return refreshing_; }
     bool isFirstLoad() const { return firstLoad_.on; }
@@ -132,7 +134,7 @@ protected:
     virtual QString storedText(int count) const = 0;
 
     // The parts of a new state that the screen binds to, besides the posters.
-    void applyFields(QVariantList categories, QVariant selected, bool refreshing);
+    void applyFields(QList<Category> categories, QVariant selected, bool refreshing);
     struct FirstLoad {
         bool on = false;
         qint64 received = 0;
@@ -147,7 +149,7 @@ private:
     void maybeLoadMore();
 
     PosterListModel posters_;
-    QVariantList categories_;
+    QList<Category> categories_;
     QVariant selected_ = QVariant::fromValue(nullptr);
     bool refreshing_ = false;
     FirstLoad firstLoad_;

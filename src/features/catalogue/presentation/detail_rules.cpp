@@ -153,17 +153,12 @@ QString tmdbVotes(const std::optional<TmdbContentInfo>& info) {
     return QStringLiteral("(") + QString::number(info->voteCount) + QStringLiteral(" votes TMDB)");
 }
 
-QVariantList castChips(const std::optional<TmdbContentInfo>& info) {
-    QVariantList chips;
+QList<CastMember> castChips(const std::optional<TmdbContentInfo>& info) {
+    QList<CastMember> chips;
     if (!info) return chips;
     for (const auto& member : info->topCast()) {
-        chips.append(QVariantMap{
-            {QStringLiteral("id"), member.id},
-            {QStringLiteral("name"), member.name},
-            {QStringLiteral("character"), member.character.value_or(QString())},
-            {QStringLiteral("picture"),
-             TmdbDatasource::imageUrl(member.profilePath, QStringLiteral("w185")).value_or(QString())},
-        });
+        chips << CastMember{member.id, member.name, member.character.value_or(QString()),
+                            TmdbDatasource::imageUrl(member.profilePath, QStringLiteral("w185")).value_or(QString())};
     }
     return chips;
 }

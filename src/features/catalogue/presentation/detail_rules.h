@@ -6,6 +6,7 @@
 #include "core/state/player_args.h"
 #include "core/tmdb/tmdb_content_info.h"
 #include "core/tmdb/tmdb_person_credit.h"
+#include "features/catalogue/presentation/cast_list_model.h"
 
 #include <QDate>
 #include <QList>
@@ -58,8 +59,8 @@ QString creditTitle(const TmdbPersonCredit& credit);
 // The TMDB line: "7.5/10" and "(1234 votes TMDB)"; empty when there is no score above 0.
 QString tmdbScore(const std::optional<TmdbContentInfo>& info);
 QString tmdbVotes(const std::optional<TmdbContentInfo>& info);
-// The cast chips of a title (at most fifteen, TMDB's order): id, name, character and "w185" picture.
-QVariantList castChips(const std::optional<TmdbContentInfo>& info);
+// The cast chips of a title (at most fifteen, TMDB's order), with "w185" pictures.
+QList<CastMember> castChips(const std::optional<TmdbContentInfo>& info);
 // The "Données fournies par TMDB" credit is owed only while something from TMDB is on screen (its score
 // or its cast); without a TMDB answer (no token, no match) it would credit data that is not there.
 bool showsTmdbCredit(const std::optional<TmdbContentInfo>& info);

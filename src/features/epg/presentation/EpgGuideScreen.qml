@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -122,7 +124,7 @@ Rectangle {
             objectName: "epgChips"
             Layout.fillWidth: true
             Layout.preferredHeight: 44
-            visible: !page.loading && page.hasChannels && page.categories.length > 0
+            visible: !page.loading && page.hasChannels && page.categories.count > 1
             orientation: ListView.Horizontal
             spacing: 8
             leftMargin: 12
@@ -130,17 +132,19 @@ Rectangle {
             clip: true
             keyNavigationEnabled: false
             boundsBehavior: Flickable.StopAtBounds
-            model: [{ id: "", name: S.allCategories }].concat(page.categories)
+            model: page.categories
             delegate: T.AbstractButton {
                 id: chip
-                objectName: "epgChip_" + (modelData.id === "" ? "all" : modelData.id)
-                required property var modelData
-                readonly property bool selected: page.selectedCategoryId === modelData.id
+                objectName: "epgChip_" + (categoryId === null ? "all" : categoryId)
+                required property var categoryId
+                required property string label
+                required property bool selected
+                required property int index
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 implicitHeight: 32
                 implicitWidth: Math.min(label.implicitWidth + 28, 240)
                 focusPolicy: Qt.StrongFocus
-                onClicked: page.selectCategory(modelData.id)
+                onClicked: page.selectCategory(categoryId === null ? "" : categoryId)
                 onActiveFocusChanged: if (activeFocus) chips.positionViewAtIndex(index, ListView.Contain)
                 background: Rectangle {
                     radius: 16
@@ -152,7 +156,7 @@ Rectangle {
                 }
                 contentItem: Text {
                     id: label
-                    text: chip.modelData.name
+                    text: chip.categoryId === null ? S.allCategories : chip.label
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1

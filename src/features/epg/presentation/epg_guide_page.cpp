@@ -76,10 +76,12 @@ int EpgGuidePage::nowX() const {
     return int(std::clamp<qint64>(epg_guide::xOf(windowStart_, services_.clock->now()), 0, epg_guide::kTimelineWidth));
 }
 
-QVariantList EpgGuidePage::categories() const {
-    QVariantList out;
-    for (const Category& c : categories_) out << QVariantMap{{"id", c.id}, {"name", c.name}};
-    return out;
+void EpgGuidePage::showChips() {
+    QList<CategoryChip> chips;
+    chips.reserve(categories_.size() + 1);
+    chips << CategoryChip{std::nullopt, QString(), !selected_};
+    for (const Category& c : categories_) chips << CategoryChip{c.id, c.name, selected_ == c.id};
+    chips_.setChips(std::move(chips));
 }
 
 QSet<QString> EpgGuidePage::excluded() const {
@@ -129,6 +131,7 @@ QCoro::Task<> EpgGuidePage::reloadChannels() {
         categories_ = CategorySorter::sort(shown, regions);
         hasChannels_ = !ids.isEmpty();
         selected_ = selected;
+        showChips();
         showChannels(std::move(channels));
         co_return;
     } catch (const std::exception& e) {
@@ -156,6 +159,7 @@ void EpgGuidePage::selectCategory(const QString& id) {
     if (!id.isEmpty() && selected_ != id) next = id;
     if (next == selected_) return;
     selected_ = next;
+    chips_.select(selected_);
     Q_EMIT changed();
     reloadChannels();
 }

@@ -4,6 +4,7 @@
 #include "core/catalogue/channel.h"
 #include "features/epg/domain/epg_program.h"
 #include "features/epg/presentation/epg_guide_rows.h"
+#include "shared/widgets/category_chip_model.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -43,8 +44,8 @@ class EpgGuidePage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool hasChannels READ hasChannels NOTIFY changed FINAL)
     Q_PROPERTY(QStringList hourLabels READ hourLabels NOTIFY changed FINAL)
     Q_PROPERTY(int nowX READ nowX NOTIFY changed FINAL)
-    // [{id, name}] in display order.
-    Q_PROPERTY(QVariantList categories READ categories NOTIFY changed FINAL)
+    // The all-categories chip, then the categories in display order.
+    Q_PROPERTY(CategoryChipModel* categories READ categories CONSTANT FINAL)
     // "" for all categories.
     Q_PROPERTY(QString selectedCategoryId READ selectedCategoryId NOTIFY changed FINAL)
     Q_PROPERTY(EpgGuideRows* rows READ rows CONSTANT FINAL)
@@ -76,7 +77,7 @@ public:
     bool hasChannels() const { return hasChannels_; }
     QStringList hourLabels() const;
     int nowX() const;
-    QVariantList categories() const;
+    CategoryChipModel* categories() { return &chips_; }
     QString selectedCategoryId() const { return selected_.value_or(QString()); }
     EpgGuideRows* rows() { return &rows_; }
 
@@ -120,6 +121,7 @@ private:
     void drawRow(int row);
     void drawAll();
     QSet<QString> excluded() const;
+    void showChips();
 
     Services services_;
     EpgGuideRows rows_;
@@ -129,6 +131,7 @@ private:
     QDateTime windowStart_;
     QList<Category> allCategories_;
     QList<Category> categories_;
+    CategoryChipModel chips_;
     QList<Channel> displayed_;
     std::optional<QString> selected_;
     QHash<QString, QList<EpgProgram>> programmes_;

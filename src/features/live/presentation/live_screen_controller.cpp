@@ -82,12 +82,7 @@ QString LiveScreenController::errorMessage() const { return bloc_ ? bloc_->state
 
 QString LiveScreenController::refreshError() const { return fields().refreshError; }
 
-QVariantList LiveScreenController::categories() const {
-    QVariantList out;
-    for (const Category& c : fields().categories)
-        out << QVariantMap{{QStringLiteral("id"), c.id}, {QStringLiteral("name"), c.name}};
-    return out;
-}
+QList<Category> LiveScreenController::categories() const { return fields().categories; }
 
 QVariant LiveScreenController::selectedCategoryId() const {
     const auto& id = fields().selectedCategoryId;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/catalogue/category.h"
 #include "features/live/presentation/live_state.h"
 
+#include <QList>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariant>
@@ -28,7 +30,7 @@ class LiveScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString refreshError READ refreshError NOTIFY stateChanged)
     Q_PROPERTY(ChannelListModel* channels READ channels CONSTANT)
     // One map per category ({id, name}), in the controller's order.
-    Q_PROPERTY(QVariantList categories READ categories NOTIFY listChanged)
+    Q_PROPERTY(QList<Category> categories READ categories NOTIFY listChanged FINAL)
     // The selected category's id, or null for all categories.
     Q_PROPERTY(QVariant selectedCategoryId READ selectedCategoryId NOTIFY listChanged)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY stateChanged)
@@ -74,7 +76,7 @@ public:
     QString errorMessage() const;
     QString refreshError() const;
     ChannelListModel* channels() const { return model_; }
-    QVariantList categories() const;
+    QList<Category> categories() const;
     QVariant selectedCategoryId() const;
     bool isRefreshing() const { return fields().isRefreshing; }
     bool isFirstLoad() const { return fields().isFirstLoad; }

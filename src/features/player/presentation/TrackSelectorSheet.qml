@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvalune
@@ -38,11 +40,14 @@ PlayerBottomSheet {
         visible: tracks.hasAlternativeAudio
         model: tracks.audioTracks
         delegate: PlayerChoiceChip {
+            required property int index
+            required property string trackId
+            required property string label
+            required selected
             objectName: "audioChip" + index
             y: 4
-            text: modelData.label
-            selected: modelData.selected
-            onClicked: { tracks.chooseAudio(modelData.id); sheet.close() }
+            text: label
+            onClicked: { tracks.chooseAudio(trackId); sheet.close() }
         }
     }
     Text {
@@ -56,13 +61,17 @@ PlayerBottomSheet {
     Title { text: S.subtitlesTracks }
     ChipRow {
         objectName: "subtitleRow"
-        model: [{ id: "no", label: S.subtitleNone, selected: tracks.subtitlesOff, none: true }].concat(tracks.subtitleTracks)
+        model: tracks.subtitleTracks
         delegate: PlayerChoiceChip {
-            objectName: modelData.none ? "subtitleNoneChip" : "subtitleChip" + (index - 1)
+            required property int index
+            required property string trackId
+            required property string label
+            required property bool none
+            required selected
+            objectName: none ? "subtitleNoneChip" : "subtitleChip" + (index - 1)
             y: 4
-            text: modelData.label
-            selected: modelData.selected
-            onClicked: { tracks.chooseSubtitle(modelData.id); sheet.close() }
+            text: none ? S.subtitleNone : label
+            onClicked: { tracks.chooseSubtitle(trackId); sheet.close() }
         }
     }
 }

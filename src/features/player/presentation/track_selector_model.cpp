@@ -4,18 +4,6 @@
 #include "core/player/player_manager.h"
 #include "core/player/track_selection.h"
 
-namespace {
-
-QVariantList toList(const QList<TrackEntry>& entries) {
-    QVariantList list;
-    for (const auto& e : entries)
-        list << QVariantMap{
-            {QStringLiteral("id"), e.id}, {QStringLiteral("label"), e.label}, {QStringLiteral("selected"), e.selected}};
-    return list;
-}
-
-} // namespace
-
 QObject* TrackSelectorModel::player() const { return player_.data(); }
 
 void TrackSelectorModel::setPlayer(QObject* player) {
@@ -35,8 +23,8 @@ void TrackSelectorModel::refresh() {
     TrackSelection selection;
     PlayerManager* player = target();
     if (player && player->player()) selection = TrackSelection::read(*player->player());
-    audio_ = toList(selection.audio);
-    subtitles_ = toList(selection.subtitles);
+    audio_.setTracks(selection.audio);
+    subtitles_.setTracks(selection.subtitles, selection.subtitlesOff);
     subtitlesOff_ = selection.subtitlesOff;
     hasAlternativeAudio_ = selection.hasAlternativeAudio();
     Q_EMIT changed();

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "track_list_model.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class PlayerManager;
@@ -13,8 +14,9 @@ class TrackSelectorModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* player READ player WRITE setPlayer NOTIFY playerChanged FINAL)
-    Q_PROPERTY(QVariantList audioTracks READ audioTracks NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantList subtitleTracks READ subtitleTracks NOTIFY changed FINAL)
+    Q_PROPERTY(TrackListModel* audioTracks READ audioTracks CONSTANT FINAL)
+    // Starts with the "none" row, selected while subtitles are off.
+    Q_PROPERTY(TrackListModel* subtitleTracks READ subtitleTracks CONSTANT FINAL)
     Q_PROPERTY(bool subtitlesOff READ subtitlesOff NOTIFY changed FINAL)
     Q_PROPERTY(bool hasAlternativeAudio READ hasAlternativeAudio NOTIFY changed FINAL)
 public:
@@ -22,9 +24,8 @@ public:
 
     QObject* player() const;
     void setPlayer(QObject* player);
-    // Entries are maps of "id", "label" and "selected".
-    QVariantList audioTracks() const { return audio_; }
-    QVariantList subtitleTracks() const { return subtitles_; }
+    TrackListModel* audioTracks() { return &audio_; }
+    TrackListModel* subtitleTracks() { return &subtitles_; }
     bool subtitlesOff() const { return subtitlesOff_; }
     bool hasAlternativeAudio() const { return hasAlternativeAudio_; }
 
@@ -40,8 +41,8 @@ private:
     PlayerManager* target() const;
 
     QPointer<PlayerManager> player_;
-    QVariantList audio_;
-    QVariantList subtitles_;
+    TrackListModel audio_;
+    TrackListModel subtitles_;
     bool subtitlesOff_ = false;
     bool hasAlternativeAudio_ = false;
 };

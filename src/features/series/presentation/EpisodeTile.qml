@@ -6,7 +6,9 @@ import Korvalune
 // list for the season tabs.
 ItemDelegate {
     id: tile
-    property var episode: ({})
+    property string label
+    property string minutes
+    property string coverUrl
     property bool firstRow: false
     property Item upTarget
     // The row's own fill and border are its focus look.
@@ -44,15 +46,15 @@ ItemDelegate {
             color: AppColors.surfaceVariant
             MaterialIcon {
                 anchors.centerIn: parent
-                visible: !tile.episode.coverUrl
+                visible: tile.coverUrl === ""
                 name: "play_circle_outline"
                 size: 22
                 color: AppColors.textSecondary
             }
             CachedImage {
                 anchors.fill: parent
-                visible: !!tile.episode.coverUrl
-                address: tile.episode.coverUrl || ""
+                visible: tile.coverUrl !== ""
+                address: tile.coverUrl
                 radius: 6
             }
         }
@@ -65,7 +67,7 @@ ItemDelegate {
             spacing: 2
             Text {
                 width: parent.width
-                text: tile.episode.label || ""
+                text: tile.label
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -75,7 +77,7 @@ ItemDelegate {
             }
             Text {
                 visible: text !== ""
-                text: tile.episode.minutes || ""
+                text: tile.minutes
                 color: AppColors.textSecondary
                 font.family: AppTextStyles.bodySmall.family
                 font.pixelSize: 12

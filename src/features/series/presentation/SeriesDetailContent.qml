@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvalune
@@ -9,8 +11,8 @@ Item {
     objectName: "seriesDetailContent"
     property SeriesDetailController controller
     readonly property var item: controller ? controller.item : ({})
-    readonly property var seasons: controller ? controller.seasons : []
-    readonly property int selectedSeason: seasonTabs.length > 0 ? seasonTabs[Math.max(0, Math.min(tabs.currentIndex, seasonTabs.length - 1))] : 0
+    readonly property int seasonCount: controller ? controller.seasons.count : 0
+    readonly property int selectedSeason: tabs.currentItem ? tabs.currentItem.season : 0
     readonly property bool spoilerHidden: SpoilerGuard.isEnabled()
     readonly property alias tabs: tabs
     readonly property alias episodeList: episodes
@@ -18,14 +20,18 @@ Item {
     // The tabs follow the season list only when its numbers change: a new list opens on the controller's
     // choice (season 1 rather than the specials), and the same list coming back with another change keeps
     // the tab the user picked.
-    property var seasonTabs: []
-    function showSeasons() {
-        if (JSON.stringify(seasons) === JSON.stringify(seasonTabs)) return
-        seasonTabs = seasons
-        tabs.currentIndex = controller ? controller.initialSeasonIndex : 0
+    function openOnInitialSeason() { tabs.currentIndex = controller ? controller.initialSeasonIndex : 0 }
+    Connections {
+        target: content.controller
+        function onSeasonsReplaced() { content.openOnInitialSeason() }
     }
-    onSeasonsChanged: showSeasons()
-    Component.onCompleted: showSeasons()
+    Component.onCompleted: openOnInitialSeason()
+    Binding {
+        target: content.controller
+        property: "shownSeason"
+        value: content.selectedSeason
+        when: !!content.controller
+    }
 
     Flickable {
         id: flick
@@ -114,7 +120,7 @@ Item {
                 CastStrip {
                     objectName: "seriesCast"
                     width: parent.width
-                    members: content.controller ? content.controller.cast : []
+                    members: content.controller ? content.controller.cast : null
                     onOpen: (id, name) => content.controller.openActor(id, name)
                 }
                 Text {
@@ -142,7 +148,7 @@ Item {
                     id: tabs
                     objectName: "seasonTabs"
                     anchors.fill: parent
-                    visible: content.seasons.length > 0
+                    visible: content.seasonCount > 0
                     background: null
                     // Left and right change the season and keep the focus on its tab.
                     function step(by, event) {
@@ -155,11 +161,11 @@ Item {
                         currentItem.forceActiveFocus(Qt.TabFocusReason)
                     }
                     Repeater {
-                        model: content.seasonTabs
+                        model: content.controller ? content.controller.seasons : null
                         TabButton {
-                            required property var modelData
+                            required property int season
                             width: Math.max(implicitWidth, 110)
-                            text: S.season(modelData)
+                            text: S.season(season)
                             Keys.onLeftPressed: (event) => tabs.step(-1, event)
                             Keys.onRightPressed: (event) => tabs.step(1, event)
                             contentItem: Text {
@@ -178,7 +184,7 @@ Item {
 
             Text {
                 objectName: "seriesNoEpisodes"
-                visible: content.seasons.length === 0
+                visible: content.seasonCount === 0
                 width: parent.width
                 topPadding: 32
                 horizontalAlignment: Text.AlignHCenter
@@ -195,18 +201,22 @@ Item {
                 width: parent.width - 16
                 height: contentHeight
                 interactive: false
-                visible: content.seasons.length > 0
-                model: content.controller ? content.controller.episodeRows(content.selectedSeason) : []
+                visible: content.seasonCount > 0
+                model: content.controller ? content.controller.episodes : null
                 keyNavigationEnabled: false // the arrows move the focus between rows; the list would only move its index
                 delegate: Column {
                     id: row
-                    required property var modelData
                     required property int index
+                    required property string label
+                    required property string minutes
+                    required property string coverUrl
                     width: ListView.view.width
                     EpisodeTile {
                         objectName: "episode_" + row.index
                         width: parent.width
-                        episode: row.modelData
+                        label: row.label
+                        minutes: row.minutes
+                        coverUrl: row.coverUrl
                         firstRow: row.index === 0
                         upTarget: tabs.currentItem
                         onActivate: content.controller.openEpisode(content.selectedSeason, row.index)

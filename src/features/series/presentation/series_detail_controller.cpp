@@ -26,6 +26,7 @@ public:
         }
         if (!controller || generation != controller->generation_) co_return;
         controller->tmdb_ = std::move(info);
+        controller->cast_.setMembers(DetailRules::castChips(controller->tmdb_));
         Q_EMIT controller->tmdbChanged();
     }
 
@@ -110,11 +111,17 @@ void SeriesDetailController::onState(const SeriesDetailState& state) {
         series_ = state.series();
         episodes_ = state.episodes();
         tmdb_.reset();
+        cast_.setMembers({});
         ++generation_;
         if (services_.showInfo) SeriesDetailTasks::lookUp(this, services_.showInfo, series_->name, generation_);
         Q_EMIT tmdbChanged();
     } else if (state.kind() == SeriesDetailState::Kind::success) {
         episodes_ = state.episodes();
+    }
+    if (state.kind() == SeriesDetailState::Kind::success) {
+        const bool replaced = seasons_.setSeasons(DetailRules::sortedSeasons(episodes_));
+        showEpisodes();
+        if (replaced) Q_EMIT seasonsReplaced();
     }
     Q_EMIT changed();
 }
@@ -146,10 +153,11 @@ QVariantMap SeriesDetailController::item() const {
     };
 }
 
-QVariantList SeriesDetailController::seasons() const {
-    QVariantList list;
-    for (qint64 season : DetailRules::sortedSeasons(episodes_)) list.append(season);
-    return list;
+void SeriesDetailController::setShownSeason(qint64 season) {
+    if (shownSeason_ == season) return;
+    shownSeason_ = season;
+    showEpisodes();
+    Q_EMIT shownSeasonChanged();
 }
 
 int SeriesDetailController::tabCount() const {
@@ -162,22 +170,18 @@ int SeriesDetailController::initialSeasonIndex() const {
 
 QString SeriesDetailController::tmdbScore() const { return DetailRules::tmdbScore(tmdb_); }
 QString SeriesDetailController::tmdbVotes() const { return DetailRules::tmdbVotes(tmdb_); }
-QVariantList SeriesDetailController::cast() const { return DetailRules::castChips(tmdb_); }
 bool SeriesDetailController::showsTmdbCredit() const { return DetailRules::showsTmdbCredit(tmdb_); }
 
-QVariantList SeriesDetailController::episodeRows(qint64 season) const {
-    QVariantList rows;
-    for (const Episode& episode : DetailRules::episodesOf(episodes_, season)) {
-        rows.append(QVariantMap{
-            {QStringLiteral("id"), episode.id},
-            {QStringLiteral("label"), QString::number(episode.episodeNum) + QStringLiteral(". ") + episode.title},
-            {QStringLiteral("minutes"), episode.durationSecs && *episode.durationSecs > 0
-                                            ? QString::number(*episode.durationSecs / 60) + QStringLiteral("min")
-                                            : QString()},
-            {QStringLiteral("coverUrl"), episode.coverUrl.value_or(QString())},
-        });
+void SeriesDetailController::showEpisodes() {
+    QList<EpisodeRow> rows;
+    for (const Episode& episode : DetailRules::episodesOf(episodes_, shownSeason_)) {
+        rows << EpisodeRow{episode.id, QString::number(episode.episodeNum) + QStringLiteral(". ") + episode.title,
+                           episode.durationSecs && *episode.durationSecs > 0
+                               ? QString::number(*episode.durationSecs / 60) + QStringLiteral("min")
+                               : QString(),
+                           episode.coverUrl.value_or(QString())};
     }
-    return rows;
+    episodeRows_.setRows(std::move(rows));
 }
 
 void SeriesDetailController::openEpisode(qint64 season, int index) {

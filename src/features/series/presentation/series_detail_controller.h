@@ -3,6 +3,9 @@
 #include "core/catalogue/episode.h"
 #include "core/catalogue/series.h"
 #include "core/tmdb/tmdb_content_info.h"
+#include "features/catalogue/presentation/cast_list_model.h"
+#include "features/series/presentation/episode_list_model.h"
+#include "features/series/presentation/season_list_model.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -34,13 +37,16 @@ class SeriesDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
     Q_PROPERTY(QString message READ message NOTIFY changed FINAL)
     Q_PROPERTY(QVariantMap item READ item NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantList seasons READ seasons NOTIFY changed FINAL)
+    Q_PROPERTY(SeasonListModel* seasons READ seasons CONSTANT FINAL)
+    // The season whose episodes `episodes` holds; the page sets it from its selected tab.
+    Q_PROPERTY(qint64 shownSeason READ shownSeason WRITE setShownSeason NOTIFY shownSeasonChanged FINAL)
+    Q_PROPERTY(EpisodeListModel* episodes READ episodes CONSTANT FINAL)
     // Tabs of the season bar: one per season, at least one.
     Q_PROPERTY(int tabCount READ tabCount NOTIFY changed FINAL)
     Q_PROPERTY(int initialSeasonIndex READ initialSeasonIndex NOTIFY changed FINAL)
     Q_PROPERTY(QString tmdbScore READ tmdbScore NOTIFY tmdbChanged FINAL)
     Q_PROPERTY(QString tmdbVotes READ tmdbVotes NOTIFY tmdbChanged FINAL)
-    Q_PROPERTY(QVariantList cast READ cast NOTIFY tmdbChanged FINAL)
+    Q_PROPERTY(CastListModel* cast READ cast CONSTANT FINAL)
     Q_PROPERTY(bool showsTmdbCredit READ showsTmdbCredit NOTIFY tmdbChanged FINAL)
 public:
     struct Services {
@@ -65,16 +71,17 @@ public:
     QString status() const;
     QString message() const;
     QVariantMap item() const;
-    QVariantList seasons() const;
+    SeasonListModel* seasons() { return &seasons_; }
+    qint64 shownSeason() const { return shownSeason_; }
+    void setShownSeason(qint64 season);
+    EpisodeListModel* episodes() { return &episodeRows_; }
     int tabCount() const;
     int initialSeasonIndex() const;
     QString tmdbScore() const;
     QString tmdbVotes() const;
     bool showsTmdbCredit() const;
-    QVariantList cast() const;
+    CastListModel* cast() { return &cast_; }
 
-    // The rows of one season: id, label ("3. Title"), minutes ("44min", empty when unknown), cover.
-    Q_INVOKABLE QVariantList episodeRows(qint64 season) const;
     Q_INVOKABLE void retry();
     // Opens the row `index` of `season` with that season as the play list.
     Q_INVOKABLE void openEpisode(qint64 season, int index);
@@ -87,17 +94,26 @@ Q_SIGNALS:
     void seriesIdChanged();
     void changed();
     void tmdbChanged();
+    void shownSeasonChanged();
+    // Other season numbers than before (another series, or its episodes changed): the page opens its
+    // tabs on `initialSeasonIndex` again.
+    void seasonsReplaced();
 
 private:
     friend class SeriesDetailTasks;
     void start();
     void onState(const SeriesDetailState& state);
+    void showEpisodes();
 
     Services services_;
     QString seriesId_;
     std::optional<Series> series_;
     EpisodeMap episodes_;
+    SeasonListModel seasons_;
+    qint64 shownSeason_ = 0;
+    EpisodeListModel episodeRows_;
     std::optional<TmdbContentInfo> tmdb_;
+    CastListModel cast_;
     bool complete_ = false;
     bool connected_ = false;
     int generation_ = 0;

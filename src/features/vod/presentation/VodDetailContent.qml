@@ -189,7 +189,7 @@ Item {
                 CastStrip {
                     objectName: "vodCast"
                     width: parent.width
-                    members: content.controller ? content.controller.cast : []
+                    members: content.controller ? content.controller.cast : null
                     onOpen: (id, name) => content.controller.openActor(id, name)
                 }
                 Text {

@@ -33,6 +33,7 @@ public:
         }
         if (!controller || generation != controller->generation_) co_return;
         controller->tmdb_ = std::move(info);
+        controller->cast_.setMembers(DetailRules::castChips(controller->tmdb_));
         Q_EMIT controller->tmdbChanged();
     }
 
@@ -107,6 +108,7 @@ void VodDetailController::onState(const VodDetailState& state) {
     if (fresh) {
         movie_ = state.item();
         tmdb_.reset();
+        cast_.setMembers({});
         ++generation_;
         if (services_.movieInfo) VodDetailTasks::lookUp(this, services_.movieInfo, movie_->name, generation_);
         Q_EMIT tmdbChanged();
@@ -144,7 +146,6 @@ QVariantMap VodDetailController::item() const {
 
 QString VodDetailController::tmdbScore() const { return DetailRules::tmdbScore(tmdb_); }
 QString VodDetailController::tmdbVotes() const { return DetailRules::tmdbVotes(tmdb_); }
-QVariantList VodDetailController::cast() const { return DetailRules::castChips(tmdb_); }
 bool VodDetailController::showsTmdbCredit() const { return DetailRules::showsTmdbCredit(tmdb_); }
 
 void VodDetailController::play() {

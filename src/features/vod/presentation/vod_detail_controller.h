@@ -3,6 +3,7 @@
 #include "core/catalogue/vod_item.h"
 #include "core/state/player_args.h"
 #include "core/tmdb/tmdb_content_info.h"
+#include "features/catalogue/presentation/cast_list_model.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -32,7 +33,7 @@ class VodDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantMap item READ item NOTIFY changed FINAL)
     Q_PROPERTY(QString tmdbScore READ tmdbScore NOTIFY tmdbChanged FINAL)
     Q_PROPERTY(QString tmdbVotes READ tmdbVotes NOTIFY tmdbChanged FINAL)
-    Q_PROPERTY(QVariantList cast READ cast NOTIFY tmdbChanged FINAL)
+    Q_PROPERTY(CastListModel* cast READ cast CONSTANT FINAL)
     Q_PROPERTY(bool showsTmdbCredit READ showsTmdbCredit NOTIFY tmdbChanged FINAL)
 public:
     struct Services {
@@ -58,7 +59,7 @@ public:
     QString tmdbScore() const;
     QString tmdbVotes() const;
     bool showsTmdbCredit() const;
-    QVariantList cast() const;
+    CastListModel* cast() { return &cast_; }
     const std::optional<VodItem>& movie() const { return movie_; }
 
     Q_INVOKABLE void retry();
@@ -89,6 +90,7 @@ private:
     QString vodId_;
     std::optional<VodItem> movie_;
     std::optional<TmdbContentInfo> tmdb_;
+    CastListModel cast_;
     bool complete_ = false;
     bool connected_ = false;
     int generation_ = 0;
