@@ -49,15 +49,12 @@ void seed(AppDatabase& db, PreferencesStore& prefs, const QString& base) {
         const std::optional<QString> cover =
             t.cover ? std::optional<QString>(base + "/covers/" + id + ".png") : std::nullopt;
         const QString name = QString::fromUtf8(t.name), category = QString::fromLatin1(t.category);
-        if (QLatin1String(t.type) == QLatin1String("vod")) {
-            auto& row = rows.movie(name, category);
+        const auto place = [&](auto& row) {
             row.id = id;
             row.coverUrl = cover;
-        } else {
-            auto& row = rows.show(name, category);
-            row.id = id;
-            row.coverUrl = cover;
-        }
+        };
+        if (QLatin1String(t.type) == QLatin1String("vod")) place(rows.movie(name, category));
+        else place(rows.show(name, category));
         prefs.setInt(QStringLiteral("user_rating_%1_%2").arg(QLatin1String(t.type), id), t.rating);
     }
     rows.storeIn(db);

@@ -10,8 +10,8 @@ class AppDatabase;
 class PreferencesStore;
 class SubProfileService;
 
-// What a screen needs stored before it is drawn (the galleries' pictures and the screen tests that drive the
-// same screens): the signed-in provider profile, the viewer who is watching, and catalogue rows.
+// What a screen needs in place before it is drawn (the galleries' pictures and the screen tests that drive the
+// same screens): the prepared fonts, the signed-in provider profile, the viewer who is watching, catalogue rows.
 
 // The fonts the set-up prepares in the source tree, loaded as the app loads its own, so glyphs and icons are
 // drawn as a user sees them.
