@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
 #include "support/run_task.h"
+#include "shared/load_status.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -130,7 +131,7 @@ TEST(DetailGallery, MovieSeriesAndPersonPages) {
                                              co_return samplePerson(name == "person");
                                          },
                                          Clock::system()});
-            ASSERT_TRUE(spinUntil([&] { return controller->status() != "loading"; }));
+            ASSERT_TRUE(spinUntil([&] { return controller->status() != LoadStatus::Loading; }));
             shots.shoot(name);
         }
     }

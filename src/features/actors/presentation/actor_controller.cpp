@@ -20,7 +20,7 @@ public:
         }
         if (!controller || generation != controller->generation_) co_return;
         controller->details_ = std::move(details);
-        controller->status_ = controller->details_ ? QStringLiteral("success") : QStringLiteral("error");
+        controller->status_ = controller->details_ ? LoadStatus::Success : LoadStatus::Error;
         Q_EMIT controller->changed();
     }
 };
@@ -58,7 +58,7 @@ void ActorController::setActorId(qint64 id) {
 void ActorController::retry() { start(); }
 
 void ActorController::start() {
-    status_ = QStringLiteral("loading");
+    status_ = LoadStatus::Loading;
     details_.reset();
     Q_EMIT changed();
     ActorTasks::lookUp(this, services_.personDetails, actorId_, ++generation_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/live/presentation/live_state.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -21,8 +22,8 @@ class LiveScreenController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // "initial", "loading", "success" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    // Initial, Loading, Success or Error.
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // What the last refresh failed on while the stored list stays shown ("" when it did not fail).
     Q_PROPERTY(QString refreshError READ refreshError NOTIFY stateChanged)
@@ -70,7 +71,7 @@ public:
     LiveBloc* bloc() const { return bloc_.get(); }
     void start();
 
-    QString status() const;
+    LoadStatus::Value status() const;
     QString errorMessage() const;
     QString refreshError() const;
     ChannelListModel* channels() const { return model_; }

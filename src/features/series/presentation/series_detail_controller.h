@@ -3,6 +3,7 @@
 #include "core/catalogue/episode.h"
 #include "core/catalogue/series.h"
 #include "core/tmdb/tmdb_content_info.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -31,7 +32,7 @@ class SeriesDetailController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString seriesId READ seriesId WRITE setSeriesId NOTIFY seriesIdChanged FINAL)
-    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY changed FINAL)
     Q_PROPERTY(QString message READ message NOTIFY changed FINAL)
     Q_PROPERTY(QVariantMap item READ item NOTIFY changed FINAL)
     Q_PROPERTY(QVariantList seasons READ seasons NOTIFY changed FINAL)
@@ -62,7 +63,7 @@ public:
 
     QString seriesId() const { return seriesId_; }
     void setSeriesId(const QString& id);
-    QString status() const;
+    LoadStatus::Value status() const;
     QString message() const;
     QVariantMap item() const;
     QVariantList seasons() const;
