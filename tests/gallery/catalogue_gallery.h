@@ -75,7 +75,8 @@ void shootCatalogue(const QString& route) {
             auto* controller = page() ? qvariant_cast<QObject*>(page()->property("controller")) : nullptr;
             EXPECT_TRUE(controller);
             if (!controller) return nullptr;
-            EXPECT_TRUE(spinUntil([&] { return controller->property("status").value<LoadStatus::Value>() == status; }));
+            EXPECT_TRUE(
+                spinUntil([&] { return qvariant_cast<LoadStatus::Value>(controller->property("status")) == status; }));
             EXPECT_TRUE(spinUntil([&] { return page() && page()->objectName() == screenName; }))
                 << (page() ? page()->objectName() : QString()).toStdString();
             return controller;
