@@ -9,6 +9,7 @@
 #include "support/fake_clock.h"
 #include "support/gallery_seeder.h"
 #include "support/run_task.h"
+#include "shared/load_status.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -64,7 +65,7 @@ void shootCatalogue(const QString& route) {
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         capturedWarnings.clear();
-        const auto open = [&](Source from, const char* status) -> QObject* {
+        const auto open = [&](Source from, LoadStatus::Value status) -> QObject* {
             source = from;
             router->go("/home");
             EXPECT_TRUE(settle(window));
@@ -72,20 +73,21 @@ void shootCatalogue(const QString& route) {
             auto* controller = page() ? qvariant_cast<QObject*>(page()->property("controller")) : nullptr;
             EXPECT_TRUE(controller);
             if (!controller) return nullptr;
-            EXPECT_TRUE(spinUntil([&] { return controller->property("status").toString() == status; }));
+            EXPECT_TRUE(
+                spinUntil([&] { return qvariant_cast<LoadStatus::Value>(controller->property("status")) == status; }));
             EXPECT_TRUE(spinUntil([&] { return page() && page()->objectName() == screenName; }))
                 << (page() ? page()->objectName() : QString()).toStdString();
             return controller;
         };
 
-        ASSERT_TRUE(open(Source::loading, "loading"));
+        ASSERT_TRUE(open(Source::loading, LoadStatus::Loading));
         shots.shoot("loading");
-        ASSERT_TRUE(open(Source::failing, "error"));
+        ASSERT_TRUE(open(Source::failing, LoadStatus::Error));
         shots.shoot("error");
-        ASSERT_TRUE(open(Source::empty, "success"));
+        ASSERT_TRUE(open(Source::empty, LoadStatus::Success));
         shots.shoot("empty");
 
-        QObject* catalogue = open(Source::demo, "success");
+        QObject* catalogue = open(Source::demo, LoadStatus::Success);
         ASSERT_TRUE(catalogue);
         const auto posters = [&] {
             return qvariant_cast<QObject*>(catalogue->property("posters"))->property("posterCount").toInt();

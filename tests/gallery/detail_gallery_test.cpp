@@ -12,6 +12,7 @@
 #include "platform/preferences_store.h"
 #include "support/gallery_seeder.h"
 #include "support/run_task.h"
+#include "shared/load_status.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -124,7 +125,7 @@ TEST(DetailGallery, MovieSeriesAndPersonPages) {
                                              co_return samplePerson(name == "person");
                                          },
                                          Clock::system()});
-            ASSERT_TRUE(spinUntil([&] { return controller->status() != "loading"; }));
+            ASSERT_TRUE(spinUntil([&] { return controller->status() != LoadStatus::Loading; }));
             shots.shoot(name);
         }
     }

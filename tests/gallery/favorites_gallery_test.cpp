@@ -7,6 +7,7 @@
 #include "platform/preferences_store.h"
 #include "support/gallery_seeder.h"
 #include "support/run_task.h"
+#include "shared/load_status.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -87,7 +88,7 @@ TEST(FavoritesGallery, FavoritesInEveryTab) {
             ASSERT_TRUE(spinUntil([&] {
                 screen = findShown(view.window, "favoritesScreen");
                 auto* c = screen ? screen->property("controller").value<QObject*>() : nullptr;
-                return c && c->property("status").toString() == "success";
+                return c && c->property("status").value<LoadStatus::Value>() == LoadStatus::Success;
             }));
             auto* tabs = findShown(view.window, "favoritesTabs");
             for (int tab = 0; tab < 4; ++tab) {

@@ -11,6 +11,7 @@
 #include "platform/preferences_store.h"
 #include "support/gallery_seeder.h"
 #include "support/run_task.h"
+#include "shared/load_status.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -63,7 +64,7 @@ TEST(FriendsGallery, FriendsAndAddFriend) {
         ASSERT_TRUE(spinUntil([&] {
             screen = findShown(view.window, "friendsScreen");
             auto* c = screen ? screen->property("controller").value<QObject*>() : nullptr;
-            return c && c->property("status").toString() == "loaded";
+            return c && c->property("status").value<LoadStatus::Value>() == LoadStatus::Success;
         })) << router->current().pattern.toStdString()
             << " " << (screen ? "screen" : "none") << " "
             << (screen ? screen->property("controller")

@@ -8,6 +8,7 @@
 #include "features/season/presentation/season_bloc.h"
 #include "support/gallery_seeder.h"
 #include "support/run_task.h"
+#include "shared/load_status.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -46,7 +47,7 @@ TEST(GameGallery, ChallengesAndSeason) {
         ASSERT_TRUE(spinUntil([&] {
             auto* screen = findShown(view.window, screenName);
             auto* c = screen ? screen->property("controller").value<QObject*>() : nullptr;
-            return c && c->property("status").toString() == "loaded";
+            return c && c->property("status").value<LoadStatus::Value>() == LoadStatus::Success;
         })) << route;
     };
     auto progress = [&] {

@@ -6,6 +6,7 @@
 #include "platform/preferences_store.h"
 #include "support/gallery_seeder.h"
 #include "support/run_task.h"
+#include "shared/load_status.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -85,7 +86,7 @@ TEST(HistoryGallery, HistoryAndActivityLog) {
             ASSERT_TRUE(spinUntil([&] {
                 log = findShown(view.window, "activityLogScreen");
                 auto* c = log ? log->property("controller").value<QObject*>() : nullptr;
-                return c && c->property("status").toString() == "ready";
+                return c && c->property("status").value<LoadStatus::Value>() == LoadStatus::Success;
             }));
             shots.shoot(state + "activity-log");
             if (filled) {

@@ -13,6 +13,7 @@
 #include "support/fake_clock.h"
 #include "support/gallery_seeder.h"
 #include "support/run_task.h"
+#include "shared/load_status.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -87,7 +88,8 @@ TEST(HomeGallery, Home) {
     ASSERT_TRUE(controller);
     const auto restart = [&] {
         QMetaObject::invokeMethod(controller, "start");
-        ASSERT_TRUE(spinUntil([&] { return controller->property("status").toString() == "ready"; }));
+        ASSERT_TRUE(spinUntil(
+            [&] { return controller->property("status").value<LoadStatus::Value>() == LoadStatus::Success; }));
         ASSERT_TRUE(settle(view.window));
     };
     const auto shootAll = [&](const QString& name, bool bottomToo) {

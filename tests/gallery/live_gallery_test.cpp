@@ -17,6 +17,7 @@
 #include "support/fake_clock.h"
 #include "support/gallery_seeder.h"
 #include "support/run_task.h"
+#include "shared/load_status.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -71,7 +72,7 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
         shots.folder = QStringLiteral("%1/%2/%3x%4").arg(app.outDir, app.theme).arg(size.width()).arg(size.height());
         QDir().mkpath(shots.folder);
         capturedWarnings.clear();
-        const auto openLive = [&](Source from, const char* status) -> QObject* {
+        const auto openLive = [&](Source from, LoadStatus::Value status) -> QObject* {
             source = from;
             LiveScreen::resetBloc();
             router->go("/home");
@@ -80,18 +81,18 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
             auto* controller = page() ? page()->property("controller").value<QObject*>() : nullptr;
             EXPECT_TRUE(controller);
             if (!controller) return nullptr;
-            EXPECT_TRUE(spinUntil([&] { return controller->property("status").toString() == status; }));
+            EXPECT_TRUE(spinUntil([&] { return controller->property("status").value<LoadStatus::Value>() == status; }));
             return controller;
         };
 
-        ASSERT_TRUE(openLive(Source::loading, "loading"));
+        ASSERT_TRUE(openLive(Source::loading, LoadStatus::Loading));
         shots.shoot("loading");
-        ASSERT_TRUE(openLive(Source::failing, "error"));
+        ASSERT_TRUE(openLive(Source::failing, LoadStatus::Error));
         shots.shoot("error");
-        ASSERT_TRUE(openLive(Source::empty, "success"));
+        ASSERT_TRUE(openLive(Source::empty, LoadStatus::Success));
         shots.shoot("empty");
 
-        QObject* live = openLive(Source::demo, "success");
+        QObject* live = openLive(Source::demo, LoadStatus::Success);
         ASSERT_TRUE(live);
         ASSERT_TRUE(
             spinUntil([&] { return live->property("channels").value<QObject*>()->property("count").toInt() > 0; }));
@@ -144,7 +145,8 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
         router->go("/mosaic");
         auto* mosaic = page() ? page()->property("controller").value<QObject*>() : nullptr;
         ASSERT_TRUE(mosaic);
-        ASSERT_TRUE(spinUntil([&] { return mosaic->property("status").toString() == "success"; }));
+        ASSERT_TRUE(
+            spinUntil([&] { return mosaic->property("status").value<LoadStatus::Value>() == LoadStatus::Success; }));
         shots.shoot("mosaic");
         mosaic->setProperty("filterText", "zzz");
         shots.shoot("mosaic-empty");

@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "features/player/presentation/multi_screen_controller.h"
 
+#include <QMetaEnum>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 
@@ -103,7 +104,7 @@ TEST(MultiScreenGallery, TheViewInItsStates) {
         ASSERT_TRUE(controller);
         ASSERT_TRUE(spinUntil([&] { return controller->cellModel().rowCount() == 3 && controller->openingDone(); },
                               kStartLimit))
-            << controller->status().toStdString();
+            << QMetaEnum::fromType<MultiScreenController::Status>().valueToKey(controller->status());
         auto* area = screen()->findChild<QQuickItem*>("multiScreenCells");
         ASSERT_TRUE(area);
         // Every cell in `rows` has played past its start and the grid shows a picture at the centre of

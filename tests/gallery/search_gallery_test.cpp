@@ -11,6 +11,7 @@
 #include "platform/preferences_store.h"
 #include "support/gallery_seeder.h"
 #include "support/run_task.h"
+#include "shared/load_status.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -58,10 +59,12 @@ TEST(SearchGallery, SearchInItsStates) {
             EXPECT_TRUE(spinUntil([&] { return (screen = findShown(view.window, "searchScreen")) != nullptr; }));
             return {screen, screen ? screen->property("controller").value<QObject*>() : nullptr};
         };
-        const auto search = [&](QQuickItem* screen, QObject* controller, const QString& text, const char* status) {
+        const auto search = [&](QQuickItem* screen, QObject* controller, const QString& text,
+                                LoadStatus::Value status) {
             screen->property("queryField").value<QQuickItem*>()->setProperty("text", text);
             QMetaObject::invokeMethod(controller, "submit", Q_ARG(QString, text));
-            const bool reached = spinUntil([&] { return controller->property("status").toString() == status; });
+            const bool reached =
+                spinUntil([&] { return controller->property("status").value<LoadStatus::Value>() == status; });
             EXPECT_TRUE(reached) << text.toStdString() << ": "
                                  << controller->property("status").toString().toStdString() << " "
                                  << controller->property("errorMessage").toString().toStdString();
@@ -71,14 +74,15 @@ TEST(SearchGallery, SearchInItsStates) {
         auto [screen, controller] = open();
         ASSERT_TRUE(controller);
         shots.shoot("prompt");
-        ASSERT_TRUE(search(screen, controller, "a", "success"));
+        ASSERT_TRUE(search(screen, controller, "a", LoadStatus::Success));
         shots.shoot("results");
-        ASSERT_TRUE(search(screen, controller, "zzzz", "success"));
+        ASSERT_TRUE(search(screen, controller, "zzzz", LoadStatus::Success));
         shots.shoot("no-results");
         for (const char* q : {"sport", "news", "films", "Un terme de recherche assez long pour tenir deux lignes"})
-            ASSERT_TRUE(search(screen, controller, q, "success"));
+            ASSERT_TRUE(search(screen, controller, q, LoadStatus::Success));
         screen->property("queryField").value<QQuickItem*>()->setProperty("text", "");
-        ASSERT_TRUE(spinUntil([&] { return controller->property("status").toString() == "idle"; }));
+        ASSERT_TRUE(spinUntil(
+            [&] { return controller->property("status").value<LoadStatus::Value>() == LoadStatus::Initial; }));
         shots.shoot("recent");
         screen->property("queryField").value<QQuickItem*>()->setProperty("text", "404");
         ASSERT_TRUE(spinUntil([&] { return findShown(view.window, "glitch404") != nullptr; }));

@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/run_task.h"
+#include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -91,7 +92,10 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
             auto* controller = page() ? page()->property("controller").value<QObject*>() : nullptr;
             EXPECT_TRUE(controller);
             if (!controller) return nullptr;
-            EXPECT_TRUE(spinUntil([&] { return controller->property("status").toString() == "loaded"; }));
+            EXPECT_TRUE(spinUntil([&] {
+                return controller->property("status").value<SubProfilePickerController::Status>() ==
+                       SubProfilePickerController::Loaded;
+            }));
             return controller;
         };
         capturedWarnings.clear();

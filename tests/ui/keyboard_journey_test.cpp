@@ -10,6 +10,7 @@
 #include "shared/widgets/pin_dialog.h"
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
+#include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -178,7 +179,10 @@ TEST_P(KeyboardJourney, EveryStepByKeys) {
     // The viewer picker: once loaded, its first tile has the focus; the arrows go to the add tile and
     // back; the key chooses the viewer.
     auto* picker = page()->property("controller").value<QObject*>();
-    ASSERT_TRUE(spinUntil([&] { return picker->property("status").toString() == "loaded"; }));
+    ASSERT_TRUE(spinUntil([&] {
+        return picker->property("status").value<SubProfilePickerController::Status>() ==
+               SubProfilePickerController::Loaded;
+    }));
     const QString tile =
         QStringLiteral("pickerTile_%1").arg(picker->property("profiles").toList().value(0).toMap()["id"].toLongLong());
     ASSERT_TRUE(spinUntil([&] { return focusName(window) == tile; }, 3s)) << focusName(window).toStdString();

@@ -178,7 +178,7 @@ TEST_F(LoginControllerTest, FormsWaitWhileValidatingButQuickConnectAndDemoQueueI
     EXPECT_EQ(first.password, " secret ");
     EXPECT_EQ(kinds, std::vector<K>({K::validating, K::profileAdded, K::authenticated, K::validating, K::profileAdded,
                                      K::authenticated, K::validating, K::profileAdded, K::authenticated}));
-    EXPECT_EQ(controller.status(), "authenticated");
+    EXPECT_EQ(controller.status(), LoginController::Authenticated);
 }
 
 TEST_F(LoginControllerTest, InvalidFieldsSendNothing) {
@@ -230,7 +230,7 @@ TEST_F(LoginControllerTest, StripShowsOnlyListedProfilesAndClosingTheErrorHidesI
     EXPECT_EQ(controller.errorMessage(), "Serveur injoignable");
     controller.clearError();
     settle();
-    EXPECT_EQ(controller.status(), "unauthenticated");
+    EXPECT_EQ(controller.status(), LoginController::Unauthenticated);
     EXPECT_FALSE(controller.showsError());
     EXPECT_EQ(controller.errorMessage(), "");
     EXPECT_FALSE(controller.showsProfiles()) << "profiles are stored, but the strip waits for the next listing";
@@ -242,7 +242,7 @@ TEST_F(LoginControllerTest, StripShowsOnlyListedProfilesAndClosingTheErrorHidesI
     controller.deleteProfile(first);
     controller.deleteProfile(second);
     settle();
-    EXPECT_EQ(controller.status(), "unauthenticated");
+    EXPECT_EQ(controller.status(), LoginController::Unauthenticated);
     EXPECT_FALSE(controller.showsProfiles());
 }
 

@@ -5,6 +5,7 @@
 
 #include "features/challenges/presentation/challenges_bloc.h"
 #include "features/challenges/presentation/challenges_screen_controller.h"
+#include "shared/load_status.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(ChallengesBlocTest, RefusedClaimsChangeNothingAndGiveTheButtonBack) {
     screen = std::make_unique<ChallengesScreenController>();
     screen->setDependencies(bloc);
     screen->start();
-    ASSERT_TRUE(spinUntil([&] { return screen->status() == "loaded"; }));
+    ASSERT_TRUE(spinUntil([&] { return screen->status() == LoadStatus::Success; }));
     settle();
     runTask(challenges->onSessionRecorded(1, "live", 0, 12, true, 5));
     settle();
@@ -167,7 +168,7 @@ TEST_F(ChallengesBlocTest, RefusedClaimsChangeNothingAndGiveTheButtonBack) {
     }
     EXPECT_EQ(xp(), afterClaim);
     EXPECT_EQ(int(states.size()), statesBefore);
-    EXPECT_EQ(screen->status(), "loaded");
+    EXPECT_EQ(screen->status(), LoadStatus::Success);
 }
 
 TEST_F(ChallengesBlocTest, AFailedDrawShowsTheErrorAndRetryFollowsTheListsAgain) {

@@ -7,6 +7,7 @@
 #include "features/challenges/presentation/challenges_bloc.h"
 #include "features/season/presentation/season_bloc.h"
 #include "l10n/s.h"
+#include "shared/load_status.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlEngineExtensionPlugin>
@@ -150,8 +151,9 @@ protected:
         auto* screen = scene.load(qml, 900, 800);
         if (!screen) return nullptr;
         auto* controller = screen->property("controller").value<QObject*>();
-        EXPECT_TRUE(spinUntil([&] { return controller->property("status").toString() == "loaded"; }))
-            << scene.errors.toStdString();
+        EXPECT_TRUE(spinUntil([&] {
+            return controller->property("status").value<LoadStatus::Value>() == LoadStatus::Success;
+        })) << scene.errors.toStdString();
         return screen;
     }
 

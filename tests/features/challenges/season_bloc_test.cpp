@@ -6,6 +6,7 @@
 #include "core/gamification/season_catalog.h"
 #include "features/season/presentation/season_bloc.h"
 #include "features/season/presentation/season_screen_controller.h"
+#include "shared/load_status.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(SeasonBlocTest, AFreshProgressShowsTierZeroAndEveryTierLocked) {
     ASSERT_EQ(states.size(), 2);
     EXPECT_EQ(states.at(0), SeasonState::loading());
     EXPECT_EQ(bloc->state().season(), SeasonCatalog::season1());
-    EXPECT_EQ(screen->status(), "loaded");
+    EXPECT_EQ(screen->status(), LoadStatus::Success);
     EXPECT_EQ(screen->currentTier(), 0);
     EXPECT_EQ(screen->tierCount(), 30);
     EXPECT_EQ(screen->currentXp(), 0);
@@ -131,7 +132,7 @@ TEST_F(SeasonBlocTest, AFailingReadShowsTheErrorAndRetryLoads) {
     runTask(db->customStatement("ALTER TABLE season_progress_table RENAME TO season_away"));
     LogCapture log;
     screen->start();
-    ASSERT_TRUE(spinUntil([&] { return screen->status() == "error"; }));
+    ASSERT_TRUE(spinUntil([&] { return screen->status() == LoadStatus::Error; }));
     EXPECT_EQ(screen->errorMessage(), S::of()->failureUnknown()) << "the statement stays out of sight";
     EXPECT_TRUE(log.lines().join('\n').contains("season_progress_table")) << "and goes to the log";
 

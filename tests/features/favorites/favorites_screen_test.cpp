@@ -8,6 +8,7 @@
 #include "features/favorites/presentation/favorites_bloc.h"
 #include "features/favorites/presentation/favorites_screen_controller.h"
 #include "l10n/s.h"
+#include "shared/load_status.h"
 
 #include <QJSValue>
 #include <QQmlEngineExtensionPlugin>
@@ -46,7 +47,7 @@ protected:
         return screen;
     }
     bool loaded() {
-        return spinUntil([&] { return controller->status() == "success"; });
+        return spinUntil([&] { return controller->status() == LoadStatus::Success; });
     }
     void chooseTab(int index) {
         click(scene.find(qPrintable(QStringLiteral("favoritesTab%1").arg(index))));

@@ -22,6 +22,7 @@
 #include "platform/secure_store.h"
 #include "support/log_capture.h"
 #include "support/test_http_server.h"
+#include "shared/load_status.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
@@ -172,10 +173,12 @@ protected:
         auto* screen = scene.load("import Korvalune\nFriendsScreen {}", width, height);
         if (!screen) return nullptr;
         controller = screen->property("controller").value<QObject*>();
-        EXPECT_TRUE(spinUntil([&] { return status() == "loaded"; })) << scene.errors.toStdString();
+        EXPECT_TRUE(spinUntil([&] { return status() == LoadStatus::Success; })) << scene.errors.toStdString();
         return screen;
     }
-    QString status() const { return controller ? controller->property("status").toString() : QString(); }
+    LoadStatus::Value status() const {
+        return controller ? controller->property("status").value<LoadStatus::Value>() : LoadStatus::Initial;
+    }
     QQuickItem* tile(qint64 id) { return scene.find(qPrintable(QStringLiteral("friendTile_%1").arg(id))); }
     int tileCount() { return controller->property("friends").value<FriendListModel*>()->count(); }
     // The leaderboard tab's controller once its three rankings have come.
@@ -280,13 +283,13 @@ TEST_F(FriendsScreens, AFailingStartShowsTheErrorAndRetryLoads) {
     auto* screen = scene.load("import Korvalune\nFriendsScreen {}", 1000, 800);
     ASSERT_TRUE(screen) << scene.errors.toStdString();
     controller = screen->property("controller").value<QObject*>();
-    ASSERT_TRUE(spinUntil([&] { return status() == "error"; }));
+    ASSERT_TRUE(spinUntil([&] { return status() == LoadStatus::Error; }));
     EXPECT_TRUE(shown(scene.find("friendsError")));
     EXPECT_EQ(controller->property("errorMessage").toString(), S::of()->failureUnknown());
     EXPECT_TRUE(log.lines().join('\n').contains("disque illisible"));
     repo->failCode = false;
     click(child(scene.find("friendsError"), "errorRetry"));
-    ASSERT_TRUE(spinUntil([&] { return status() == "loaded"; }));
+    ASSERT_TRUE(spinUntil([&] { return status() == LoadStatus::Success; }));
     EXPECT_FALSE(shown(scene.find("friendsError")));
     EXPECT_EQ(tileCount(), 5);
 }

@@ -19,6 +19,7 @@
 #include "support/gallery_seeder.h"
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
+#include "shared/load_status.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlEngineExtensionPlugin>
@@ -219,7 +220,8 @@ TEST_F(HistoryScreens, ClearAsksFirstThenEmptiesEveryTabAndTheLog) {
     auto* log = scene.load("import Korvalune\nActivityLogScreen {}", 1000, 800);
     ASSERT_TRUE(log) << scene.errors.toStdString();
     auto* logController = log->property("controller").value<QObject*>();
-    ASSERT_TRUE(spinUntil([&] { return logController->property("status").toString() == "ready"; }));
+    ASSERT_TRUE(
+        spinUntil([&] { return logController->property("status").value<LoadStatus::Value>() == LoadStatus::Success; }));
     EXPECT_EQ(logController->property("entryCount").toInt(), 0);
     EXPECT_TRUE(spinUntil([&] { return shown(scene.find("activityEmpty")); }));
 }
@@ -258,7 +260,7 @@ TEST_F(HistoryScreens, LockedCategoriesLeaveTheOpenTabAndTheLogWhenLocked) {
     ActivityLogController log;
     log.setDependencies(db, nullptr, prefs, clock);
     log.load();
-    ASSERT_TRUE(spinUntil([&] { return log.status() == "ready"; }));
+    ASSERT_TRUE(spinUntil([&] { return log.status() == LoadStatus::Success; }));
     EXPECT_EQ(log.entryCount(), 6);
 
     runTask(ParentalControl::setPIN("1234")); // locks, and says so
@@ -289,14 +291,14 @@ TEST_F(HistoryScreens, TheLogShowsItsFiguresFiltersAndRetriesAFailedLoad) {
     auto* screen = scene.load("import Korvalune\nActivityLogScreen {}", 1000, 800);
     ASSERT_TRUE(screen) << scene.errors.toStdString();
     auto* log = screen->property("controller").value<ActivityLogController*>();
-    ASSERT_TRUE(spinUntil([&] { return log->status() == "error"; }));
+    ASSERT_TRUE(spinUntil([&] { return log->status() == LoadStatus::Error; }));
     auto* error = scene.find("activityError");
     EXPECT_TRUE(shown(error)) << "no endless loading";
     EXPECT_FALSE(shown(scene.find("activityLoading")));
 
     runTask(db->customStatement("ALTER TABLE kept_aside RENAME TO channels"));
     click(child(error, "errorRetry"));
-    ASSERT_TRUE(spinUntil([&] { return log->status() == "ready"; }));
+    ASSERT_TRUE(spinUntil([&] { return log->status() == LoadStatus::Success; }));
     EXPECT_EQ(textOf(child(scene.find("statTotal"), "statValue")), "2h05");
     EXPECT_EQ(textOf(child(scene.find("statContents"), "statValue")), "2");
 
@@ -356,7 +358,7 @@ TEST_F(HistoryScreens, WhatIsWatchedInDemoModeIsInTheHistoryAndTheLog) {
     ActivityLogController log;
     log.setDependencies(db, nullptr, prefs, clock);
     log.load();
-    ASSERT_TRUE(spinUntil([&] { return log.status() == "ready"; }));
+    ASSERT_TRUE(spinUntil([&] { return log.status() == LoadStatus::Success; }));
     EXPECT_EQ(log.entryCount(), 2 + movies.size() + 1);
 
     // Clearing empties the demo's lists too.

@@ -10,6 +10,7 @@
 #include "features/home/presentation/home_tiles_controller.h"
 #include "features/home/presentation/home_view_rules.h"
 #include "l10n/s.h"
+#include "shared/load_status.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
@@ -240,7 +241,7 @@ protected:
         auto* screen = scene.load("import Korvalune\nHomeScreen {}", 1280, 800);
         if (!screen) return nullptr;
         auto* controller = screen->property("controller").value<HomeScreenController*>();
-        if (!controller || !spinUntil([&] { return controller->status() == "ready"; })) return nullptr;
+        if (!controller || !spinUntil([&] { return controller->status() == LoadStatus::Success; })) return nullptr;
         return controller;
     }
     QString textOf(const char* name) {

@@ -8,6 +8,7 @@
 #include "shared/widgets/key_hold.h"
 
 #include "live_screen_support.h"
+#include "shared/load_status.h"
 
 #include <QAbstractItemModelTester>
 #include <QKeyEvent>
@@ -146,7 +147,7 @@ protected:
 TEST_F(MosaicTest, OpeningReportsTheModeAndShowsTheFirstCategoryInColumnsOfTheWidth) {
     auto& m = started();
     EXPECT_EQ(events, QStringList({"mosaic_mode"}));
-    ASSERT_EQ(m.status(), "success");
+    ASSERT_EQ(m.status(), LoadStatus::Success);
     EXPECT_EQ(names(), QStringList({"Sport Plus", "Motorsport TV", "Cuisine"}));
     const struct {
         double width;

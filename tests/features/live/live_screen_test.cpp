@@ -7,6 +7,7 @@
 
 #include "live_screen_support.h"
 #include "support/test_http_server.h"
+#include "shared/load_status.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -64,7 +65,7 @@ protected:
 TEST_F(LiveScreenTest, ColumnsCellsAndEndPlaceholderFollowTheWindowWidth) {
     repo->channels = many("b", 120);
     auto& s = started();
-    ASSERT_EQ(s.status(), "success");
+    ASSERT_EQ(s.status(), LoadStatus::Success);
     ASSERT_TRUE(s.hasMore());
     const struct {
         double width;
@@ -330,7 +331,7 @@ TEST_F(LiveScreenTest, RefreshOverTheErrorViewStartsAgainAndAFailedRefreshIsSaid
     repo->channels = many("b", 3); // the first category shown
     repo->pageError = std::make_exception_ptr(NetworkFailure(QStringLiteral("Pas de connexion")));
     started();
-    ASSERT_EQ(screen->status(), "error");
+    ASSERT_EQ(screen->status(), LoadStatus::Error);
     EXPECT_EQ(screen->errorMessage(), S::of()->failureNetwork());
 
     repo->pageError = nullptr;
@@ -338,14 +339,14 @@ TEST_F(LiveScreenTest, RefreshOverTheErrorViewStartsAgainAndAFailedRefreshIsSaid
     screen->refresh();
     drainEvents();
     EXPECT_GT(repo->calls.size(), before);
-    ASSERT_EQ(screen->status(), "success");
+    ASSERT_EQ(screen->status(), LoadStatus::Success);
     EXPECT_EQ(shownIds().size(), 3);
     EXPECT_TRUE(screen->refreshError().isEmpty());
 
     repo->refreshError = std::make_exception_ptr(ServerException(QStringLiteral("Erreur serveur (500)"), 500));
     screen->refresh();
     drainEvents();
-    EXPECT_EQ(screen->status(), "success");
+    EXPECT_EQ(screen->status(), LoadStatus::Success);
     EXPECT_EQ(shownIds().size(), 3);
     EXPECT_EQ(screen->categories().size(), 2);
     EXPECT_EQ(screen->refreshError(), S::of()->failureServer());

@@ -109,7 +109,7 @@ TEST_F(MultiScreenTest, FewerThanTwoEntriesGoBackWithTheMessageAndMakeNoPlayer) 
         runTask(view.start(entries(count)));
         ASSERT_TRUE(left.wait(1000));
         EXPECT_EQ(left.first().first().toString(), S::of()->multiScreenMinChannels());
-        EXPECT_EQ(view.status(), "leaving");
+        EXPECT_EQ(view.status(), MultiScreenController::Leaving);
         EXPECT_TRUE(engines.isEmpty());
         EXPECT_EQ(view.cellModel().rowCount(), 0);
         EXPECT_TRUE(events.isEmpty());
@@ -120,7 +120,7 @@ TEST_F(MultiScreenTest, StartsBuildsOpensResolvedAddressesAndReportsOnce) {
     QSignalSpy left(&controller, &MultiScreenController::leaveRequested);
     start(entries(3));
     ASSERT_EQ(controller.cellModel().rowCount(), 3);
-    EXPECT_EQ(controller.status(), "ready");
+    EXPECT_EQ(controller.status(), MultiScreenController::Ready);
     EXPECT_TRUE(controller.openingDone());
     // Three entries: a 2 x 2 grid whose bottom-right slot stays empty.
     EXPECT_EQ(controller.gridMode(), 3);

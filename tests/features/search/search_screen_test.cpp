@@ -14,6 +14,7 @@
 
 #include "../live/fake_live_repository.h"
 #include "fake_catalogue_repositories.h"
+#include "shared/load_status.h"
 
 #include <QQmlEngineExtensionPlugin>
 
@@ -174,7 +175,7 @@ TEST_F(SearchScreenTest, FourOhFourShowsThePageUntilDeletedTappedOrFiveSecondsPa
     drainEvents();
     EXPECT_FALSE(controller->glitchShown());
     EXPECT_EQ(textOf(field), "") << "the dismissal empties the field";
-    EXPECT_EQ(controller->status(), "idle");
+    EXPECT_EQ(controller->status(), LoadStatus::Initial);
 
     type("404");
     ASSERT_TRUE(shown(glitchPage()));
@@ -194,7 +195,7 @@ TEST_F(SearchScreenTest, ResultsAreOneListWithASectionPerKindThatFoundSomething)
     ASSERT_TRUE(load()) << scene.errors.toStdString();
 
     type("bold");
-    ASSERT_EQ(controller->status(), "success");
+    ASSERT_EQ(controller->status(), LoadStatus::Success);
     ASSERT_TRUE(spinUntil([&] { return shown(scene.find("result_1")); }));
     EXPECT_TRUE(shown(scene.find("sectionHeader_vod")));
     EXPECT_EQ(textOf(scene.find("sectionHeader_vod")), S::of()->moviesCount(2));

@@ -69,7 +69,7 @@ TEST_F(StatsScreenTest, SummaryFiguresFromTheStores) {
     ASSERT_TRUE(settle(0));
     EXPECT_EQ(controller->data().avgSessionMinutes, 31);
     EXPECT_EQ(controller->data().bestDayMinutes, 0);
-    EXPECT_EQ(controller->figures().value("title"), controller->data().title);
+    EXPECT_EQ(controller->figures().title, controller->data().title);
 }
 
 TEST_F(StatsScreenTest, OneStreakWalkFeedsCounterRecordAndWeeklyCard) {

@@ -1,6 +1,7 @@
 #include "../../core/gamification/achievement_fixture.h"
 
 #include "core/gamification/rpg_class_calculator.h"
+#include "features/stats/presentation/stats_format.h"
 #include "features/stats/presentation/stats_screen_controller.h"
 #include "platform/share_sheet.h"
 #include "shared/layouts/back_navigation.h"
@@ -104,7 +105,7 @@ TEST_F(StatsScreenQmlTest, ClassCardOnlyWithHoursAndTrophyTilesCarryTheirBadges)
     QStringList chips;
     for (int i = 0; i < 6; ++i)
         if (scene.find(qPrintable(QStringLiteral("statsRecent%1").arg(i))))
-            chips << controller->figures().value("recentUnlocked").toList().value(i).toMap().value("title").toString();
+            chips << controller->figures().recentUnlocked.value(i).toMap().value("title").toString();
     EXPECT_EQ(chips, firstFive);
     QQuickItem* almost = scene.find("statsAlmost0");
     QQuickItem* recent = scene.find("statsRecent0");
@@ -116,6 +117,28 @@ TEST_F(StatsScreenQmlTest, ClassCardOnlyWithHoursAndTrophyTilesCarryTheirBadges)
     EXPECT_TRUE(disc(recent)->isVisible());
     EXPECT_EQ(glyph(recent)->property("text").toString(),
               AchievementsCatalog::getById(controller->data().recentUnlocked.first().achievement->id)->glyph());
+}
+
+// The week's card reads its four figures one by one: each must reach its tile, or the card says there
+// was no activity.
+TEST_F(StatsScreenQmlTest, TheWeeksCardShowsItsTimeAndStreak) {
+    const QDate today = clock->now().date();
+    prefs->setInt(StatsTracker::dailyKey(today), 95);
+    StatsScreenController* controller = open();
+    ASSERT_TRUE(controller);
+    drainEvents();
+    const auto& summary = controller->data().weeklySummary;
+    ASSERT_TRUE(summary && summary->streak > 0);
+    const auto shows = [&](const char* tile, const QString& value) {
+        QQuickItem* item = scene.find(tile);
+        if (!item || !item->isVisible()) return false;
+        for (QQuickItem* child : item->childItems())
+            if (child->property("text").toString() == value) return true;
+        return false;
+    };
+    EXPECT_FALSE(shown("statsNoActivity"));
+    EXPECT_TRUE(shows("statsWeeklyStat_time", StatsFormat::weeklyTime(summary->hours, summary->minutes)));
+    EXPECT_TRUE(shows("statsWeeklyStat_streak", QString::number(summary->streak)));
 }
 
 TEST_F(StatsScreenQmlTest, PullingTheSummaryFarEnoughReloadsIt) {

@@ -114,8 +114,10 @@ protected:
         auto* screen = scene.load("import Korvalune\nSubProfilePickerScreen { profileId: 1 }", width, height);
         if (!screen) return nullptr;
         picker = screen->property("controller").value<QObject*>();
-        EXPECT_TRUE(spinUntil([&] { return picker->property("status").toString() == "loaded"; }))
-            << scene.errors.toStdString();
+        EXPECT_TRUE(spinUntil([&] {
+            return picker->property("status").value<SubProfilePickerController::Status>() ==
+                   SubProfilePickerController::Loaded;
+        })) << scene.errors.toStdString();
         return screen;
     }
     QQuickItem* tileAvatar(qint64 id) {
@@ -254,7 +256,8 @@ TEST_F(SubProfileScreens, DeleteAfterConfirmationOnly) {
     drainEvents();
     EXPECT_EQ(stored().size(), 2);
     EXPECT_EQ(repo->switches, 0) << "the click on the dialog reached no tile under it";
-    EXPECT_EQ(picker->property("status").toString(), "loaded");
+    EXPECT_EQ(picker->property("status").value<SubProfilePickerController::Status>(),
+              SubProfilePickerController::Loaded);
 
     openDeleteDialog();
     click(scene.find("deleteConfirm"));

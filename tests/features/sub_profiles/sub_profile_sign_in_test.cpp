@@ -11,6 +11,7 @@
 #include "platform/preferences_store.h"
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
+#include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
 
 #include <QMouseEvent>
 #include <QQmlApplicationEngine>
@@ -63,7 +64,10 @@ TEST(SubProfileSignIn, DemoSignInShowsThePickerAndAChoiceOpensHome) {
         spinUntil([&] { return page() && page()->objectName() == "subProfilePickerScreen"; }, std::chrono::seconds(10)))
         << router->current().location.toStdString();
     auto* picker = page()->property("controller").value<QObject*>();
-    ASSERT_TRUE(spinUntil([&] { return picker->property("status").toString() == "loaded"; }));
+    ASSERT_TRUE(spinUntil([&] {
+        return picker->property("status").value<SubProfilePickerController::Status>() ==
+               SubProfilePickerController::Loaded;
+    }));
     const auto tiles = picker->property("profiles").toList();
     ASSERT_EQ(tiles.size(), 1);
     EXPECT_EQ(tiles[0].toMap()["name"], "Principal");

@@ -12,6 +12,7 @@
 
 #include "support/fake_clock.h"
 #include "support/run_task.h"
+#include "shared/load_status.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -58,7 +59,7 @@ TEST(DetailControllersTest, MovieShowsTmdbAndFollowsThePlayRule) {
              pushed.append({location, extra});
          }});
     drain();
-    ASSERT_EQ(controller.status(), "success");
+    ASSERT_EQ(controller.status(), LoadStatus::Success);
     EXPECT_EQ(controller.item().value("name").toString(), "Film <b>gras</b>");
     EXPECT_EQ(controller.item().value("duration").toString(), "1h 40min");
     EXPECT_TRUE(controller.tmdbScore().isEmpty());
@@ -109,7 +110,7 @@ TEST(DetailControllersTest, PlayReadsTheResumePointAfresh) {
                                     co_return stored;
                                 }});
     drain();
-    ASSERT_EQ(controller.status(), "success");
+    ASSERT_EQ(controller.status(), LoadStatus::Success);
     int asked = 0;
     QObject::connect(&controller, &VodDetailController::askRestart, [&asked] { ++asked; });
 
@@ -160,7 +161,7 @@ TEST(DetailControllersTest, LateAnswersAreDroppedWhenThePageHasGone) {
             {[person](qint64) -> QCoro::Task<std::optional<TmdbPersonDetails>> { co_return co_await person->future; },
              std::make_shared<FakeClock>()});
         drain();
-        EXPECT_EQ(actor.status(), "loading");
+        EXPECT_EQ(actor.status(), LoadStatus::Loading);
     }
     tmdb->answer(infoWithCast(2, 8));
     person->answer(TmdbPersonDetails{});
@@ -188,7 +189,7 @@ TEST(DetailControllersTest, SeriesOpensAnEpisodeWithItsSeason) {
              pushed.append({location, extra});
          }});
     drain();
-    ASSERT_EQ(controller.status(), "success");
+    ASSERT_EQ(controller.status(), LoadStatus::Success);
     EXPECT_EQ(controller.seasons()->seasons(), (QList<qint64>{1, 2, 10}));
     EXPECT_EQ(controller.seasons()->index(2).data(SeasonListModel::SeasonRole).toLongLong(), 10);
     EXPECT_EQ(replaced.size(), 1);
@@ -245,7 +246,7 @@ TEST(DetailControllersTest, SeriesWithSpecialsOpensOnSeasonOneWithoutTmdbCredit)
          {},
          {}});
     drain();
-    ASSERT_EQ(controller.status(), "success");
+    ASSERT_EQ(controller.status(), LoadStatus::Success);
     EXPECT_EQ(controller.seasons()->seasons(), (QList<qint64>{0, 1, 2}));
     EXPECT_EQ(controller.initialSeasonIndex(), 1);
     EXPECT_FALSE(controller.showsTmdbCredit());
@@ -273,10 +274,10 @@ TEST(DetailControllersTest, ActorErrorThenRetry) {
                            },
                            clock});
     drain();
-    EXPECT_EQ(actor.status(), "error");
+    EXPECT_EQ(actor.status(), LoadStatus::Error);
     actor.retry();
     drain();
-    ASSERT_EQ(actor.status(), "success");
+    ASSERT_EQ(actor.status(), LoadStatus::Success);
     const QVariantMap person = actor.person();
     EXPECT_EQ(person.value("birth").toString(), "20 mai 1960 (65 ans)");
     EXPECT_TRUE(person.value("longBiography").toBool());

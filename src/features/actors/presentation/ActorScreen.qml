@@ -24,7 +24,7 @@ Rectangle {
     Item {
         objectName: "actorLoading"
         anchors.fill: parent
-        visible: controller.status === "loading"
+        visible: controller.status === LoadStatus.Loading
         Rectangle {
             id: loadingHeader
             width: parent.width
@@ -62,7 +62,7 @@ Rectangle {
     Item {
         objectName: "actorError"
         anchors.fill: parent
-        visible: controller.status === "error"
+        visible: controller.status === LoadStatus.Error
         Row {
             height: 56
             spacing: 8
@@ -96,7 +96,7 @@ Rectangle {
                 objectName: "actorRetry"
                 anchors.horizontalCenter: parent.horizontalCenter
                 flat: true
-                focus: controller.status === "error"
+                focus: controller.status === LoadStatus.Error
                 onClicked: controller.retry()
                 contentItem: Row {
                     spacing: 6
@@ -110,7 +110,7 @@ Rectangle {
     // ---- content ----
     Loader {
         anchors.fill: parent
-        active: controller.status === "success"
+        active: controller.status === LoadStatus.Success
         sourceComponent: ActorContent { controller: screen.controller; accent: screen.accent; violet: screen.violet; alert: screen.alert }
     }
 }

@@ -36,7 +36,7 @@ public:
         }
         if (!controller || generation != controller->generation_) co_return;
         controller->details_ = std::move(details);
-        controller->status_ = controller->details_ ? QStringLiteral("success") : QStringLiteral("error");
+        controller->status_ = controller->details_ ? LoadStatus::Success : LoadStatus::Error;
         controller->credits_.setCredits(creditsOf(controller->details_));
         Q_EMIT controller->changed();
     }
@@ -75,7 +75,7 @@ void ActorController::setActorId(qint64 id) {
 void ActorController::retry() { start(); }
 
 void ActorController::start() {
-    status_ = QStringLiteral("loading");
+    status_ = LoadStatus::Loading;
     details_.reset();
     credits_.setCredits({});
     Q_EMIT changed();

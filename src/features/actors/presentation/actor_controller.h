@@ -2,6 +2,7 @@
 
 #include "core/tmdb/tmdb_repository.h"
 #include "features/actors/presentation/credit_list_model.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -24,7 +25,7 @@ class ActorController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(qint64 actorId READ actorId WRITE setActorId NOTIFY actorIdChanged FINAL)
-    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY changed FINAL)
     Q_PROPERTY(QVariantMap person READ person NOTIFY changed FINAL)
     Q_PROPERTY(CreditListModel* credits READ credits CONSTANT FINAL)
 public:
@@ -43,8 +44,8 @@ public:
 
     qint64 actorId() const { return actorId_; }
     void setActorId(qint64 id);
-    // "loading", "success" or "error".
-    QString status() const { return status_; }
+    // Loading, Success or Error.
+    LoadStatus::Value status() const { return status_; }
     // name, picture ("w500"), backdrop ("h632"), department, birth (with the age), death, place, biography,
     // longBiography (a show-more link is offered), otherNames (the first three, joined).
     QVariantMap person() const;
@@ -66,7 +67,7 @@ private:
 
     Services services_;
     qint64 actorId_ = 0;
-    QString status_ = QStringLiteral("loading");
+    LoadStatus::Value status_ = LoadStatus::Loading;
     std::optional<TmdbPersonDetails> details_;
     CreditListModel credits_;
     bool complete_ = false;

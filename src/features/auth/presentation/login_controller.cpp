@@ -26,17 +26,17 @@ QString code(LoginFormRules::FieldError error) {
 
 bool ok(LoginFormRules::FieldError error) { return error == LoginFormRules::FieldError::none; }
 
-QString statusName(AuthState::Kind kind) {
+LoginController::Status statusOf(AuthState::Kind kind) {
     switch (kind) {
-    case AuthState::Kind::checking: return QStringLiteral("checking");
-    case AuthState::Kind::authenticated: return QStringLiteral("authenticated");
-    case AuthState::Kind::unauthenticated: return QStringLiteral("unauthenticated");
-    case AuthState::Kind::validating: return QStringLiteral("validating");
-    case AuthState::Kind::profileAdded: return QStringLiteral("profileAdded");
-    case AuthState::Kind::error: return QStringLiteral("error");
-    case AuthState::Kind::profilesLoaded: return QStringLiteral("profilesLoaded");
+    case AuthState::Kind::checking: return LoginController::Checking;
+    case AuthState::Kind::authenticated: return LoginController::Authenticated;
+    case AuthState::Kind::unauthenticated: return LoginController::Unauthenticated;
+    case AuthState::Kind::validating: return LoginController::Validating;
+    case AuthState::Kind::profileAdded: return LoginController::ProfileAdded;
+    case AuthState::Kind::error: return LoginController::Error;
+    case AuthState::Kind::profilesLoaded: return LoginController::ProfilesLoaded;
     }
-    return {};
+    return LoginController::Checking;
 }
 
 // Example providers of the Xtream Codes form: reserved example domains, so a press only fills the field.
@@ -88,7 +88,7 @@ void LoginController::onState(const AuthState& state) {
     emit stateChanged();
 }
 
-QString LoginController::status() const { return statusName(state_->kind()); }
+LoginController::Status LoginController::status() const { return statusOf(state_->kind()); }
 bool LoginController::validating() const { return state_->kind() == AuthState::Kind::validating; }
 bool LoginController::showsError() const { return state_->kind() == AuthState::Kind::error; }
 QString LoginController::errorMessage() const { return showsError() ? state_->message() : QString(); }

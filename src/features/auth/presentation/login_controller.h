@@ -23,7 +23,7 @@ class ProfileTapGuard;
 class LoginController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool validating READ validating NOTIFY stateChanged)
     Q_PROPERTY(bool showsError READ showsError NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
@@ -39,6 +39,9 @@ public:
     // The tabs of the provider forms.
     enum Tab { XtreamTab = 0, FastOgtTab = 1, M3uTab = 2 };
     Q_ENUM(Tab)
+    // The sign-in controller's state, one for one.
+    enum Status { Checking, Authenticated, Unauthenticated, Validating, ProfileAdded, Error, ProfilesLoaded };
+    Q_ENUM(Status)
 
     explicit LoginController(QObject* parent = nullptr);
     ~LoginController() override;
@@ -46,7 +49,7 @@ public:
     void attach(std::shared_ptr<AuthBloc> bloc, std::shared_ptr<PreferencesStore> preferences,
                 std::shared_ptr<Clock> clock);
 
-    QString status() const;
+    Status status() const;
     bool validating() const;
     bool showsError() const;
     QString errorMessage() const;

@@ -35,14 +35,14 @@ public:
     Bloc* bloc() const { return bloc_.get(); }
     const SortCache<Item, Mode>& sortCache() const { return cache_; }
 
-    QString status() const override {
+    LoadStatus::Value status() const override {
         switch (bloc_ ? bloc_->state().kind() : State::Kind::initial) {
-        case State::Kind::initial: return QStringLiteral("initial");
-        case State::Kind::loading: return QStringLiteral("loading");
-        case State::Kind::success: return QStringLiteral("success");
-        case State::Kind::error: return QStringLiteral("error");
+        case State::Kind::initial: return LoadStatus::Initial;
+        case State::Kind::loading: return LoadStatus::Loading;
+        case State::Kind::success: return LoadStatus::Success;
+        case State::Kind::error: return LoadStatus::Error;
         }
-        return {};
+        return LoadStatus::Initial;
     }
     QString errorMessage() const override { return bloc_ ? bloc_->state().message() : QString(); }
     QString refreshError() const override {

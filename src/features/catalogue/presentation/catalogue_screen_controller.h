@@ -3,6 +3,7 @@
 #include "core/catalogue/category.h"
 #include "core/theme/grid_size_preference.h"
 #include "features/catalogue/presentation/poster_list_model.h"
+#include "shared/load_status.h"
 
 #include <QList>
 #include <QObject>
@@ -23,8 +24,8 @@ class PreferencesStore;
 class CatalogueScreenController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    // "initial", "loading", "success" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged FINAL)
+    // Initial, Loading, Success or Error.
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
     // What the last refresh failed on while the stored list stays shown ("" when it did not fail).
     Q_PROPERTY(QString refreshError READ refreshError NOTIFY stateChanged FINAL)
@@ -64,7 +65,7 @@ public:
     // Tests give their own store; a screen made by QML uses the container's.
     void setPreferences(std::shared_ptr<PreferencesStore> preferences);
 
-    virtual QString status() const = 0;
+    virtual LoadStatus::Value status() const = 0;
     virtual QString errorMessage() const = 0;
     virtual QString refreshError() const = 0;
     PosterListModel* posters() { return &posters_; }

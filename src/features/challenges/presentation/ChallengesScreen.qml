@@ -41,14 +41,14 @@ Rectangle {
 
             ShimmerListLoader {
                 objectName: "challengesLoading"
-                visible: controller.status === "initial" || controller.status === "loading"
+                visible: controller.status === LoadStatus.Initial || controller.status === LoadStatus.Loading
                 anchors.fill: parent
                 anchors.margins: 16
             }
 
             ErrorView {
                 objectName: "challengesError"
-                visible: controller.status === "error"
+                visible: controller.status === LoadStatus.Error
                 anchors.fill: parent
                 message: controller.errorMessage
                 retry: function () { controller.start() }
@@ -56,7 +56,7 @@ Rectangle {
 
             ChallengesBody {
                 objectName: "challengesBody"
-                visible: controller.status === "loaded"
+                visible: controller.status === LoadStatus.Success
                 anchors.fill: parent
                 dailies: controller.dailies
                 weeklies: controller.weeklies

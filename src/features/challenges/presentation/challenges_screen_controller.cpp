@@ -26,14 +26,14 @@ void ChallengesScreenController::componentComplete() {
     start();
 }
 
-QString ChallengesScreenController::status() const {
+LoadStatus::Value ChallengesScreenController::status() const {
     switch (bloc_ ? bloc_->state().kind() : ChallengesState::Kind::initial) {
-    case ChallengesState::Kind::initial: return QStringLiteral("initial");
-    case ChallengesState::Kind::loading: return QStringLiteral("loading");
-    case ChallengesState::Kind::loaded: return QStringLiteral("loaded");
-    case ChallengesState::Kind::error: return QStringLiteral("error");
+    case ChallengesState::Kind::initial: return LoadStatus::Initial;
+    case ChallengesState::Kind::loading: return LoadStatus::Loading;
+    case ChallengesState::Kind::loaded: return LoadStatus::Success;
+    case ChallengesState::Kind::error: return LoadStatus::Error;
     }
-    return {};
+    return LoadStatus::Initial;
 }
 
 QString ChallengesScreenController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/challenges/presentation/challenge_list_model.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -18,8 +19,8 @@ class ChallengesScreenController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // "initial", "loading", "loaded" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged FINAL)
+    // Initial, Loading, Success once the challenges are read, or Error.
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
     Q_PROPERTY(ChallengeListModel* dailies READ dailies CONSTANT FINAL)
     Q_PROPERTY(ChallengeListModel* weeklies READ weeklies CONSTANT FINAL)
@@ -31,7 +32,7 @@ public:
     // Tests give their own; a screen made by QML takes a new controller from the container when it completes.
     void setDependencies(std::shared_ptr<ChallengesBloc> bloc);
 
-    QString status() const;
+    LoadStatus::Value status() const;
     QString errorMessage() const;
     ChallengeListModel* dailies() { return &dailies_; }
     ChallengeListModel* weeklies() { return &weeklies_; }

@@ -34,7 +34,7 @@ Rectangle {
 
     ShimmerListLoader {
         objectName: "favoritesLoading"
-        visible: controller.status === "loading"
+        visible: controller.status === LoadStatus.Loading
         anchors.fill: parent
         anchors.margins: 16
         itemCount: 6
@@ -43,7 +43,7 @@ Rectangle {
 
     ErrorView {
         objectName: "favoritesError"
-        visible: controller.status === "error"
+        visible: controller.status === LoadStatus.Error
         anchors.fill: parent
         message: controller.errorMessage
         retry: function () { controller.start() }
@@ -51,7 +51,7 @@ Rectangle {
 
     ColumnLayout {
         objectName: "favoritesBody"
-        visible: controller.status === "success"
+        visible: controller.status === LoadStatus.Success
         anchors.fill: parent
         spacing: 0
 

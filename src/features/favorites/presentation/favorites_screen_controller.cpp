@@ -25,13 +25,13 @@ void FavoritesScreenController::componentComplete() {
     start();
 }
 
-QString FavoritesScreenController::status() const {
+LoadStatus::Value FavoritesScreenController::status() const {
     switch (bloc_ ? bloc_->state().kind() : FavoritesState::Kind::loading) {
-    case FavoritesState::Kind::loading: return QStringLiteral("loading");
-    case FavoritesState::Kind::success: return QStringLiteral("success");
-    case FavoritesState::Kind::error: return QStringLiteral("error");
+    case FavoritesState::Kind::loading: return LoadStatus::Loading;
+    case FavoritesState::Kind::success: return LoadStatus::Success;
+    case FavoritesState::Kind::error: return LoadStatus::Error;
     }
-    return {};
+    return LoadStatus::Loading;
 }
 
 QString FavoritesScreenController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }

@@ -2,6 +2,7 @@
 
 #include "features/favorites/presentation/favorites_grid_model.h"
 #include "features/favorites/presentation/favorites_state.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -19,8 +20,8 @@ class FavoritesScreenController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // "loading", "success" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged FINAL)
+    // Loading, Success or Error.
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY stateChanged FINAL)
     Q_PROPERTY(FavoritesGridModel* channels READ channels CONSTANT FINAL)
@@ -35,7 +36,7 @@ public:
     // Tests give their own; a screen made by QML takes a new controller from the container when it completes.
     void setDependencies(std::shared_ptr<FavoritesBloc> bloc);
 
-    QString status() const;
+    LoadStatus::Value status() const;
     QString errorMessage() const;
     int selectedTab() const;
     FavoritesGridModel* channels() { return &channels_; }

@@ -62,7 +62,7 @@ Rectangle {
 
             ShimmerListLoader {
                 objectName: "friendsLoading"
-                visible: controller.status === "initial" || controller.status === "loading"
+                visible: controller.status === LoadStatus.Initial || controller.status === LoadStatus.Loading
                 anchors.fill: parent
                 anchors.margins: 16
                 itemCount: 6
@@ -71,7 +71,7 @@ Rectangle {
 
             ErrorView {
                 objectName: "friendsError"
-                visible: controller.status === "error"
+                visible: controller.status === LoadStatus.Error
                 anchors.fill: parent
                 message: controller.errorMessage
                 retry: function () { controller.start() }
@@ -81,7 +81,7 @@ Rectangle {
                 id: pages
                 objectName: "friendsPages"
                 anchors.fill: parent
-                visible: controller.status === "loaded"
+                visible: controller.status === LoadStatus.Success
                 FriendsTab {
                     controller: controller
                     myCode: controller.myCode
@@ -91,7 +91,7 @@ Rectangle {
                 // Made once the friends are shown, then kept with its rankings while the screen lives.
                 Loader {
                     objectName: "leaderboardLoader"
-                    active: controller.status === "loaded" || item !== null
+                    active: controller.status === LoadStatus.Success || item !== null
                     sourceComponent: LeaderboardTab {}
                 }
             }

@@ -26,14 +26,14 @@ void FriendsScreenController::componentComplete() {
     start();
 }
 
-QString FriendsScreenController::status() const {
+LoadStatus::Value FriendsScreenController::status() const {
     switch (bloc_ ? bloc_->state().kind() : FriendsState::Kind::initial) {
-    case FriendsState::Kind::initial: return QStringLiteral("initial");
-    case FriendsState::Kind::loading: return QStringLiteral("loading");
-    case FriendsState::Kind::loaded: return QStringLiteral("loaded");
-    case FriendsState::Kind::error: return QStringLiteral("error");
+    case FriendsState::Kind::initial: return LoadStatus::Initial;
+    case FriendsState::Kind::loading: return LoadStatus::Loading;
+    case FriendsState::Kind::loaded: return LoadStatus::Success;
+    case FriendsState::Kind::error: return LoadStatus::Error;
     }
-    return {};
+    return LoadStatus::Initial;
 }
 
 QString FriendsScreenController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }

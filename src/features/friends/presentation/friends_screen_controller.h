@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/friends/presentation/friend_list_model.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -18,8 +19,8 @@ class FriendsScreenController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // "initial", "loading", "loaded" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged FINAL)
+    // Initial, Loading, Success once the friends are read, or Error.
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString myCode READ myCode NOTIFY stateChanged FINAL)
     Q_PROPERTY(FriendListModel* friends READ friends CONSTANT FINAL)
@@ -32,7 +33,7 @@ public:
     // container when it completes.
     void setDependencies(std::shared_ptr<FriendsBloc> bloc, std::shared_ptr<SubProfileService> subProfiles);
 
-    QString status() const;
+    LoadStatus::Value status() const;
     QString errorMessage() const;
     QString myCode() const;
     FriendListModel* friends() { return &friends_; }

@@ -93,7 +93,7 @@ Rectangle {
 
     ShimmerListLoader {
         objectName: "activityLoading"
-        visible: controller.status === "loading"
+        visible: controller.status === LoadStatus.Loading
         anchors.fill: parent
         anchors.margins: 16
         itemCount: 6
@@ -101,7 +101,7 @@ Rectangle {
     }
 
     ColumnLayout {
-        visible: controller.status !== "loading"
+        visible: controller.status !== LoadStatus.Loading
         anchors.fill: parent
         spacing: 0
 
@@ -130,7 +130,7 @@ Rectangle {
 
         ErrorView {
             objectName: "activityError"
-            visible: controller.status === "error"
+            visible: controller.status === LoadStatus.Error
             Layout.fillWidth: true
             Layout.fillHeight: true
             message: controller.errorMessage
@@ -140,7 +140,7 @@ Rectangle {
         ListView {
             id: timeline
             objectName: "activityTimeline"
-            visible: controller.status === "ready"
+            visible: controller.status === LoadStatus.Success
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

@@ -42,10 +42,10 @@ public:
         } catch (...) { error = std::current_exception(); }
         if (!screen || screen->generation_ != generation) co_return;
         if (error) {
-            screen->status_ = QStringLiteral("error");
+            screen->status_ = LoadStatus::Error;
             screen->errorMessage_ = shownFailureText(QStringLiteral("[History] Activity log not read"), error);
         } else {
-            screen->status_ = QStringLiteral("ready");
+            screen->status_ = LoadStatus::Success;
             screen->errorMessage_.clear();
             screen->entries_ = std::move(entries);
             screen->totalMinutes_ = total;
@@ -92,8 +92,8 @@ QString ActivityLogController::totalTime() const { return ActivityLogFormat::tot
 void ActivityLogController::load() {
     if (!database_) return;
     // A read after the first (a retry, a lock change) keeps what is shown until it lands, unless it failed.
-    if (status_ == QLatin1String("error")) {
-        status_ = QStringLiteral("loading");
+    if (status_ == LoadStatus::Error) {
+        status_ = LoadStatus::Loading;
         Q_EMIT changed();
     }
     const QSet<QString> excluded = preferences_ ? ExcludedCategories::current(*preferences_).locked() : QSet<QString>();

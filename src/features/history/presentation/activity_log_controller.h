@@ -2,6 +2,7 @@
 
 #include "core/database/activity_log_entry.h"
 #include "features/history/presentation/activity_timeline_model.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -22,8 +23,8 @@ class ActivityLogController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // "loading", "ready" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    // Loading, Success once the log is read, or Error.
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY changed FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed FINAL)
     Q_PROPERTY(QString totalTime READ totalTime NOTIFY changed FINAL)
     Q_PROPERTY(int entryCount READ entryCount NOTIFY changed FINAL)
@@ -39,7 +40,7 @@ public:
     void setDependencies(std::shared_ptr<AppDatabase> database, std::shared_ptr<StatsTracker> tracker,
                          std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<Clock> clock);
 
-    QString status() const { return status_; }
+    LoadStatus::Value status() const { return status_; }
     QString errorMessage() const { return errorMessage_; }
     QString totalTime() const;
     int entryCount() const { return int(entries_.size()); }
@@ -67,7 +68,7 @@ private:
     std::shared_ptr<Clock> clock_;
     QList<ActivityLogEntry> entries_;
     ActivityTimelineModel timeline_;
-    QString status_ = QStringLiteral("loading");
+    LoadStatus::Value status_ = LoadStatus::Loading;
     QString errorMessage_;
     QString filter_ = QStringLiteral("all");
     qint64 totalMinutes_ = 0;

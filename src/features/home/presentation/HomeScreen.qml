@@ -31,7 +31,7 @@ Rectangle {
 
     ShimmerListLoader {
         objectName: "homeLoading"
-        visible: homeController.status === "loading"
+        visible: homeController.status === LoadStatus.Loading
         anchors.fill: parent
         anchors.margins: 16
         itemCount: 6
@@ -40,7 +40,7 @@ Rectangle {
 
     ErrorView {
         objectName: "homeError"
-        visible: homeController.status === "error"
+        visible: homeController.status === LoadStatus.Error
         anchors.fill: parent
         // The error's own text stays out of sight: the same words whatever failed.
         message: S.loadingError
@@ -50,7 +50,7 @@ Rectangle {
     Loader {
         id: view
         anchors.fill: parent
-        active: homeController.status === "ready"
+        active: homeController.status === LoadStatus.Success
         sourceComponent: HomeView {
             controller: homeController
             tiles: homeTiles

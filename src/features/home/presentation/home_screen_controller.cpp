@@ -73,13 +73,13 @@ void HomeScreenController::componentComplete() {
     launchGuarded(checkChangelog());
 }
 
-QString HomeScreenController::status() const {
+LoadStatus::Value HomeScreenController::status() const {
     switch (bloc_ ? bloc_->state().kind() : HomeState::Kind::loading) {
-    case HomeState::Kind::loading: return QStringLiteral("loading");
-    case HomeState::Kind::ready: return QStringLiteral("ready");
-    case HomeState::Kind::error: return QStringLiteral("error");
+    case HomeState::Kind::loading: return LoadStatus::Loading;
+    case HomeState::Kind::ready: return LoadStatus::Success;
+    case HomeState::Kind::error: return LoadStatus::Error;
     }
-    return {};
+    return LoadStatus::Loading;
 }
 
 bool HomeScreenController::isDemoMode() const { return bloc_ && bloc_->state().isDemoMode(); }

@@ -3,6 +3,7 @@
 #include "features/home/presentation/home_list_models.h"
 #include "features/home/presentation/home_view_rules.h"
 #include "shared/effects/konami_code_tracker.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,8 +30,8 @@ class HomeScreenController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // "loading", "ready" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged FINAL)
+    // Loading, Success once the rows are ready, or Error.
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool isDemoMode READ isDemoMode NOTIFY stateChanged FINAL)
     // Nothing watched, in progress or featured: the welcome block shows.
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY stateChanged FINAL)
@@ -60,7 +61,7 @@ public:
     void setDependencies(std::shared_ptr<HomeBloc> bloc, std::shared_ptr<Clock> clock,
                          std::function<void(QString)> special = {}, std::shared_ptr<PreferencesStore> preferences = {});
 
-    QString status() const;
+    LoadStatus::Value status() const;
     bool isDemoMode() const;
     bool isEmpty() const;
     HomeVodListModel* continueWatching() { return &continueWatching_; }

@@ -121,8 +121,8 @@ Rectangle {
             width: parent.width
             height: 3
             indeterminate: true
-            visible: view.controller.status === "loading"
-                     || (view.controller.status === "success" && view.controller.isRefreshing)
+            visible: view.controller.status === LoadStatus.Loading
+                     || (view.controller.status === LoadStatus.Success && view.controller.isRefreshing)
         }
     }
 
@@ -132,8 +132,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        sourceComponent: view.controller.status === "success" && view.framed ? contentComponent
-                       : view.controller.status === "error" ? errorComponent
+        sourceComponent: view.controller.status === LoadStatus.Success && view.framed ? contentComponent
+                       : view.controller.status === LoadStatus.Error ? errorComponent
                        : shimmerComponent
     }
 

@@ -89,9 +89,9 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        sourceComponent: mosaic.status === "loading" ? shimmerComponent
-                       : mosaic.status === "error" ? errorComponent
-                       : mosaic.status === "success" ? (mosaic.channels.count > 0 ? gridComponent : emptyComponent)
+        sourceComponent: mosaic.status === LoadStatus.Loading ? shimmerComponent
+                       : mosaic.status === LoadStatus.Error ? errorComponent
+                       : mosaic.status === LoadStatus.Success ? (mosaic.channels.count > 0 ? gridComponent : emptyComponent)
                        : null
     }
 

@@ -9,7 +9,7 @@ LiveIconButton {
     readonly property bool scanning: controller.isScanning
 
     objectName: "scanButton"
-    visible: controller.status === "success"
+    visible: controller.status === LoadStatus.Success
     enabled: !scanning
     iconName: "monitor_heart"
     iconColor: scanning ? "#4A9EFF" : AppColors.textSecondary

@@ -74,8 +74,8 @@ double LiveScreenController::firstLoadFraction() const {
     return std::clamp(double(s.loadReceived) / double(s.loadTotal), 0.0, 1.0);
 }
 
-QString LiveScreenController::status() const {
-    return kindName(bloc_ ? bloc_->state().kind() : LiveState::Kind::initial);
+LoadStatus::Value LiveScreenController::status() const {
+    return loadStatus(bloc_ ? bloc_->state().kind() : LiveState::Kind::initial);
 }
 
 QString LiveScreenController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }
@@ -127,7 +127,7 @@ int LiveScreenController::columns() const { return Responsive::liveListColumns(w
 double LiveScreenController::cellHeight() const { return Responsive::channelTileHeight(width_); }
 
 bool LiveScreenController::showEndPlaceholder() const {
-    return columns() == 1 && status() == QLatin1String("success") && hasMore();
+    return columns() == 1 && status() == LoadStatus::Success && hasMore();
 }
 
 double LiveScreenController::contentHeight() const {

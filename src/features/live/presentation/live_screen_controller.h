@@ -2,6 +2,7 @@
 
 #include "core/catalogue/category.h"
 #include "features/live/presentation/live_state.h"
+#include "shared/load_status.h"
 
 #include <QList>
 #include <QObject>
@@ -23,8 +24,8 @@ class LiveScreenController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // "initial", "loading", "success" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    // Initial, Loading, Success or Error.
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // What the last refresh failed on while the stored list stays shown ("" when it did not fail).
     Q_PROPERTY(QString refreshError READ refreshError NOTIFY stateChanged)
@@ -72,7 +73,7 @@ public:
     LiveBloc* bloc() const { return bloc_.get(); }
     void start();
 
-    QString status() const;
+    LoadStatus::Value status() const;
     QString errorMessage() const;
     QString refreshError() const;
     ChannelListModel* channels() const { return model_; }

@@ -55,12 +55,12 @@ int healthRank(StreamHealthStatus status) {
     return 3;
 }
 
-QString kindName(LiveState::Kind kind) {
+LoadStatus::Value loadStatus(LiveState::Kind kind) {
     switch (kind) {
-    case LiveState::Kind::initial: return QStringLiteral("initial");
-    case LiveState::Kind::loading: return QStringLiteral("loading");
-    case LiveState::Kind::success: return QStringLiteral("success");
-    case LiveState::Kind::error: return QStringLiteral("error");
+    case LiveState::Kind::initial: return LoadStatus::Initial;
+    case LiveState::Kind::loading: return LoadStatus::Loading;
+    case LiveState::Kind::success: return LoadStatus::Success;
+    case LiveState::Kind::error: return LoadStatus::Error;
     }
-    return {};
+    return LoadStatus::Initial;
 }

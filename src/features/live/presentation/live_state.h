@@ -3,6 +3,7 @@
 #include "core/catalogue/category.h"
 #include "core/catalogue/channel.h"
 #include "core/services/stream_health_checker.h"
+#include "shared/load_status.h"
 
 #include <QHash>
 #include <QList>
@@ -80,8 +81,8 @@ private:
     QString message_;
 };
 
-// The name a screen shows the case by: "initial", "loading", "success" or "error".
-QString kindName(LiveState::Kind kind);
+// The status a screen shows the case by.
+LoadStatus::Value loadStatus(LiveState::Kind kind);
 
 // Order of the health sort: online first, offline last; a channel without a result counts as unknown.
 int healthRank(StreamHealthStatus status);

@@ -45,7 +45,9 @@ QList<Channel> MosaicController::filtered(const QList<Channel>& channels, const 
     return out;
 }
 
-QString MosaicController::status() const { return kindName(bloc_ ? bloc_->state().kind() : LiveState::Kind::initial); }
+LoadStatus::Value MosaicController::status() const {
+    return loadStatus(bloc_ ? bloc_->state().kind() : LiveState::Kind::initial);
+}
 
 QString MosaicController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }
 

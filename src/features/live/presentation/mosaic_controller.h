@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/channel.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -22,7 +23,7 @@ class MosaicController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(ChannelListModel* channels READ channels CONSTANT)
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
@@ -40,7 +41,7 @@ public:
 
     static QList<Channel> filtered(const QList<Channel>& channels, const QString& text);
 
-    QString status() const;
+    LoadStatus::Value status() const;
     QString errorMessage() const;
     ChannelListModel* channels() const { return model_; }
     QString filterText() const { return filter_; }

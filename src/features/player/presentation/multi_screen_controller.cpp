@@ -72,15 +72,6 @@ void MultiScreenController::componentComplete() {
 
 int MultiScreenController::shownCount() const { return std::min(std::max(2, gridMode_), model_.rowCount()); }
 
-QString MultiScreenController::status() const {
-    switch (status_) {
-    case Status::starting: return QStringLiteral("starting");
-    case Status::ready: return QStringLiteral("ready");
-    case Status::leaving: break;
-    }
-    return QStringLiteral("leaving");
-}
-
 QCoro::Task<> MultiScreenController::start(QList<PlayerArgs> entries) {
     if (started_) co_return;
     started_ = true;
@@ -101,7 +92,7 @@ QCoro::Task<> MultiScreenController::start(QList<PlayerArgs> entries) {
     }
     gridMode_ = std::clamp(int(entries.size()), 2, kMaxCells);
     buildCells(entries);
-    status_ = Status::ready;
+    status_ = Ready;
     Q_EMIT changed();
     if (deps_.reportEvent) deps_.reportEvent(QStringLiteral("multi_screen"));
     // Only one cell is heard from the first sound on; the opening below does not hold the view up.
@@ -141,7 +132,7 @@ QCoro::Task<bool> MultiScreenController::entriesAllowed(QList<PlayerArgs> entrie
 }
 
 void MultiScreenController::leave(const QString& message) {
-    status_ = Status::leaving;
+    status_ = Leaving;
     Q_EMIT changed();
     // After the screen that made this controller is complete: going back while it is being built would
     // pull it down under its own creation.
@@ -224,7 +215,7 @@ void MultiScreenController::activateCell(int index) {
 }
 
 void MultiScreenController::toggleGridMode() {
-    if (status_ != Status::ready) return;
+    if (status_ != Ready) return;
     if (gridMode_ == 2) {
         while (model_.rowCount() < kMaxCells) {
             const int position = model_.rowCount();
@@ -249,7 +240,7 @@ void MultiScreenController::toggleGridMode() {
 }
 
 void MultiScreenController::replaceCellStream(int index, PlayerArgs entry) {
-    if (status_ != Status::ready || !model_.at(index)) return;
+    if (status_ != Ready || !model_.at(index)) return;
     MultiScreenCell* old = model_.take(index);
     old->dispose();
     old->deleteLater();

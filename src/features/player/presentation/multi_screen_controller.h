@@ -33,9 +33,12 @@ class MultiScreenController : public QObject, public QQmlParserStatus {
     // -1: none.
     Q_PROPERTY(int expandedIndex READ expandedIndex NOTIFY changed FINAL)
     Q_PROPERTY(int swapSource READ swapSource NOTIFY changed FINAL)
-    // "starting" (checks before any player exists), "ready", or "leaving".
-    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    Q_PROPERTY(Status status READ status NOTIFY changed FINAL)
 public:
+    // Starting: the checks before any player exists.
+    enum Status { Starting, Ready, Leaving };
+    Q_ENUM(Status)
+
     using EngineFactory = std::function<std::unique_ptr<PlayerEngine>(const EngineConfig&)>;
     // The category of a stored channel, by its id.
     using CategoryLookup = std::function<QCoro::Task<std::optional<QString>>(QString)>;
@@ -75,7 +78,7 @@ public:
     int focusedIndex() const { return focused_; }
     int expandedIndex() const { return expanded_.value_or(-1); }
     int swapSource() const { return swapSource_.value_or(-1); }
-    QString status() const;
+    Status status() const { return status_; }
 
     // Runs the start on the entries given: fewer than two leave with the message, locked ones ask the
     // PIN first, then the cells are made and opened one after the other.
@@ -127,7 +130,7 @@ private:
     int focused_ = 0;
     std::optional<int> expanded_;
     std::optional<int> swapSource_;
-    enum class Status { starting, ready, leaving } status_ = Status::starting;
+    Status status_ = Starting;
     bool started_ = false;
     bool openingDone_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -109,7 +109,7 @@ Rectangle {
             // Idle, with recent searches.
             Flickable {
                 objectName: "recentSearches"
-                visible: !controller.glitchShown && controller.status === "idle" && controller.recentSearches.length > 0
+                visible: !controller.glitchShown && controller.status === LoadStatus.Initial && controller.recentSearches.length > 0
                 anchors.fill: parent
                 anchors.margins: 16
                 contentHeight: recentColumn.implicitHeight
@@ -184,7 +184,7 @@ Rectangle {
             // Idle, nothing searched before.
             Column {
                 objectName: "searchPrompt"
-                visible: !controller.glitchShown && controller.status === "idle" && controller.recentSearches.length === 0
+                visible: !controller.glitchShown && controller.status === LoadStatus.Initial && controller.recentSearches.length === 0
                 anchors.centerIn: parent
                 width: parent.width - 48
                 spacing: 16
@@ -206,7 +206,7 @@ Rectangle {
 
             ShimmerListLoader {
                 objectName: "searchLoading"
-                visible: !controller.glitchShown && controller.status === "loading"
+                visible: !controller.glitchShown && controller.status === LoadStatus.Loading
                 anchors.fill: parent
                 anchors.margins: 16
                 itemCount: 6
@@ -215,7 +215,7 @@ Rectangle {
 
             Text {
                 objectName: "searchError"
-                visible: !controller.glitchShown && controller.status === "error"
+                visible: !controller.glitchShown && controller.status === LoadStatus.Error
                 anchors.centerIn: parent
                 width: parent.width - 48
                 text: controller.errorMessage
@@ -228,7 +228,7 @@ Rectangle {
 
             Column {
                 objectName: "noResults"
-                visible: !controller.glitchShown && controller.status === "success" && controller.results.count === 0
+                visible: !controller.glitchShown && controller.status === LoadStatus.Success && controller.results.count === 0
                 anchors.centerIn: parent
                 width: parent.width - 48
                 spacing: 0
@@ -273,7 +273,7 @@ Rectangle {
             ListView {
                 id: resultList
                 objectName: "searchResults"
-                visible: !controller.glitchShown && controller.status === "success" && controller.results.count > 0
+                visible: !controller.glitchShown && controller.status === LoadStatus.Success && controller.results.count > 0
                 anchors.fill: parent
                 clip: true
                 model: controller.results

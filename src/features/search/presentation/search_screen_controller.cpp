@@ -76,14 +76,14 @@ void SearchScreenController::loadRecentSearches() {
     Q_EMIT recentSearchesChanged();
 }
 
-QString SearchScreenController::status() const {
+LoadStatus::Value SearchScreenController::status() const {
     switch (bloc_ ? bloc_->state().kind() : SearchState::Kind::idle) {
-    case SearchState::Kind::idle: return QStringLiteral("idle");
-    case SearchState::Kind::loading: return QStringLiteral("loading");
-    case SearchState::Kind::success: return QStringLiteral("success");
-    case SearchState::Kind::error: return QStringLiteral("error");
+    case SearchState::Kind::idle: return LoadStatus::Initial;
+    case SearchState::Kind::loading: return LoadStatus::Loading;
+    case SearchState::Kind::success: return LoadStatus::Success;
+    case SearchState::Kind::error: return LoadStatus::Error;
     }
-    return {};
+    return LoadStatus::Initial;
 }
 
 QString SearchScreenController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }

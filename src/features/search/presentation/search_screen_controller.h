@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/search/presentation/search_result_model.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -24,8 +25,8 @@ class SearchScreenController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // "idle", "loading", "success" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged FINAL)
+    // Initial while nothing is searched (again after the field is cleared), Loading, Success or Error.
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
     // Matches left out because their category is hidden (0 outside a result).
     Q_PROPERTY(int hiddenMatches READ hiddenMatches NOTIFY stateChanged FINAL)
@@ -49,7 +50,7 @@ public:
     void setDependencies(std::shared_ptr<SearchBloc> bloc, std::shared_ptr<PreferencesStore> preferences,
                          std::shared_ptr<Clock> clock, std::shared_ptr<AchievementTracker> achievements);
 
-    QString status() const;
+    LoadStatus::Value status() const;
     QString errorMessage() const;
     int hiddenMatches() const;
     SearchResultModel* results() { return &results_; }

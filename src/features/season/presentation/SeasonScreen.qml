@@ -41,7 +41,7 @@ Rectangle {
 
             ShimmerListLoader {
                 objectName: "seasonLoading"
-                visible: controller.status === "initial" || controller.status === "loading"
+                visible: controller.status === LoadStatus.Initial || controller.status === LoadStatus.Loading
                 anchors.fill: parent
                 anchors.margins: 16
             }
@@ -49,7 +49,7 @@ Rectangle {
             // The error's text in red, and a retry that reads the progress again.
             ErrorView {
                 objectName: "seasonError"
-                visible: controller.status === "error"
+                visible: controller.status === LoadStatus.Error
                 anchors.fill: parent
                 message: controller.errorMessage
                 messageColor: "#FF5C5C"
@@ -58,7 +58,7 @@ Rectangle {
 
             SeasonBody {
                 objectName: "seasonBody"
-                visible: controller.status === "loaded"
+                visible: controller.status === LoadStatus.Success
                 anchors.fill: parent
                 controller: controller
             }

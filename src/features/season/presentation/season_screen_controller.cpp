@@ -27,14 +27,14 @@ void SeasonScreenController::componentComplete() {
     start();
 }
 
-QString SeasonScreenController::status() const {
+LoadStatus::Value SeasonScreenController::status() const {
     switch (bloc_ ? bloc_->state().kind() : SeasonState::Kind::initial) {
-    case SeasonState::Kind::initial: return QStringLiteral("initial");
-    case SeasonState::Kind::loading: return QStringLiteral("loading");
-    case SeasonState::Kind::loaded: return QStringLiteral("loaded");
-    case SeasonState::Kind::error: return QStringLiteral("error");
+    case SeasonState::Kind::initial: return LoadStatus::Initial;
+    case SeasonState::Kind::loading: return LoadStatus::Loading;
+    case SeasonState::Kind::loaded: return LoadStatus::Success;
+    case SeasonState::Kind::error: return LoadStatus::Error;
     }
-    return {};
+    return LoadStatus::Initial;
 }
 
 QString SeasonScreenController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }

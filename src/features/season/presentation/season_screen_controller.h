@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/season/presentation/tier_list_model.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -18,8 +19,8 @@ class SeasonScreenController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // "initial", "loading", "loaded" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged FINAL)
+    // Initial, Loading, Success once the season is read, or Error.
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
     Q_PROPERTY(int currentTier READ currentTier NOTIFY stateChanged FINAL)
     Q_PROPERTY(int tierCount READ tierCount NOTIFY stateChanged FINAL)
@@ -34,7 +35,7 @@ public:
     // Tests give their own; a screen made by QML takes a new controller from the container when it completes.
     void setDependencies(std::shared_ptr<SeasonBloc> bloc);
 
-    QString status() const;
+    LoadStatus::Value status() const;
     QString errorMessage() const;
     int currentTier() const;
     int tierCount() const;

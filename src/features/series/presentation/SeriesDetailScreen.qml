@@ -18,18 +18,18 @@ Rectangle {
     ShimmerListLoader {
         objectName: "seriesDetailLoading"
         anchors.fill: parent
-        visible: controller.status === "loading"
+        visible: controller.status === LoadStatus.Loading
     }
     DetailErrorPage {
         objectName: "seriesDetailError"
         anchors.fill: parent
-        visible: controller.status === "error"
+        visible: controller.status === LoadStatus.Error
         message: controller.message
         onRetry: controller.retry()
     }
     Loader {
         anchors.fill: parent
-        active: controller.status === "success"
+        active: controller.status === LoadStatus.Success
         sourceComponent: SeriesDetailContent { controller: screen.controller }
     }
 }

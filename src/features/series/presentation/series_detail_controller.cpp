@@ -126,12 +126,12 @@ void SeriesDetailController::onState(const SeriesDetailState& state) {
     Q_EMIT changed();
 }
 
-QString SeriesDetailController::status() const {
-    if (!services_.bloc) return QStringLiteral("loading");
+LoadStatus::Value SeriesDetailController::status() const {
+    if (!services_.bloc) return LoadStatus::Loading;
     switch (services_.bloc->state().kind()) {
-    case SeriesDetailState::Kind::success: return QStringLiteral("success");
-    case SeriesDetailState::Kind::error: return QStringLiteral("error");
-    default: return QStringLiteral("loading");
+    case SeriesDetailState::Kind::success: return LoadStatus::Success;
+    case SeriesDetailState::Kind::error: return LoadStatus::Error;
+    default: return LoadStatus::Loading;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "features/catalogue/presentation/cast_list_model.h"
 #include "features/series/presentation/episode_list_model.h"
 #include "features/series/presentation/season_list_model.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -34,7 +35,7 @@ class SeriesDetailController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString seriesId READ seriesId WRITE setSeriesId NOTIFY seriesIdChanged FINAL)
-    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY changed FINAL)
     Q_PROPERTY(QString message READ message NOTIFY changed FINAL)
     Q_PROPERTY(QVariantMap item READ item NOTIFY changed FINAL)
     Q_PROPERTY(SeasonListModel* seasons READ seasons CONSTANT FINAL)
@@ -68,7 +69,7 @@ public:
 
     QString seriesId() const { return seriesId_; }
     void setSeriesId(const QString& id);
-    QString status() const;
+    LoadStatus::Value status() const;
     QString message() const;
     QVariantMap item() const;
     SeasonListModel* seasons() { return &seasons_; }

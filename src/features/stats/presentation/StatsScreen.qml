@@ -15,7 +15,7 @@ Rectangle {
     property int currentTab: 0
     // Bumped on each change so bindings that ask the controller about a tab are read again.
     property int revision: 0
-    readonly property var f: { revision; return controller.figures }
+    readonly property statsFigures f: controller.figures
     readonly property color violet: "#8B5CF6"
     readonly property color blue: "#4A9EFF"
 
@@ -346,8 +346,8 @@ Rectangle {
                     radius: 12
                     color: AppColors.surface
                     id: weeklyCard
-                    readonly property var w: screen.f.weeklySummary || ({hours: 0, minutes: 0, topChannel: "", streak: 0})
-                    readonly property var stats: StatsFormatter.weeklyStats(w.hours, w.minutes, w.topChannel, w.streak)
+                    readonly property var stats: StatsFormatter.weeklyStats(screen.f.weeklyHours, screen.f.weeklyMinutes,
+                                                                            screen.f.weeklyTopChannel, screen.f.weeklyStreak)
                     ColumnLayout {
                         id: weeklyColumn
                         x: 12; y: 12
@@ -406,7 +406,7 @@ Rectangle {
                 Loader {
                     objectName: "statsClassCard"
                     Layout.fillWidth: true
-                    active: screen.f.showClassCard === true
+                    active: screen.f.showClassCard
                     visible: active
                     sourceComponent: RpgClassCard { result: screen.f.classResult }
                 }

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QVariantMap>
 
 #include <algorithm>
 
@@ -347,45 +348,46 @@ void StatsScreenController::shareCard() {
     }
 }
 
-QVariantMap StatsScreenController::figures() const {
+StatsFigures StatsScreenController::figures() const {
     const Figures& f = figures_;
-    QVariantMap m{
-        {"weekMinutes", f.weekMinutes},
-        {"totalMinutes", f.totalMinutes},
-        {"todayMinutes", f.todayMinutes},
-        {"weeklyChart", numbersOf(f.weeklyChart)},
-        {"hourlyChart", numbersOf(f.hourlyChart)},
-        {"topChannels", entriesOf(f.topChannels)},
-        {"level", f.level},
-        {"title", f.title},
-        {"totalScore", f.totalScore},
-        {"unlockedCount", f.unlockedCount},
-        {"totalCount", f.totalCount},
-        {"xpInLevel", f.xpInLevel},
-        {"xpPerLevel", kXpPerLevel},
-        {"levelProgress", f.levelProgress},
-        {"streakDays", f.streakDays},
-        {"currentStreak", f.currentStreak},
-        {"longestStreak", f.longestStreak},
-        {"contentCount", f.contentCount},
-        {"categoryCount", f.categoryCount},
-        {"nightCount", f.nightCount},
-        {"liveChannelCount", f.liveChannelCount},
-        {"bestDayMinutes", f.bestDayMinutes},
-        {"avgSessionMinutes", f.avgSessionMinutes},
-        {"genreMinutes", entriesOf(f.genreMinutes)},
-        {"categoryMinutes", entriesOf(f.categoryMinutes)},
-        {"recentUnlocked", achievementsOf(f.recentUnlocked)},
-        {"almostUnlocked", achievementsOf(f.almostUnlocked)},
-        {"hasClass", f.classResult.has_value()},
-        {"showClassCard", f.classResult.has_value() && f.classResult->totalHours > 0},
-        {"hasWeeklySummary", f.weeklySummary.has_value()},
-    };
-    if (f.weeklySummary)
-        m.insert("weeklySummary", QVariantMap{{"hours", f.weeklySummary->hours},
-                                              {"minutes", f.weeklySummary->minutes},
-                                              {"topChannel", f.weeklySummary->topChannel.value_or(QString())},
-                                              {"streak", f.weeklySummary->streak}});
-    if (f.classResult) m.insert("classResult", QVariant::fromValue(*f.classResult));
-    return m;
+    StatsFigures out;
+    out.weekMinutes = f.weekMinutes;
+    out.totalMinutes = f.totalMinutes;
+    out.todayMinutes = f.todayMinutes;
+    out.weeklyChart = numbersOf(f.weeklyChart);
+    out.hourlyChart = numbersOf(f.hourlyChart);
+    out.topChannels = entriesOf(f.topChannels);
+    out.level = f.level;
+    out.title = f.title;
+    out.totalScore = f.totalScore;
+    out.unlockedCount = f.unlockedCount;
+    out.totalCount = f.totalCount;
+    out.xpInLevel = f.xpInLevel;
+    out.xpPerLevel = kXpPerLevel;
+    out.levelProgress = f.levelProgress;
+    out.streakDays = f.streakDays;
+    out.currentStreak = f.currentStreak;
+    out.longestStreak = f.longestStreak;
+    out.contentCount = f.contentCount;
+    out.categoryCount = f.categoryCount;
+    out.nightCount = f.nightCount;
+    out.liveChannelCount = f.liveChannelCount;
+    out.bestDayMinutes = f.bestDayMinutes;
+    out.avgSessionMinutes = f.avgSessionMinutes;
+    out.genreMinutes = entriesOf(f.genreMinutes);
+    out.categoryMinutes = entriesOf(f.categoryMinutes);
+    out.recentUnlocked = achievementsOf(f.recentUnlocked);
+    out.almostUnlocked = achievementsOf(f.almostUnlocked);
+    if (f.weeklySummary) {
+        out.hasWeeklySummary = true;
+        out.weeklyHours = f.weeklySummary->hours;
+        out.weeklyMinutes = f.weeklySummary->minutes;
+        out.weeklyTopChannel = f.weeklySummary->topChannel.value_or(QString());
+        out.weeklyStreak = f.weeklySummary->streak;
+    }
+    if (f.classResult) {
+        out.showClassCard = f.classResult->totalHours > 0;
+        out.classResult = QVariant::fromValue(*f.classResult);
+    }
+    return out;
 }

@@ -9,7 +9,8 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QVariantMap>
+#include <QVariant>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -22,6 +23,68 @@ class RpgClassCalculator;
 class ShareSheet;
 class WeeklySummaryService;
 
+// The figures as the statistics screen reads them: durations in minutes, the charts as numbers, the
+// ranked lists as {name, minutes} maps and the achievements as the trophy tiles' maps.
+class StatsFigures {
+    Q_GADGET
+    QML_VALUE_TYPE(statsFigures)
+    Q_PROPERTY(qint64 weekMinutes MEMBER weekMinutes FINAL)
+    Q_PROPERTY(qint64 totalMinutes MEMBER totalMinutes FINAL)
+    Q_PROPERTY(qint64 todayMinutes MEMBER todayMinutes FINAL)
+    // Seven days from Monday, and 24 hours.
+    Q_PROPERTY(QVariantList weeklyChart MEMBER weeklyChart FINAL)
+    Q_PROPERTY(QVariantList hourlyChart MEMBER hourlyChart FINAL)
+    Q_PROPERTY(QVariantList topChannels MEMBER topChannels FINAL)
+    Q_PROPERTY(int level MEMBER level FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(int totalScore MEMBER totalScore FINAL)
+    Q_PROPERTY(int unlockedCount MEMBER unlockedCount FINAL)
+    Q_PROPERTY(int totalCount MEMBER totalCount FINAL)
+    Q_PROPERTY(int xpInLevel MEMBER xpInLevel FINAL)
+    Q_PROPERTY(int xpPerLevel MEMBER xpPerLevel FINAL)
+    Q_PROPERTY(double levelProgress MEMBER levelProgress FINAL)
+    Q_PROPERTY(int streakDays MEMBER streakDays FINAL)
+    Q_PROPERTY(int currentStreak MEMBER currentStreak FINAL)
+    Q_PROPERTY(int longestStreak MEMBER longestStreak FINAL)
+    Q_PROPERTY(qint64 contentCount MEMBER contentCount FINAL)
+    Q_PROPERTY(qint64 categoryCount MEMBER categoryCount FINAL)
+    Q_PROPERTY(qint64 nightCount MEMBER nightCount FINAL)
+    Q_PROPERTY(qint64 liveChannelCount MEMBER liveChannelCount FINAL)
+    Q_PROPERTY(qint64 bestDayMinutes MEMBER bestDayMinutes FINAL)
+    Q_PROPERTY(qint64 avgSessionMinutes MEMBER avgSessionMinutes FINAL)
+    Q_PROPERTY(QVariantList genreMinutes MEMBER genreMinutes FINAL)
+    Q_PROPERTY(QVariantList categoryMinutes MEMBER categoryMinutes FINAL)
+    Q_PROPERTY(QVariantList recentUnlocked MEMBER recentUnlocked FINAL)
+    Q_PROPERTY(QVariantList almostUnlocked MEMBER almostUnlocked FINAL)
+    // The week's card; its figures are 0 and "" without a summary.
+    Q_PROPERTY(bool hasWeeklySummary MEMBER hasWeeklySummary FINAL)
+    Q_PROPERTY(int weeklyHours MEMBER weeklyHours FINAL)
+    Q_PROPERTY(int weeklyMinutes MEMBER weeklyMinutes FINAL)
+    Q_PROPERTY(QString weeklyTopChannel MEMBER weeklyTopChannel FINAL)
+    Q_PROPERTY(int weeklyStreak MEMBER weeklyStreak FINAL)
+    // The class card shows only once something was watched; `classResult` holds an RpgClassResult, or
+    // nothing without a class calculator.
+    Q_PROPERTY(bool showClassCard MEMBER showClassCard FINAL)
+    Q_PROPERTY(QVariant classResult MEMBER classResult FINAL)
+public:
+    qint64 weekMinutes = 0, totalMinutes = 0, todayMinutes = 0;
+    QVariantList weeklyChart, hourlyChart, topChannels;
+    int level = 1;
+    QString title;
+    int totalScore = 0, unlockedCount = 0, totalCount = 0, xpInLevel = 0, xpPerLevel = 0;
+    double levelProgress = 0;
+    int streakDays = 0, currentStreak = 0, longestStreak = 0;
+    qint64 contentCount = 0, categoryCount = 0, nightCount = 0, liveChannelCount = 0;
+    qint64 bestDayMinutes = 0, avgSessionMinutes = 0;
+    QVariantList genreMinutes, categoryMinutes, recentUnlocked, almostUnlocked;
+    bool hasWeeklySummary = false;
+    int weeklyHours = 0, weeklyMinutes = 0;
+    QString weeklyTopChannel;
+    int weeklyStreak = 0;
+    bool showClassCard = false;
+    QVariant classResult;
+};
+
 // The statistics screen's state: four tabs, each loaded once the first time it is shown and kept while
 // the screen lives. Each load carries a generation so that only the newest load of a tab is stored, and a
 // failed load shows an error with a retry instead of a tab that never loads.
@@ -29,7 +92,7 @@ class StatsScreenController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QVariantMap figures READ figures NOTIFY changed FINAL)
+    Q_PROPERTY(StatsFigures figures READ figures NOTIFY changed FINAL)
     Q_PROPERTY(bool shareEnabled READ shareEnabled NOTIFY changed FINAL)
 public:
     static constexpr int kTabCount = 4;
@@ -65,7 +128,7 @@ public:
                          std::shared_ptr<ShareSheet> shareSheet);
 
     const Figures& data() const { return figures_; }
-    QVariantMap figures() const;
+    StatsFigures figures() const;
     bool shareEnabled() const { return loaded_[0] && !loading_[0]; }
 
     Q_INVOKABLE bool isLoaded(int tab) const;

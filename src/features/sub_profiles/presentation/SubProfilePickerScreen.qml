@@ -67,7 +67,7 @@ Rectangle {
         Item {
             Text {
                 objectName: "pickerError"
-                visible: controller.status === "error"
+                visible: controller.status === SubProfilePickerController.Error
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 64, 560)
                 horizontalAlignment: Text.AlignHCenter
@@ -80,13 +80,13 @@ Rectangle {
             }
             ShimmerListLoader {
                 objectName: "pickerLoading"
-                visible: controller.status === "loading" || controller.status === "switched"
+                visible: controller.status === SubProfilePickerController.Loading || controller.status === SubProfilePickerController.Switched
                 anchors.fill: parent
                 anchors.margins: 32
             }
             Flickable {
                 id: scroller
-                visible: controller.status === "loaded"
+                visible: controller.status === SubProfilePickerController.Loaded
                 anchors.fill: parent
                 contentWidth: width
                 contentHeight: Math.max(height, grid.implicitHeight + 96)

@@ -11,15 +11,15 @@
 
 namespace {
 
-QString kindName(SubProfileState::Kind kind) {
+SubProfilePickerController::Status statusOf(SubProfileState::Kind kind) {
     switch (kind) {
-    case SubProfileState::Kind::initial: return QStringLiteral("initial");
-    case SubProfileState::Kind::loading: return QStringLiteral("loading");
-    case SubProfileState::Kind::loaded: return QStringLiteral("loaded");
-    case SubProfileState::Kind::switched: return QStringLiteral("switched");
-    case SubProfileState::Kind::error: return QStringLiteral("error");
+    case SubProfileState::Kind::initial: return SubProfilePickerController::Initial;
+    case SubProfileState::Kind::loading: return SubProfilePickerController::Loading;
+    case SubProfileState::Kind::loaded: return SubProfilePickerController::Loaded;
+    case SubProfileState::Kind::switched: return SubProfilePickerController::Switched;
+    case SubProfileState::Kind::error: return SubProfilePickerController::Error;
     }
-    return {};
+    return SubProfilePickerController::Initial;
 }
 
 QVariantMap tileOf(const SubProfile& p) {
@@ -52,8 +52,8 @@ void SubProfilePickerController::setProfileId(qint64 id) {
     emit profileIdChanged();
 }
 
-QString SubProfilePickerController::status() const {
-    return kindName(bloc_ ? bloc_->state().kind() : SubProfileState::Kind::initial);
+SubProfilePickerController::Status SubProfilePickerController::status() const {
+    return statusOf(bloc_ ? bloc_->state().kind() : SubProfileState::Kind::initial);
 }
 
 QString SubProfilePickerController::errorMessage() const { return bloc_ ? bloc_->state().message() : QString(); }

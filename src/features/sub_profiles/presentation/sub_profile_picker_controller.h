@@ -20,13 +20,16 @@ class SubProfilePickerController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(qint64 profileId READ profileId WRITE setProfileId NOTIFY profileIdChanged)
-    // "initial", "loading", "loaded", "switched" or "error".
-    Q_PROPERTY(QString status READ status NOTIFY stateChanged)
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     // One map per sub-profile, oldest first: id, name, isChild, isActive, accent, avatar (see AvatarView).
     Q_PROPERTY(QVariantList profiles READ profiles NOTIFY stateChanged)
     Q_PROPERTY(bool showAddTile READ showAddTile NOTIFY stateChanged)
 public:
+    // The controller's state, one for one: after a switch the page waits for the next one to open.
+    enum Status { Initial, Loading, Loaded, Switched, Error };
+    Q_ENUM(Status)
+
     static constexpr int kMaxSubProfiles = 6;
     static bool offersAdd(int count) { return count < kMaxSubProfiles; }
 
@@ -39,7 +42,7 @@ public:
 
     qint64 profileId() const { return profileId_; }
     void setProfileId(qint64 id);
-    QString status() const;
+    Status status() const;
     QString errorMessage() const;
     QVariantList profiles() const { return tiles_; }
     bool showAddTile() const;

@@ -20,18 +20,18 @@ Rectangle {
     ShimmerListLoader {
         objectName: "vodDetailLoading"
         anchors.fill: parent
-        visible: controller.status === "loading"
+        visible: controller.status === LoadStatus.Loading
     }
     DetailErrorPage {
         objectName: "vodDetailError"
         anchors.fill: parent
-        visible: controller.status === "error"
+        visible: controller.status === LoadStatus.Error
         message: controller.message
         onRetry: controller.retry()
     }
     Loader {
         anchors.fill: parent
-        active: controller.status === "success"
+        active: controller.status === LoadStatus.Success
         sourceComponent: VodDetailContent { controller: screen.controller }
     }
 }

@@ -116,12 +116,12 @@ void VodDetailController::onState(const VodDetailState& state) {
     Q_EMIT changed();
 }
 
-QString VodDetailController::status() const {
-    if (!services_.bloc) return QStringLiteral("loading");
+LoadStatus::Value VodDetailController::status() const {
+    if (!services_.bloc) return LoadStatus::Loading;
     switch (services_.bloc->state().kind()) {
-    case VodDetailState::Kind::success: return QStringLiteral("success");
-    case VodDetailState::Kind::error: return QStringLiteral("error");
-    default: return QStringLiteral("loading");
+    case VodDetailState::Kind::success: return LoadStatus::Success;
+    case VodDetailState::Kind::error: return LoadStatus::Error;
+    default: return LoadStatus::Loading;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/state/player_args.h"
 #include "core/tmdb/tmdb_content_info.h"
 #include "features/catalogue/presentation/cast_list_model.h"
+#include "shared/load_status.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -28,7 +29,7 @@ class VodDetailController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString vodId READ vodId WRITE setVodId NOTIFY vodIdChanged FINAL)
-    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    Q_PROPERTY(LoadStatus::Value status READ status NOTIFY changed FINAL)
     Q_PROPERTY(QString message READ message NOTIFY changed FINAL)
     Q_PROPERTY(QVariantMap item READ item NOTIFY changed FINAL)
     Q_PROPERTY(QString tmdbScore READ tmdbScore NOTIFY tmdbChanged FINAL)
@@ -53,7 +54,7 @@ public:
 
     QString vodId() const { return vodId_; }
     void setVodId(const QString& id);
-    QString status() const;
+    LoadStatus::Value status() const;
     QString message() const;
     QVariantMap item() const;
     QString tmdbScore() const;
