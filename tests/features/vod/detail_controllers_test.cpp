@@ -46,8 +46,8 @@ TEST(DetailControllersTest, MovieShowsTmdbAndFollowsThePlayRule) {
          }});
     drain();
     ASSERT_EQ(controller.status(), "success");
-    EXPECT_EQ(controller.item().value("name").toString(), "Film <b>gras</b>");
-    EXPECT_EQ(controller.item().value("duration").toString(), "1h 40min");
+    EXPECT_EQ(controller.item().name, "Film <b>gras</b>");
+    EXPECT_EQ(controller.item().duration, "1h 40min");
     EXPECT_TRUE(controller.tmdbScore().isEmpty());
     // No TMDB data yet (or never, without a token): no TMDB credit either.
     EXPECT_FALSE(controller.showsTmdbCredit());
@@ -245,11 +245,11 @@ TEST(DetailControllersTest, ActorErrorThenRetry) {
     actor.retry();
     drain();
     ASSERT_EQ(actor.status(), "success");
-    const QVariantMap person = actor.person();
-    EXPECT_EQ(person.value("birth").toString(), "20 mai 1960 (65 ans)");
-    EXPECT_TRUE(person.value("longBiography").toBool());
-    EXPECT_EQ(person.value("otherNames").toString(), "A, B, C");
-    EXPECT_TRUE(person.value("death").toString().isEmpty());
+    const ActorPerson person = actor.person();
+    EXPECT_EQ(person.birth, "20 mai 1960 (65 ans)");
+    EXPECT_TRUE(person.longBiography);
+    EXPECT_EQ(person.otherNames, "A, B, C");
+    EXPECT_TRUE(person.death.isEmpty());
     ASSERT_EQ(actor.credits().size(), 1);
     const QVariantMap credit = actor.credits()[0].toMap();
     EXPECT_EQ(credit.value("title").toString(), "Inconnu");
