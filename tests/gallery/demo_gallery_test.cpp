@@ -3,6 +3,7 @@
 #include "core/demo/demo_catalog.h"
 #include "core/network/http_client.h"
 #include "core/router/app_router.h"
+#include "features/demo/presentation/demo_page.h"
 #include "platform/deployment_config.h"
 #include "support/test_http_server.h"
 
@@ -125,9 +126,9 @@ TEST(DemoGallery, DemoScreenAtEverySize) {
         EXPECT_TRUE(spinUntil([&] { return !sheet->property("visible").toBool(); }));
         EXPECT_EQ(router->current().pattern, "/demo") << "Escape closes the sheet, not the screen";
 
-        const QVariantList shows = page->property("tvShows").toList();
-        ASSERT_FALSE(shows.isEmpty());
-        QMetaObject::invokeMethod(screen(), "openDetail", Q_ARG(QVariant, shows.front()));
+        const auto* shows = qobject_cast<GadgetListModel*>(page->property("tvShows").value<QObject*>());
+        ASSERT_TRUE(shows && shows->count() > 0);
+        QMetaObject::invokeMethod(screen(), "openDetail", Q_ARG(QVariant, QVariant::fromValue(shows->at<DemoCard>(0))));
         ASSERT_TRUE(spinUntil([&] { return sheet->property("opened").toBool(); }));
         EXPECT_TRUE(spinUntil([&] { return picturesIn(window->contentItem(), "loading") == 0; }));
         shots.shoot("sheet");

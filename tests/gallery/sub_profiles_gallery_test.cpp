@@ -6,6 +6,7 @@
 #include "core/router/auth_state_source.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
+#include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/run_task.h"
@@ -111,7 +112,10 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
 
         // The tile menu and the delete dialog of the child.
         auto* screen = page();
-        const QVariant child = picker->property("profiles").toList()[2];
+        const auto tile =
+            qobject_cast<GadgetListModel*>(picker->property("profiles").value<QObject*>())->at<SubProfileTile>(2);
+        const QVariant child = QVariantMap{
+            {"id", tile.subProfileId}, {"name", tile.name}, {"accent", tile.accent}, {"avatar", tile.avatar}};
         QObject* menu = screen->findChild<QObject*>("pickerTileMenu");
         ASSERT_TRUE(menu);
         QMetaObject::invokeMethod(menu, "openFor", Q_ARG(QVariant, child));

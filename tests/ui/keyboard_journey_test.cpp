@@ -4,6 +4,7 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/security/secure_storage.h"
+#include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
 #include "platform/deployment_config.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
@@ -183,8 +184,9 @@ TEST_P(KeyboardJourney, EveryStepByKeys) {
         return picker->property("status").value<SubProfilePickerController::Status>() ==
                SubProfilePickerController::Loaded;
     }));
-    const QString tile =
-        QStringLiteral("pickerTile_%1").arg(picker->property("profiles").toList().value(0).toMap()["id"].toLongLong());
+    const auto* tiles = qobject_cast<GadgetListModel*>(picker->property("profiles").value<QObject*>());
+    ASSERT_TRUE(tiles && tiles->count() > 0);
+    const QString tile = QStringLiteral("pickerTile_%1").arg(tiles->at<SubProfileTile>(0).subProfileId);
     ASSERT_TRUE(spinUntil([&] { return focusName(window) == tile; }, 3s)) << focusName(window).toStdString();
     press(Qt::Key_Right);
     EXPECT_EQ(focusName(window), "pickerAddTile");

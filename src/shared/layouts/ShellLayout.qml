@@ -443,7 +443,7 @@ Item {
                         clip: true
                         spacing: 2
                         boundsBehavior: Flickable.StopAtBounds
-                        model: controller.items.slice(0, 12)
+                        model: controller.items
                         // A list taller than the window shows that it scrolls: a bar that stays, and a fade
                         // over the last visible entries while more wait below.
                         ScrollBar.vertical: ScrollBar {
@@ -451,11 +451,15 @@ Item {
                             policy: mainItems.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                         }
                         delegate: SidebarNavItem {
+                            required property int index
+                            required property string materialIcon
+                            required property string route
+                            required property string labelKey
                             width: ListView.view.width - (mainItems.scrolls ? 8 : 0)
-                            iconName: modelData.icon
-                            label: shell.labelOf(modelData.labelKey)
+                            iconName: materialIcon
+                            label: shell.labelOf(labelKey)
                             selected: controller.selectedIndex === index
-                            onClicked: shell.go(modelData.route)
+                            onClicked: shell.go(route)
                             // Keyboard travel brings the entry into view.
                             onActiveFocusChanged: if (activeFocus) mainItems.positionViewAtIndex(index, ListView.Contain)
                         }
@@ -490,13 +494,17 @@ Item {
                         Layout.rightMargin: 8
                         spacing: 2
                         Repeater {
-                            model: controller.items.slice(12)
+                            model: controller.bottomItems
                             SidebarNavItem {
+                                required property int index
+                                required property string materialIcon
+                                required property string route
+                                required property string labelKey
                                 width: parent.width
-                                iconName: modelData.icon
-                                label: shell.labelOf(modelData.labelKey)
-                                selected: controller.selectedIndex === index + 12
-                                onClicked: shell.go(modelData.route)
+                                iconName: materialIcon
+                                label: shell.labelOf(labelKey)
+                                selected: controller.selectedIndex === index + controller.items.count
+                                onClicked: shell.go(route)
                             }
                         }
                         Item { width: 1; height: 4 }
@@ -556,16 +564,20 @@ Item {
                             model: controller.items
                             ItemDelegate {
                                 id: destination
+                                required property int index
+                                required property string materialIcon
+                                required property string route
+                                required property string labelKey
                                 width: rail.width
                                 height: 56
                                 focusPolicy: Qt.StrongFocus
                                 readonly property bool selected: controller.selectedIndex === index
-                                onClicked: shell.go(modelData.route)
+                                onClicked: shell.go(destination.route)
                                 // Beside its icon, on the page's side, rather than the default spot above it.
                                 ToolTip {
                                     objectName: "railToolTip"
                                     visible: destination.hovered || destination.visualFocus
-                                    text: shell.labelOf(modelData.labelKey)
+                                    text: shell.labelOf(destination.labelKey)
                                     x: destination.LayoutMirroring.enabled ? -implicitWidth - 4 : destination.width + 4
                                     y: (destination.height - implicitHeight) / 2
                                 }
@@ -579,7 +591,7 @@ Item {
                                         color: destination.down || destination.selected ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.16) : "transparent"
                                         MaterialIcon {
                                             anchors.centerIn: parent
-                                            name: modelData.icon
+                                            name: destination.materialIcon
                                             color: destination.selected ? "#4A9EFF" : AppColors.textSecondary
                                         }
                                     }
@@ -625,12 +637,16 @@ Item {
                         model: controller.items
                         ItemDelegate {
                             id: barItem
+                            required property int index
+                            required property string materialIcon
+                            required property string route
+                            required property string labelKey
                             width: parent.width / 5
                             height: parent.height
                             focusPolicy: Qt.StrongFocus
                             readonly property bool selected: controller.selectedIndex === index
                             readonly property color tint: selected ? "#4A9EFF" : AppColors.textSecondary
-                            onClicked: shell.go(modelData.route)
+                            onClicked: shell.go(barItem.route)
                             background: Rectangle {
                                 color: barItem.down || barItem.visualFocus ? Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.10) : "transparent"
                             }
@@ -639,12 +655,12 @@ Item {
                                 topPadding: 8
                                 MaterialIcon {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    name: modelData.icon
+                                    name: barItem.materialIcon
                                     color: barItem.tint
                                 }
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    text: shell.labelOf(modelData.labelKey)
+                                    text: shell.labelOf(barItem.labelKey)
                                     color: barItem.tint
                                     font.pixelSize: 11
                                     elide: Text.ElideRight

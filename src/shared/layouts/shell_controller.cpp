@@ -2,9 +2,13 @@
 
 #include "shared/layouts/shell_navigation.h"
 
-#include <QVariantMap>
-
-ShellController::ShellController(QObject* parent) : QObject(parent), services_(ShellServices::current()) {}
+ShellController::ShellController(QObject* parent)
+    : QObject(parent),
+      services_(ShellServices::current()),
+      items_(GadgetListModel::of<ShellNavigation::Item>(this)),
+      bottomItems_(GadgetListModel::of<ShellNavigation::Item>(this)) {
+    fillItems();
+}
 
 void ShellController::setLocation(const QString& value) {
     if (location_ != value) {
@@ -23,7 +27,10 @@ void ShellController::setWindowWidth(double value) {
     const int selectedBefore = selectedIndex();
     width_ = value;
     emit windowWidthChanged();
-    if (ShellNavigation::layoutFor(width_) != before) emit layoutChanged();
+    if (ShellNavigation::layoutFor(width_) != before) {
+        fillItems();
+        emit layoutChanged();
+    }
     if (selectedIndex() != selectedBefore) emit selectedIndexChanged();
     recordActivity();
 }
@@ -37,12 +44,13 @@ QString ShellController::layoutName() const {
     return QStringLiteral("phone");
 }
 
-QVariantList ShellController::items() const {
-    QVariantList list;
-    for (const auto& item : ShellNavigation::items(ShellNavigation::layoutFor(width_))) {
-        list.append(QVariantMap{{"icon", item.icon}, {"route", item.route}, {"labelKey", item.labelKey}});
-    }
-    return list;
+void ShellController::fillItems() {
+    const auto layout = ShellNavigation::layoutFor(width_);
+    const QList<ShellNavigation::Item>& all = ShellNavigation::items(layout);
+    const qsizetype main =
+        layout == ShellNavigation::Layout::Desktop ? ShellNavigation::desktopMainItemCount : all.size();
+    items_->setRows(all.first(main));
+    bottomItems_->setRows(all.sliced(main));
 }
 
 int ShellController::selectedIndex() const {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "shared/layouts/shell_services.h"
+#include "shared/models/gadget_list_model.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The shell's rules for QML: layout by width, the items of that layout and the selected one, whether
@@ -16,7 +16,10 @@ class ShellController : public QObject {
     Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY locationChanged)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
     Q_PROPERTY(QString layout READ layoutName NOTIFY layoutChanged)
-    Q_PROPERTY(QVariantList items READ items NOTIFY layoutChanged)
+    // The layout's destinations; on the desktop the sidebar's main list, the others being `bottomItems`.
+    Q_PROPERTY(GadgetListModel* items READ items CONSTANT FINAL)
+    // The desktop sidebar's destinations at its foot (empty in the other layouts).
+    Q_PROPERTY(GadgetListModel* bottomItems READ bottomItems CONSTANT FINAL)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(bool atRootTab READ atRootTab NOTIFY locationChanged)
     // Address of the signed-in provider profile, empty when nobody is signed in.
@@ -32,7 +35,8 @@ public:
     void setWindowWidth(double value);
 
     QString layoutName() const; // "desktop", "tablet", "phone"
-    QVariantList items() const;
+    GadgetListModel* items() const { return items_; }
+    GadgetListModel* bottomItems() const { return bottomItems_; }
     int selectedIndex() const;
     bool atRootTab() const;
     QString signedInAddress() const { return signedInAddress_; }
@@ -50,7 +54,11 @@ Q_SIGNALS:
     void demoBannerChanged();
 
 private:
+    void fillItems();
+
     ShellServices services_;
+    GadgetListModel* items_;
+    GadgetListModel* bottomItems_;
     QString location_;
     double width_ = 0;
     QString signedInAddress_;

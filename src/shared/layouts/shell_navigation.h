@@ -1,7 +1,21 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
+
+// One destination of the navigation bar, rail or sidebar.
+struct ShellNavigationItem {
+    Q_GADGET
+    Q_PROPERTY(QString materialIcon MEMBER icon CONSTANT FINAL)
+    Q_PROPERTY(QString route MEMBER route CONSTANT FINAL)
+    Q_PROPERTY(QString labelKey MEMBER labelKey CONSTANT FINAL)
+public:
+    QString icon; // Material icon name
+    QString route;
+    QString labelKey; // getter of S
+    bool operator==(const ShellNavigationItem&) const = default;
+};
 
 // The shell's fixed navigation: three layouts by window width, their items, and which item shows
 // as selected for a location.
@@ -9,11 +23,7 @@ class ShellNavigation {
 public:
     enum class Layout { Phone, Tablet, Desktop };
 
-    struct Item {
-        QString icon; // Material icon name
-        QString route;
-        QString labelKey; // getter of S
-    };
+    using Item = ShellNavigationItem;
 
     static constexpr double desktopMinWidth = 1200;
     static constexpr double tabletMinWidth = 600;

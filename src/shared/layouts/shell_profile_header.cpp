@@ -10,8 +10,8 @@
 
 namespace {
 
-QVariantList toColors(const QList<quint32>& argb) {
-    QVariantList list;
+QList<QColor> toColors(const QList<quint32>& argb) {
+    QList<QColor> list;
     for (quint32 c : argb) list.append(QColor::fromRgba(c));
     return list;
 }

@@ -4,7 +4,8 @@
 
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QVariantList>
+#include <QColor>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 // The desktop sidebar's header: the active viewer's name and avatar when a sub-profile is chosen, else the
@@ -17,9 +18,9 @@ class ShellProfileHeader : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString displayName READ displayName NOTIFY profileChanged)
     Q_PROPERTY(QString avatarEmoji READ avatarEmoji NOTIFY profileChanged)
-    Q_PROPERTY(QVariantList avatarColors READ avatarColors NOTIFY profileChanged)
+    Q_PROPERTY(QList<QColor> avatarColors READ avatarColors NOTIFY profileChanged FINAL)
     Q_PROPERTY(bool hasFrame READ hasFrame NOTIFY profileChanged)
-    Q_PROPERTY(QVariantList frameColors READ frameColors NOTIFY profileChanged)
+    Q_PROPERTY(QList<QColor> frameColors READ frameColors NOTIFY profileChanged FINAL)
     Q_PROPERTY(double frameGlow READ frameGlow NOTIFY profileChanged)
     Q_PROPERTY(int level READ level NOTIFY levelChanged)
     Q_PROPERTY(QString title READ title NOTIFY levelChanged)
@@ -31,9 +32,9 @@ public:
 
     QString displayName() const { return displayName_; }
     QString avatarEmoji() const { return avatarEmoji_; }
-    QVariantList avatarColors() const { return avatarColors_; }
+    QList<QColor> avatarColors() const { return avatarColors_; }
     bool hasFrame() const { return frameId_ != QLatin1String("none"); }
-    QVariantList frameColors() const { return frameColors_; }
+    QList<QColor> frameColors() const { return frameColors_; }
     double frameGlow() const { return frameGlow_; }
     int level() const { return level_; }
     QString title() const { return title_; }
@@ -56,9 +57,9 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QString displayName_ = QStringLiteral("Utilisateur");
     QString avatarEmoji_;
-    QVariantList avatarColors_;
+    QList<QColor> avatarColors_;
     QString frameId_ = QStringLiteral("none");
-    QVariantList frameColors_;
+    QList<QColor> frameColors_;
     double frameGlow_ = 0;
     int level_ = 1;
     QString title_ = QStringLiteral("Novice");

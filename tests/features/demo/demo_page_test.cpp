@@ -9,6 +9,7 @@
 #include "support/signal_recorder.h"
 #include "support/test_http_server.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonDocument>
 
 #include <functional>
@@ -53,8 +54,8 @@ protected:
         return p;
     }
 
-    static QString firstTitle(const QVariantList& list) {
-        return list.isEmpty() ? QString() : list.front().toMap()["title"].toString();
+    static QString firstTitle(const GadgetListModel* list) {
+        return list->count() == 0 ? QString() : list->at<DemoCard>(0).title;
     }
     static void settle(DemoPage& p) {
         ASSERT_TRUE(spinUntil([&] { return !p.loading(); }));
@@ -76,6 +77,9 @@ protected:
 
 TEST_F(DemoPageTest, OpeningFillsTheThreeListsAndTheGenreIsSharedByBothTabs) {
     auto p = page();
+    QAbstractItemModelTester trending(p->trending(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester films(p->films(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tvShows(p->tvShows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_TRUE(p->loading());
     EXPECT_EQ(p->genres().size(), 10);
     p->open();
@@ -137,16 +141,16 @@ TEST_F(DemoPageTest, FailingOrEmptyAnswersLeaveEmptyListsAndNoTokenSendsNothing)
     auto failing = page();
     failing->open();
     settle(*failing);
-    EXPECT_TRUE(failing->trending().isEmpty());
-    EXPECT_TRUE(failing->films().isEmpty());
+    EXPECT_EQ(failing->trending()->count(), 0);
+    EXPECT_EQ(failing->films()->count(), 0);
     EXPECT_EQ(failing->genres().size(), 10);
 
     for (const QString& path : kPaths) tmdb.route("GET", path, TestResponse::json(R"({"page":1})"));
     auto noResults = page();
     noResults->open();
     settle(*noResults);
-    EXPECT_TRUE(noResults->films().isEmpty());
-    EXPECT_TRUE(noResults->tvShows().isEmpty());
+    EXPECT_EQ(noResults->films()->count(), 0);
+    EXPECT_EQ(noResults->tvShows()->count(), 0);
 
     tmdb.clearRequests();
     auto noToken = page("");
@@ -154,7 +158,7 @@ TEST_F(DemoPageTest, FailingOrEmptyAnswersLeaveEmptyListsAndNoTokenSendsNothing)
     settle(*noToken);
     noToken->selectGenre(4);
     settle(*noToken);
-    EXPECT_TRUE(noToken->films().isEmpty());
+    EXPECT_EQ(noToken->films()->count(), 0);
     EXPECT_EQ(tmdb.requests().size(), 0);
 }
 
@@ -177,12 +181,12 @@ TEST_F(DemoPageTest, CardsShowTitleRatingYearAndImagesOnlyWhenPresent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        const QVariantMap card = p.card(QJsonDocument::fromJson(c.json).object(), c.tv);
-        EXPECT_EQ(card["title"].toString(), c.title);
-        EXPECT_EQ(card["rating"].toString(), c.rating);
-        EXPECT_EQ(card["year"].toString(), c.year);
-        EXPECT_EQ(card["poster"].toString(), c.poster);
-        EXPECT_EQ(card["backdrop"].toString(), "");
+        const DemoCard card = p.card(QJsonDocument::fromJson(c.json).object(), c.tv);
+        EXPECT_EQ(card.title, c.title);
+        EXPECT_EQ(card.rating, c.rating);
+        EXPECT_EQ(card.year, c.year);
+        EXPECT_EQ(card.poster, c.poster);
+        EXPECT_EQ(card.backdrop, "");
     }
 }
 

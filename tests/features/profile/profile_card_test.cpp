@@ -120,7 +120,7 @@ TEST_F(ProfileCardScreenTest, ShowsTheGatheredFiguresAndTheProfileAsPlainText) {
     EXPECT_EQ(scene.find("recapName")->property("textFormat").toInt(), 0 /* Text.PlainText */);
     // Unknown ids: the controller avatar and no frame (no ring colour, no glow).
     EXPECT_EQ(text("avatarEmoji"), "🎮");
-    for (const QVariant& c : controller->property("frameColors").toList()) EXPECT_EQ(c.value<QColor>().alpha(), 0);
+    for (const QColor& c : controller->property("frameColors").value<QList<QColor>>()) EXPECT_EQ(c.alpha(), 0);
     EXPECT_FALSE(scene.find("avatarFrameGlow")->isVisible());
     // No first-use date: the footer gives the web host.
     EXPECT_EQ(text("recapFooter"), "korvalune.example");

@@ -7,7 +7,9 @@
 #include "platform/preferences_store.h"
 #include "support/run_task.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoroTimer>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -240,13 +242,18 @@ protected:
 
 TEST_F(FilterControls, RegionsToggleInOrderAndDeselectingAllStoresAnEmptyList) {
     RegionPicker absent(prefs);
+    QAbstractItemModelTester tester(absent.regions(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(absent.selected(), QStringList({"FR"}));
-    const QVariantList regions = absent.regions();
-    ASSERT_EQ(regions.size(), 15);
-    EXPECT_EQ(regions[5].toMap()["label"].toString(), QString::fromUtf8("AR · العربية"));
-    EXPECT_TRUE(regions[0].toMap()["selected"].toBool());
+    const GadgetListModel& regions = *absent.regions();
+    ASSERT_EQ(regions.count(), 15);
+    EXPECT_EQ(regions.at<RegionChoice>(5).chipText, QString::fromUtf8("AR · العربية"));
+    EXPECT_TRUE(regions.at<RegionChoice>(0).selected);
 
+    // A tap changes its own chip only.
+    QSignalSpy changedRows(absent.regions(), &QAbstractItemModel::dataChanged);
     absent.toggle("DE");
+    ASSERT_EQ(changedRows.count(), 1);
+    EXPECT_EQ(regions.at<RegionChoice>(changedRows.at(0).at(0).toModelIndex().row()).code, "DE");
     absent.toggle("EN");
     EXPECT_EQ(prefs->getStringList("preferred_regions"), QStringList({"FR", "DE", "EN"}));
     for (const char* code : {"FR", "DE", "EN"}) absent.toggle(code);

@@ -11,6 +11,8 @@
 #include "support/signal_recorder.h"
 #include "support/test_http_server.h"
 
+#include <QAbstractItemModelTester>
+
 namespace {
 
 using Rating = SpeedTestPage::Rating;
@@ -161,13 +163,36 @@ TEST_F(SpeedTestPageTest, ACompleteRunSavesOneEntryAndMovesTheNeedle) {
     ASSERT_EQ(page->historyResults().size(), 1);
     EXPECT_DOUBLE_EQ(page->historyResults()[0].downloadMbps, 87.5);
     EXPECT_TRUE(page->hasResult());
-    EXPECT_EQ(page->result()["download"], "87.5");
-    EXPECT_EQ(page->history()[0].toMap()["age"], S::of()->timeAgoJustNow());
+    EXPECT_EQ(page->result().download, "87.5");
+    EXPECT_EQ(page->history()->at<SpeedTestFigures>(0).age, S::of()->timeAgoJustNow());
     // Reset to 0, then the live figure during the download, then the result.
     ASSERT_GE(needle.count(), 3);
     EXPECT_EQ(needle.at(0), (QVariantList{0.0, true}));
     EXPECT_EQ(needle.at(needle.count() - 1), (QVariantList{87.5, false}));
     EXPECT_TRUE(page->errorText().isEmpty());
+}
+
+TEST_F(SpeedTestPageTest, TheHistoryRowsFollowTheRunsAndTheClock) {
+    QAbstractItemModelTester tester(page->history(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto run = [&] {
+        page->start();
+        ASSERT_TRUE(spinUntil([&] { return page->running(); }, std::chrono::seconds(5)));
+    };
+    for (int runs = 1; runs <= 2; ++runs) {
+        run();
+        finish();
+        ASSERT_EQ(page->history()->count(), runs);
+    }
+    // Hours later, the next change reads every age again.
+    clock->advance(std::chrono::hours(3));
+    run();
+    for (int row = 0; row < 2; ++row) {
+        const QString age = SpeedTestPage::ageText(page->historyResults()[row].timestamp, clock->now(), *S::of());
+        EXPECT_EQ(page->history()->at<SpeedTestFigures>(row).age, age);
+        EXPECT_NE(age, S::of()->timeAgoJustNow());
+    }
+    finish();
+    EXPECT_EQ(page->history()->count(), 3);
 }
 
 TEST_F(SpeedTestPageTest, ACancelDuringPingOrDownloadSavesNothing) {
@@ -252,7 +277,7 @@ TEST_F(SpeedTestPageTest, ARunWithAnUnmeasuredFigureFailsAndIsNotSaved) {
         finish();
         EXPECT_TRUE(page->failed());
         EXPECT_FALSE(page->hasResult());
-        EXPECT_TRUE(page->result().isEmpty());
+        EXPECT_EQ(page->result(), SpeedTestFigures{});
         EXPECT_EQ(stored(), 0);
         EXPECT_TRUE(page->historyResults().isEmpty());
         ASSERT_GE(needle.count(), 1);

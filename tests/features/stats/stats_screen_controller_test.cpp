@@ -189,6 +189,8 @@ TEST(StatsShareCard, ValuesWithoutAClassAndWithOne) {
 
 #include "features/stats/presentation/stats_views.h"
 
+#include <QAbstractItemModelTester>
+
 namespace {
 
 TEST_F(StatsScreenTest, CalendarReadsLocalDatesOfTheLastYear) {
@@ -198,14 +200,21 @@ TEST_F(StatsScreenTest, CalendarReadsLocalDatesOfTheLastYear) {
     prefs->setInt(StatsTracker::dailyKey(today.addDays(-364)), 5);
     prefs->setInt(StatsTracker::dailyKey(today.addDays(-365)), 500); // too old to be shown
     ViewingCalendarModel model;
+    QAbstractItemModelTester tester(model.cells(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setDependencies(prefs, clock);
     model.load();
     EXPECT_EQ(model.badge(), "2 jours · 0h15");
-    const QVariantList cells = model.cells();
-    ASSERT_EQ(cells.size(), 365);
-    EXPECT_EQ(cells.last().toMap().value("step").toInt(), 4);  // 10 of 10
-    EXPECT_EQ(cells.first().toMap().value("step").toInt(), 3); // 5 of 10
-    EXPECT_EQ(cells.last().toMap().value("column").toInt(), 52);
+    const GadgetListModel& cells = *model.cells();
+    ASSERT_EQ(cells.count(), 365);
+    EXPECT_EQ(cells.at<CalendarCell>(364).step, 4); // 10 of 10
+    EXPECT_EQ(cells.at<CalendarCell>(0).step, 3);   // 5 of 10
+    EXPECT_EQ(cells.at<CalendarCell>(364).column, 52);
+    // Read again with more minutes today: today's share grows, so the oldest day's step falls.
+    prefs->setInt(StatsTracker::dailyKey(today), 40);
+    model.load();
+    ASSERT_EQ(cells.count(), 365);
+    EXPECT_EQ(cells.at<CalendarCell>(364).step, 4);
+    EXPECT_LT(cells.at<CalendarCell>(0).step, 3);
 }
 
 } // namespace

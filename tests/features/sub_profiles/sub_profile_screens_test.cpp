@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQmlEngineExtensionPlugin>
+#include <QAbstractItemModelTester>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -160,7 +161,7 @@ TEST_F(SubProfileScreens, AddTileOnlyUnderSixViewers) {
         for (int i = 0; i < c.viewers; ++i) create(QStringLiteral("V%1").arg(i), i == 0);
         auto* screen = loadPicker();
         ASSERT_TRUE(screen) << scene.errors.toStdString();
-        EXPECT_EQ(picker->property("profiles").toList().size(), c.viewers);
+        EXPECT_EQ(qobject_cast<GadgetListModel*>(picker->property("profiles").value<QObject*>())->count(), c.viewers);
         auto* add = scene.find("pickerAddTile");
         ASSERT_TRUE(add);
         EXPECT_EQ(add->isVisible(), c.addTile);
@@ -261,7 +262,8 @@ TEST_F(SubProfileScreens, DeleteAfterConfirmationOnly) {
 
     openDeleteDialog();
     click(scene.find("deleteConfirm"));
-    ASSERT_TRUE(spinUntil([&] { return picker->property("profiles").toList().size() == 1; }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return qobject_cast<GadgetListModel*>(picker->property("profiles").value<QObject*>())->count() == 1; }));
     EXPECT_EQ(stored().first().id, a.id);
 }
 
@@ -271,6 +273,8 @@ TEST_F(SubProfileScreens, EditorClosedWithoutSavingReloadsNothing) {
     const auto a = create("Alice");
     auto* screen = loadPicker();
     ASSERT_TRUE(screen) << scene.errors.toStdString();
+    GadgetListModel* tiles = qobject_cast<GadgetListModel*>(picker->property("profiles").value<QObject*>());
+    QAbstractItemModelTester tester(tiles, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const int reads = repo->reads;
     const auto before = stored();
 
@@ -295,8 +299,7 @@ TEST_F(SubProfileScreens, EditorClosedWithoutSavingReloadsNothing) {
     editor->setProperty("name", "Alicia");
     click(scene.find("editorSave"));
     ASSERT_TRUE(spinUntil([&] { return stackDepth(screen) == 1; }));
-    ASSERT_TRUE(
-        spinUntil([&] { return picker->property("profiles").toList().value(0).toMap().value("name") == "Alicia"; }));
+    ASSERT_TRUE(spinUntil([&] { return tiles->count() == 1 && tiles->at<SubProfileTile>(0).name == "Alicia"; }));
     EXPECT_EQ(repo->reads, reads + 1);
 }
 
@@ -529,41 +532,43 @@ TEST_F(Dashboard, TotalsCountEveryRowWhileTheListStopsAtTwoHundred) {
     service->setActive(alice);
 
     auto d = dashboard();
+    QAbstractItemModelTester cardsTester(d->cards(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester chipsTester(d->chips(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester historyTester(d->history(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(d->familyCount(), 207);
     EXPECT_EQ(d->familyTime(), SubProfileDashboardController::formatDuration(205 * 60 + 3725));
-    const auto cards = d->cards();
-    ASSERT_EQ(cards.size(), 3);
-    EXPECT_EQ(cards[2].toMap()["name"], "Idle");
-    EXPECT_EQ(cards[2].toMap()["time"], "0s");
-    EXPECT_EQ(cards[2].toMap()["count"], 0);
-    EXPECT_EQ(cards[1].toMap()["time"], "1h02");
-    EXPECT_EQ(d->chips()[1].toMap()["label"], QString::fromUtf8("Kid 👶"));
+    const GadgetListModel& cards = *d->cards();
+    ASSERT_EQ(cards.count(), 3);
+    EXPECT_EQ(cards.at<SubProfileCard>(2).name, "Idle");
+    EXPECT_EQ(cards.at<SubProfileCard>(2).time, "0s");
+    EXPECT_EQ(cards.at<SubProfileCard>(2).count, 0);
+    EXPECT_EQ(cards.at<SubProfileCard>(1).time, "1h02");
+    EXPECT_EQ(d->chips()->at<SubProfileChip>(1).label, QString::fromUtf8("Kid 👶"));
 
-    const auto history = d->history();
-    ASSERT_EQ(history.size(), 200);
-    const auto newest = history[0].toMap();
-    EXPECT_EQ(newest["title"], "Radio");
-    EXPECT_EQ(newest["icon"], "play_arrow") << "unknown type";
-    EXPECT_EQ(newest["contentType"], "radio");
-    EXPECT_EQ(newest["duration"], "") << "no time shown for 0 s";
-    EXPECT_EQ(newest["isChild"], true);
-    const auto live = history[1].toMap();
-    EXPECT_EQ(live["title"], "live-1") << "no name: the content id";
-    EXPECT_EQ(live["icon"], "live_tv");
-    EXPECT_EQ(live["duration"], "1h02");
-    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^\\d\\d/\\d\\d à \\d\\d:\\d\\d$"))
-                    .match(live["when"].toString())
-                    .hasMatch())
-        << live["when"].toString().toStdString();
+    const GadgetListModel& history = *d->history();
+    ASSERT_EQ(history.count(), 200);
+    const auto newest = history.at<SubProfileHistoryRow>(0);
+    EXPECT_EQ(newest.title, "Radio");
+    EXPECT_EQ(newest.icon, "play_arrow") << "unknown type";
+    EXPECT_EQ(newest.contentType, "radio");
+    EXPECT_EQ(newest.duration, "") << "no time shown for 0 s";
+    EXPECT_TRUE(newest.isChild);
+    const auto live = history.at<SubProfileHistoryRow>(1);
+    EXPECT_EQ(live.title, "live-1") << "no name: the content id";
+    EXPECT_EQ(live.icon, "live_tv");
+    EXPECT_EQ(live.duration, "1h02");
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^\\d\\d/\\d\\d à \\d\\d:\\d\\d$")).match(live.when).hasMatch())
+        << live.when.toStdString();
 
     d->setFilter(idle.id);
-    EXPECT_TRUE(d->history().isEmpty());
+    EXPECT_EQ(history.count(), 0);
     EXPECT_EQ(d->filterName(), "Idle");
     d->setFilter(kid.id);
-    EXPECT_EQ(d->history().size(), 2);
+    EXPECT_EQ(history.count(), 2);
+    EXPECT_TRUE(d->chips()->at<SubProfileChip>(1).selected);
     d->setFilter(9999);
     EXPECT_EQ(d->filterName(), "?");
-    EXPECT_TRUE(d->history().isEmpty());
+    EXPECT_EQ(history.count(), 0);
     d->refresh();
     ASSERT_TRUE(spinUntil([&] { return !d->loading(); }));
     EXPECT_EQ(d->filter(), 9999) << "the filter survives a refresh";

@@ -6,6 +6,7 @@
 #include "core/security/secure_storage.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/auth/presentation/auth_bloc.h"
+#include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
 #include "platform/deployment_config.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
@@ -68,13 +69,13 @@ TEST(SubProfileSignIn, DemoSignInShowsThePickerAndAChoiceOpensHome) {
         return picker->property("status").value<SubProfilePickerController::Status>() ==
                SubProfilePickerController::Loaded;
     }));
-    const auto tiles = picker->property("profiles").toList();
-    ASSERT_EQ(tiles.size(), 1);
-    EXPECT_EQ(tiles[0].toMap()["name"], "Principal");
+    const GadgetListModel* tiles = qobject_cast<GadgetListModel*>(picker->property("profiles").value<QObject*>());
+    ASSERT_EQ(tiles->count(), 1);
+    EXPECT_EQ(tiles->at<SubProfileTile>(0).name, "Principal");
     EXPECT_EQ(picker->property("profileId").toLongLong(), serviceLocator().get<AuthBloc>()->state().profile()->id);
 
     // A tap on the avatar, as the viewer would.
-    auto* tile = findVisual(page(), QStringLiteral("pickerTile_%1").arg(tiles[0].toMap()["id"].toLongLong()));
+    auto* tile = findVisual(page(), QStringLiteral("pickerTile_%1").arg(tiles->at<SubProfileTile>(0).subProfileId));
     ASSERT_TRUE(tile);
     auto* avatar = findVisual(tile, "tileAvatar");
     ASSERT_TRUE(avatar);

@@ -60,8 +60,8 @@ TEST(DetailControllersTest, MovieShowsTmdbAndFollowsThePlayRule) {
          }});
     drain();
     ASSERT_EQ(controller.status(), LoadStatus::Success);
-    EXPECT_EQ(controller.item().value("name").toString(), "Film <b>gras</b>");
-    EXPECT_EQ(controller.item().value("duration").toString(), "1h 40min");
+    EXPECT_EQ(controller.item().name, "Film <b>gras</b>");
+    EXPECT_EQ(controller.item().duration, "1h 40min");
     EXPECT_TRUE(controller.tmdbScore().isEmpty());
     // No TMDB data yet (or never, without a token): no TMDB credit either.
     EXPECT_FALSE(controller.showsTmdbCredit());
@@ -278,11 +278,11 @@ TEST(DetailControllersTest, ActorErrorThenRetry) {
     actor.retry();
     drain();
     ASSERT_EQ(actor.status(), LoadStatus::Success);
-    const QVariantMap person = actor.person();
-    EXPECT_EQ(person.value("birth").toString(), "20 mai 1960 (65 ans)");
-    EXPECT_TRUE(person.value("longBiography").toBool());
-    EXPECT_EQ(person.value("otherNames").toString(), "A, B, C");
-    EXPECT_TRUE(person.value("death").toString().isEmpty());
+    const ActorPerson person = actor.person();
+    EXPECT_EQ(person.birth, "20 mai 1960 (65 ans)");
+    EXPECT_TRUE(person.longBiography);
+    EXPECT_EQ(person.otherNames, "A, B, C");
+    EXPECT_TRUE(person.death.isEmpty());
     ASSERT_EQ(actor.credits()->count(), 1);
     const QModelIndex credit = actor.credits()->index(0);
     EXPECT_EQ(credit.data(CreditListModel::TitleRole).toString(), "Inconnu");

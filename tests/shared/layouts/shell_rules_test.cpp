@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QColor>
 
 using Layout = ShellNavigation::Layout;
@@ -82,6 +83,30 @@ TEST(ShellController, EveryNavigationAndResizeRecordsActivity) {
     EXPECT_EQ(shell.layoutName(), "tablet");
     EXPECT_EQ(shell.selectedIndex(), 2);
     EXPECT_FALSE(shell.atRootTab());
+}
+
+TEST(ShellController, ItemsFollowTheLayout) {
+    ShellController shell;
+    QAbstractItemModelTester items(shell.items(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester bottom(shell.bottomItems(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto routes = [](const GadgetListModel* model) {
+        QStringList out;
+        for (int i = 0; i < model->count(); ++i) out << model->at<ShellNavigation::Item>(i).route;
+        return out;
+    };
+    const auto routesOf = [](Layout layout, int from, int to) {
+        QStringList out;
+        for (const auto& item : ShellNavigation::items(layout).mid(from, to - from)) out << item.route;
+        return out;
+    };
+    // Phone, then the desktop's sidebar split at its foot, then the tablet's rail.
+    EXPECT_EQ(routes(shell.items()), routesOf(Layout::Phone, 0, 5));
+    shell.setWindowWidth(1280);
+    EXPECT_EQ(routes(shell.items()), routesOf(Layout::Desktop, 0, ShellNavigation::desktopMainItemCount));
+    EXPECT_EQ(routes(shell.bottomItems()), routesOf(Layout::Desktop, ShellNavigation::desktopMainItemCount, 15));
+    shell.setWindowWidth(800);
+    EXPECT_EQ(routes(shell.items()), routesOf(Layout::Tablet, 0, 8));
+    EXPECT_EQ(shell.bottomItems()->count(), 0);
 }
 
 TEST(ShellController, DemoBannerOnlyForTheDemoAddress) {

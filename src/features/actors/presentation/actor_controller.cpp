@@ -82,25 +82,21 @@ void ActorController::start() {
     ActorTasks::lookUp(this, services_.personDetails, actorId_, ++generation_);
 }
 
-QVariantMap ActorController::person() const {
+ActorPerson ActorController::person() const {
     if (!details_) return {};
     const TmdbPerson& p = details_->first;
     const QDate today = services_.clock ? services_.clock->today() : QDate::currentDate();
     const QString birthday = p.birthday.value_or(QString());
     const QString deathday = p.deathday.value_or(QString());
     const QString biography = p.biography.value_or(QString());
-    return {
-        {QStringLiteral("name"), p.name},
-        {QStringLiteral("picture"),
-         TmdbDatasource::imageUrl(p.profilePath, QStringLiteral("w500")).value_or(QString())},
-        {QStringLiteral("backdrop"),
-         TmdbDatasource::imageUrl(p.profilePath, QStringLiteral("h632")).value_or(QString())},
-        {QStringLiteral("department"), p.knownForDepartment.value_or(QString())},
-        {QStringLiteral("birth"), birthday.isEmpty() ? QString() : DetailRules::birthText(birthday, deathday, today)},
-        {QStringLiteral("death"), DetailRules::formatPersonDate(deathday)},
-        {QStringLiteral("place"), p.placeOfBirth.value_or(QString())},
-        {QStringLiteral("biography"), biography},
-        {QStringLiteral("longBiography"), biography.size() > kShortBiography},
-        {QStringLiteral("otherNames"), QStringList(p.alsoKnownAs.mid(0, kOtherNames)).join(QStringLiteral(", "))},
-    };
+    return {p.name,
+            TmdbDatasource::imageUrl(p.profilePath, QStringLiteral("w500")).value_or(QString()),
+            TmdbDatasource::imageUrl(p.profilePath, QStringLiteral("h632")).value_or(QString()),
+            p.knownForDepartment.value_or(QString()),
+            birthday.isEmpty() ? QString() : DetailRules::birthText(birthday, deathday, today),
+            DetailRules::formatPersonDate(deathday),
+            p.placeOfBirth.value_or(QString()),
+            biography,
+            biography.size() > kShortBiography,
+            QStringList(p.alsoKnownAs.mid(0, kOtherNames)).join(QStringLiteral(", "))};
 }

@@ -18,6 +18,33 @@
 
 class Clock;
 
+// What the person page shows of the person; what TMDB did not give is empty.
+struct ActorPerson {
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
+    Q_PROPERTY(QString picture MEMBER picture CONSTANT FINAL)
+    Q_PROPERTY(QString backdrop MEMBER backdrop CONSTANT FINAL)
+    Q_PROPERTY(QString department MEMBER department CONSTANT FINAL)
+    Q_PROPERTY(QString birth MEMBER birth CONSTANT FINAL)
+    Q_PROPERTY(QString death MEMBER death CONSTANT FINAL)
+    Q_PROPERTY(QString place MEMBER place CONSTANT FINAL)
+    Q_PROPERTY(QString biography MEMBER biography CONSTANT FINAL)
+    Q_PROPERTY(bool longBiography MEMBER longBiography CONSTANT FINAL)
+    Q_PROPERTY(QString otherNames MEMBER otherNames CONSTANT FINAL)
+public:
+    QString name;
+    QString picture;
+    QString backdrop;
+    QString department;
+    QString birth;
+    QString death;
+    QString place;
+    QString biography;
+    bool longBiography = false;
+    QString otherNames;
+    bool operator==(const ActorPerson&) const = default;
+};
+
 // What the person page shows: loading, the person with their credits, or an error with retry. An answer
 // that arrives after the page has gone, or after a newer lookup started, is dropped.
 class ActorController : public QObject, public QQmlParserStatus {
@@ -26,7 +53,7 @@ class ActorController : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(qint64 actorId READ actorId WRITE setActorId NOTIFY actorIdChanged FINAL)
     Q_PROPERTY(LoadStatus::Value status READ status NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantMap person READ person NOTIFY changed FINAL)
+    Q_PROPERTY(ActorPerson person READ person NOTIFY changed FINAL)
     Q_PROPERTY(CreditListModel* credits READ credits CONSTANT FINAL)
 public:
     static constexpr int kShortBiography = 250;
@@ -48,7 +75,7 @@ public:
     LoadStatus::Value status() const { return status_; }
     // name, picture ("w500"), backdrop ("h632"), department, birth (with the age), death, place, biography,
     // longBiography (a show-more link is offered), otherNames (the first three, joined).
-    QVariantMap person() const;
+    ActorPerson person() const;
     // Posters are "w500".
     CreditListModel* credits() { return &credits_; }
 

@@ -34,13 +34,9 @@ int countFor(const QList<CosmeticItem>& catalogue, const QString& filter) {
         std::count_if(catalogue.begin(), catalogue.end(), [&](const CosmeticItem& i) { return i.rarity == filter; }));
 }
 
-QVariantMap slotOf(const CosmeticItem* item) {
-    if (!item) return {{QStringLiteral("filled"), false}};
-    return {{QStringLiteral("filled"), true},
-            {QStringLiteral("name"), item->name},
-            {QStringLiteral("glyph"), item->icon.glyph()},
-            {QStringLiteral("glyphRegular"), item->icon.isRegular()},
-            {QStringLiteral("colors"), cosmeticColors(item->colors)}};
+CosmeticSlot slotOf(const CosmeticItem* item) {
+    if (!item) return {};
+    return {true, item->name, item->icon.glyph(), item->icon.isRegular(), cosmeticColorList(item->colors)};
 }
 
 QSet<QString> setOf(const QStringList& ids) { return QSet<QString>(ids.begin(), ids.end()); }
@@ -117,16 +113,16 @@ int CosmeticsPage::petCount() const { return countFor(catalogueOf(QStringLiteral
 int CosmeticsPage::effectCount() const { return countFor(catalogueOf(QStringLiteral("effect")), rarityFilter_); }
 int CosmeticsPage::frameCount() const { return countFor(catalogueOf(QStringLiteral("frame")), rarityFilter_); }
 
-QVariantMap CosmeticsPage::petSlot() const {
+CosmeticSlot CosmeticsPage::petSlot() const {
     return slotOf(equippedPet_ ? &PetCatalog::getPet(*equippedPet_) : nullptr);
 }
 
-QVariantMap CosmeticsPage::effectSlot() const {
+CosmeticSlot CosmeticsPage::effectSlot() const {
     return slotOf(equippedEffect_ ? &EffectCatalog::getEffect(*equippedEffect_) : nullptr);
 }
 
 // A level frame id such as "gold" is no cosmetic frame: the catalogue answers with its first entry.
-QVariantMap CosmeticsPage::frameSlot() const {
+CosmeticSlot CosmeticsPage::frameSlot() const {
     return slotOf(equippedFrame_ != QLatin1String("none") ? &FrameCatalog::getFrame(equippedFrame_) : nullptr);
 }
 

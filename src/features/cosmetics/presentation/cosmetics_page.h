@@ -2,6 +2,8 @@
 
 #include "features/cosmetics/presentation/cosmetic_grid_model.h"
 
+#include <QColor>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QVariantMap>
@@ -12,6 +14,23 @@
 
 class OwnedCosmeticsService;
 class ProfileManager;
+
+// One slot of the loadout: the equipped item's name, glyph and colours, or nothing.
+struct CosmeticSlot {
+    Q_GADGET
+    Q_PROPERTY(bool filled MEMBER filled CONSTANT FINAL)
+    Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
+    Q_PROPERTY(QString glyph MEMBER glyph CONSTANT FINAL)
+    Q_PROPERTY(bool glyphRegular MEMBER glyphRegular CONSTANT FINAL)
+    Q_PROPERTY(QList<QColor> colors MEMBER colors CONSTANT FINAL)
+public:
+    bool filled = false;
+    QString name;
+    QString glyph;
+    bool glyphRegular = false;
+    QList<QColor> colors;
+    bool operator==(const CosmeticSlot&) const = default;
+};
 
 // The cosmetics screen's state: owned pets, effects and frames (read once per opening), the equipped
 // ones, the rarity filter and the three tabs. Toggling waits for the write before it shows the change;
@@ -26,10 +45,9 @@ class CosmeticsPage : public QObject {
     Q_PROPERTY(int petCount READ petCount NOTIFY filterChanged FINAL)
     Q_PROPERTY(int effectCount READ effectCount NOTIFY filterChanged FINAL)
     Q_PROPERTY(int frameCount READ frameCount NOTIFY filterChanged FINAL)
-    // Each slot: filled, name, glyph, glyphRegular, colors.
-    Q_PROPERTY(QVariantMap petSlot READ petSlot NOTIFY equippedChanged FINAL)
-    Q_PROPERTY(QVariantMap effectSlot READ effectSlot NOTIFY equippedChanged FINAL)
-    Q_PROPERTY(QVariantMap frameSlot READ frameSlot NOTIFY equippedChanged FINAL)
+    Q_PROPERTY(CosmeticSlot petSlot READ petSlot NOTIFY equippedChanged FINAL)
+    Q_PROPERTY(CosmeticSlot effectSlot READ effectSlot NOTIFY equippedChanged FINAL)
+    Q_PROPERTY(CosmeticSlot frameSlot READ frameSlot NOTIFY equippedChanged FINAL)
     Q_PROPERTY(CosmeticGridModel* pets READ pets CONSTANT FINAL)
     Q_PROPERTY(CosmeticGridModel* effects READ effects CONSTANT FINAL)
     Q_PROPERTY(CosmeticGridModel* frames READ frames CONSTANT FINAL)
@@ -46,9 +64,9 @@ public:
     int petCount() const;
     int effectCount() const;
     int frameCount() const;
-    QVariantMap petSlot() const;
-    QVariantMap effectSlot() const;
-    QVariantMap frameSlot() const;
+    CosmeticSlot petSlot() const;
+    CosmeticSlot effectSlot() const;
+    CosmeticSlot frameSlot() const;
     CosmeticGridModel* pets() { return &pets_; }
     CosmeticGridModel* effects() { return &effects_; }
     CosmeticGridModel* frames() { return &frames_; }

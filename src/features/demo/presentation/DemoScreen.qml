@@ -209,7 +209,7 @@ Rectangle {
                 spacing: 12
 
                 RowLayout {
-                    visible: page.tab === 0 && page.trending.length > 0
+                    visible: page.tab === 0 && page.trending.count > 0
                     objectName: "demoTrendingHeader"
                     spacing: 6
                     MaterialIcon { name: "local_fire_department"; size: 20; color: "#FF9800" }
@@ -217,7 +217,7 @@ Rectangle {
                 }
                 ListView {
                     objectName: "demoTrending"
-                    visible: page.tab === 0 && page.trending.length > 0
+                    visible: page.tab === 0 && page.trending.count > 0
                     Layout.fillWidth: true
                     Layout.preferredHeight: 200
                     orientation: ListView.Horizontal
@@ -225,8 +225,13 @@ Rectangle {
                     clip: true
                     model: page.trending
                     delegate: PosterCard {
-                        required property var modelData
-                        item: modelData
+                        required property string title
+                        required property string poster
+                        required property string backdrop
+                        required property string rating
+                        required property string year
+                        required property string overview
+                        item: ({ title, poster, backdrop, rating, year, overview })
                         width: 120
                         height: 200
                     }
@@ -279,7 +284,7 @@ Rectangle {
                 readonly property var list: page.tab === 0 ? page.films : page.tvShows
                 Text {
                     objectName: "demoEmpty"
-                    visible: !page.loading && body.list.length === 0
+                    visible: !page.loading && body.list.count === 0
                     Layout.fillWidth: true
                     Layout.topMargin: 48
                     horizontalAlignment: Text.AlignHCenter
@@ -292,16 +297,21 @@ Rectangle {
                 Flow {
                     id: grid
                     objectName: "demoGrid"
-                    visible: !page.loading && body.list.length > 0
+                    visible: !page.loading && body.list.count > 0
                     Layout.fillWidth: true
                     spacing: 10
                     readonly property int columns: Math.max(1, Math.ceil((width + 10) / 170))
                     readonly property real cellWidth: (width - 10 * (columns - 1)) / columns
                     Repeater {
-                        model: grid.visible ? body.list : []
+                        model: grid.visible ? body.list : null
                         delegate: PosterCard {
-                            required property var modelData
-                            item: modelData
+                            required property string title
+                            required property string poster
+                            required property string backdrop
+                            required property string rating
+                            required property string year
+                            required property string overview
+                            item: ({ title, poster, backdrop, rating, year, overview })
                             width: grid.cellWidth
                             height: grid.cellWidth / 0.55
                         }

@@ -60,7 +60,10 @@ public:
     }
 };
 
-DemoPage::DemoPage(QObject* parent) : QObject(parent) {}
+DemoPage::DemoPage(QObject* parent) : QObject(parent) {
+    // Connected first, so the cards are new before anyone else hears of the change.
+    connect(this, &DemoPage::changed, this, &DemoPage::fillCards);
+}
 
 DemoPage::~DemoPage() = default;
 
@@ -76,10 +79,14 @@ QVariantList DemoPage::genres() const {
     return out;
 }
 
-QVariantList DemoPage::trending() const { return cards(trending_.mid(0, kTrendingShown), false); }
+void DemoPage::fillCards() {
+    trendingCards_->setRows(cards(trending_.mid(0, kTrendingShown), false));
+    filmCards_->setRows(cards(films_, false));
+    tvShowCards_->setRows(cards(tvShows_, true));
+}
 
-QVariantList DemoPage::cards(const QList<QJsonObject>& results, bool tv) const {
-    QVariantList out;
+QList<DemoCard> DemoPage::cards(const QList<QJsonObject>& results, bool tv) const {
+    QList<DemoCard> out;
     for (const QJsonObject& r : results) out << card(r, tv);
     return out;
 }
@@ -95,16 +102,16 @@ QString DemoPage::image(const QString& size, const QJsonValue& path) const {
     return url.isValid() ? url.toString() : QString();
 }
 
-QVariantMap DemoPage::card(const QJsonObject& r, bool tv) const {
+DemoCard DemoPage::card(const QJsonObject& r, bool tv) const {
     const QString title = r.value(tv ? "name" : "title").toString();
     const QString date = r.value(tv ? "first_air_date" : "release_date").toString();
     const double vote = r.value("vote_average").toDouble();
-    return {{"title", title.isEmpty() ? S::of()->noTitle() : title},
-            {"poster", image(QStringLiteral("/t/p/w500"), r.value("poster_path"))},
-            {"backdrop", image(QStringLiteral("/t/p/w780"), r.value("backdrop_path"))},
-            {"rating", vote > 0 ? QString::number(vote, 'f', 1) : QString()},
-            {"year", date.size() >= 4 ? date.left(4) : QString()},
-            {"overview", r.value("overview").toString()}};
+    return {title.isEmpty() ? S::of()->noTitle() : title,
+            image(QStringLiteral("/t/p/w500"), r.value("poster_path")),
+            image(QStringLiteral("/t/p/w780"), r.value("backdrop_path")),
+            vote > 0 ? QString::number(vote, 'f', 1) : QString(),
+            date.size() >= 4 ? date.left(4) : QString(),
+            r.value("overview").toString()};
 }
 
 void DemoPage::open() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/models/gadget_list_model.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -10,6 +12,25 @@
 #include <memory>
 
 class DemoCatalog;
+
+// What a poster card and the detail sheet show of one TMDB result.
+struct DemoCard {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
+    Q_PROPERTY(QString poster MEMBER poster CONSTANT FINAL)
+    Q_PROPERTY(QString backdrop MEMBER backdrop CONSTANT FINAL)
+    Q_PROPERTY(QString rating MEMBER rating CONSTANT FINAL)
+    Q_PROPERTY(QString year MEMBER year CONSTANT FINAL)
+    Q_PROPERTY(QString overview MEMBER overview CONSTANT FINAL)
+public:
+    QString title;
+    QString poster;
+    QString backdrop;
+    QString rating;
+    QString year;
+    QString overview;
+    bool operator==(const DemoCard&) const = default;
+};
 
 // One genre chip of the demo screen; the same TMDB genre ids serve films and TV shows.
 struct DemoCategory {
@@ -30,9 +51,9 @@ class DemoPage : public QObject {
     Q_PROPERTY(int tab READ tab NOTIFY changed)
     Q_PROPERTY(int genreIndex READ genreIndex NOTIFY changed)
     Q_PROPERTY(QVariantList genres READ genres CONSTANT)
-    Q_PROPERTY(QVariantList trending READ trending NOTIFY changed)
-    Q_PROPERTY(QVariantList films READ films NOTIFY changed)
-    Q_PROPERTY(QVariantList tvShows READ tvShows NOTIFY changed)
+    Q_PROPERTY(GadgetListModel* trending READ trending CONSTANT FINAL)
+    Q_PROPERTY(GadgetListModel* films READ films CONSTANT FINAL)
+    Q_PROPERTY(GadgetListModel* tvShows READ tvShows CONSTANT FINAL)
     Q_PROPERTY(bool snackShown READ snackShown NOTIFY changed)
 public:
     static constexpr int kTrendingShown = 10;
@@ -47,13 +68,12 @@ public:
     int tab() const { return tab_; }
     int genreIndex() const { return genreIndex_; }
     QVariantList genres() const;
-    QVariantList trending() const;
-    QVariantList films() const { return cards(films_, false); }
-    QVariantList tvShows() const { return cards(tvShows_, true); }
+    GadgetListModel* trending() const { return trendingCards_; }
+    GadgetListModel* films() const { return filmCards_; }
+    GadgetListModel* tvShows() const { return tvShowCards_; }
     bool snackShown() const { return snackShown_; }
 
-    // What a poster card and the detail sheet show of one TMDB result.
-    QVariantMap card(const QJsonObject& result, bool tv) const;
+    DemoCard card(const QJsonObject& result, bool tv) const;
 
     Q_INVOKABLE void open();
     Q_INVOKABLE void selectGenre(int index);
@@ -70,7 +90,8 @@ Q_SIGNALS:
 
 private:
     friend class DemoPageTasks;
-    QVariantList cards(const QList<QJsonObject>& results, bool tv) const;
+    QList<DemoCard> cards(const QList<QJsonObject>& results, bool tv) const;
+    void fillCards();
     QString image(const QString& size, const QJsonValue& path) const;
     void loadGenre();
 
@@ -84,4 +105,7 @@ private:
     int genreIndex_ = 0;
     int generation_ = 0;
     QList<QJsonObject> trending_, films_, tvShows_;
+    GadgetListModel* trendingCards_ = GadgetListModel::of<DemoCard>(this);
+    GadgetListModel* filmCards_ = GadgetListModel::of<DemoCard>(this);
+    GadgetListModel* tvShowCards_ = GadgetListModel::of<DemoCard>(this);
 };

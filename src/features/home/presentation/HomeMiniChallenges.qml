@@ -8,7 +8,7 @@ HomeTileCard {
 
     property var tiles
 
-    visible: tiles && tiles.challengeRows.length > 0
+    visible: tiles && tiles.challengeRows.count > 0
     icon: "flag"
     route: "/challenges"
 
@@ -25,9 +25,11 @@ HomeTileCard {
             color: AppColors.textPrimary
         }
         Repeater {
-            model: tile.tiles ? tile.tiles.challengeRows : []
+            model: tile.tiles ? tile.tiles.challengeRows : null
             delegate: Row {
-                required property var modelData
+                id: challenge
+                required property string label
+                required property double progress
                 width: parent.width
                 spacing: 10
                 Rectangle {
@@ -37,7 +39,7 @@ HomeTileCard {
                     radius: 2.5
                     color: AppColors.surfaceVariant
                     Rectangle {
-                        width: parent.width * modelData.progress
+                        width: parent.width * challenge.progress
                         height: parent.height
                         radius: 2.5
                         color: AppColors.accent
@@ -46,7 +48,7 @@ HomeTileCard {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 70
-                    text: modelData.label
+                    text: challenge.label
                     elide: Text.ElideRight
                     font.family: AppTextStyles.bodySmall.family
                     font.pixelSize: 12

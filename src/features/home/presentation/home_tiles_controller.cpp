@@ -90,10 +90,10 @@ QCoro::Task<> HomeTilesController::loadChallenges() {
     } catch (...) { co_return; }
     if (!*alive) co_return;
     const auto texts = S::of();
-    challengeRows_.clear();
+    QList<ChallengeRow> rows;
     for (const auto& challenge : openChallenges(challenges))
-        challengeRows_.append(QVariantMap{{QStringLiteral("label"), challengeLabel(*texts, challenge.challengeKey)},
-                                          {QStringLiteral("progress"), challengeFraction(challenge)}});
+        rows.append({challengeLabel(*texts, challenge.challengeKey), challengeFraction(challenge)});
+    challengeRows_->setRows(rows);
     Q_EMIT challengesChanged();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/gamification/challenge.h"
+#include "shared/models/gadget_list_model.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
@@ -15,6 +15,18 @@ class S;
 class SeasonService;
 class StatsTracker;
 
+// One open challenge of the tile.
+struct ChallengeRow {
+    Q_GADGET
+    Q_PROPERTY(QString label MEMBER label CONSTANT FINAL)
+    // 0 … 1.
+    Q_PROPERTY(double progress MEMBER progress CONSTANT FINAL)
+public:
+    QString label;
+    double progress = 0;
+    bool operator==(const ChallengeRow&) const = default;
+};
+
 // The three game tiles at the foot of the home screen: today's open challenges, the season bar and this
 // week's viewing time. Each loads once, when `load` is first called (the screen calls it when the tiles are
 // first shown); a result that arrives after the tiles went away is dropped. A failed load leaves its tile in
@@ -22,8 +34,8 @@ class StatsTracker;
 class HomeTilesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // Up to three rows {label, progress (0 … 1)}; loaded once, never changed afterwards.
-    Q_PROPERTY(QVariantList challengeRows READ challengeRows NOTIFY challengesChanged FINAL)
+    // Up to three rows; filled once, by the first load.
+    Q_PROPERTY(GadgetListModel* challengeRows READ challengeRows CONSTANT FINAL)
     Q_PROPERTY(QString seasonLine READ seasonLine NOTIFY seasonChanged FINAL)
     Q_PROPERTY(double seasonFraction READ seasonFraction NOTIFY seasonChanged FINAL)
     Q_PROPERTY(int weekMinutes READ weekMinutes NOTIFY weekChanged FINAL)
@@ -39,7 +51,7 @@ public:
     void setDependencies(std::shared_ptr<ChallengeService> challenges, std::shared_ptr<SeasonService> season,
                          std::shared_ptr<StatsTracker> stats);
 
-    QVariantList challengeRows() const { return challengeRows_; }
+    GadgetListModel* challengeRows() const { return challengeRows_; }
     QString seasonLine() const;
     double seasonFraction() const { return seasonFraction_; }
     int weekMinutes() const { return weekMinutes_; }
@@ -69,7 +81,7 @@ private:
     std::shared_ptr<SeasonService> season_;
     std::shared_ptr<StatsTracker> stats_;
     bool loaded_ = false;
-    QVariantList challengeRows_;
+    GadgetListModel* challengeRows_ = GadgetListModel::of<ChallengeRow>(this);
     int seasonTier_ = 0;
     double seasonFraction_ = 0;
     int weekMinutes_ = 0;

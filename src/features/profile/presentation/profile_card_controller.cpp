@@ -26,8 +26,8 @@
 
 namespace {
 
-QVariantList colorsOf(const QList<quint32>& argb) {
-    QVariantList list;
+QList<QColor> colorsOf(const QList<quint32>& argb) {
+    QList<QColor> list;
     for (quint32 c : argb) list << QColor::fromRgba(c);
     // A single colour fills the whole gradient.
     if (list.size() == 1) list << list.first();

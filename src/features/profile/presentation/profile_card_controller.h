@@ -3,7 +3,8 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QVariantList>
+#include <QColor>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -38,8 +39,8 @@ class ProfileCardController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString webHost READ webHost CONSTANT FINAL)
     Q_PROPERTY(QString displayName MEMBER displayName_ NOTIFY profileChanged FINAL)
     Q_PROPERTY(QString avatarEmoji MEMBER avatarEmoji_ NOTIFY profileChanged FINAL)
-    Q_PROPERTY(QVariantList avatarColors MEMBER avatarColors_ NOTIFY profileChanged FINAL)
-    Q_PROPERTY(QVariantList frameColors MEMBER frameColors_ NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QList<QColor> avatarColors MEMBER avatarColors_ NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QList<QColor> frameColors MEMBER frameColors_ NOTIFY profileChanged FINAL)
     // The opacity of the frame's glow (glow x 0.5); 0 casts none.
     Q_PROPERTY(double frameGlowAlpha MEMBER frameGlowAlpha_ NOTIFY profileChanged FINAL)
 public:
@@ -105,7 +106,7 @@ private:
     std::optional<QString> memberSince_;
     QString displayName_;
     QString avatarEmoji_;
-    QVariantList avatarColors_;
-    QVariantList frameColors_;
+    QList<QColor> avatarColors_;
+    QList<QColor> frameColors_;
     double frameGlowAlpha_ = 0;
 };

@@ -75,14 +75,14 @@ void ProfilePage::setDependencies(std::shared_ptr<ProfileManager> profiles,
 
 QString ProfilePage::avatarEmoji() const { return AvatarCatalog::getAvatar(profile_.avatarId).emoji; }
 
-QVariantList ProfilePage::avatarColors() const {
-    return cosmeticColors(AvatarCatalog::getAvatar(profile_.avatarId).colors);
+QList<QColor> ProfilePage::avatarColors() const {
+    return cosmeticColorList(AvatarCatalog::getAvatar(profile_.avatarId).colors);
 }
 
 bool ProfilePage::hasFrame() const { return AvatarCatalog::getFrame(profile_.frameId).id != QLatin1String("none"); }
 
-QVariantList ProfilePage::frameColors() const {
-    return cosmeticColors(AvatarCatalog::getFrame(profile_.frameId).colors);
+QList<QColor> ProfilePage::frameColors() const {
+    return cosmeticColorList(AvatarCatalog::getFrame(profile_.frameId).colors);
 }
 
 double ProfilePage::frameGlow() const { return AvatarCatalog::getFrame(profile_.frameId).glow; }

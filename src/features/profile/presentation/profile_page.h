@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QColor>
+#include <QList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,10 +23,10 @@ class ProfilePage : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QString displayName READ displayName NOTIFY profileChanged FINAL)
     Q_PROPERTY(QString avatarEmoji READ avatarEmoji NOTIFY profileChanged FINAL)
-    Q_PROPERTY(QVariantList avatarColors READ avatarColors NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QList<QColor> avatarColors READ avatarColors NOTIFY profileChanged FINAL)
     // The level frame of the profile; a cosmetic frame id is no level frame and shows no ring.
     Q_PROPERTY(bool hasFrame READ hasFrame NOTIFY profileChanged FINAL)
-    Q_PROPERTY(QVariantList frameColors READ frameColors NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QList<QColor> frameColors READ frameColors NOTIFY profileChanged FINAL)
     Q_PROPERTY(double frameGlow READ frameGlow NOTIFY profileChanged FINAL)
     Q_PROPERTY(bool figuresLoaded READ figuresLoaded NOTIFY figuresChanged FINAL)
     Q_PROPERTY(int level READ level NOTIFY figuresChanged FINAL)
@@ -52,9 +54,9 @@ public:
 
     QString displayName() const { return profile_.displayName; }
     QString avatarEmoji() const;
-    QVariantList avatarColors() const;
+    QList<QColor> avatarColors() const;
     bool hasFrame() const;
-    QVariantList frameColors() const;
+    QList<QColor> frameColors() const;
     double frameGlow() const;
     bool figuresLoaded() const { return figuresLoaded_; }
     int level() const { return figures_.level; }

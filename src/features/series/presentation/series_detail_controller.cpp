@@ -139,18 +139,16 @@ QString SeriesDetailController::message() const {
     return services_.bloc ? services_.bloc->state().message() : QString();
 }
 
-QVariantMap SeriesDetailController::item() const {
+SeriesDetailItem SeriesDetailController::item() const {
     if (!series_) return {};
     const Series& s = *series_;
-    return {
-        {QStringLiteral("id"), s.id},
-        {QStringLiteral("name"), s.name},
-        {QStringLiteral("coverUrl"), s.coverUrl.value_or(QString())},
-        {QStringLiteral("year"), s.releaseYear ? QString::number(*s.releaseYear) : QString()},
-        {QStringLiteral("rating"), s.rating ? QString::number(*s.rating, 'f', 1) : QString()},
-        {QStringLiteral("genre"), s.genre.value_or(QString())},
-        {QStringLiteral("plot"), s.plot.value_or(QString())},
-    };
+    return {s.id,
+            s.name,
+            s.coverUrl.value_or(QString()),
+            s.releaseYear ? QString::number(*s.releaseYear) : QString(),
+            s.rating ? QString::number(*s.rating, 'f', 1) : QString(),
+            s.genre.value_or(QString()),
+            s.plot.value_or(QString())};
 }
 
 void SeriesDetailController::setShownSeason(qint64 season) {

@@ -27,6 +27,27 @@ class PreferencesStore;
 class SeriesDetailBloc;
 class SeriesDetailState;
 
+// What the series page shows of the series; a figure the provider did not give is empty.
+struct SeriesDetailItem {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT FINAL)
+    Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
+    Q_PROPERTY(QString coverUrl MEMBER coverUrl CONSTANT FINAL)
+    Q_PROPERTY(QString year MEMBER year CONSTANT FINAL)
+    Q_PROPERTY(QString rating MEMBER rating CONSTANT FINAL)
+    Q_PROPERTY(QString genre MEMBER genre CONSTANT FINAL)
+    Q_PROPERTY(QString plot MEMBER plot CONSTANT FINAL)
+public:
+    QString id;
+    QString name;
+    QString coverUrl;
+    QString year;
+    QString rating;
+    QString genre;
+    QString plot;
+    bool operator==(const SeriesDetailItem&) const = default;
+};
+
 // What the series page shows: the series, its seasons in numeric order with their episodes, its TMDB score
 // and cast, and the opening of an episode with its season as the play list. The TMDB answer is dropped
 // when the page has gone or shows another series.
@@ -37,7 +58,7 @@ class SeriesDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString seriesId READ seriesId WRITE setSeriesId NOTIFY seriesIdChanged FINAL)
     Q_PROPERTY(LoadStatus::Value status READ status NOTIFY changed FINAL)
     Q_PROPERTY(QString message READ message NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantMap item READ item NOTIFY changed FINAL)
+    Q_PROPERTY(SeriesDetailItem item READ item NOTIFY changed FINAL)
     Q_PROPERTY(SeasonListModel* seasons READ seasons CONSTANT FINAL)
     // The season whose episodes `episodes` holds; the page sets it from its selected tab.
     Q_PROPERTY(qint64 shownSeason READ shownSeason WRITE setShownSeason NOTIFY shownSeasonChanged FINAL)
@@ -71,7 +92,7 @@ public:
     void setSeriesId(const QString& id);
     LoadStatus::Value status() const;
     QString message() const;
-    QVariantMap item() const;
+    SeriesDetailItem item() const;
     SeasonListModel* seasons() { return &seasons_; }
     qint64 shownSeason() const { return shownSeason_; }
     void setShownSeason(qint64 season);

@@ -41,29 +41,31 @@ Column {
             model: root.picker.regions
             delegate: T.AbstractButton {
                 id: chip
-                required property var modelData
-                objectName: "regionChip_" + modelData.code
+                required property string code
+                required property string chipText
+                required property bool selected
+                objectName: "regionChip_" + code
                 focusPolicy: Qt.StrongFocus
                 checkable: false
                 implicitWidth: label.implicitWidth + 24
                 implicitHeight: 34
-                onClicked: root.picker.toggle(modelData.code)
+                onClicked: root.picker.toggle(chip.code)
                 background: Rectangle {
                     radius: 17
                     color: chip.down ? AppColors.withAlpha(AppColors.primary, 0.3)
-                         : chip.modelData.selected ? AppColors.withAlpha(AppColors.primary, 0.16) : AppColors.surfaceVariant
+                         : chip.selected ? AppColors.withAlpha(AppColors.primary, 0.16) : AppColors.surfaceVariant
                     border.width: 1
-                    border.color: chip.modelData.selected ? AppColors.primary : AppColors.withAlpha(AppColors.textSecondary, 0.3)
+                    border.color: chip.selected ? AppColors.primary : AppColors.withAlpha(AppColors.textSecondary, 0.3)
                 }
                 contentItem: Text {
                     id: label
-                    text: chip.modelData.label
+                    text: chip.chipText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: chip.modelData.selected ? AppColors.primary : AppColors.textSecondary
+                    color: chip.selected ? AppColors.primary : AppColors.textSecondary
                     font.family: AppTextStyles.bodyMedium.family
                     font.pixelSize: 13
-                    font.weight: chip.modelData.selected ? Font.DemiBold : Font.Normal
+                    font.weight: chip.selected ? Font.DemiBold : Font.Normal
                 }
             }
         }

@@ -12,6 +12,7 @@ RegionPicker::RegionPicker(std::shared_ptr<PreferencesStore> preferences, QObjec
     : QObject(parent), preferences_(std::move(preferences)) {
     selected_ = preferences_->getStringList(QString::fromLatin1(kKey)).value_or(QStringList{QStringLiteral("FR")});
     selected_.removeDuplicates();
+    fillRegions();
 }
 
 QString RegionPicker::chipLabel(const QString& code) {
@@ -33,18 +34,16 @@ QString RegionPicker::chipLabel(const QString& code) {
     return code + QString::fromUtf8(" · ") + names.value(code, code);
 }
 
-QVariantList RegionPicker::regions() const {
-    QVariantList list;
-    for (const auto& region : CategorySorter::regionKeywords()) {
-        list.append(QVariantMap{{QStringLiteral("code"), region.code},
-                                {QStringLiteral("label"), chipLabel(region.code)},
-                                {QStringLiteral("selected"), selected_.contains(region.code)}});
-    }
-    return list;
+void RegionPicker::fillRegions() {
+    QList<RegionChoice> rows;
+    for (const auto& region : CategorySorter::regionKeywords())
+        rows.append({region.code, chipLabel(region.code), selected_.contains(region.code)});
+    regions_->setRows(rows);
 }
 
 void RegionPicker::toggle(const QString& code) {
     if (!selected_.removeOne(code)) selected_.append(code);
+    fillRegions();
     emit changed();
     preferences_->setStringList(QString::fromLatin1(kKey), selected_);
 }

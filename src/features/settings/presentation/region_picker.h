@@ -1,28 +1,42 @@
 #pragma once
 
+#include "shared/models/gadget_list_model.h"
+
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
 class PreferencesStore;
 
+// One chip of the picker.
+struct RegionChoice {
+    Q_GADGET
+    Q_PROPERTY(QString code MEMBER code CONSTANT FINAL)
+    Q_PROPERTY(QString chipText MEMBER chipText CONSTANT FINAL)
+    Q_PROPERTY(bool selected MEMBER selected CONSTANT FINAL)
+public:
+    QString code;
+    QString chipText;
+    bool selected = false;
+    bool operator==(const RegionChoice&) const = default;
+};
+
 // The regions whose categories come first, in the order the user chose them. Read once at creation;
 // each tap shows at once and writes the whole list.
 class RegionPicker : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // One entry per region in table order: { code, label, selected }.
-    Q_PROPERTY(QVariantList regions READ regions NOTIFY changed)
+    // One RegionChoice per region in table order.
+    Q_PROPERTY(GadgetListModel* regions READ regions CONSTANT FINAL)
 public:
     static constexpr auto kKey = "preferred_regions";
 
     explicit RegionPicker(QObject* parent = nullptr);
     RegionPicker(std::shared_ptr<PreferencesStore> preferences, QObject* parent = nullptr);
 
-    QVariantList regions() const;
+    GadgetListModel* regions() const { return regions_; }
     const QStringList& selected() const { return selected_; }
     // The chip text: code, a middle dot and the region's own name.
     static QString chipLabel(const QString& code);
@@ -33,6 +47,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void fillRegions();
+
     std::shared_ptr<PreferencesStore> preferences_;
     QStringList selected_;
+    GadgetListModel* regions_ = GadgetListModel::of<RegionChoice>(this);
 };

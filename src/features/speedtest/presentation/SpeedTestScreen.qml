@@ -395,7 +395,7 @@ Rectangle {
 
                 ColumnLayout {
                     objectName: "speedTestHistory"
-                    visible: page.history.length > 0
+                    visible: page.history.count > 0
                     Layout.fillWidth: true
                     Layout.topMargin: 8
                     spacing: 8
@@ -410,6 +410,13 @@ Rectangle {
                     Repeater {
                         model: page.history
                         delegate: Rectangle {
+                            id: historyTile
+                            required property string age
+                            required property int ping
+                            required property string download
+                            required property int jitter
+                            required property int pingRating
+                            required property int jitterRating
                             objectName: "speedTestHistoryTile"
                             Layout.fillWidth: true
                             implicitHeight: 60
@@ -423,7 +430,7 @@ Rectangle {
                                 MaterialIcon { name: "history"; size: 20; color: AppColors.textSecondary }
                                 Text {
                                     Layout.fillWidth: true
-                                    text: modelData.age
+                                    text: historyTile.age
                                     color: AppColors.textPrimary
                                     font.family: AppTextStyles.bodyMedium.family
                                     font.pixelSize: 13
@@ -431,9 +438,9 @@ Rectangle {
                                 }
                                 Repeater {
                                     model: [
-                                        { label: "Ping", value: modelData.ping + " ms", color: screen.ratingColors[modelData.pingRating] },
-                                        { label: "DL", value: modelData.download, color: AppColors.primary },
-                                        { label: "Jitter", value: modelData.jitter + " ms", color: screen.ratingColors[modelData.jitterRating] }
+                                        { label: "Ping", value: historyTile.ping + " ms", color: screen.ratingColors[historyTile.pingRating] },
+                                        { label: "DL", value: historyTile.download, color: AppColors.primary },
+                                        { label: "Jitter", value: historyTile.jitter + " ms", color: screen.ratingColors[historyTile.jitterRating] }
                                     ]
                                     delegate: Column {
                                         Layout.preferredWidth: 58

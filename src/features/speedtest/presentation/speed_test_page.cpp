@@ -24,6 +24,15 @@ QCoro::Task<std::optional<QString>> activeAddressOf(std::shared_ptr<AppDatabase>
 
 QString oneDecimal(double value) { return QString::number(value, 'f', 1); }
 
+SpeedTestFigures figuresOf(const SpeedTestResult& r, const QString& age) {
+    return {age,
+            r.ping,
+            oneDecimal(r.downloadMbps),
+            r.jitter,
+            int(SpeedTestPage::pingRating(r.ping)),
+            int(SpeedTestPage::jitterRating(r.jitter))};
+}
+
 } // namespace
 
 // The page's awaited work: each takes what it needs as parameters and checks after every wait that the
@@ -93,7 +102,11 @@ public:
     }
 };
 
-SpeedTestPage::SpeedTestPage(QObject* parent) : QObject(parent) {}
+SpeedTestPage::SpeedTestPage(QObject* parent) : QObject(parent) {
+    // The ages are read against the clock at every change, as the figures are; connected first, so the rows
+    // are new before anyone else hears of the change.
+    connect(this, &SpeedTestPage::changed, this, &SpeedTestPage::fillHistoryRows);
+}
 
 SpeedTestPage::~SpeedTestPage() = default;
 
@@ -129,28 +142,9 @@ bool SpeedTestPage::failed() const {
     return services_->service->phase() == SpeedTestPhase::done && last && !measured(*last);
 }
 
-QVariantMap SpeedTestPage::result() const {
+SpeedTestFigures SpeedTestPage::result() const {
     if (!hasResult()) return {};
-    const SpeedTestResult& r = *services_->service->lastResult();
-    return {{QStringLiteral("ping"), r.ping},
-            {QStringLiteral("download"), oneDecimal(r.downloadMbps)},
-            {QStringLiteral("jitter"), r.jitter},
-            {QStringLiteral("pingRating"), int(pingRating(r.ping))},
-            {QStringLiteral("jitterRating"), int(jitterRating(r.jitter))}};
-}
-
-QVariantList SpeedTestPage::history() const {
-    QVariantList out;
-    const QDateTime now = services_ && services_->clock ? services_->clock->now() : QDateTime::currentDateTime();
-    for (const SpeedTestResult& r : history_) {
-        out << QVariantMap{{QStringLiteral("age"), ageText(r.timestamp, now, *S::of())},
-                           {QStringLiteral("ping"), r.ping},
-                           {QStringLiteral("download"), oneDecimal(r.downloadMbps)},
-                           {QStringLiteral("jitter"), r.jitter},
-                           {QStringLiteral("pingRating"), int(pingRating(r.ping))},
-                           {QStringLiteral("jitterRating"), int(jitterRating(r.jitter))}};
-    }
-    return out;
+    return figuresOf(*services_->service->lastResult(), {});
 }
 
 void SpeedTestPage::open() {
@@ -214,6 +208,13 @@ void SpeedTestPage::onServiceChanged() {
         lastNeedleMs_.reset();
     }
     emit changed();
+}
+
+void SpeedTestPage::fillHistoryRows() {
+    const QDateTime now = services_ && services_->clock ? services_->clock->now() : QDateTime::currentDateTime();
+    QList<SpeedTestFigures> rows;
+    for (const SpeedTestResult& r : history_) rows.append(figuresOf(r, ageText(r.timestamp, now, *S::of())));
+    historyRows_->setRows(rows);
 }
 
 void SpeedTestPage::reloadHistory() {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/services/speed_test_result.h"
+#include "shared/models/gadget_list_model.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
@@ -19,6 +19,27 @@ class Clock;
 class PreferencesStore;
 class S;
 class SpeedTestService;
+
+// What the screen shows of one measured run; the ratings are SpeedTestPage::Rating values.
+struct SpeedTestFigures {
+    Q_GADGET
+    // How long ago the run was, for a run of the history.
+    Q_PROPERTY(QString age MEMBER age CONSTANT FINAL)
+    Q_PROPERTY(int ping MEMBER ping CONSTANT FINAL)
+    // Mbps, one decimal.
+    Q_PROPERTY(QString download MEMBER download CONSTANT FINAL)
+    Q_PROPERTY(int jitter MEMBER jitter CONSTANT FINAL)
+    Q_PROPERTY(int pingRating MEMBER pingRating CONSTANT FINAL)
+    Q_PROPERTY(int jitterRating MEMBER jitterRating CONSTANT FINAL)
+public:
+    QString age;
+    int ping = 0;
+    QString download;
+    int jitter = 0;
+    int pingRating = 0;
+    int jitterRating = 0;
+    bool operator==(const SpeedTestFigures&) const = default;
+};
 
 // The speed-test screen's state and its rules: it starts and cancels runs of the shared service, keeps
 // the last five results in the preferences and tells the screen where the needle goes. The service
@@ -34,8 +55,10 @@ class SpeedTestPage : public QObject {
     Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
-    Q_PROPERTY(QVariantMap result READ result NOTIFY changed)
-    Q_PROPERTY(QVariantList history READ history NOTIFY changed)
+    // The last run's figures while `hasResult`.
+    Q_PROPERTY(SpeedTestFigures result READ result NOTIFY changed FINAL)
+    // The kept runs, newest first.
+    Q_PROPERTY(GadgetListModel* history READ history CONSTANT FINAL)
 public:
     // How a ping or jitter figure reads; the screen picks the colour.
     enum class Rating { unmeasured, good, middle, bad };
@@ -68,8 +91,8 @@ public:
     bool hasResult() const;
     // The last run finished without measuring one of its figures (the server did not answer).
     bool failed() const;
-    QVariantMap result() const;
-    QVariantList history() const;
+    SpeedTestFigures result() const;
+    GadgetListModel* history() const { return historyRows_; }
     const QList<SpeedTestResult>& historyResults() const { return history_; }
 
     // Opening: listens to the service, reads the history and the server address.
@@ -101,6 +124,7 @@ private:
     friend class SpeedTestPageTasks;
     void onServiceChanged();
     void reloadHistory();
+    void fillHistoryRows();
 
     std::shared_ptr<Services> services_;
     bool opened_ = false;
@@ -113,4 +137,5 @@ private:
     QString infoText_;
     QString serverAddress_;
     QList<SpeedTestResult> history_;
+    GadgetListModel* historyRows_ = GadgetListModel::of<SpeedTestFigures>(this);
 };

@@ -88,13 +88,15 @@ Rectangle {
             Repeater {
                 model: calendarData.cells
                 Rectangle {
-                    required property var modelData
-                    x: 22 + modelData.column * (calendar.cell + 2)
-                    y: 18 + modelData.row * (calendar.cell + 2)
+                    required property int column
+                    required property int row
+                    required property int step
+                    x: 22 + column * (calendar.cell + 2)
+                    y: 18 + row * (calendar.cell + 2)
                     width: calendar.cell
                     height: calendar.cell
                     radius: calendar.cell / 4
-                    color: calendar.stepColor(modelData.step)
+                    color: calendar.stepColor(step)
                 }
             }
         }

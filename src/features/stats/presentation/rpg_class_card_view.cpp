@@ -11,7 +11,7 @@ namespace {
 
 QString glyph(char32_t codePoint) { return QString::fromUcs4(&codePoint, 1); }
 
-QVariantList colours(const std::array<QRgb, 2>& gradient) {
+QList<QColor> colours(const std::array<QRgb, 2>& gradient) {
     return {QColor::fromRgba(gradient[0]), QColor::fromRgba(gradient[1])};
 }
 
@@ -87,13 +87,7 @@ void RpgClassCardView::rebuild() {
         const RpgClassData& data = RpgClassRegistry::get(rpgClass);
         const int percent = std::clamp(int(std::round(share * 100)), 1, 100);
         const QString name = resolveRpgClassName(*s, data.nameKey);
-        distribution_.append(QVariantMap{
-            {QStringLiteral("name"), name},
-            {QStringLiteral("color"), QColor::fromRgba(data.color)},
-            {QStringLiteral("gradient"), colours(data.gradient)},
-            {QStringLiteral("percent"), percent},
-            {QStringLiteral("label"), name + u' ' + QString::number(percent) + u'%'},
-            {QStringLiteral("primary"), rpgClass == result_.primaryClass},
-        });
+        distribution_.append({name, QColor::fromRgba(data.color), colours(data.gradient), percent,
+                              name + u' ' + QString::number(percent) + u'%', rpgClass == result_.primaryClass});
     }
 }

@@ -134,6 +134,11 @@ void ViewingCalendarModel::load() {
         max_ = std::max(max_, m);
     }
     loading_ = false;
+    QList<CalendarCell> cells;
+    for (int n = ViewingCalendarLayout::kDays - 1; n >= 0; --n)
+        cells.append({ViewingCalendarLayout::column(today_, n), ViewingCalendarLayout::row(today_, n),
+                      ViewingCalendarLayout::colorStep(minutes_[n], max_)});
+    cells_->setRows(cells);
     Q_EMIT changed();
 }
 
@@ -147,21 +152,11 @@ QString ViewingCalendarModel::badge() const {
     return ViewingCalendarLayout::badge(days, total);
 }
 
-QVariantList ViewingCalendarModel::cells() const {
-    QVariantList out;
-    if (loading_) return out;
-    for (int n = ViewingCalendarLayout::kDays - 1; n >= 0; --n)
-        out << QVariantMap{{"column", ViewingCalendarLayout::column(today_, n)},
-                           {"row", ViewingCalendarLayout::row(today_, n)},
-                           {"step", ViewingCalendarLayout::colorStep(minutes_[n], max_)}};
-    return out;
-}
-
-QVariantList ViewingCalendarModel::monthLabels() const {
-    QVariantList out;
+QList<CalendarMonthLabel> ViewingCalendarModel::monthLabels() const {
+    QList<CalendarMonthLabel> out;
     if (loading_) return out;
     for (const auto& l : ViewingCalendarLayout::monthLabels(today_, S::of()->localeName()))
-        out << QVariantMap{{"text", l.text}, {"column", l.column}};
+        out.append({l.text, l.column});
     return out;
 }
 

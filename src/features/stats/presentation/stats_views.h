@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/models/gadget_list_model.h"
 #include "stats_format.h"
 
 #include <QDate>
@@ -12,6 +13,30 @@
 
 class Clock;
 class PreferencesStore;
+
+// One day of the calendar: its week column, its weekday row and its colour step.
+struct CalendarCell {
+    Q_GADGET
+    Q_PROPERTY(int column MEMBER column CONSTANT FINAL)
+    Q_PROPERTY(int row MEMBER row CONSTANT FINAL)
+    Q_PROPERTY(int step MEMBER step CONSTANT FINAL)
+public:
+    int column = 0;
+    int row = 0;
+    int step = 0;
+    bool operator==(const CalendarCell&) const = default;
+};
+
+// A month name over the week column where the month starts.
+struct CalendarMonthLabel {
+    Q_GADGET
+    Q_PROPERTY(QString text MEMBER text CONSTANT FINAL)
+    Q_PROPERTY(int column MEMBER column CONSTANT FINAL)
+public:
+    QString text;
+    int column = 0;
+    bool operator==(const CalendarMonthLabel&) const = default;
+};
 
 // The statistics tabs' figures and texts for the QML views, which only draw them.
 class StatsFormatter : public QObject {
@@ -57,8 +82,9 @@ class ViewingCalendarModel : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
     Q_PROPERTY(QString badge READ badge NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantList cells READ cells NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantList monthLabels READ monthLabels NOTIFY changed FINAL)
+    // One per day, oldest first; none while loading.
+    Q_PROPERTY(GadgetListModel* cells READ cells CONSTANT FINAL)
+    Q_PROPERTY(QList<CalendarMonthLabel> monthLabels READ monthLabels NOTIFY changed FINAL)
 public:
     using QObject::QObject;
     void setDependencies(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<Clock> clock);
@@ -66,9 +92,8 @@ public:
 
     bool loading() const { return loading_; }
     QString badge() const;
-    // One per day, oldest first: {column, row, step}.
-    QVariantList cells() const;
-    QVariantList monthLabels() const;
+    GadgetListModel* cells() const { return cells_; }
+    QList<CalendarMonthLabel> monthLabels() const;
     Q_INVOKABLE static double cellSize(double width);
     Q_INVOKABLE static double stepAlpha(int step);
 
@@ -87,4 +112,5 @@ private:
     QList<qint64> minutes_; // index = days ago
     qint64 max_ = 1;
     bool loading_ = true;
+    GadgetListModel* cells_ = GadgetListModel::of<CalendarCell>(this);
 };

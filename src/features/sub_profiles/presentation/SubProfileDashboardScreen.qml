@@ -20,6 +20,36 @@ Rectangle {
         return type
     }
 
+    // A viewer filter chip; the first one, for everybody, has the id -1.
+    component FilterChip: T.AbstractButton {
+        id: chip
+        property var chipId
+        property string chipLabel
+        property bool chipSelected
+        objectName: "chip_" + chipId
+        width: chipText.implicitWidth + 28
+        height: 34
+        y: 2
+        focusPolicy: Qt.StrongFocus
+        onClicked: controller.filter = chip.chipId
+        background: Rectangle {
+            radius: 17
+            color: chip.chipSelected ? AppColors.primary : AppColors.surface
+            opacity: chip.down ? 0.7 : 1
+        }
+        contentItem: Text {
+            font.family: AppTextStyles.bodyMedium.family
+            id: chipText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: chip.chipLabel
+            textFormat: Text.PlainText
+            color: chip.chipSelected ? "white" : AppColors.textSecondary
+            font.pixelSize: 13
+            font.weight: chip.chipSelected ? Font.DemiBold : Font.Normal
+        }
+    }
+
     SubProfileDashboardController { id: controller }
 
     ColumnLayout {
@@ -152,12 +182,15 @@ Rectangle {
                     model: controller.cards
                     delegate: Rectangle {
                         id: card
-                        required property var modelData
+                        required property string name
+                        required property bool isChild
+                        required property string time
+                        required property int count
                         width: 150
                         height: 100
                         radius: 12
                         color: AppColors.surface
-                        border.width: modelData.isChild ? 1.5 : 0
+                        border.width: isChild ? 1.5 : 0
                         border.color: Qt.rgba(1, 0.6, 0, 0.5)
                         Column {
                             anchors.fill: parent
@@ -167,15 +200,15 @@ Rectangle {
                                 width: parent.width
                                 spacing: 4
                                 MaterialIcon {
-                                    visible: card.modelData.isChild
+                                    visible: card.isChild
                                     name: "child_care"
                                     size: 16
                                     color: "orange"
                                 }
                                 Text {
                                     font.family: AppTextStyles.bodyMedium.family
-                                    width: parent.width - (card.modelData.isChild ? 20 : 0)
-                                    text: card.modelData.name
+                                    width: parent.width - (card.isChild ? 20 : 0)
+                                    text: card.name
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
@@ -187,14 +220,14 @@ Rectangle {
                             Text {
                                 font.family: AppTextStyles.bodyMedium.family
                                 objectName: "viewerTime"
-                                text: card.modelData.time
+                                text: card.time
                                 color: "#4A9EFF"
                                 font.pixelSize: 18
                                 font.bold: true
                             }
                             Text {
                                 font.family: AppTextStyles.bodyMedium.family
-                                text: S.contentCount(card.modelData.count)
+                                text: S.contentCount(card.count)
                                 color: AppColors.textSecondary
                                 font.pixelSize: 12
                             }
@@ -213,32 +246,18 @@ Rectangle {
                     rightMargin: 16
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: [{ id: -1, label: S.filterAll, selected: controller.filter === -1 }].concat(controller.chips)
-                    delegate: T.AbstractButton {
-                        id: chip
-                        required property var modelData
-                        objectName: "chip_" + modelData.id
-                        width: chipText.implicitWidth + 28
-                        height: 34
-                        y: 2
-                        focusPolicy: Qt.StrongFocus
-                        onClicked: controller.filter = chip.modelData.id
-                        background: Rectangle {
-                            radius: 17
-                            color: chip.modelData.selected ? AppColors.primary : AppColors.surface
-                            opacity: chip.down ? 0.7 : 1
-                        }
-                        contentItem: Text {
-                            font.family: AppTextStyles.bodyMedium.family
-                            id: chipText
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            text: chip.modelData.label
-                            textFormat: Text.PlainText
-                            color: chip.modelData.selected ? "white" : AppColors.textSecondary
-                            font.pixelSize: 13
-                            font.weight: chip.modelData.selected ? Font.DemiBold : Font.Normal
-                        }
+                    header: Row {
+                        FilterChip { chipId: -1; chipLabel: S.filterAll; chipSelected: controller.filter === -1 }
+                        Item { width: 8; height: 1 }
+                    }
+                    model: controller.chips
+                    delegate: FilterChip {
+                        required property var subProfileId
+                        required property string label
+                        required property bool selected
+                        chipId: subProfileId
+                        chipLabel: label
+                        chipSelected: selected
                     }
                 }
 
@@ -258,13 +277,20 @@ Rectangle {
 
             delegate: Rectangle {
                 id: row
-                required property var modelData
+                required property string title
+                required property string cover
+                required property string icon
+                required property string contentType
+                required property string viewerName
+                required property bool isChild
+                required property string when
+                required property string duration
                 x: 16
                 width: list.width - 32
                 height: 64
                 radius: 12
                 color: AppColors.surface
-                border.width: modelData.isChild ? 1 : 0
+                border.width: isChild ? 1 : 0
                 border.color: Qt.rgba(1, 0.6, 0, 0.3)
                 RowLayout {
                     anchors.fill: parent
@@ -276,21 +302,21 @@ Rectangle {
                         Layout.preferredHeight: 44
                         CachedImage {
                             anchors.fill: parent
-                            visible: row.modelData.cover !== ""
-                            address: row.modelData.cover
+                            visible: row.cover !== ""
+                            address: row.cover
                             boxWidth: 44
                             boxHeight: 44
                             radius: 8
                         }
                         Rectangle {
                             anchors.fill: parent
-                            visible: row.modelData.cover === ""
+                            visible: row.cover === ""
                             radius: 8
                             color: AppColors.surfaceVariant
                             MaterialIcon {
                                 objectName: "historyIcon"
                                 anchors.centerIn: parent
-                                name: row.modelData.icon
+                                name: row.icon
                                 color: AppColors.textSecondary
                             }
                         }
@@ -301,7 +327,7 @@ Rectangle {
                         Text {
                             font.family: AppTextStyles.bodyMedium.family
                             width: parent.width
-                            text: row.modelData.title
+                            text: row.title
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -313,16 +339,16 @@ Rectangle {
                             width: parent.width
                             spacing: 4
                             MaterialIcon {
-                                visible: row.modelData.isChild
+                                visible: row.isChild
                                 name: "child_care"
                                 size: 14
                                 color: "orange"
                             }
                             Text {
                                 font.family: AppTextStyles.bodyMedium.family
-                                width: parent.width - (row.modelData.isChild ? 18 : 0)
-                                text: row.modelData.viewerName + " · " + screen.typeLabel(row.modelData.contentType)
-                                      + " · " + row.modelData.when
+                                width: parent.width - (row.isChild ? 18 : 0)
+                                text: row.viewerName + " · " + screen.typeLabel(row.contentType)
+                                      + " · " + row.when
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: AppColors.textSecondary
@@ -333,8 +359,8 @@ Rectangle {
                     Text {
                         font.family: AppTextStyles.bodyMedium.family
                         objectName: "historyDuration"
-                        visible: row.modelData.duration !== ""
-                        text: row.modelData.duration
+                        visible: row.duration !== ""
+                        text: row.duration
                         color: "#4A9EFF"
                         font.pixelSize: 13
                         font.weight: Font.DemiBold

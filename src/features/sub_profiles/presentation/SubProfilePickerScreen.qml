@@ -123,7 +123,7 @@ Rectangle {
                     Flow {
                         id: tiles
                         objectName: "pickerTiles"
-                        readonly property int tileCount: controller.profiles.length + (controller.showAddTile ? 1 : 0)
+                        readonly property int tileCount: controller.profiles.count + (controller.showAddTile ? 1 : 0)
                         readonly property int perRow: Math.max(1, Math.floor((grid.width + 24) / 124))
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: Math.min(tileCount, perRow) * 124 - 24
@@ -184,12 +184,17 @@ Rectangle {
         id: profileTile
         FocusableCard {
             id: tile
-            required property var modelData
-            objectName: "pickerTile_" + modelData.id
+            required property var subProfileId
+            required property string name
+            required property bool isChild
+            required property bool isActive
+            required property color accent
+            required property var avatar
+            objectName: "pickerTile_" + subProfileId
             width: 100
             height: tileColumn.implicitHeight
             radius: 16
-            onActivated: controller.choose(tile.modelData.id)
+            onActivated: controller.choose(tile.subProfileId)
 
             Column {
                 id: tileColumn
@@ -204,14 +209,14 @@ Rectangle {
                         anchors.fill: parent
                         size: 80
                         emojiSize: 36
-                        emoji: tile.modelData.avatar.emoji
-                        colors: tile.modelData.avatar.colors
-                        ringWidth: tile.modelData.isActive ? 3 : 0
-                        ringColor: tile.modelData.accent
+                        emoji: tile.avatar.emoji
+                        colors: tile.avatar.colors
+                        ringWidth: tile.isActive ? 3 : 0
+                        ringColor: tile.accent
                     }
                     Rectangle {
                         objectName: "tileChildBadge"
-                        visible: tile.modelData.isChild
+                        visible: tile.isChild
                         width: 24
                         height: 24
                         radius: 12
@@ -235,7 +240,7 @@ Rectangle {
                         contentItem: Item {
                             MaterialIcon { anchors.centerIn: parent; name: "more_horiz"; size: 18; color: AppColors.textPrimary }
                         }
-                        onClicked: tileMenu.openFor(tile.modelData)
+                        onClicked: tileMenu.openFor({ id: tile.subProfileId, name: tile.name, accent: tile.accent, avatar: tile.avatar })
                     }
                 }
                 Text {
@@ -244,11 +249,11 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    text: tile.modelData.name
+                    text: tile.name
                     textFormat: Text.PlainText
                     font.family: AppTextStyles.bodyMedium.family
                     font.pixelSize: 14
-                    font.weight: tile.modelData.isActive ? Font.DemiBold : Font.Normal
+                    font.weight: tile.isActive ? Font.DemiBold : Font.Normal
                     color: AppColors.textPrimary
                 }
             }

@@ -54,6 +54,7 @@ void SubProfileDashboardController::componentComplete() {
 
 void SubProfileDashboardController::refresh() {
     loading_ = true;
+    fillRows();
     emit changed();
     load();
 }
@@ -65,6 +66,7 @@ QCoro::Task<> SubProfileDashboardController::load() {
     const auto& active = service_ ? service_->activeSubProfile() : std::nullopt;
     if (!active || !database) {
         loading_ = false;
+        fillRows();
         emit changed();
         co_return;
     }
@@ -82,6 +84,7 @@ QCoro::Task<> SubProfileDashboardController::load() {
         if (!*alive || generation != generation_) co_return;
     }
     loading_ = false;
+    fillRows();
     emit changed();
 }
 
@@ -97,32 +100,10 @@ qint64 SubProfileDashboardController::familyCount() const {
     return total;
 }
 
-QVariantList SubProfileDashboardController::cards() const {
-    QVariantList out;
-    for (const auto& p : data_->subProfiles) {
-        const SubProfileStats s = data_->stats.value(p.id);
-        out.append(QVariantMap{{QStringLiteral("id"), p.id},
-                               {QStringLiteral("name"), p.name},
-                               {QStringLiteral("isChild"), p.isChild},
-                               {QStringLiteral("time"), formatDuration(s.totalSeconds)},
-                               {QStringLiteral("count"), s.itemCount}});
-    }
-    return out;
-}
-
-QVariantList SubProfileDashboardController::chips() const {
-    QVariantList out;
-    for (const auto& p : data_->subProfiles) {
-        out.append(QVariantMap{{QStringLiteral("id"), p.id},
-                               {QStringLiteral("label"), p.isChild ? p.name + QStringLiteral(" 👶") : p.name},
-                               {QStringLiteral("selected"), p.id == filter_}});
-    }
-    return out;
-}
-
 void SubProfileDashboardController::setFilter(qint64 id) {
     if (id == filter_) return;
     filter_ = id;
+    fillRows();
     emit changed();
 }
 
@@ -140,22 +121,24 @@ bool SubProfileDashboardController::isChildId(qint64 subProfileId) const {
 
 QString SubProfileDashboardController::filterName() const { return filter_ == kNoFilter ? QString() : nameOf(filter_); }
 
-QVariantList SubProfileDashboardController::history() const {
-    QVariantList out;
+void SubProfileDashboardController::fillRows() {
+    QList<SubProfileCard> cards;
+    QList<SubProfileChip> chips;
+    for (const auto& p : data_->subProfiles) {
+        const SubProfileStats s = data_->stats.value(p.id);
+        cards.append({p.id, p.name, p.isChild, formatDuration(s.totalSeconds), s.itemCount});
+        chips.append({p.id, p.isChild ? p.name + QStringLiteral(" 👶") : p.name, p.id == filter_});
+    }
+    QList<SubProfileHistoryRow> history;
     const QLocale c = QLocale::c();
     for (const auto& h : data_->history) {
         if (filter_ != kNoFilter && h.subProfileId != filter_) continue;
-        const QString cover = h.contentCover.value_or(QString());
-        out.append(QVariantMap{
-            {QStringLiteral("title"), h.contentName.isEmpty() ? h.contentId : h.contentName},
-            {QStringLiteral("cover"), cover},
-            {QStringLiteral("icon"), iconFor(h.contentType)},
-            {QStringLiteral("contentType"), h.contentType},
-            {QStringLiteral("viewerName"), nameOf(h.subProfileId)},
-            {QStringLiteral("isChild"), isChildId(h.subProfileId)},
-            {QStringLiteral("when"), c.toString(h.lastWatched.toLocalTime(), QStringLiteral("dd/MM 'à' HH:mm"))},
-            {QStringLiteral("duration"),
-             h.totalWatchedSeconds > 0 ? formatDuration(h.totalWatchedSeconds) : QString()}});
+        history.append({h.contentName.isEmpty() ? h.contentId : h.contentName, h.contentCover.value_or(QString()),
+                        iconFor(h.contentType), h.contentType, nameOf(h.subProfileId), isChildId(h.subProfileId),
+                        c.toString(h.lastWatched.toLocalTime(), QStringLiteral("dd/MM 'à' HH:mm")),
+                        h.totalWatchedSeconds > 0 ? formatDuration(h.totalWatchedSeconds) : QString()});
     }
-    return out;
+    cards_->setRows(cards);
+    chips_->setRows(chips);
+    history_->setRows(history);
 }

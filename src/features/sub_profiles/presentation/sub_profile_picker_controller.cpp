@@ -22,13 +22,13 @@ SubProfilePickerController::Status statusOf(SubProfileState::Kind kind) {
     return SubProfilePickerController::Initial;
 }
 
-QVariantMap tileOf(const SubProfile& p) {
-    return {{QStringLiteral("id"), p.id},
-            {QStringLiteral("name"), p.name},
-            {QStringLiteral("isChild"), p.isChild},
-            {QStringLiteral("isActive"), p.isActive},
-            {QStringLiteral("accent"), QColor::fromRgba(p.accentColorValue.value_or(SubProfile::kDefaultAccent))},
-            {QStringLiteral("avatar"), AvatarView::of(p.avatarId)}};
+SubProfileTile tileOf(const SubProfile& p) {
+    return {p.id,
+            p.name,
+            p.isChild,
+            p.isActive,
+            QColor::fromRgba(p.accentColorValue.value_or(SubProfile::kDefaultAccent)),
+            AvatarView::of(p.avatarId)};
 }
 
 } // namespace
@@ -103,8 +103,9 @@ void SubProfilePickerController::onState(const SubProfileState& state) {
     if (state.kind() == SubProfileState::Kind::loaded) {
         // The tiles are made anew from each list, their marks unset.
         loaded_ = state.profiles();
-        tiles_.clear();
-        for (const auto& p : loaded_) tiles_.append(tileOf(p));
+        QList<SubProfileTile> tiles;
+        for (const auto& p : loaded_) tiles.append(tileOf(p));
+        tiles_->setRows(tiles);
         tapped_.clear();
     }
     emit stateChanged();

@@ -1,17 +1,38 @@
 #pragma once
 
 #include "core/sub_profile/sub_profile.h"
+#include "shared/models/gadget_list_model.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QSet>
-#include <QVariantList>
+#include <QColor>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
 class SubProfileBloc;
 class SubProfileState;
+
+// One viewer's tile; the avatar is an AvatarView map.
+struct SubProfileTile {
+    Q_GADGET
+    Q_PROPERTY(qint64 subProfileId MEMBER subProfileId CONSTANT FINAL)
+    Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
+    Q_PROPERTY(bool isChild MEMBER isChild CONSTANT FINAL)
+    Q_PROPERTY(bool isActive MEMBER isActive CONSTANT FINAL)
+    Q_PROPERTY(QColor accent MEMBER accent CONSTANT FINAL)
+    Q_PROPERTY(QVariantMap avatar MEMBER avatar CONSTANT FINAL)
+public:
+    qint64 subProfileId = 0;
+    QString name;
+    bool isChild = false;
+    bool isActive = false;
+    QColor accent;
+    QVariantMap avatar;
+    bool operator==(const SubProfileTile&) const = default;
+};
 
 // The who-is-watching page's side of its controller: the tiles of the last loaded list, the add
 // tile's rule, one switch per tile however often it is tapped, and the page to open next.
@@ -22,8 +43,8 @@ class SubProfilePickerController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(qint64 profileId READ profileId WRITE setProfileId NOTIFY profileIdChanged)
     Q_PROPERTY(Status status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
-    // One map per sub-profile, oldest first: id, name, isChild, isActive, accent, avatar (see AvatarView).
-    Q_PROPERTY(QVariantList profiles READ profiles NOTIFY stateChanged)
+    // One tile per sub-profile, oldest first.
+    Q_PROPERTY(GadgetListModel* profiles READ profiles CONSTANT FINAL)
     Q_PROPERTY(bool showAddTile READ showAddTile NOTIFY stateChanged)
 public:
     // The controller's state, one for one: after a switch the page waits for the next one to open.
@@ -44,7 +65,7 @@ public:
     void setProfileId(qint64 id);
     Status status() const;
     QString errorMessage() const;
-    QVariantList profiles() const { return tiles_; }
+    GadgetListModel* profiles() const { return tiles_; }
     bool showAddTile() const;
 
     // Loads the list, or, without a signed-in provider profile (id 0), sends the page to sign-in.
@@ -72,6 +93,6 @@ private:
     qint64 profileId_ = 0;
     bool started_ = false;
     QList<SubProfile> loaded_;
-    QVariantList tiles_;
+    GadgetListModel* tiles_ = GadgetListModel::of<SubProfileTile>(this);
     QSet<qint64> tapped_;
 };

@@ -127,21 +127,19 @@ LoadStatus::Value VodDetailController::status() const {
 
 QString VodDetailController::message() const { return services_.bloc ? services_.bloc->state().message() : QString(); }
 
-QVariantMap VodDetailController::item() const {
+VodDetailItem VodDetailController::item() const {
     if (!movie_) return {};
     const VodItem& m = *movie_;
-    return {
-        {QStringLiteral("id"), m.id},
-        {QStringLiteral("name"), m.name},
-        {QStringLiteral("coverUrl"), m.coverUrl.value_or(QString())},
-        {QStringLiteral("year"), m.releaseYear ? QString::number(*m.releaseYear) : QString()},
-        {QStringLiteral("duration"), m.durationSecs ? DetailRules::formatDuration(*m.durationSecs) : QString()},
-        {QStringLiteral("rating"), m.rating ? QString::number(*m.rating, 'f', 1) : QString()},
-        {QStringLiteral("genre"), m.genre.value_or(QString())},
-        {QStringLiteral("plot"), m.plot.value_or(QString())},
-        {QStringLiteral("director"), m.director.value_or(QString())},
-        {QStringLiteral("cast"), m.cast.value_or(QString())},
-    };
+    return {m.id,
+            m.name,
+            m.coverUrl.value_or(QString()),
+            m.releaseYear ? QString::number(*m.releaseYear) : QString(),
+            m.durationSecs ? DetailRules::formatDuration(*m.durationSecs) : QString(),
+            m.rating ? QString::number(*m.rating, 'f', 1) : QString(),
+            m.genre.value_or(QString()),
+            m.plot.value_or(QString()),
+            m.director.value_or(QString()),
+            m.cast.value_or(QString())};
 }
 
 QString VodDetailController::tmdbScore() const { return DetailRules::tmdbScore(tmdb_); }

@@ -22,6 +22,33 @@
 class VodDetailBloc;
 class VodDetailState;
 
+// What the movie page shows of the movie; a figure the provider did not give is empty.
+struct VodDetailItem {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT FINAL)
+    Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
+    Q_PROPERTY(QString coverUrl MEMBER coverUrl CONSTANT FINAL)
+    Q_PROPERTY(QString year MEMBER year CONSTANT FINAL)
+    Q_PROPERTY(QString duration MEMBER duration CONSTANT FINAL)
+    Q_PROPERTY(QString rating MEMBER rating CONSTANT FINAL)
+    Q_PROPERTY(QString genre MEMBER genre CONSTANT FINAL)
+    Q_PROPERTY(QString plot MEMBER plot CONSTANT FINAL)
+    Q_PROPERTY(QString director MEMBER director CONSTANT FINAL)
+    Q_PROPERTY(QString cast MEMBER cast CONSTANT FINAL)
+public:
+    QString id;
+    QString name;
+    QString coverUrl;
+    QString year;
+    QString duration;
+    QString rating;
+    QString genre;
+    QString plot;
+    QString director;
+    QString cast;
+    bool operator==(const VodDetailItem&) const = default;
+};
+
 // What the movie page shows: its loading state, the movie, its TMDB score and cast, and the play rule.
 // The TMDB answer is dropped when the page has gone or shows another movie.
 class VodDetailController : public QObject, public QQmlParserStatus {
@@ -31,7 +58,7 @@ class VodDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString vodId READ vodId WRITE setVodId NOTIFY vodIdChanged FINAL)
     Q_PROPERTY(LoadStatus::Value status READ status NOTIFY changed FINAL)
     Q_PROPERTY(QString message READ message NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantMap item READ item NOTIFY changed FINAL)
+    Q_PROPERTY(VodDetailItem item READ item NOTIFY changed FINAL)
     Q_PROPERTY(QString tmdbScore READ tmdbScore NOTIFY tmdbChanged FINAL)
     Q_PROPERTY(QString tmdbVotes READ tmdbVotes NOTIFY tmdbChanged FINAL)
     Q_PROPERTY(CastListModel* cast READ cast CONSTANT FINAL)
@@ -56,7 +83,7 @@ public:
     void setVodId(const QString& id);
     LoadStatus::Value status() const;
     QString message() const;
-    QVariantMap item() const;
+    VodDetailItem item() const;
     QString tmdbScore() const;
     QString tmdbVotes() const;
     bool showsTmdbCredit() const;
