@@ -3,6 +3,7 @@
 #include "gallery_view.h"
 #include "../features/vod/fake_catalogue_repository.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
@@ -25,8 +26,8 @@ template <class Twin>
 void shootCatalogue(const QString& route) {
     GalleryApp app;
     auto database = serviceLocator().get<AppDatabase>();
-    const qint64 demo =
-        runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 demo = runTask(database->providerProfiles().insertProfile(
+        ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     app.prefs->setInt("active_profile_id", int(demo));
 
     enum class Source { demo, loading, failing, empty } source = Source::demo;

@@ -5,6 +5,7 @@
 #include "features/vod/presentation/vod_detail_bloc.h"
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/demo/demo_data.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -67,9 +68,9 @@ TEST(DetailGallery, MovieSeriesAndPersonPages) {
     GalleryApp app;
     BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
     auto db = serviceLocator().get<AppDatabase>();
-    const qint64 demoId = runTask(db->insertProfile(ProfilesCompanion::insert(
+    const qint64 demoId = runTask(db->providerProfiles().insertProfile(ProfilesCompanion::insert(
         "Mode Démo", DemoData::kProfileAddress, "demo", ActiveProfileProvider::kSecuredMarker)));
-    runTask(db->setActiveProfile(demoId));
+    runTask(db->providerProfiles().setActiveProfile(demoId));
     app.prefs->setInt("active_profile_id", int(demoId));
     app.auth->setState(AuthStatus::authenticated, 1);
     // The pages take their controllers from the container; the program's start registers them.

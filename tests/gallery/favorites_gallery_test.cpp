@@ -1,6 +1,9 @@
 #include "gallery_view.h"
 #include "features/favorites/presentation/favorites_bloc.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
@@ -31,7 +34,7 @@ void seed(AppDatabase& db, PreferencesStore& prefs) {
         row.isFavorite = true;
         channels << row;
     }
-    runTask(db.upsertChannels(channels));
+    runTask(db.live().upsertChannels(channels));
     QList<VodItemsCompanion> movies;
     const std::pair<const char*, std::optional<double>> films[] = {
         {"Le Grand Voyage", 7.4},
@@ -49,7 +52,7 @@ void seed(AppDatabase& db, PreferencesStore& prefs) {
         row.isFavorite = true;
         movies << row;
     }
-    runTask(db.upsertVodItems(movies));
+    runTask(db.catalogue().upsertVodItems(movies));
     QList<SeriesItemsCompanion> series;
     const std::pair<const char*, std::optional<double>> shows[] = {
         {"Les Enquêtes", 7.0}, {"Une série d'hier", std::nullopt}, {"Ancienne", 8.25}};
@@ -62,7 +65,7 @@ void seed(AppDatabase& db, PreferencesStore& prefs) {
         row.isFavorite = true;
         series << row;
     }
-    runTask(db.upsertSeriesItems(series));
+    runTask(db.catalogue().upsertSeriesItems(series));
     prefs.setInt("user_rating_vod_101", 2);
     prefs.setInt("user_rating_vod_102", -1);
     prefs.setInt("user_rating_series_104", 1);
@@ -79,8 +82,8 @@ TEST(FavoritesGallery, FavoritesInEveryTab) {
     });
     auto db = serviceLocator().get<AppDatabase>();
     // A provider profile of the user's own: a demo profile shows the demo catalogue's favourites instead.
-    const qint64 demo =
-        runTask(db->insertProfile(ProfilesCompanion::insert("Maison", "http://127.0.0.1:9", "user", "pass")));
+    const qint64 demo = runTask(db->providerProfiles().insertProfile(
+        ProfilesCompanion::insert("Maison", "http://127.0.0.1:9", "user", "pass")));
     app.prefs->setInt("active_profile_id", int(demo));
 
     QQmlApplicationEngine engine;

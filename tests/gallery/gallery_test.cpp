@@ -2,6 +2,7 @@
 #include "app/configure_dependencies.h"
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/demo/demo_data.h"
 #include "core/database/database_exception.h"
 #include "core/di/service_locator.h"
@@ -120,9 +121,9 @@ TEST(Gallery, EveryRouteAtEverySize) {
                                                         Changelog::currentVersion());
     // The demo profile is the active one, so the catalogue screens show the demo's lists.
     auto database = serviceLocator().get<AppDatabase>();
-    const qint64 demoId = runTask(database->insertProfile(ProfilesCompanion::insert(
+    const qint64 demoId = runTask(database->providerProfiles().insertProfile(ProfilesCompanion::insert(
         "Mode Démo", DemoData::kProfileAddress, "demo", ActiveProfileProvider::kSecuredMarker)));
-    runTask(database->setActiveProfile(demoId));
+    runTask(database->providerProfiles().setActiveProfile(demoId));
     serviceLocator().get<PreferencesStore>()->setInt("active_profile_id", int(demoId));
 
     QQmlApplicationEngine engine;

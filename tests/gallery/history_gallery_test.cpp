@@ -1,5 +1,7 @@
 #include "gallery_view.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
@@ -29,7 +31,7 @@ void seed(AppDatabase& db) {
         row.lastWatched = std::optional<QDateTime>(now.addSecs(-(i * i * 5000 + 30)));
         channels << row;
     }
-    runTask(db.upsertChannels(channels));
+    runTask(db.live().upsertChannels(channels));
     QList<VodItemsCompanion> movies;
     const std::tuple<const char*, qint64, std::optional<qint64>> films[] = {
         {"Le Grand Voyage", 1800, 3600}, {"Un film sans durée connue", 125, std::nullopt}, {"Fini", 6000, 5400}};
@@ -45,7 +47,7 @@ void seed(AppDatabase& db) {
         row.durationSecs = duration;
         movies << row;
     }
-    runTask(db.upsertVodItems(movies));
+    runTask(db.catalogue().upsertVodItems(movies));
     QList<SeriesItemsCompanion> series;
     const std::pair<const char*, int> shows[] = {{"Les Enquêtes", 1}, {"Une série d'hier", 3}, {"Ancienne", 20}};
     for (const auto& [name, days] : shows) {
@@ -56,7 +58,7 @@ void seed(AppDatabase& db) {
         row.lastWatched = std::optional<QDateTime>(now.addDays(-days));
         series << row;
     }
-    runTask(db.upsertSeriesItems(series));
+    runTask(db.catalogue().upsertSeriesItems(series));
 }
 
 // "/history" in each tab, filled and empty, and "/activity-log" filled, filtered and empty, in this
@@ -79,9 +81,9 @@ TEST(HistoryGallery, HistoryAndActivityLog) {
     for (const bool filled : {true, false}) {
         if (filled) seed(*db);
         else {
-            runTask(db->clearChannelHistory());
-            runTask(db->clearVodHistory());
-            runTask(db->clearSeriesHistory());
+            runTask(db->live().clearChannelHistory());
+            runTask(db->catalogue().clearVodHistory());
+            runTask(db->catalogue().clearSeriesHistory());
         }
         const QString state = filled ? QStringLiteral("") : QStringLiteral("empty-");
         for (const QSize size : sizes) {

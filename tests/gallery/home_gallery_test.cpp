@@ -1,5 +1,8 @@
 #include "gallery_view.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/recommendations/recommendation_engine.h"
 #include "core/router/app_router.h"
@@ -36,7 +39,7 @@ void seed(AppDatabase& db, const QDateTime& now) {
         row.lastWatched = std::optional<QDateTime>(now.addSecs(-(i * 900 + 30)));
         channels << row;
     }
-    runTask(db.upsertChannels(channels));
+    runTask(db.live().upsertChannels(channels));
     QList<VodItemsCompanion> movies;
     const std::tuple<const char*, qint64, std::optional<double>, const char*> films[] = {
         {"Le Grand Voyage", 1800, 8.4, "aventure"},
@@ -61,7 +64,7 @@ void seed(AppDatabase& db, const QDateTime& now) {
         row.durationSecs = std::optional<qint64>(5400);
         movies << row;
     }
-    runTask(db.upsertVodItems(movies));
+    runTask(db.catalogue().upsertVodItems(movies));
     QList<SeriesItemsCompanion> series;
     const std::pair<const char*, double> shows[] = {{"Les Enquêtes", 8.1}, {"Une série", 7.4}, {"Ancienne", 6.0}};
     for (const auto& [name, rating] : shows) {
@@ -72,7 +75,7 @@ void seed(AppDatabase& db, const QDateTime& now) {
         row.rating = std::optional<double>(rating);
         series << row;
     }
-    runTask(db.upsertSeriesItems(series));
+    runTask(db.catalogue().upsertSeriesItems(series));
 }
 
 // "/home" empty, with content (top and bottom), at 13:37 and in demo mode, in this run's theme at the
@@ -147,8 +150,8 @@ TEST(HomeGallery, Home) {
     shootAll("1337", false);
     clock->setNow(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
 
-    const qint64 demoId =
-        runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 demoId = runTask(
+        db->providerProfiles().insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     app.prefs->setInt64("active_profile_id", demoId);
     restart();
     ASSERT_TRUE(spinUntil([&] { return controller->property("isDemoMode").toBool(); }));

@@ -2,6 +2,7 @@
 #include "../features/live/fake_live_repository.h"
 #include "app/configure_dependencies.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
@@ -39,8 +40,8 @@ namespace {
 TEST(LiveGallery, LiveAndMosaicAtEverySize) {
     GalleryApp app;
     auto database = serviceLocator().get<AppDatabase>();
-    const qint64 demo =
-        runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 demo = runTask(database->providerProfiles().insertProfile(
+        ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     app.prefs->setInt("active_profile_id", int(demo));
 
     // Which catalogue the next controller reads: the demo's, or one in memory that is slow, failing or empty.

@@ -2,6 +2,7 @@
 #include "../core/player/test_media.h"
 #include "core/cast/cast_service.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/network/doh_resolver.h"
 #include "core/player/mpv_player.h"
 #include "core/player/player_manager.h"
@@ -51,8 +52,8 @@ TEST(PlayerGallery, ThePlayerItsSheetsAndThePicker) {
             [&locator] { return locator.get<DohResolver>(); });
     });
     auto database = serviceLocator().get<AppDatabase>();
-    const qint64 demo =
-        runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 demo = runTask(database->providerProfiles().insertProfile(
+        ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     app.prefs->setInt("active_profile_id", int(demo));
     // The picker searches a responder on this machine, never the network.
     auto cast = std::make_shared<CastService>(

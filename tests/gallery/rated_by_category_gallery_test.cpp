@@ -1,6 +1,8 @@
 #include "gallery_poster.h"
 #include "gallery_view.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
@@ -48,7 +50,7 @@ void seed(AppDatabase& db, PreferencesStore& prefs, const QString& base) {
         const std::optional<QString> cover =
             t.cover ? std::optional<QString>(base + "/covers/" + id + ".png") : std::nullopt;
         if (QLatin1String(t.type) == QLatin1String("vod")) {
-            runTask(db.upsertVodItems(
+            runTask(db.catalogue().upsertVodItems(
                 {VodItemsCompanion{.id = id,
                                    .name = QString::fromUtf8(t.name),
                                    .streamUrl = "http://127.0.0.1:9/movie/{cred}/{cred}/" + id + ".mkv",
@@ -56,10 +58,11 @@ void seed(AppDatabase& db, PreferencesStore& prefs, const QString& base) {
                                    .categoryId = QString::fromLatin1(t.category),
                                    .containerExtension = "mkv"}}));
         } else {
-            runTask(db.upsertSeriesItems({SeriesItemsCompanion{.id = id,
-                                                               .name = QString::fromUtf8(t.name),
-                                                               .coverUrl = cover,
-                                                               .categoryId = QString::fromLatin1(t.category)}}));
+            runTask(db.catalogue().upsertSeriesItems(
+                {SeriesItemsCompanion{.id = id,
+                                      .name = QString::fromUtf8(t.name),
+                                      .coverUrl = cover,
+                                      .categoryId = QString::fromLatin1(t.category)}}));
         }
         prefs.setInt(QStringLiteral("user_rating_%1_%2").arg(QLatin1String(t.type), id), t.rating);
     }
@@ -89,7 +92,7 @@ TEST(RatedByCategoryGallery, RatedTitlesByCategory) {
     GalleryApp app;
     BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts");
     auto db = serviceLocator().get<AppDatabase>();
-    const qint64 profile = runTask(db->insertProfile(
+    const qint64 profile = runTask(db->providerProfiles().insertProfile(
         ProfilesCompanion::insert("Maison", server.baseUrl(), server.username, server.password, QString("xtream"))));
     app.prefs->setInt("active_profile_id", int(profile));
     app.auth->setState(AuthStatus::authenticated, profile);

@@ -5,6 +5,7 @@
 #include "features/vod/domain/vod_repository.h"
 #include "platform/clock.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
@@ -35,8 +36,8 @@ TEST(SearchGallery, SearchInItsStates) {
                                                                      Clock::system(), nullptr});
     });
     auto db = serviceLocator().get<AppDatabase>();
-    const qint64 demo =
-        runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 demo = runTask(
+        db->providerProfiles().insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     app.prefs->setInt("active_profile_id", int(demo));
 
     QQmlApplicationEngine engine;

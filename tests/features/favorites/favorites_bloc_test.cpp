@@ -1,4 +1,6 @@
 #include "features/favorites/presentation/favorites_bloc.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
 
 #include "favorites_test_support.h"
 #include "core/demo/demo_data.h"
@@ -53,9 +55,9 @@ protected:
     }
     // Lets every watch and load in flight come back.
     void settle() {
-        runTask(db->getProfiles());
+        runTask(db->providerProfiles().getProfiles());
         drainEvents();
-        runTask(db->getProfiles());
+        runTask(db->providerProfiles().getProfiles());
         drainEvents();
     }
 
@@ -118,7 +120,7 @@ TEST_F(FavoritesBlocTest, AFavouriteMadeElsewhereKeepsTheTabAndTheRatings) {
     ASSERT_EQ(bloc->state().selectedTab(), 3);
 
     const qsizetype seen = states.size();
-    runTask(db->toggleChannelFavorite("c1", true));
+    runTask(db->live().toggleChannelFavorite("c1", true));
     const FavoritesState& state = nextSuccess(seen);
     EXPECT_EQ(ids(state.channels()), (QStringList{"c2", "c1"})) << "by name";
     EXPECT_EQ(ids(state.vodItems()), QStringList{"m1"});
@@ -194,8 +196,8 @@ TEST_F(FavoritesBlocTest, LockedCategoriesLeaveTheListsAndRatingsWhileLocked) {
 // in it, are the ones the favourites screen lists, whatever the database holds.
 TEST_F(FavoritesBlocTest, InDemoModeTheListsAreTheDemoCatalogues) {
     addChannel("c9", "Stored", "a", true); // a favourite of another profile's catalogue
-    const qint64 profile =
-        runTask(db->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+    const qint64 profile = runTask(
+        db->providerProfiles().insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
     prefs->setInt("active_profile_id", int(profile));
     prefs->setInt("user_rating_vod_vod2", 2);
     prefs->setInt("user_rating_series_ser3", -1);

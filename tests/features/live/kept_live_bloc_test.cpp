@@ -1,6 +1,7 @@
 #include "app/configure_dependencies.h"
 #include "app/ui_registrations.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/services/stream_health_checker.h"
@@ -77,8 +78,8 @@ TEST(KeptLiveBlocWiring, SignOutAndAProfileSwitchDropTheKeptController) {
         runTask(configureDependencies(locator, hooks));
         registerUiControllers(locator);
         auto database = locator.get<AppDatabase>();
-        const qint64 id =
-            runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+        const qint64 id = runTask(database->providerProfiles().insertProfile(
+            ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
         locator.get<PreferencesStore>()->setInt("active_profile_id", int(id));
         EXPECT_NE(locator.get<LiveBloc>(), locator.get<LiveBloc>());
         EXPECT_EQ(locator.get<ZappingService>(), locator.get<ZappingService>());

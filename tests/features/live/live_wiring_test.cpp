@@ -1,5 +1,6 @@
 #include "app/configure_dependencies.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_hooks.h"
 #include "core/services/stream_resolver.h"
@@ -26,8 +27,8 @@ TEST(LiveWiring, TheContainerServesTheLiveCatalogueOfTheActiveProfile) {
         StartupHooks hooks;
         runTask(configureDependencies(locator, hooks));
         auto database = locator.get<AppDatabase>();
-        const qint64 id =
-            runTask(database->insertProfile(ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
+        const qint64 id = runTask(database->providerProfiles().insertProfile(
+            ProfilesCompanion::insert("Démo", "demo://localhost", "demo", "demo")));
         locator.get<PreferencesStore>()->setInt("active_profile_id", int(id));
 
         EXPECT_EQ(runTask(locator.get<GetLiveCategoriesUseCase>()->call()).size(), 5);
