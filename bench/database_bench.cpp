@@ -12,6 +12,9 @@
 
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
 #include "features/live/data/live_repository_impl.h"
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     Folders::setRoot(dir.path());
     AppDatabase db;
-    wait(db.getProfiles()); // open and create the file outside the measurements
+    wait(db.providerProfiles().getProfiles()); // open and create the file outside the measurements
 
     QList<ChannelsCompanion> channels;
     channels.reserve(rows);
@@ -103,10 +106,10 @@ int main(int argc, char** argv) {
     }
     QElapsedTimer timer;
     timer.start();
-    wait(db.upsertChannels(channels));
+    wait(db.live().upsertChannels(channels));
     const double upsertSecs = double(timer.nsecsElapsed()) / 1e9;
     timer.restart();
-    wait(db.upsertChannels(channels)); // every row conflicts: the update path
+    wait(db.live().upsertChannels(channels)); // every row conflicts: the update path
     if (argc > 2 && qstrcmp(argv[2], "quick-check") == 0) {
         // What checking the file's pages at every start would cost once the catalogue is this large.
         timer.restart();
@@ -123,18 +126,19 @@ int main(int argc, char** argv) {
     const double reupsertSecs = double(timer.nsecsElapsed()) / 1e9;
 
     const double pageMs =
-        meanMs(200, [&](int i) { wait(db.getChannelsPaginated(QString::number(i % categories), 0)); });
-    const double deepPageMs = meanMs(50, [&](int i) { wait(db.getChannelsPaginated(std::nullopt, (i * 50) % rows)); });
+        meanMs(200, [&](int i) { wait(db.live().getChannelsPaginated(QString::number(i % categories), 0)); });
+    const double deepPageMs =
+        meanMs(50, [&](int i) { wait(db.live().getChannelsPaginated(std::nullopt, (i * 50) % rows)); });
     // The list screen scrolling on deep in the catalogue: one page asked cold, then the ones after it.
     const QSet<QString> hidden{QStringLiteral("hidden")};
     const qint64 deepStart = (qint64(rows) * 9 / 10) / 50 * 50;
     timer.restart();
-    wait(db.getChannelsPaginated(std::nullopt, deepStart, hidden));
+    wait(db.live().getChannelsPaginated(std::nullopt, deepStart, hidden));
     const double coldDeepPageMs = double(timer.nsecsElapsed()) / 1e6;
-    const double scrollDeepPageMs =
-        meanMs(20, [&](int i) { wait(db.getChannelsPaginated(std::nullopt, deepStart + 50 * (i + 1), hidden)); });
+    const double scrollDeepPageMs = meanMs(
+        20, [&](int i) { wait(db.live().getChannelsPaginated(std::nullopt, deepStart + 50 * (i + 1), hidden)); });
     const double toggleMs =
-        meanMs(100, [&](int i) { wait(db.invertChannelFavorite(QString::number(100000 + i % 50))); });
+        meanMs(100, [&](int i) { wait(db.live().invertChannelFavorite(QString::number(100000 + i % 50))); });
     // Category pages asked while one batch rewrites every channel.
     double readDuringWriteMs = 0;
     {
@@ -142,11 +146,11 @@ int main(int argc, char** argv) {
         for (auto& row : renamed) row.name = row.name.value() + QStringLiteral(" +");
         QElapsedTimer writeTimer;
         writeTimer.start();
-        auto write = db.upsertChannels(std::move(renamed));
+        auto write = db.live().upsertChannels(std::move(renamed));
         QThread::msleep(50); // the writer is into the batch
         for (int i = 0; i < 5; ++i) {
             timer.restart();
-            wait(db.getChannelsPaginated(QString::number((i * 37) % categories), 0, hidden));
+            wait(db.live().getChannelsPaginated(QString::number((i * 37) % categories), 0, hidden));
             readDuringWriteMs = std::max(readDuringWriteMs, double(timer.nsecsElapsed()) / 1e6);
         }
         const double readsDoneMs = double(writeTimer.nsecsElapsed()) / 1e6;
@@ -169,7 +173,7 @@ int main(int argc, char** argv) {
             .rating = std::optional<double>((i % 100) / 10.0)};
     }
     timer.restart();
-    wait(db.upsertVodItems(movies));
+    wait(db.catalogue().upsertVodItems(movies));
     const double vodUpsertSecs = double(timer.nsecsElapsed()) / 1e9;
     // One movie in 100 has a resume position.
     wait(db.run([rows](DatabaseConnection& c) {
@@ -180,10 +184,11 @@ int main(int argc, char** argv) {
     }));
 
     const char* terms[] = {"movie 12", "(19", "99", "zz", "Movie 4"};
-    const double searchMs = meanMs(10, [&](int i) { wait(db.searchVodItems(QString::fromLatin1(terms[i % 5]))); });
-    const auto continueStream = db.watchContinueWatching();
+    const double searchMs =
+        meanMs(10, [&](int i) { wait(db.catalogue().searchVodItems(QString::fromLatin1(terms[i % 5]))); });
+    const auto continueStream = db.catalogue().watchContinueWatching();
     const double continueMs = meanMs(100, [&](int) { wait(continueStream.first()); });
-    const auto continueOutside = db.watchContinueWatching(QSet<QString>{QStringLiteral("hidden")});
+    const auto continueOutside = db.catalogue().watchContinueWatching(QSet<QString>{QStringLiteral("hidden")});
     const double continueOutsideMs = meanMs(100, [&](int) { wait(continueOutside.first()); });
 
     QList<SeriesItemsCompanion> shows;
@@ -195,13 +200,13 @@ int main(int argc, char** argv) {
             .coverUrl = std::optional<QString>(QStringLiteral("http://img.example/s") + QString::number(i)),
             .categoryId = QString::number(i % categories)};
     timer.restart();
-    wait(db.upsertSeriesItems(shows));
+    wait(db.catalogue().upsertSeriesItems(shows));
     const double seriesUpsertSecs = double(timer.nsecsElapsed()) / 1e9;
 
     // The global search through the real repositories of a provider profile, as the search screen runs it.
     auto database = std::shared_ptr<AppDatabase>(&db, [](AppDatabase*) {});
     auto preferences = std::make_shared<PreferencesStore>();
-    const qint64 profileId = wait(db.insertProfile(ProfilesCompanion::insert(
+    const qint64 profileId = wait(db.providerProfiles().insertProfile(ProfilesCompanion::insert(
         QStringLiteral("Bench"), QStringLiteral("http://provider.example:8080"), QStringLiteral("u"), QString())));
     preferences->setInt(QStringLiteral("active_profile_id"), int(profileId));
     auto profiles = std::make_shared<ActiveProfileProvider>(database, preferences, nullptr);

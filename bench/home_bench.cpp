@@ -3,6 +3,7 @@
 // Usage: home_bench [channels] [movies]   (default 200000 channels, 2000 movies in progress)
 
 #include "core/database/app_database.h"
+#include "core/database/live_queries.h"
 #include "core/errors/error_zone.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/home/presentation/home_bloc.h"
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < watchRounds; ++round) {
         const QString id = QString::number(1 + round);
         watchTotal += untilState(
-            bloc, [&] { launchGuarded(db->updateChannelLastWatched(id)); },
+            bloc, [&] { launchGuarded(db->live().updateChannelLastWatched(id)); },
             [&](const HomeState& s) {
                 for (const auto& c : s.recentChannels())
                     if (c.id == id) return true;

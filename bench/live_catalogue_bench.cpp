@@ -12,6 +12,7 @@
 
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/providers/active_profile_source.h"
@@ -173,7 +174,8 @@ struct Stack {
         repository = std::make_shared<LiveRepositoryImpl>(remote, local, profiles, database, prefs);
     }
     void activate(const QString& url, const QString& user, const QString& password, const QString& kind) {
-        const qint64 id = wait(database->insertProfile(ProfilesCompanion::insert("Bench", url, user, password, kind)));
+        const qint64 id = wait(
+            database->providerProfiles().insertProfile(ProfilesCompanion::insert("Bench", url, user, password, kind)));
         prefs->setInt("active_profile_id", int(id));
     }
     qint64 channelRows() {
@@ -202,7 +204,7 @@ QByteArray xtreamRoad(int rows) {
     QTemporaryDir dir;
     Stack stack(dir.path());
     stack.activate(server->base(), "korva", "s3cret", "xtream");
-    wait(stack.database->getProfiles());
+    wait(stack.database->providerProfiles().getProfiles());
     WriterProbe probe(stack.database);
     probe.start();
     const bench::Round empty = bench::measure([&] { wait(stack.repository->refreshChannels(std::nullopt)); });
@@ -268,7 +270,7 @@ void playlistRoad(const QString& folder, int rows) {
     {
         QTemporaryDir dir;
         Stack stack(dir.path());
-        wait(stack.database->getProfiles());
+        wait(stack.database->providerProfiles().getProfiles());
         StepTimer timer;
         const HttpResponse response = wait(stack.http->get(QUrl(url)));
         const QByteArray download = timer.lap();
@@ -294,7 +296,7 @@ void playlistRoad(const QString& folder, int rows) {
         QTemporaryDir dir;
         Stack stack(dir.path());
         stack.activate(url, "", "", "m3u");
-        wait(stack.database->getProfiles());
+        wait(stack.database->providerProfiles().getProfiles());
         StepTimer timer;
         wait(stack.repository->refreshChannels(std::nullopt));
         std::printf("  whole refresh through the repository, download included: %s\n", timer.lap().constData());

@@ -12,6 +12,7 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/catalogue/xtream_catalogue.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/providers/active_profile_source.h"
@@ -86,10 +87,10 @@ int main(int argc, char** argv) {
         auto repository =
             std::make_shared<VodRepositoryImpl>(std::make_shared<VodRemoteDatasource>(http, profiles, providers),
                                                 std::make_shared<VodLocalDatasource>(database), database, prefs);
-        const qint64 id = QCoro::waitFor(
-            database->insertProfile(ProfilesCompanion::insert("Bench", base, "korva", "s3cret", "xtream")));
+        const qint64 id = QCoro::waitFor(database->providerProfiles().insertProfile(
+            ProfilesCompanion::insert("Bench", base, "korva", "s3cret", "xtream")));
         prefs->setInt("active_profile_id", int(id));
-        QCoro::waitFor(database->getProfiles());
+        QCoro::waitFor(database->providerProfiles().getProfiles());
 
         {
             // What the machine itself costs the timer: the same watch over a second of idle event loop.

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,10 @@ struct Rule {
     QStringList banned;      // include prefixes, relative to src/
     // Includes banned unless they belong to the including file's own feature, named by the first capture.
     QRegularExpression otherFeatures = {};
+    // Includes under a banned prefix that stay allowed.
+    QStringList allowed = {};
+    // Files (relative to src/) the rule does not hold yet; each must still need it, so the list only shrinks.
+    QStringList pending = {};
 };
 
 const QList<Rule>& rules() {
@@ -38,11 +43,29 @@ const QList<Rule>& rules() {
          QRegularExpression("^features/"),
          {},
          QRegularExpression("^features/(?!catalogue/)([^/]+)/(presentation|data)/")},
+        // A screen asks its feature's repository or a domain interface; the watched-read type those hand out
+        // is the one database header it may name.
+        {"a screen never reaches the database itself",
+         QRegularExpression("^features/[^/]+/presentation/"),
+         {"core/database/"},
+         {},
+         {"core/database/query_stream.h"},
+         {"features/favorites/presentation/favorites_bloc.cpp", "features/favorites/presentation/favorites_bloc.h",
+          "features/history/presentation/activity_log_controller.cpp",
+          "features/history/presentation/activity_log_controller.h", "features/history/presentation/history_format.h",
+          "features/history/presentation/history_screen_controller.cpp", "features/home/presentation/home_bloc.cpp",
+          "features/home/presentation/home_bloc.h", "features/player/presentation/playback_recorder.cpp",
+          "features/player/presentation/player_screen_controller.cpp",
+          "features/profile/presentation/profile_card_controller.cpp",
+          "features/rated_by_category/presentation/rated_by_category_controller.cpp",
+          "features/series/presentation/series_detail_controller.cpp",
+          "features/sub_profiles/presentation/sub_profile_dashboard_controller.cpp"}},
     };
     return all;
 }
 
 bool bans(const Rule& rule, const QString& relative, const QString& target) {
+    if (rule.allowed.contains(target)) return false;
     for (const QString& prefix : rule.banned)
         if (target.startsWith(prefix)) return true;
     if (rule.otherFeatures.pattern().isEmpty()) return false;
@@ -65,6 +88,7 @@ TEST(LayerRules, NoIncludeCrossesALayerTheWrongWay) {
 
     static const QRegularExpression includeLine(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
     int scanned = 0;
+    QSet<QString> stillPending; // "rule|file" for each pending file that still needs its exemption
     QDirIterator it(src.path(), {"*.h", "*.hpp", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
@@ -82,13 +106,23 @@ TEST(LayerRules, NoIncludeCrossesALayerTheWrongWay) {
             const auto m = includeLine.match(text.readLine());
             if (!m.hasMatch()) continue;
             const QString target = normalized(src, file, m.captured(1));
-            for (const Rule* rule : applying)
-                if (bans(*rule, relative, target))
-                    ADD_FAILURE() << "src/" << qPrintable(relative) << ":" << line << ": #include \""
-                                  << qPrintable(m.captured(1)) << "\" (" << rule->why << ")";
+            for (const Rule* rule : applying) {
+                if (!bans(*rule, relative, target)) continue;
+                if (rule->pending.contains(relative)) {
+                    stillPending.insert(QString::fromLatin1(rule->why) + '|' + relative);
+                    continue;
+                }
+                ADD_FAILURE() << "src/" << qPrintable(relative) << ":" << line << ": #include \""
+                              << qPrintable(m.captured(1)) << "\" (" << rule->why << ")";
+            }
         }
     }
     EXPECT_GT(scanned, 100);
+    for (const Rule& rule : rules())
+        for (const QString& file : rule.pending)
+            EXPECT_TRUE(stillPending.contains(QString::fromLatin1(rule.why) + '|' + file))
+                << "src/" << qPrintable(file) << " holds to \"" << rule.why
+                << "\" now: take it off the rule's pending list";
 }
 
 // The scan passes as well when a rule never fires, so the feature rule is tried on includes it must and must not ban.
@@ -112,6 +146,28 @@ TEST(LayerRules, AnotherFeatureIsReachedOnlyThroughItsDomain) {
     for (const auto& c : cases) {
         EXPECT_TRUE(rule->from.match(c.from).hasMatch()) << c.from;
         EXPECT_EQ(bans(*rule, c.from, c.include), c.banned) << c.from << " -> " << c.include;
+    }
+}
+
+TEST(LayerRules, AScreenNamesNoDatabaseHeaderButTheWatchedRead) {
+    const auto rule = std::find_if(rules().cbegin(), rules().cend(),
+                                   [](const Rule& r) { return r.banned.contains("core/database/"); });
+    ASSERT_NE(rule, rules().cend());
+    const struct {
+        const char* from;
+        const char* include;
+        bool banned;
+    } cases[] = {
+        {"features/home/presentation/home.cpp", "core/database/app_database.h", true},
+        {"features/stats/presentation/stats.cpp", "core/database/live_queries.h", true},
+        {"features/home/presentation/home.h", "core/database/tables.h", true},
+        {"features/friends/presentation/friends_bloc.h", "core/database/query_stream.h", false},
+        {"features/live/data/live_local_datasource.cpp", "core/database/live_queries.h", false},
+        {"features/home/presentation/home.cpp", "features/live/domain/live_repository.h", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rule->from.match(c.from).hasMatch() && bans(*rule, c.from, c.include), c.banned)
+            << c.from << " -> " << c.include;
     }
 }
 

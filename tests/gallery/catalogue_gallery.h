@@ -3,6 +3,7 @@
 #include "gallery_view.h"
 #include "../features/vod/fake_catalogue_repository.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"

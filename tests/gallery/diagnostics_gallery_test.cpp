@@ -4,6 +4,7 @@
 #include "../features/speedtest/fake_speed_test_service.h"
 #include "app/configure_dependencies.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
@@ -37,9 +38,9 @@ TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
     auto service = std::make_shared<FakeSpeedTestService>(clock);
     serviceLocator().replaceLazySingleton<SpeedTestService>([service] { return service; });
     auto database = serviceLocator().get<AppDatabase>();
-    const qint64 id = runTask(database->insertProfile(
+    const qint64 id = runTask(database->providerProfiles().insertProfile(
         ProfilesCompanion::insert("Salon", "http://korva:s3cret@provider.example:8080/", "korva", "s3cret")));
-    runTask(database->setActiveProfile(id));
+    runTask(database->providerProfiles().setActiveProfile(id));
     // Somebody is watching, so the shell does not send the gallery to the viewer picker.
     SubProfile viewer = runTask(serviceLocator().get<SubProfileRepository>()->createSubProfile(
         id, "Zoé", "animal_fox", false, std::nullopt, {}));

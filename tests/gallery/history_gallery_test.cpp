@@ -1,5 +1,7 @@
 #include "gallery_view.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
@@ -59,9 +61,9 @@ TEST(HistoryGallery, HistoryAndActivityLog) {
     for (const bool filled : {true, false}) {
         if (filled) seed(*db);
         else {
-            runTask(db->clearChannelHistory());
-            runTask(db->clearVodHistory());
-            runTask(db->clearSeriesHistory());
+            runTask(db->live().clearChannelHistory());
+            runTask(db->catalogue().clearVodHistory());
+            runTask(db->catalogue().clearSeriesHistory());
         }
         const QString state = filled ? QStringLiteral("") : QStringLiteral("empty-");
         for (const QSize size : sizes) {

@@ -1,5 +1,8 @@
 #include "gallery_view.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/recommendations/recommendation_engine.h"
 #include "core/router/app_router.h"

@@ -2,6 +2,7 @@
 #include "../features/live/fake_live_repository.h"
 #include "app/configure_dependencies.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"

@@ -2,6 +2,7 @@
 #include "../core/player/test_media.h"
 #include "core/cast/cast_service.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/network/doh_resolver.h"
 #include "core/player/mpv_player.h"
 #include "core/player/player_manager.h"

@@ -1,5 +1,6 @@
 #include "gallery_view.h"
 #include "core/database/app_database.h"
+#include "core/database/game_queries.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
@@ -90,7 +91,7 @@ TEST(ProfileGallery, ProfileAndCosmetics) {
                                                                     {"frame", "frame_cosmic"},
                                                                     {"frame", "frame_fire"},
                                                                     {"frame", "frame_sapphire"}})
-        runTask(db->grantCosmetic(OwnedCosmeticsCompanion::insert(type, id, "season")));
+        runTask(db->game().grantCosmetic(OwnedCosmeticsCompanion::insert(type, id, "season")));
     app.prefs->setString("user_display_name", QString::fromUtf8("Maximilien-Alexandre 🎬"));
     app.prefs->setString("user_avatar_id", "space_alien");
     app.prefs->setString("user_frame_id", "frame_cosmic");

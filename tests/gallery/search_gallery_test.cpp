@@ -5,6 +5,7 @@
 #include "features/vod/domain/vod_repository.h"
 #include "platform/clock.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"

@@ -1,5 +1,6 @@
 #include "gallery_view.h"
 #include "core/database/app_database.h"
+#include "core/database/viewer_queries.h"
 #include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -66,7 +67,8 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
                 {0, "x-1", "radio", 0, "Radio Nova"},
                 {1, "m-8", "vod", 600, "Amélie"}};
     for (const auto& r : rows)
-        runTask(db->upsertSubProfileHistory(five[r.who].id, r.id, r.type, r.seconds, std::nullopt, r.name, 0));
+        runTask(
+            db->viewers().upsertSubProfileHistory(five[r.who].id, r.id, r.type, r.seconds, std::nullopt, r.name, 0));
     SubProfile active = five[1];
     active.isActive = true;
     serviceLocator().get<SubProfileService>()->setActive(active);

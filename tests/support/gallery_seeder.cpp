@@ -2,6 +2,9 @@
 
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
 #include "core/demo/demo_data.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "platform/bundled_fonts.h"
@@ -11,7 +14,7 @@
 void loadPreparedFonts() { BundledFonts::load(qEnvironmentVariable("KRV_SOURCE_DIR") + "/.cache/fonts"); }
 
 qint64 seedActiveProfile(AppDatabase& db, PreferencesStore& prefs, const ProfilesCompanion& row) {
-    const qint64 id = runTask(db.insertProfile(row));
+    const qint64 id = runTask(db.providerProfiles().insertProfile(row));
     prefs.setInt(QStringLiteral("active_profile_id"), int(id));
     return id;
 }
@@ -24,7 +27,7 @@ qint64 seedSecuredDemoProfile(AppDatabase& db, PreferencesStore& prefs) {
     const qint64 id = seedActiveProfile(db, prefs,
                                         ProfilesCompanion::insert("Mode Démo", DemoData::kProfileAddress, "demo",
                                                                   ActiveProfileProvider::kSecuredMarker));
-    runTask(db.setActiveProfile(id));
+    runTask(db.providerProfiles().setActiveProfile(id));
     return id;
 }
 
@@ -68,7 +71,7 @@ SeriesItemsCompanion& SampleCatalogue::show(const QString& name, const QString& 
 }
 
 void SampleCatalogue::storeIn(AppDatabase& db) const {
-    if (!channels.isEmpty()) runTask(db.upsertChannels(channels));
-    if (!movies.isEmpty()) runTask(db.upsertVodItems(movies));
-    if (!series.isEmpty()) runTask(db.upsertSeriesItems(series));
+    if (!channels.isEmpty()) runTask(db.live().upsertChannels(channels));
+    if (!movies.isEmpty()) runTask(db.catalogue().upsertVodItems(movies));
+    if (!series.isEmpty()) runTask(db.catalogue().upsertSeriesItems(series));
 }

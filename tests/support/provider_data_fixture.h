@@ -2,6 +2,7 @@
 
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/providers/active_profile_source.h"
@@ -49,7 +50,7 @@ protected:
                       const QString& password = "s3cret", const QString& mac = {}) {
         ProfilesCompanion row = ProfilesCompanion::insert("Maison", url, user, password, kind);
         if (!mac.isEmpty()) row.macAddress = mac;
-        const qint64 id = runTask(database->insertProfile(row));
+        const qint64 id = runTask(database->providerProfiles().insertProfile(row));
         prefs->setInt("active_profile_id", int(id));
         providers->invalidate();
         return id;

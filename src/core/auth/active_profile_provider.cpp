@@ -1,6 +1,7 @@
 #include "core/auth/active_profile_provider.h"
 
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/errors/exceptions.h"
 #include "core/security/secure_storage.h"
 #include "platform/preferences_store.h"
@@ -13,7 +14,7 @@ ActiveProfileProvider::ActiveProfileProvider(std::shared_ptr<AppDatabase> databa
 QCoro::Task<ProfileData> ActiveProfileProvider::requireActiveProfile() {
     const auto id = preferences_->getInt(QStringLiteral("active_profile_id"));
     if (!id) throw AuthException(QStringLiteral("Aucun profil actif"));
-    const auto row = co_await database_->getProfileById(*id);
+    const auto row = co_await database_->providerProfiles().getProfileById(*id);
     if (!row) throw AuthException(QStringLiteral("Profil introuvable"));
     if (row->password != kSecuredMarker) co_return ProfileData(*row);
     const auto secret = co_await secureStorage_->getProfilePassword(*id);

@@ -3,6 +3,8 @@
 #include "core/backup/backup_exception.h"
 #include "core/backup/backup_restore_plan.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 #include "core/errors/exceptions.h"
 #include "core/gamification/challenge_service.h"
 #include "platform/clock.h"
@@ -207,11 +209,11 @@ QCoro::Task<QByteArray> BackupService::encode(BackupData data) {
 
 QCoro::Task<QString> BackupService::createBackup() {
     const auto turn = co_await turns_.next();
-    auto readChannels = favoriteIds(database_->watchFavoriteChannels(), QStringLiteral("channel"));
+    auto readChannels = favoriteIds(database_->live().watchFavoriteChannels(), QStringLiteral("channel"));
     QStringList channels = co_await std::move(readChannels);
-    auto readVod = favoriteIds(database_->watchFavoriteVodItems(), QStringLiteral("vod"));
+    auto readVod = favoriteIds(database_->catalogue().watchFavoriteVodItems(), QStringLiteral("vod"));
     QStringList vod = co_await std::move(readVod);
-    auto readSeries = favoriteIds(database_->watchFavoriteSeriesItems(), QStringLiteral("series"));
+    auto readSeries = favoriteIds(database_->catalogue().watchFavoriteSeriesItems(), QStringLiteral("series"));
     QStringList series = co_await std::move(readSeries);
     BackupData data = collect(std::move(channels), std::move(vod), std::move(series));
 

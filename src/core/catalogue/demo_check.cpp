@@ -1,6 +1,7 @@
 #include "core/catalogue/demo_check.h"
 
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/demo/demo_data.h"
 #include "platform/preferences_store.h"
 
@@ -12,7 +13,7 @@ QCoro::Task<bool> DemoCheck::isDemo() {
     if (!id) co_return false;
     if (kept_ && kept_->profileId == *id) co_return kept_->demo;
     auto database = database_;
-    const std::optional<ProfileData> profile = co_await database->getProfileById(*id);
+    const std::optional<ProfileData> profile = co_await database->providerProfiles().getProfileById(*id);
     const bool demo = profile && DemoData::isDemoAddress(profile->url);
     kept_ = Answer{*id, demo};
     co_return demo;

@@ -3,6 +3,7 @@
 #include "core/catalogue/demo_check.h"
 #include "core/catalogue/rated_titles.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
 #include "core/demo/demo_data.h"
 
 #include <algorithm>
@@ -40,8 +41,8 @@ QCoro::Task<QList<RatedContent>> RatedContent::load(std::shared_ptr<AppDatabase>
     const RatedTitles titles = RatedTitles::read(*preferences);
     // Both reads are queued before either is awaited, so they reach the worker together, ahead of any
     // watch the caller starts right after this call.
-    auto movies = database->getVodItemsByIds(titles.vod.keys());
-    auto series = database->getSeriesItemsByIds(titles.series.keys());
+    auto movies = database->catalogue().getVodItemsByIds(titles.vod.keys());
+    auto series = database->catalogue().getSeriesItemsByIds(titles.series.keys());
     DemoCheck demo(database, preferences);
     const bool demoMode = co_await demo.isDemo();
     const QList<VodItemData> movieRows = co_await movies;

@@ -1,6 +1,7 @@
 #include "core/gamification/achievement_tracker.h"
 
 #include "core/database/app_database.h"
+#include "core/database/game_queries.h"
 #include "core/di/service_locator.h"
 #include "core/gamification/achievement_notifier.h"
 #include "core/gamification/achievements_catalog.h"
@@ -258,8 +259,8 @@ QCoro::Task<AchievementTracker::Sources> AchievementTracker::readSources(bool wi
     std::optional<QCoro::Task<qint64>> finished;
     auto database = database_;
     if (withDatabase && database) {
-        favourites.emplace(countOrZero(database->countFavorites(), "Favourite"));
-        finished.emplace(countOrZero(database->countFinishedMovies(), "Finished-movie"));
+        favourites.emplace(countOrZero(database->game().countFavorites(), "Favourite"));
+        finished.emplace(countOrZero(database->game().countFinishedMovies(), "Finished-movie"));
     }
 
     s.unlocked = readObject(kUnlocked);

@@ -1,6 +1,9 @@
 #include "core/gamification/challenge_service.h"
 
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/game_queries.h"
+#include "core/database/live_queries.h"
 #include "core/errors/exceptions.h"
 #include "core/gamification/challenge_catalog.h"
 #include "core/utils/seeded_shuffle.h"
@@ -49,11 +52,11 @@ ChallengeService::ChallengeService(std::shared_ptr<AppDatabase> database, std::s
         for (const auto& row : rows) out.insert(row.id);
         return out;
     };
-    favoriteWatches_.push_back(database_->watchFavoriteChannels().listen(
+    favoriteWatches_.push_back(database_->live().watchFavoriteChannels().listen(
         nullptr, [this, ids](const QList<ChannelData>& rows) { onFavorites(channels, ids(rows)); }));
-    favoriteWatches_.push_back(database_->watchFavoriteVodItems().listen(
+    favoriteWatches_.push_back(database_->catalogue().watchFavoriteVodItems().listen(
         nullptr, [this, ids](const QList<VodItemData>& rows) { onFavorites(vod, ids(rows)); }));
-    favoriteWatches_.push_back(database_->watchFavoriteSeriesItems().listen(
+    favoriteWatches_.push_back(database_->catalogue().watchFavoriteSeriesItems().listen(
         nullptr, [this, ids](const QList<SeriesItemData>& rows) { onFavorites(series, ids(rows)); }));
 }
 
@@ -67,7 +70,7 @@ QCoro::Task<> ChallengeService::ensureChallengesGenerated() {
     const QDate today = clock_->now().date();
     co_await drawIfNoneActive(ChallengeType::daily, today);
     co_await drawIfNoneActive(ChallengeType::weekly, today);
-    co_await database_->deleteExpiredChallenges();
+    co_await database_->game().deleteExpiredChallenges();
 }
 
 QCoro::Task<> ChallengeService::drawIfNoneActive(ChallengeType type, QDate today) {
@@ -81,22 +84,26 @@ QCoro::Task<> ChallengeService::drawIfNoneActive(ChallengeType type, QDate today
     for (const ChallengeDef& def : drawn)
         rows.append(ChallengesCompanion::insert(typeName, def.key, def.target, def.rewardType, def.rewardId, expiresAt,
                                                 def.rewardAmount));
-    co_await database_->insertChallengeSetIfNoneActive(typeName, std::move(rows));
+    co_await database_->game().insertChallengeSetIfNoneActive(typeName, std::move(rows));
 }
 
 QueryStream<QList<Challenge>> ChallengeService::watchDailyChallenges() {
-    return database_->watchActiveChallenges(challengeTypeName(ChallengeType::daily)).map(&Challenge::listFromRows);
+    return database_->game()
+        .watchActiveChallenges(challengeTypeName(ChallengeType::daily))
+        .map(&Challenge::listFromRows);
 }
 
 QueryStream<QList<Challenge>> ChallengeService::watchWeeklyChallenges() {
-    return database_->watchActiveChallenges(challengeTypeName(ChallengeType::weekly)).map(&Challenge::listFromRows);
+    return database_->game()
+        .watchActiveChallenges(challengeTypeName(ChallengeType::weekly))
+        .map(&Challenge::listFromRows);
 }
 
 // ---- progress ----
 
 QCoro::Task<QList<ChallengeData>> ChallengeService::activeRows() {
-    QList<ChallengeData> rows = co_await database_->getActiveChallenges(challengeTypeName(ChallengeType::daily));
-    rows.append(co_await database_->getActiveChallenges(challengeTypeName(ChallengeType::weekly)));
+    QList<ChallengeData> rows = co_await database_->game().getActiveChallenges(challengeTypeName(ChallengeType::daily));
+    rows.append(co_await database_->game().getActiveChallenges(challengeTypeName(ChallengeType::weekly)));
     co_return rows;
 }
 
@@ -124,7 +131,7 @@ QCoro::Task<> ChallengeService::onSessionRecorded(int categoriesCount, QString c
         else if (isKey(row, "watch_all_types")) increment = typesIncrement(row, contentType, typesSeen);
         if (increment <= 0) continue;
         const qint64 value = row.currentValue + increment;
-        co_await database_->updateChallengeProgress(row.id, value, value >= row.targetValue);
+        co_await database_->game().updateChallengeProgress(row.id, value, value >= row.targetValue);
     }
 }
 
@@ -175,7 +182,7 @@ QCoro::Task<qint64> ChallengeService::claimReward(qint64 challengeId) {
     std::optional<OwnedCosmeticsCompanion> cosmetic;
     if (found->rewardType != QLatin1String("xp") && !found->rewardId.isEmpty())
         cosmetic = OwnedCosmeticsCompanion::insert(found->rewardType, found->rewardId, QStringLiteral("challenge"));
-    const bool claimed = co_await database_->claimChallengeReward(challengeId, std::move(cosmetic));
+    const bool claimed = co_await database_->game().claimChallengeReward(challengeId, std::move(cosmetic));
     co_return claimed ? found->rewardAmount : 0;
 }
 
@@ -205,10 +212,10 @@ QCoro::Task<> ChallengeService::countNewFavorites(qint64 added) {
     try {
         const auto turn = co_await turns_.next();
         for (const ChallengeData& row :
-             co_await database_->getActiveChallenges(challengeTypeName(ChallengeType::weekly))) {
+             co_await database_->game().getActiveChallenges(challengeTypeName(ChallengeType::weekly))) {
             if (row.isCompleted || !isKey(row, "favorite_3")) continue;
             const qint64 value = row.currentValue + added;
-            co_await database_->updateChallengeProgress(row.id, value, value >= row.targetValue);
+            co_await database_->game().updateChallengeProgress(row.id, value, value >= row.targetValue);
         }
     } catch (const std::exception& e) {
         // Nobody waits for this step: its failure is only logged.

@@ -1,6 +1,7 @@
 #include "core/gamification/season_service.h"
 
 #include "core/database/app_database.h"
+#include "core/database/game_queries.h"
 #include "core/gamification/season_catalog.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ SeasonService::SeasonService(std::shared_ptr<AppDatabase> database) : database_(
 
 QCoro::Task<SeasonProgress> SeasonService::getProgress() {
     const auto database = database_;
-    co_return SeasonProgress::fromRow(co_await database->getOrCreateSeasonProgress());
+    co_return SeasonProgress::fromRow(co_await database->game().getOrCreateSeasonProgress());
 }
 
 double SeasonService::progressFraction(const SeasonProgress& progress) {
@@ -29,13 +30,13 @@ QCoro::Task<SeasonProgress> SeasonService::addXp(qint64 amount) {
     QList<std::pair<qint64, qint64>> thresholds;
     for (const SeasonTier& t : SeasonCatalog::season1Tiers()) thresholds.append({t.tier, t.xpRequired});
     const auto database = database_;
-    co_return SeasonProgress::fromRow(co_await database->addSeasonXp(amount, std::move(thresholds)));
+    co_return SeasonProgress::fromRow(co_await database->game().addSeasonXp(amount, std::move(thresholds)));
 }
 
 QCoro::Task<bool> SeasonService::claimTier(int tier) {
     const auto turn = co_await claims_.next();
     const auto database = database_;
-    const SeasonProgressData row = co_await database->getOrCreateSeasonProgress();
+    const SeasonProgressData row = co_await database->game().getOrCreateSeasonProgress();
     const SeasonProgress progress = SeasonProgress::fromRow(row);
     if (progress.currentTier < tier || progress.claimedTiers.contains(tier)) co_return false;
 
@@ -48,6 +49,6 @@ QCoro::Task<bool> SeasonService::claimTier(int tier) {
         cosmetic = OwnedCosmeticsCompanion::insert(found->rewardType, found->rewardId, QStringLiteral("season"));
     QList<int> claimed = progress.claimedTiers;
     claimed.append(tier);
-    co_return co_await database->claimSeasonTier(row.claimedTiers, SeasonProgress::encodeClaimedTiers(claimed),
-                                                 std::move(cosmetic));
+    co_return co_await database->game().claimSeasonTier(row.claimedTiers, SeasonProgress::encodeClaimedTiers(claimed),
+                                                        std::move(cosmetic));
 }

@@ -1,10 +1,11 @@
 #include "core/gamification/weekly_summary_service.h"
 
 #include "core/database/app_database.h"
+#include "core/database/live_queries.h"
 
 WeeklySummaryService::WeeklySummaryService(std::shared_ptr<StatsTracker> stats, std::shared_ptr<AppDatabase> database)
     : WeeklySummaryService(std::move(stats), [database = std::move(database)](QString id) {
-          return database->getChannelNameById(std::move(id));
+          return database->live().getChannelNameById(std::move(id));
       }) {}
 
 WeeklySummaryService::WeeklySummaryService(std::shared_ptr<StatsTracker> stats,

@@ -2,6 +2,8 @@
 
 #include "core/catalogue/catalogue_rows.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 #include "core/stats/stats_tracker.h"
 
 #include <QRandomGenerator>
@@ -76,15 +78,15 @@ RecommendationEngine::RecommendationEngine(std::shared_ptr<AppDatabase> database
 RecommendationEngine::~RecommendationEngine() = default;
 
 QueryStream<QList<VodItemData>> RecommendationEngine::favoriteMovies() const {
-    return database_->watchFavoriteVodItems();
+    return database_->catalogue().watchFavoriteVodItems();
 }
 
 QueryStream<QList<SeriesItemData>> RecommendationEngine::favoriteSeries() const {
-    return database_->watchFavoriteSeriesItems();
+    return database_->catalogue().watchFavoriteSeriesItems();
 }
 
 QueryStream<QList<VodItemData>> RecommendationEngine::continueWatching() const {
-    return database_->watchContinueWatching();
+    return database_->catalogue().watchContinueWatching();
 }
 
 QCoro::Task<RecommendationEngine::Favourites> RecommendationEngine::favourites() const {
@@ -135,9 +137,9 @@ QCoro::Task<RecommendationSection> RecommendationEngine::forYou(QSet<QString> ex
         if (!excluded.contains(id) && !categories.contains(id)) categories.append(id);
     RecommendationSection section = empty(kForYou, QStringLiteral("✨"));
     if (categories.isEmpty()) co_return section;
-    auto movies = database_->getTopRatedVodInCategories(categories, 12);
+    auto movies = database_->catalogue().getTopRatedVodInCategories(categories, 12);
     section.movies = outside(co_await std::move(movies), excluded);
-    auto series = database_->getTopRatedSeriesInCategories(categories, 8);
+    auto series = database_->catalogue().getTopRatedSeriesInCategories(categories, 8);
     section.series = outside(co_await std::move(series), excluded);
     co_return section;
 }
@@ -153,7 +155,7 @@ QCoro::Task<RecommendationSection> RecommendationEngine::becauseYouWatched(QSet<
     RecommendationSection section =
         empty(kBecauseYouWatched + QStringLiteral(" \"") + referenceName(inProgress.first().name) + QLatin1Char('"'),
               QStringLiteral("🎬"));
-    auto movies = database_->getTopRatedVodInCategories(categories, 15, idsOf(inProgress));
+    auto movies = database_->catalogue().getTopRatedVodInCategories(categories, 15, idsOf(inProgress));
     section.movies = outside(co_await std::move(movies), excluded);
     co_return section;
 }
@@ -173,14 +175,14 @@ QCoro::Task<RecommendationSection> RecommendationEngine::topInFavoriteCategories
         if (top.isEmpty()) co_return section;
         QStringList keys;
         for (const auto& entry : top) keys.append(entry.first);
-        auto channelTask = database_->getCategoryIdsOfChannelKeys(keys);
+        auto channelTask = database_->live().getCategoryIdsOfChannelKeys(keys);
         const QSet<QString> channelCategories = co_await std::move(channelTask);
         categories = QStringList(channelCategories.cbegin(), channelCategories.cend());
         categories.sort();
     }
     if (categories.isEmpty()) co_return section;
 
-    auto movies = database_->getTopRatedVodInCategories(categories, 15, idsOf(favourite.movies));
+    auto movies = database_->catalogue().getTopRatedVodInCategories(categories, 15, idsOf(favourite.movies));
     section.movies = outside(co_await std::move(movies), excluded);
     co_return section;
 }
@@ -197,19 +199,19 @@ QCoro::Task<RecommendationSection> RecommendationEngine::recommendedSeries(QSet<
     addCategories(categories, inProgress);
     if (categories.isEmpty()) {
         RecommendationSection section = empty(kPopularSeries, QStringLiteral("📺"));
-        auto series = database_->getTopRatedSeries();
+        auto series = database_->catalogue().getTopRatedSeries();
         section.series = outside(co_await std::move(series), excluded);
         co_return section;
     }
     RecommendationSection section = empty(kRecommendedSeries, QStringLiteral("📺"));
-    auto series = database_->getTopRatedSeriesInCategories(categories, 10, idsOf(favourite.series));
+    auto series = database_->catalogue().getTopRatedSeriesInCategories(categories, 10, idsOf(favourite.series));
     section.series = outside(co_await std::move(series), excluded);
     co_return section;
 }
 
 QCoro::Task<RecommendationSection> RecommendationEngine::topRatedOverall(QSet<QString> excluded) {
     RecommendationSection section = empty(kTopRated, QStringLiteral("🏆"));
-    auto movies = database_->getTopRatedVod(15);
+    auto movies = database_->catalogue().getTopRatedVod(15);
     section.movies = outside(co_await std::move(movies), excluded);
     co_return section;
 }
@@ -224,7 +226,7 @@ QCoro::Task<RecommendationSection> RecommendationEngine::discoveries(QSet<QStrin
     for (const auto& row : favouriteMovies) known.insert(row.categoryId);
     for (const auto& row : inProgress) known.insert(row.categoryId);
 
-    auto topTask = database_->getTopRatedVod(100);
+    auto topTask = database_->catalogue().getTopRatedVod(100);
     const QList<VodItemData> top = co_await std::move(topTask);
     QList<VodItemData> kept;
     for (const VodItemData& row : top) {

@@ -1,6 +1,7 @@
 #include "core/services/zapping_service.h"
 
 #include "core/database/app_database.h"
+#include "core/database/live_queries.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/services/stream_resolver.h"
@@ -22,7 +23,7 @@ ZappingService::ZappingService(std::shared_ptr<AppDatabase> database, std::share
 
 QCoro::Task<> ZappingService::prepareTopChannels() {
     try {
-        const auto recent = co_await database_->getRecentChannels();
+        const auto recent = co_await database_->live().getRecentChannels();
         QStringList addresses;
         for (const auto& channel : recent) {
             if (addresses.size() >= kMaxAddresses) break;

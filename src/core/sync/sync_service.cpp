@@ -1,6 +1,8 @@
 #include "core/sync/sync_service.h"
 
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
+#include "core/database/viewer_queries.h"
 #include "core/database/database_exception.h"
 #include "core/errors/exceptions.h"
 #include "core/network/api_client.h"
@@ -162,7 +164,7 @@ QCoro::Task<SyncService::Items> SyncService::collectProgress() {
     std::vector<ProgressItem> items;
     std::optional<ProfileData> profile;
     try {
-        profile = co_await database_->getActiveProfile();
+        profile = co_await database_->providerProfiles().getActiveProfile();
     } catch (...) { logFailure(QStringLiteral("Active profile read"), std::current_exception()); }
 
     // The movie table keeps no watch time: a movie is dated by its newest entry in the profile's history,
@@ -172,7 +174,7 @@ QCoro::Task<SyncService::Items> SyncService::collectProgress() {
             "SELECT id, last_position, duration_secs FROM vod_items WHERE last_position > 0 ORDER BY rowid");
         QHash<QString, QDateTime> watched;
         if (profile && !movies.empty()) {
-            const auto rows = co_await database_->getAllHistoryForProfile(profile->id);
+            const auto rows = co_await database_->viewers().getAllHistoryForProfile(profile->id);
             for (const auto& row : rows) {
                 if (row.contentType != QLatin1String("vod")) continue;
                 const auto it = watched.constFind(row.contentId);
@@ -197,7 +199,7 @@ QCoro::Task<SyncService::Items> SyncService::collectProgress() {
     try {
         // No co_await inside a conditional expression or a range-for header: GCC 12 miscompiles both.
         std::optional<SubProfileData> sub;
-        if (profile) sub = co_await database_->getActiveSubProfile(profile->id);
+        if (profile) sub = co_await database_->viewers().getActiveSubProfile(profile->id);
         if (sub) {
             const auto rows = co_await database_->customSelect(
                 "SELECT content_type, content_id, last_position, total_watched_seconds, last_watched "
@@ -229,11 +231,11 @@ QCoro::Task<SyncService::Items> SyncService::collectFavorites() {
         } catch (...) { logFailure(QStringLiteral("Favourites read"), std::current_exception()); }
     }
     try {
-        const auto profile = co_await database_->getActiveProfile();
+        const auto profile = co_await database_->providerProfiles().getActiveProfile();
         std::optional<SubProfileData> sub;
-        if (profile) sub = co_await database_->getActiveSubProfile(profile->id);
+        if (profile) sub = co_await database_->viewers().getActiveSubProfile(profile->id);
         if (sub) {
-            const auto rows = co_await database_->getSubProfileFavorites(sub->id);
+            const auto rows = co_await database_->viewers().getSubProfileFavorites(sub->id);
             for (const auto& row : rows) favorites.emplace_back(row.contentType, row.contentId);
         }
     } catch (...) { logFailure(QStringLiteral("Profile favourites read"), std::current_exception()); }

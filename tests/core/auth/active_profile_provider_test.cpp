@@ -1,5 +1,6 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/errors/exceptions.h"
 #include "core/security/secure_storage.h"
 #include "platform/folders.h"
@@ -29,8 +30,8 @@ protected:
     }
 
     qint64 addProfile(const QString& password) {
-        return runTask(
-            database->insertProfile(ProfilesCompanion::insert("Maison", "http://iptv.test:8080", "ana", password)));
+        return runTask(database->providerProfiles().insertProfile(
+            ProfilesCompanion::insert("Maison", "http://iptv.test:8080", "ana", password)));
     }
 
     std::optional<QString> requireError() {

@@ -1,6 +1,8 @@
 #include "core/backup/backup_exception.h"
 #include "core/backup/backup_service.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 #include "core/gamification/challenge_service.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
@@ -140,8 +142,8 @@ TEST_F(BackupTest, AnEmptyStoreGivesTheGoldenFileAndBackupsNeverReplaceEachOther
 }
 
 TEST_F(BackupTest, ABackupCarriesTheUsersChoicesInOrderAndRestoresThem) {
-    for (const char* id : {"c2", "c1"}) runTask(db->toggleChannelFavorite(id, true));
-    runTask(db->toggleVodFavorite("v1", true));
+    for (const char* id : {"c2", "c1"}) runTask(db->live().toggleChannelFavorite(id, true));
+    runTask(db->catalogue().toggleVodFavorite("v1", true));
     prefs->setInt("user_rating_vod_12_3", 2);
     prefs->setInt("user_rating_series_9", -1);
     prefs->setString("user_rating_vod_bad", "x");
@@ -225,7 +227,7 @@ TEST_F(BackupTest, RestoreTakesOnlyAllowedValuesAndCountsOnlyWhatChanged) {
 }
 
 TEST_F(BackupTest, ABadFileChangesNothingAndIsNotListed) {
-    runTask(db->toggleChannelFavorite("c3", true));
+    runTask(db->live().toggleChannelFavorite("c3", true));
     prefs->setString("theme_mode", "dark");
     prefs->setInt("user_rating_vod_1", -1);
     const Snapshot before = snapshot();
@@ -304,7 +306,7 @@ TEST_F(BackupTest, RestoredFavouritesDoNotAdvanceTheFavouritesChallenge) {
 
     EXPECT_EQ(restore(R"({"favoriteChannelIds": ["c1", "c2", "c3"]})").channels, 3);
     // The user's own addition, made at once, counts, even while the restore's deliveries are still coming.
-    runTask(db->toggleVodFavorite("v1", true));
+    runTask(db->catalogue().toggleVodFavorite("v1", true));
     EXPECT_TRUE(spinUntil([&] { return progress() == 1; })) << progress();
     drainEvents(20);
     EXPECT_EQ(progress(), 1);

@@ -2,6 +2,9 @@
 // behind a write, pages by key, queries served by indexes, and a file that survives a kill during a write.
 
 #include "database_fixture.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
 
 #include "core/database/search_index.h"
 #include "core/database/sql_functions.h"
@@ -74,7 +77,7 @@ TEST_F(DatabaseTest, PlaylistAddressesThatCollideAreStoredAsTwoChannels) {
     auto database = std::shared_ptr<AppDatabase>(db.get(), [](AppDatabase*) {});
     LiveLocalDatasource local(database);
     runTask(local.saveChannels(models, "http://127.0.0.1", "", ""));
-    const auto rows = runTask(db->getChannelsPaginated(std::nullopt, 0));
+    const auto rows = runTask(db->live().getChannelsPaginated(std::nullopt, 0));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].name, "First");
     EXPECT_EQ(rows[0].streamUrl, kCollideA);
@@ -83,7 +86,7 @@ TEST_F(DatabaseTest, PlaylistAddressesThatCollideAreStoredAsTwoChannels) {
 }
 
 TEST_F(DatabaseTest, ReadsGoOnWhileABatchIsOpenAndSeeTheCatalogueBeforeIt) {
-    runTask(db->upsertChannels({channel("1", "Old")}));
+    runTask(db->live().upsertChannels({channel("1", "Old")}));
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<bool> writing{false};
@@ -94,8 +97,8 @@ TEST_F(DatabaseTest, ReadsGoOnWhileABatchIsOpenAndSeeTheCatalogueBeforeIt) {
     }));
     ASSERT_TRUE(spinUntil([&] { return writing.load(); }));
 
-    auto page = startTask(db->getChannelsPaginated(std::nullopt, 0));
-    auto search = startTask(db->searchChannels("o", {}));
+    auto page = startTask(db->live().getChannelsPaginated(std::nullopt, 0));
+    auto search = startTask(db->live().searchChannels("o", {}));
     const bool readsReturned = spinUntil([&] { return page->done && search->done; });
     release.set_value();
     ASSERT_TRUE(readsReturned) << "a read waited behind the open batch";
@@ -107,7 +110,7 @@ TEST_F(DatabaseTest, ReadsGoOnWhileABatchIsOpenAndSeeTheCatalogueBeforeIt) {
 
     ASSERT_TRUE(spinUntil([&] { return write->done; }));
     EXPECT_FALSE(write->error);
-    EXPECT_EQ(runTask(db->getChannelsPaginated(std::nullopt, 0)).size(), 2); // the new one, whole
+    EXPECT_EQ(runTask(db->live().getChannelsPaginated(std::nullopt, 0)).size(), 2); // the new one, whole
 }
 
 TEST_F(DatabaseTest, PagesFollowOneAnotherByKeyAndStayRightAfterAWrite) {
@@ -118,11 +121,11 @@ TEST_F(DatabaseTest, PagesFollowOneAnotherByKeyAndStayRightAfterAWrite) {
         const QString id = QStringLiteral("%1").arg(i, 3, 10, QChar('0'));
         rows << channel(id, QStringLiteral("Name %1").arg(i / 7), i % 2 ? "odd" : "even");
     }
-    runTask(db->upsertChannels(rows));
+    runTask(db->live().upsertChannels(rows));
     auto all = [&](const std::optional<QString>& category, const QSet<QString>& excluded) {
         QStringList ids;
         for (qint64 offset = 0;; offset += 50) {
-            const auto page = runTask(db->getChannelsPaginated(category, offset, excluded));
+            const auto page = runTask(db->live().getChannelsPaginated(category, offset, excluded));
             for (const auto& r : page) ids << r.id;
             if (page.size() < 50) return ids;
         }
@@ -144,9 +147,9 @@ TEST_F(DatabaseTest, PagesFollowOneAnotherByKeyAndStayRightAfterAWrite) {
     // still come out whole and in order.
     EXPECT_EQ(all(std::nullopt, {}), sorted(""));
     rows << channel("000a", "Name 0");
-    runTask(db->upsertChannels({rows.back()}));
-    runTask(db->getChannelsPaginated(std::nullopt, 0, {}));
-    const auto second = runTask(db->getChannelsPaginated(std::nullopt, 50, {}));
+    runTask(db->live().upsertChannels({rows.back()}));
+    runTask(db->live().getChannelsPaginated(std::nullopt, 0, {}));
+    const auto second = runTask(db->live().getChannelsPaginated(std::nullopt, 50, {}));
     EXPECT_EQ(second.first().id, sorted("").at(50));
     EXPECT_EQ(all(std::nullopt, {}), sorted(""));
 }
@@ -164,17 +167,17 @@ TEST_F(DatabaseTest, ANameSearchGivesTheFirstRowsByNameUpToTheLimit) {
                                     .categoryId = "c",
                                     .containerExtension = "mp4"};
     }
-    runTask(db->upsertChannels(channels));
-    runTask(db->upsertVodItems(movies));
-    const auto foundChannels = runTask(db->searchChannels("Î", {}));
+    runTask(db->live().upsertChannels(channels));
+    runTask(db->catalogue().upsertVodItems(movies));
+    const auto foundChannels = runTask(db->live().searchChannels("Î", {}));
     ASSERT_EQ(foundChannels.size(), AppDatabase::kSearchLimit);
     EXPECT_EQ(foundChannels.first().name, "Chaîne 0000");
     EXPECT_EQ(foundChannels.last().name,
               QStringLiteral("Chaîne %1").arg(AppDatabase::kSearchLimit - 1, 4, 10, QChar('0')));
-    const auto foundMovies = runTask(db->searchVodItems("f", {}));
+    const auto foundMovies = runTask(db->catalogue().searchVodItems("f", {}));
     ASSERT_EQ(foundMovies.size(), AppDatabase::kSearchLimit);
     EXPECT_EQ(foundMovies.first().name, "Film 0000");
-    EXPECT_EQ(runTask(db->searchVodItems("0519", {})).size(), 1);
+    EXPECT_EQ(runTask(db->catalogue().searchVodItems("0519", {})).size(), 1);
 }
 
 // A batch that fills an empty table sets its indexes aside and makes them again in the same transaction:
@@ -205,11 +208,11 @@ TEST_F(DatabaseTest, ABulkWriteKeepsEveryIndexAndAFailedOneChangesNothing) {
                                     .categoryId = "c",
                                     .containerExtension = "mp4"};
     }
-    runTask(db->upsertChannels(channels));
-    runTask(db->upsertVodItems(movies));
+    runTask(db->live().upsertChannels(channels));
+    runTask(db->catalogue().upsertVodItems(movies));
     EXPECT_EQ(indexes(), before);
-    EXPECT_EQ(runTask(db->searchChannels("2417", {})).size(), 1);
-    EXPECT_EQ(runTask(db->searchVodItems("Film 1999", {})).size(), 1);
+    EXPECT_EQ(runTask(db->live().searchChannels("2417", {})).size(), 1);
+    EXPECT_EQ(runTask(db->catalogue().searchVodItems("Film 1999", {})).size(), 1);
 
     runTask(db->transaction([](C& c) { c.executeRaw("DELETE FROM channels"); }));
     EXPECT_THROW(runTask(db->transaction([&channels](C& c) {
@@ -220,7 +223,7 @@ TEST_F(DatabaseTest, ABulkWriteKeepsEveryIndexAndAFailedOneChangesNothing) {
                  })),
                  std::runtime_error);
     EXPECT_EQ(indexes(), before);
-    EXPECT_TRUE(runTask(db->searchChannels("Chaîne", {})).isEmpty());
+    EXPECT_TRUE(runTask(db->live().searchChannels("Chaîne", {})).isEmpty());
 }
 
 // The plans of the statements the screens' reads ran: no catalogue table is read whole, and no result is
@@ -229,28 +232,28 @@ TEST_F(DatabaseTest, TheScreensReadsUseIndexes) {
     QList<ChannelsCompanion> rows;
     for (int i = 0; i < 200; ++i)
         rows << channel(QString::number(i), QStringLiteral("Ch %1").arg(i), QString::number(i % 5));
-    runTask(db->upsertChannels(rows));
+    runTask(db->live().upsertChannels(rows));
     const QSet<QString> hidden{"4"};
     for (const auto& excluded : {QSet<QString>(), hidden}) {
-        runTask(db->getChannelsPaginated(std::nullopt, 0, excluded));
-        runTask(db->getChannelsPaginated(std::nullopt, 50, excluded));  // by key
-        runTask(db->getChannelsPaginated(std::nullopt, 150, excluded)); // by offset
-        runTask(db->getChannelsPaginated(QString("1"), 0, excluded));
-        runTask(db->getChannelsPaginated(QString("1"), 50, excluded));
-        runTask(db->getVodItemsPaginated(std::nullopt, 0, excluded));
-        runTask(db->getVodItemsPaginated(std::nullopt, 50, excluded));
-        runTask(db->getVodItemsPaginated(QString("1"), 0, excluded));
-        runTask(db->getSeriesItemsPaginated(std::nullopt, 0, excluded));
-        runTask(db->getSeriesItemsPaginated(QString("1"), 0, excluded));
-        runTask(db->searchChannels("c", excluded));
-        runTask(db->searchVodItems("c", excluded));
-        runTask(db->searchSeriesItems("c", excluded));
-        runTask(db->watchContinueWatching(excluded).first());
-        runTask(db->watchRecentVod(excluded).first());
-        runTask(db->watchRecentSeries(excluded).first());
-        runTask(db->watchRecentChannels(10, excluded).first());
+        runTask(db->live().getChannelsPaginated(std::nullopt, 0, excluded));
+        runTask(db->live().getChannelsPaginated(std::nullopt, 50, excluded));  // by key
+        runTask(db->live().getChannelsPaginated(std::nullopt, 150, excluded)); // by offset
+        runTask(db->live().getChannelsPaginated(QString("1"), 0, excluded));
+        runTask(db->live().getChannelsPaginated(QString("1"), 50, excluded));
+        runTask(db->catalogue().getVodItemsPaginated(std::nullopt, 0, excluded));
+        runTask(db->catalogue().getVodItemsPaginated(std::nullopt, 50, excluded));
+        runTask(db->catalogue().getVodItemsPaginated(QString("1"), 0, excluded));
+        runTask(db->catalogue().getSeriesItemsPaginated(std::nullopt, 0, excluded));
+        runTask(db->catalogue().getSeriesItemsPaginated(QString("1"), 0, excluded));
+        runTask(db->live().searchChannels("c", excluded));
+        runTask(db->catalogue().searchVodItems("c", excluded));
+        runTask(db->catalogue().searchSeriesItems("c", excluded));
+        runTask(db->catalogue().watchContinueWatching(excluded).first());
+        runTask(db->catalogue().watchRecentVod(excluded).first());
+        runTask(db->catalogue().watchRecentSeries(excluded).first());
+        runTask(db->live().watchRecentChannels(10, excluded).first());
     }
-    runTask(db->watchContinueWatching().first());
+    runTask(db->catalogue().watchContinueWatching().first());
     const auto statements = runTask(db->read([](C& c) { return c.cachedStatements(); }));
     RawDb raw(dbPath());
     registerSqlFunctions(raw.handle()); // the channel search's folding
@@ -299,7 +302,7 @@ TEST(CrashSafety, ChildWritesUntilKilled) {
 }
 
 TEST_F(DatabaseTest, KillDuringAWriteLeavesAWholeFile) {
-    runTask(db->getProfiles()); // the file exists, in its journal mode
+    runTask(db->providerProfiles().getProfiles()); // the file exists, in its journal mode
     db.reset();
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -329,5 +332,5 @@ TEST_F(DatabaseTest, KillDuringAWriteLeavesAWholeFile) {
         EXPECT_EQ(raw.number("SELECT count(*) FROM channels") % 100, 0); // whole batches only
     }
     reopen();
-    EXPECT_EQ(runTask(db->getChannelsPaginated(std::nullopt, 0)).size(), 50);
+    EXPECT_EQ(runTask(db->live().getChannelsPaginated(std::nullopt, 0)).size(), 50);
 }

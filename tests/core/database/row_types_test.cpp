@@ -1,4 +1,8 @@
 #include "database_fixture.h"
+#include "core/database/guide_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
+#include "core/database/social_queries.h"
 
 #include <QJsonDocument>
 
@@ -137,9 +141,10 @@ TEST(RowTypes, TableInfoObjects) {
 
 TEST_F(DatabaseTest, StoredValuesReadBackByKind) {
     const qint64 before = QDateTime::currentSecsSinceEpoch();
-    const qint64 id = runTask(db->insertProfile(ProfilesCompanion::insert("P", "http://h", "u", "__SECURED__")));
+    const qint64 id =
+        runTask(db->providerProfiles().insertProfile(ProfilesCompanion::insert("P", "http://h", "u", "__SECURED__")));
     const qint64 after = QDateTime::currentSecsSinceEpoch();
-    const auto p = runTask(db->getProfileById(id));
+    const auto p = runTask(db->providerProfiles().getProfileById(id));
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->profileType, "xtream");
     EXPECT_EQ(p->macAddress, "");
@@ -150,7 +155,8 @@ TEST_F(DatabaseTest, StoredValuesReadBackByKind) {
 
     // An instant keeps whole seconds; JSON gives milliseconds.
     const QDateTime withMs(QDate(2025, 6, 1), QTime(20, 15, 30, 750));
-    runTask(db->replaceEpgForChannel("9", {EpgProgramsCompanion::insert("9", "T", withMs, withMs.addSecs(60))}));
+    runTask(
+        db->guide().replaceEpgForChannel("9", {EpgProgramsCompanion::insert("9", "T", withMs, withMs.addSecs(60))}));
     const auto rows = runTask(db->selectAll<EpgProgramData>());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].startTime.time(), QTime(20, 15, 30));
@@ -162,7 +168,7 @@ TEST_F(DatabaseTest, StoredValuesReadBackByKind) {
                                 "VALUES ('x', 'n', 'u', 'c', 1)"));
     runTask(db->customStatement("PRAGMA ignore_check_constraints = 1"));
     runTask(db->customStatement("UPDATE channels SET is_favorite = 2"));
-    EXPECT_TRUE(runTask(db->getChannelsPaginated(std::nullopt, 0)).first().isFavorite);
+    EXPECT_TRUE(runTask(db->live().getChannelsPaginated(std::nullopt, 0)).first().isFavorite);
     EXPECT_THROW(runTask(db->run([](DatabaseConnection& c) {
                      return c.selectRows<ChannelData>("SELECT id, NULL AS name FROM channels");
                  })),
@@ -170,7 +176,7 @@ TEST_F(DatabaseTest, StoredValuesReadBackByKind) {
 }
 
 TEST_F(DatabaseTest, EmptyPartialRowUpdatesNothing) {
-    runTask(db->insertFriend(FriendsCompanion::insert(1, "C", "Bo")));
+    runTask(db->social().insertFriend(FriendsCompanion::insert(1, "C", "Bo")));
     const qint64 changed =
         runTask(db->run([](DatabaseConnection& c) { return c.update(FriendsCompanion{}, "id = 1"); }));
     EXPECT_EQ(changed, 0);

@@ -1,4 +1,8 @@
 #include "database_fixture.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/profile_queries.h"
+#include "core/database/social_queries.h"
+#include "core/database/viewer_queries.h"
 
 #include <QFile>
 
@@ -75,14 +79,14 @@ int migrationLines(const LogCapture& log) { return log.count("[DB] migration"); 
 TEST_F(DatabaseTest, NothingOpensBeforeTheFirstStatement) {
     EXPECT_FALSE(db->workerStarted());
     EXPECT_FALSE(QFile::exists(dbPath()));
-    runTask(db->getProfiles());
+    runTask(db->providerProfiles().getProfiles());
     EXPECT_TRUE(db->workerStarted());
     EXPECT_TRUE(QFile::exists(dbPath()));
 }
 
 TEST_F(DatabaseTest, MissingFileIsCreatedWithEveryTableAndIndexAtVersion6) {
     LogCapture log;
-    EXPECT_TRUE(runTask(db->getProfiles()).isEmpty());
+    EXPECT_TRUE(runTask(db->providerProfiles().getProfiles()).isEmpty());
     RawDb raw(dbPath());
     EXPECT_EQ(raw.tables(), kAllTables);
     EXPECT_EQ(raw.indexes().size(), 25);
@@ -101,7 +105,7 @@ TEST_F(DatabaseTest, Version1FileRunsEveryStep) {
         raw.exec("INSERT INTO series_items (id, name, category_id) VALUES ('s1', 'Old', 'c')");
     }
     LogCapture log;
-    runTask(db->getProfiles());
+    runTask(db->providerProfiles().getProfiles());
     RawDb raw(dbPath());
     EXPECT_EQ(raw.version(), 6);
     EXPECT_EQ(raw.tables().size(), 16);
@@ -114,7 +118,7 @@ TEST_F(DatabaseTest, Version1FileRunsEveryStep) {
     ASSERT_EQ(migrationLines(log), 1);
     EXPECT_EQ(log.count("[DB] migration friends.is_demo: "), 1);
     EXPECT_TRUE(log.lines().filter("[DB] migration friends.is_demo: ").first().contains("duplicate column name"));
-    const auto series = runTask(db->getSeriesItemById("s1"));
+    const auto series = runTask(db->catalogue().getSeriesItemById("s1"));
     ASSERT_TRUE(series.has_value());
     EXPECT_EQ(series->name, "Old");
     EXPECT_FALSE(series->lastWatched.has_value());
@@ -130,7 +134,7 @@ TEST_F(DatabaseTest, Version3FileGainsHistoryColumnsAndReadsRowsByName) {
             "VALUES (1, '42', 'live', 90, 1700000000)");
     }
     LogCapture log;
-    const auto history = runTask(db->getAllHistoryForProfile(1));
+    const auto history = runTask(db->viewers().getAllHistoryForProfile(1));
     ASSERT_EQ(history.size(), 1);
     const auto& h = history.first();
     EXPECT_EQ(h.contentId, "42");
@@ -154,7 +158,7 @@ TEST_F(DatabaseTest, Version5FileGainsIsDemoWithoutLogging) {
                  "'accepted')");
     }
     LogCapture log;
-    const auto friends = runTask(db->getFriendsList(1));
+    const auto friends = runTask(db->social().getFriendsList(1));
     ASSERT_EQ(friends.size(), 1);
     EXPECT_FALSE(friends.first().isDemo);
     EXPECT_EQ(migrationLines(log), 0);
@@ -171,7 +175,7 @@ TEST_F(DatabaseTest, Version7FileRunsNoStepAndIsMarked6) {
             raw.exec(create(t));
         raw.exec("PRAGMA user_version = 7");
     }
-    runTask(db->getProfiles());
+    runTask(db->providerProfiles().getProfiles());
     RawDb raw(dbPath());
     EXPECT_EQ(raw.version(), 6);
     EXPECT_FALSE(raw.columnsOf("friends").contains("is_demo"));
@@ -179,11 +183,11 @@ TEST_F(DatabaseTest, Version7FileRunsNoStepAndIsMarked6) {
 }
 
 TEST_F(DatabaseTest, SecondOpenOfVersion6ChangesNothing) {
-    runTask(db->insertProfile(ProfilesCompanion::insert("P", "http://h", "u", "__SECURED__")));
-    const auto before = runTask(db->getProfiles());
+    runTask(db->providerProfiles().insertProfile(ProfilesCompanion::insert("P", "http://h", "u", "__SECURED__")));
+    const auto before = runTask(db->providerProfiles().getProfiles());
     reopen();
     LogCapture log;
-    EXPECT_EQ(runTask(db->getProfiles()), before);
+    EXPECT_EQ(runTask(db->providerProfiles().getProfiles()), before);
     EXPECT_EQ(log.count("[DB]"), 0);
 }
 
@@ -200,7 +204,7 @@ TEST_F(DatabaseTest, TextCreationTimesAreConvertedAsUtcAndUnreadableOnesAreLeft)
         raw.exec("INSERT INTO friend_codes (sub_profile_id, code, created_at) VALUES (1, 'C', '2024-03-01 10:20:30')");
     }
     LogCapture log;
-    const auto profiles = runTask(db->getProfiles());
+    const auto profiles = runTask(db->providerProfiles().getProfiles());
     ASSERT_EQ(profiles.size(), 2);
     const qint64 expected = QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30), Qt::UTC).toSecsSinceEpoch();
     RawDb raw(dbPath());
@@ -213,7 +217,7 @@ TEST_F(DatabaseTest, TextCreationTimesAreConvertedAsUtcAndUnreadableOnesAreLeft)
     // A later open logs it again, once, and still opens.
     reopen();
     LogCapture again;
-    EXPECT_EQ(runTask(db->getProfiles()).size(), 2);
+    EXPECT_EQ(runTask(db->providerProfiles().getProfiles()).size(), 2);
     EXPECT_EQ(again.count("[DB] created_at of profiles"), 1);
 }
 
@@ -226,7 +230,7 @@ TEST_F(DatabaseTest, FailedOpenAfterUpgradeStepsCanOpenAgain) {
         raw.exec(create(tables::friendCodes));
         raw.exec("INSERT INTO friend_codes (sub_profile_id, code) VALUES (1, 'SAME'), (2, 'SAME')");
     }
-    EXPECT_THROW(runTask(db->getProfiles()), SqliteException); // the unique index cannot be made
+    EXPECT_THROW(runTask(db->providerProfiles().getProfiles()), SqliteException); // the unique index cannot be made
     {
         RawDb raw(dbPath());
         EXPECT_EQ(raw.version(), 6);
@@ -234,7 +238,7 @@ TEST_F(DatabaseTest, FailedOpenAfterUpgradeStepsCanOpenAgain) {
         raw.exec("DELETE FROM friend_codes WHERE sub_profile_id = 2");
     }
     reopen();
-    EXPECT_NO_THROW(runTask(db->getProfiles()));
+    EXPECT_NO_THROW(runTask(db->providerProfiles().getProfiles()));
     EXPECT_EQ(RawDb(dbPath()).indexes().size(), 25);
 }
 
@@ -318,7 +322,7 @@ TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOv
             first = e.message();
         }
         try {
-            runTask(db->getProfiles());
+            runTask(db->providerProfiles().getProfiles());
         } catch (const SqliteException& e) { second = e.message(); }
         EXPECT_FALSE(first.isEmpty());
         EXPECT_EQ(first, second);

@@ -1,4 +1,6 @@
 #include "database_fixture.h"
+#include "core/database/game_queries.h"
+#include "core/database/social_queries.h"
 
 namespace {
 
@@ -9,42 +11,42 @@ ChallengesCompanion challenge(const QString& type, const QDateTime& expiresAt, c
 } // namespace
 
 TEST_F(DatabaseTest, FriendStreamsFollowStatusChanges) {
-    auto pending = listenTo(db->watchFriends(1, "pending_received"));
-    auto accepted = listenTo(db->watchFriends(1, "accepted"));
+    auto pending = listenTo(db->social().watchFriends(1, "pending_received"));
+    auto accepted = listenTo(db->social().watchFriends(1, "accepted"));
     ASSERT_TRUE(spinUntil([&] { return pending->count() == 1 && accepted->count() == 1; }));
 
     const qint64 id =
-        runTask(db->insertFriend(FriendsCompanion::insert(1, "KRV-1", "Bo", {}, QString("pending_received"))));
+        runTask(db->social().insertFriend(FriendsCompanion::insert(1, "KRV-1", "Bo", {}, QString("pending_received"))));
     ASSERT_TRUE(spinUntil([&] { return pending->count() == 2 && accepted->count() == 2; }));
     EXPECT_EQ(pending->values.back().size(), 1);
 
     const QDateTime acceptedAt = QDateTime::fromSecsSinceEpoch(nowSecs());
-    EXPECT_EQ(runTask(db->updateFriendStatus(id, "accepted", acceptedAt)), 1);
+    EXPECT_EQ(runTask(db->social().updateFriendStatus(id, "accepted", acceptedAt)), 1);
     ASSERT_TRUE(spinUntil([&] { return pending->count() == 3 && accepted->count() == 3; }));
     EXPECT_TRUE(pending->values.back().isEmpty());
     ASSERT_EQ(accepted->values.back().size(), 1);
     EXPECT_EQ(accepted->values.back()[0].acceptedAt, acceptedAt);
-    EXPECT_EQ(runTask(db->getFriendsList(1)).size(), 1);
+    EXPECT_EQ(runTask(db->social().getFriendsList(1)).size(), 1);
 
     // Blocking keeps accepted_at.
-    runTask(db->updateFriendStatus(id, "blocked"));
+    runTask(db->social().updateFriendStatus(id, "blocked"));
     const auto all = runTask(db->selectAll<FriendData>());
     EXPECT_EQ(all[0].status, "blocked");
     EXPECT_EQ(all[0].acceptedAt, acceptedAt);
-    EXPECT_TRUE(runTask(db->getFriendsList(1)).isEmpty());
-    EXPECT_EQ(runTask(db->deleteFriend(id)), 1);
-    EXPECT_EQ(runTask(db->deleteFriend(id)), 0);
+    EXPECT_TRUE(runTask(db->social().getFriendsList(1)).isEmpty());
+    EXPECT_EQ(runTask(db->social().deleteFriend(id)), 1);
+    EXPECT_EQ(runTask(db->social().deleteFriend(id)), 0);
 }
 
 // Friends added within one second share created_at: the newest still comes first, whatever the machine's speed.
 TEST_F(DatabaseTest, FriendsOfOneSecondComeNewestFirst) {
     QList<qint64> ids;
     for (const char* code : {"KRV-A", "KRV-B", "KRV-C"})
-        ids << runTask(db->insertFriend(FriendsCompanion::insert(1, code, code, {}, QString("accepted"))));
+        ids << runTask(db->social().insertFriend(FriendsCompanion::insert(1, code, code, {}, QString("accepted"))));
     runTask(db->customStatement("UPDATE friends SET created_at = 1700000000"));
-    const auto listed = runTask(db->getFriendsList(1));
+    const auto listed = runTask(db->social().getFriendsList(1));
     ASSERT_EQ(listed.size(), 3);
-    auto watched = listenTo(db->watchFriends(1, "accepted"));
+    auto watched = listenTo(db->social().watchFriends(1, "accepted"));
     ASSERT_TRUE(spinUntil([&] { return watched->count() == 1; }));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(listed[i].id, ids[2 - i]);
@@ -53,13 +55,15 @@ TEST_F(DatabaseTest, FriendsOfOneSecondComeNewestFirst) {
 }
 
 TEST_F(DatabaseTest, ActivityFeedListsAcceptedFriendsOnly) {
-    auto feed = listenTo(db->watchFriendActivities(1));
+    auto feed = listenTo(db->social().watchFriendActivities(1));
     ASSERT_TRUE(spinUntil([&] { return feed->count() == 1; }));
     EXPECT_TRUE(feed->values[0].isEmpty());
 
-    const qint64 friendId = runTask(db->insertFriend(FriendsCompanion::insert(1, "A", "Ann", {}, QString("accepted"))));
-    const qint64 pendingId = runTask(db->insertFriend(FriendsCompanion::insert(1, "B", "Ben")));
-    const qint64 elsewhere = runTask(db->insertFriend(FriendsCompanion::insert(2, "C", "Cy", {}, QString("accepted"))));
+    const qint64 friendId =
+        runTask(db->social().insertFriend(FriendsCompanion::insert(1, "A", "Ann", {}, QString("accepted"))));
+    const qint64 pendingId = runTask(db->social().insertFriend(FriendsCompanion::insert(1, "B", "Ben")));
+    const qint64 elsewhere =
+        runTask(db->social().insertFriend(FriendsCompanion::insert(2, "C", "Cy", {}, QString("accepted"))));
     // One transaction: the feed's reader would otherwise see (and be told of) the rows committed so far.
     runTask(db->transaction([&](DatabaseConnection& c) {
         for (int i = 0; i < 55; ++i)
@@ -79,23 +83,23 @@ TEST_F(DatabaseTest, ActivityFeedListsAcceptedFriendsOnly) {
     EXPECT_FALSE(items.first().message.has_value());
 
     // Blocking the friend empties the feed at the next change notice.
-    runTask(db->updateFriendStatus(friendId, "blocked"));
+    runTask(db->social().updateFriendStatus(friendId, "blocked"));
     ASSERT_TRUE(spinUntil([&] { return feed->values.back().isEmpty(); }));
 }
 
 TEST_F(DatabaseTest, FriendCodesAndStats) {
-    EXPECT_FALSE(runTask(db->getFriendCode(1)).has_value());
-    runTask(db->insertFriendCode(FriendCodesCompanion{.subProfileId = 1, .code = "KRV-AAAA"}));
-    EXPECT_EQ(runTask(db->getFriendCode(1))->code, "KRV-AAAA");
-    EXPECT_THROW(runTask(db->insertFriendCode(FriendCodesCompanion{.subProfileId = 1, .code = "KRV-BBBB"})),
+    EXPECT_FALSE(runTask(db->social().getFriendCode(1)).has_value());
+    runTask(db->social().insertFriendCode(FriendCodesCompanion{.subProfileId = 1, .code = "KRV-AAAA"}));
+    EXPECT_EQ(runTask(db->social().getFriendCode(1))->code, "KRV-AAAA");
+    EXPECT_THROW(runTask(db->social().insertFriendCode(FriendCodesCompanion{.subProfileId = 1, .code = "KRV-BBBB"})),
                  SqliteException);
-    EXPECT_THROW(runTask(db->insertFriendCode(FriendCodesCompanion{.subProfileId = 2, .code = "KRV-AAAA"})),
+    EXPECT_THROW(runTask(db->social().insertFriendCode(FriendCodesCompanion{.subProfileId = 2, .code = "KRV-AAAA"})),
                  SqliteException);
 
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     runTask(db->insertRow(FriendStatsTableCompanion{.friendId = 5}));
     runTask(db->insertRow(FriendStatsTableCompanion{.friendId = 6, .weekMinutes = 90, .isDemo = true}));
-    const auto stats = runTask(db->getAllFriendStats());
+    const auto stats = runTask(db->social().getAllFriendStats());
     ASSERT_EQ(stats.size(), 2);
     EXPECT_EQ(stats[0].friendId, 6);
     const auto& d = stats[1];
@@ -126,22 +130,22 @@ TEST_F(DatabaseTest, ChallengesExpireAndProgress) {
     runTask(db->insertRow(challenge("weekly", now.addDays(3), "weekly")));
 
     QStringList active;
-    for (const auto& ch : runTask(db->getActiveChallenges("daily"))) active << ch.challengeKey;
+    for (const auto& ch : runTask(db->game().getActiveChallenges("daily"))) active << ch.challengeKey;
     active.sort();
     EXPECT_EQ(active, QStringList({"future", "now"}));
-    EXPECT_EQ(runTask(db->watchActiveChallenges("weekly").first()).size(), 1);
+    EXPECT_EQ(runTask(db->game().watchActiveChallenges("weekly").first()).size(), 1);
 
-    EXPECT_EQ(runTask(db->deleteExpiredChallenges()), 1);
+    EXPECT_EQ(runTask(db->game().deleteExpiredChallenges()), 1);
     QStringList left;
     for (const auto& ch : runTask(db->selectAll<ChallengeData>())) left << ch.challengeKey;
     for (const auto& c : cases) EXPECT_EQ(left.contains(c.key), c.survivesCleanup) << c.key;
 
     // Listed oldest first, the first insertion first.
-    const auto future = runTask(db->watchActiveChallenges("daily").first()).first();
+    const auto future = runTask(db->game().watchActiveChallenges("daily").first()).first();
     ASSERT_EQ(future.challengeKey, "future");
-    EXPECT_EQ(runTask(db->updateChallengeProgress(future.id, 3, true)), 1);
-    EXPECT_EQ(runTask(db->claimChallenge(future.id)), 1);
-    const auto updated = runTask(db->watchActiveChallenges("daily").first()).first();
+    EXPECT_EQ(runTask(db->game().updateChallengeProgress(future.id, 3, true)), 1);
+    EXPECT_EQ(runTask(db->game().claimChallenge(future.id)), 1);
+    const auto updated = runTask(db->game().watchActiveChallenges("daily").first()).first();
     EXPECT_EQ(updated.currentValue, 3);
     EXPECT_TRUE(updated.isCompleted);
     EXPECT_TRUE(updated.isClaimed);
@@ -151,10 +155,10 @@ TEST_F(DatabaseTest, ChallengesExpireAndProgress) {
 }
 
 TEST_F(DatabaseTest, SeasonRowIsMadeOnceEvenWhenRequestsOverlap) {
-    EXPECT_EQ(runTask(db->updateSeasonXp(10, 1)), 0);
-    EXPECT_FALSE(runTask(db->getSeasonProgress()).has_value());
-    auto first = db->getOrCreateSeasonProgress();
-    auto second = db->getOrCreateSeasonProgress();
+    EXPECT_EQ(runTask(db->game().updateSeasonXp(10, 1)), 0);
+    EXPECT_FALSE(runTask(db->game().getSeasonProgress()).has_value());
+    auto first = db->game().getOrCreateSeasonProgress();
+    auto second = db->game().getOrCreateSeasonProgress();
     const auto a = runTask(std::move(first));
     const auto b = runTask(std::move(second));
     EXPECT_EQ(a, b);
@@ -163,9 +167,9 @@ TEST_F(DatabaseTest, SeasonRowIsMadeOnceEvenWhenRequestsOverlap) {
     EXPECT_EQ(a.claimedTiers, "[]");
     EXPECT_EQ(runTask(db->selectAll<SeasonProgressData>()).size(), 1);
 
-    EXPECT_EQ(runTask(db->updateSeasonXp(250, 2)), 1);
-    EXPECT_EQ(runTask(db->updateClaimedTiers("[1,2]")), 1);
-    const auto row = *runTask(db->getSeasonProgress());
+    EXPECT_EQ(runTask(db->game().updateSeasonXp(250, 2)), 1);
+    EXPECT_EQ(runTask(db->game().updateClaimedTiers("[1,2]")), 1);
+    const auto row = *runTask(db->game().getSeasonProgress());
     EXPECT_EQ(row.currentXp, 250);
     EXPECT_EQ(row.currentTier, 2);
     EXPECT_EQ(row.claimedTiers, "[1,2]");
@@ -174,13 +178,13 @@ TEST_F(DatabaseTest, SeasonRowIsMadeOnceEvenWhenRequestsOverlap) {
 TEST_F(DatabaseTest, CosmeticOwnedOnceStaysOneRow) {
     const auto pet = OwnedCosmeticsCompanion::insert("pet", "cat", "challenge");
     std::vector<QCoro::Task<qint64>> grants;
-    for (int i = 0; i < 4; ++i) grants.push_back(db->grantCosmetic(pet));
+    for (int i = 0; i < 4; ++i) grants.push_back(db->game().grantCosmetic(pet));
     QSet<qint64> ids;
     for (auto& g : grants) ids.insert(runTask(std::move(g)));
     EXPECT_EQ(ids.size(), 1);
-    EXPECT_EQ(runTask(db->grantCosmetic(OwnedCosmeticsCompanion::insert("pet", "cat", "season"))), *ids.begin());
-    runTask(db->grantCosmetic(OwnedCosmeticsCompanion::insert("pet", "dog", "season")));
-    runTask(db->grantCosmetic(OwnedCosmeticsCompanion::insert("frame", "cat", "season")));
-    EXPECT_EQ(runTask(db->getOwnedCosmetics("pet")).size(), 2);
-    EXPECT_EQ(runTask(db->getOwnedCosmetics("frame")).size(), 1);
+    EXPECT_EQ(runTask(db->game().grantCosmetic(OwnedCosmeticsCompanion::insert("pet", "cat", "season"))), *ids.begin());
+    runTask(db->game().grantCosmetic(OwnedCosmeticsCompanion::insert("pet", "dog", "season")));
+    runTask(db->game().grantCosmetic(OwnedCosmeticsCompanion::insert("frame", "cat", "season")));
+    EXPECT_EQ(runTask(db->game().getOwnedCosmetics("pet")).size(), 2);
+    EXPECT_EQ(runTask(db->game().getOwnedCosmetics("frame")).size(), 1);
 }

@@ -1,4 +1,7 @@
 #include "database_fixture.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/viewer_queries.h"
 
 namespace {
 
@@ -17,10 +20,11 @@ protected:
     qint64 addSubProfile(qint64 profileId, const QString& name, qint64 createdAt) {
         auto row = SubProfilesCompanion::insert(profileId, name, "fox", false, std::optional<qint64>(), QString("[]"));
         row.createdAt = QDateTime::fromSecsSinceEpoch(createdAt);
-        return runTask(db->insertSubProfile(row));
+        return runTask(db->viewers().insertSubProfile(row));
     }
     void record(qint64 subProfileId, const QString& contentId, const Viewing& v) {
-        runTask(db->upsertSubProfileHistory(subProfileId, contentId, v.type, v.seconds, v.cover, v.name, v.position));
+        runTask(db->viewers().upsertSubProfileHistory(subProfileId, contentId, v.type, v.seconds, v.cover, v.name,
+                                                      v.position));
     }
     QList<SubProfileHistoryData> historyOf(qint64 subProfileId) {
         return runTask(db->run([subProfileId](DatabaseConnection& c) {
@@ -80,7 +84,7 @@ TEST_F(SubProfileQueriesTest, OverlappingRecordingsKeepOneRow) {
     const qint64 sp = addSubProfile(1, "A", 1);
     std::vector<QCoro::Task<>> pending;
     for (int i = 0; i < 8; ++i)
-        pending.push_back(db->upsertSubProfileHistory(sp, "42", "live", 10, std::nullopt, "Ch", i));
+        pending.push_back(db->viewers().upsertSubProfileHistory(sp, "42", "live", 10, std::nullopt, "Ch", i));
     for (auto& t : pending) runTask(std::move(t));
     const auto rows = historyOf(sp);
     ASSERT_EQ(rows.size(), 1);
@@ -93,7 +97,7 @@ TEST_F(SubProfileQueriesTest, ActivationLeavesExactlyOneActiveRowPerProviderProf
     const qint64 a1 = addSubProfile(1, "A1", 1);
     const qint64 a2 = addSubProfile(1, "A2", 2);
     const qint64 b1 = addSubProfile(2, "B1", 3);
-    EXPECT_TRUE(runTask(db->setActiveSubProfile(2, b1)));
+    EXPECT_TRUE(runTask(db->viewers().setActiveSubProfile(2, b1)));
 
     struct Case {
         const char* name;
@@ -110,11 +114,11 @@ TEST_F(SubProfileQueriesTest, ActivationLeavesExactlyOneActiveRowPerProviderProf
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(runTask(db->setActiveSubProfile(c.profile, c.sub)), c.changed);
-        const auto active1 = runTask(db->getActiveSubProfile(1));
+        EXPECT_EQ(runTask(db->viewers().setActiveSubProfile(c.profile, c.sub)), c.changed);
+        const auto active1 = runTask(db->viewers().getActiveSubProfile(1));
         ASSERT_TRUE(active1.has_value());
         EXPECT_EQ(active1->id, c.activeOf1);
-        const auto active2 = runTask(db->getActiveSubProfile(2));
+        const auto active2 = runTask(db->viewers().getActiveSubProfile(2));
         ASSERT_TRUE(active2.has_value());
         EXPECT_EQ(active2->id, b1);
     }
@@ -125,45 +129,46 @@ TEST_F(SubProfileQueriesTest, ListingUpdatingDeletingAndTotals) {
     const qint64 first = addSubProfile(1, "First", 100);
     const qint64 other = addSubProfile(2, "Other", 50);
     QStringList names;
-    for (const auto& s : runTask(db->getSubProfiles(1))) names << s.name;
+    for (const auto& s : runTask(db->viewers().getSubProfiles(1))) names << s.name;
     EXPECT_EQ(names, QStringList({"First", "Second"}));
 
     SubProfilesCompanion edit{.id = first, .name = "Renamed", .accentColorValue = std::optional<qint64>()};
-    EXPECT_EQ(runTask(db->updateSubProfile(edit)), 1);
-    EXPECT_EQ(runTask(db->getSubProfiles(1)).first().name, "Renamed");
-    EXPECT_THROW(runTask(db->updateSubProfile(SubProfilesCompanion{.name = "x"})), InvalidDataException);
-    EXPECT_EQ(runTask(db->updateSubProfile(SubProfilesCompanion{.id = 999, .name = "x"})), 0);
+    EXPECT_EQ(runTask(db->viewers().updateSubProfile(edit)), 1);
+    EXPECT_EQ(runTask(db->viewers().getSubProfiles(1)).first().name, "Renamed");
+    EXPECT_THROW(runTask(db->viewers().updateSubProfile(SubProfilesCompanion{.name = "x"})), InvalidDataException);
+    EXPECT_EQ(runTask(db->viewers().updateSubProfile(SubProfilesCompanion{.id = 999, .name = "x"})), 0);
 
     record(first, "a", {100, std::nullopt, "A", 1});
     record(first, "b", {50, std::nullopt, "B", 1});
     record(other, "a", {7, std::nullopt, "A", 1});
-    const auto stats = runTask(db->getStatsPerSubProfile(1));
+    const auto stats = runTask(db->viewers().getStatsPerSubProfile(1));
     ASSERT_EQ(stats.size(), 2);
     EXPECT_EQ(stats.value(first), (SubProfileStats{2, 150}));
     EXPECT_EQ(stats.value(second), (SubProfileStats{0, 0}));
-    EXPECT_EQ(runTask(db->getAllHistoryForProfile(1)).size(), 2);
+    EXPECT_EQ(runTask(db->viewers().getAllHistoryForProfile(1)).size(), 2);
 
     runTask(db->run([first](DatabaseConnection& c) {
         c.execute("INSERT INTO sub_profile_favorites (sub_profile_id, content_id, content_type) VALUES (?, 'x', 'vod')",
                   {first});
     }));
-    EXPECT_EQ(runTask(db->getSubProfileFavorites(first)).size(), 1);
-    runTask(db->deleteSubProfileData(first));
-    EXPECT_TRUE(runTask(db->getSubProfileFavorites(first)).isEmpty());
+    EXPECT_EQ(runTask(db->viewers().getSubProfileFavorites(first)).size(), 1);
+    runTask(db->viewers().deleteSubProfileData(first));
+    EXPECT_TRUE(runTask(db->viewers().getSubProfileFavorites(first)).isEmpty());
     EXPECT_TRUE(historyOf(first).isEmpty());
-    EXPECT_EQ(runTask(db->getStatsPerSubProfile(1)).keys(), QList<qint64>({second}));
+    EXPECT_EQ(runTask(db->viewers().getStatsPerSubProfile(1)).keys(), QList<qint64>({second}));
     EXPECT_EQ(historyOf(other).size(), 1);
 
     // A provider profile without sub-profiles.
-    EXPECT_TRUE(runTask(db->getAllHistoryForProfile(9)).isEmpty());
-    EXPECT_TRUE(runTask(db->getStatsPerSubProfile(9)).isEmpty());
+    EXPECT_TRUE(runTask(db->viewers().getAllHistoryForProfile(9)).isEmpty());
+    EXPECT_TRUE(runTask(db->viewers().getStatsPerSubProfile(9)).isEmpty());
 }
 
 TEST_F(DatabaseTest, ActivityLogMergesEverythingWatched) {
-    EXPECT_TRUE(runTask(db->getActivityLog()).isEmpty());
-    runTask(db->upsertChannels({ChannelsCompanion::insert("1", "Channel", "u", "c", std::optional<QString>("logo"))}));
-    runTask(db->upsertSeriesItems({SeriesItemsCompanion{.id = "s", .name = "Series", .categoryId = "c"}}));
-    runTask(db->upsertVodItems(
+    EXPECT_TRUE(runTask(db->viewers().getActivityLog()).isEmpty());
+    runTask(db->live().upsertChannels(
+        {ChannelsCompanion::insert("1", "Channel", "u", "c", std::optional<QString>("logo"))}));
+    runTask(db->catalogue().upsertSeriesItems({SeriesItemsCompanion{.id = "s", .name = "Series", .categoryId = "c"}}));
+    runTask(db->catalogue().upsertVodItems(
         {VodItemsCompanion{
              .id = "half", .name = "Half", .streamUrl = "u", .categoryId = "c", .containerExtension = "mp4"},
          VodItemsCompanion{
@@ -172,17 +177,17 @@ TEST_F(DatabaseTest, ActivityLogMergesEverythingWatched) {
              .id = "nodur", .name = "NoDuration", .streamUrl = "u", .categoryId = "c", .containerExtension = "mp4"}}));
     const QDateTime now = clock->now();
     clock->setNow(now.addDays(-1));
-    runTask(db->updateChannelLastWatched("1"));
+    runTask(db->live().updateChannelLastWatched("1"));
     clock->setNow(now.addSecs(-3600));
-    runTask(db->markSeriesWatched("s"));
+    runTask(db->catalogue().markSeriesWatched("s"));
     clock->setNow(now);
-    runTask(db->updateVodDetail("half", std::nullopt, 2400, std::nullopt, std::nullopt, std::nullopt));
-    runTask(db->updateVodDetail("over", std::nullopt, 100, std::nullopt, std::nullopt, std::nullopt));
-    runTask(db->updateVodLastPosition("half", 1200));
-    runTask(db->updateVodLastPosition("over", 150));
-    runTask(db->updateVodLastPosition("nodur", 30));
+    runTask(db->catalogue().updateVodDetail("half", std::nullopt, 2400, std::nullopt, std::nullopt, std::nullopt));
+    runTask(db->catalogue().updateVodDetail("over", std::nullopt, 100, std::nullopt, std::nullopt, std::nullopt));
+    runTask(db->catalogue().updateVodLastPosition("half", 1200));
+    runTask(db->catalogue().updateVodLastPosition("over", 150));
+    runTask(db->catalogue().updateVodLastPosition("nodur", 30));
 
-    const auto log = runTask(db->getActivityLog());
+    const auto log = runTask(db->viewers().getActivityLog());
     ASSERT_EQ(log.size(), 5);
     // Movies carry the moment of the build, so they come first; then the series (an hour ago), then the channel.
     EXPECT_EQ(log[3].id, "series_s");
@@ -205,9 +210,9 @@ TEST_F(DatabaseTest, ActivityLogMergesEverythingWatched) {
         EXPECT_EQ(it->type, "vod");
     }
 
-    runTask(db->clearVodHistory());
-    runTask(db->clearChannelHistory());
-    const auto after = runTask(db->getActivityLog());
+    runTask(db->catalogue().clearVodHistory());
+    runTask(db->live().clearChannelHistory());
+    const auto after = runTask(db->viewers().getActivityLog());
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after[0].id, "series_s");
 }

@@ -1,4 +1,8 @@
 #include "database_fixture.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
+#include "core/database/social_queries.h"
 
 #include <QThread>
 
@@ -16,7 +20,7 @@ TEST_F(DatabaseTest, StatementsRunOnTheWorkerAndResumeOnTheUiThread) {
     EXPECT_NE(worker, ui);
     QThread* resumedOn = nullptr;
     runTask([&]() -> QCoro::Task<> {
-        co_await db->getProfiles();
+        co_await db->providerProfiles().getProfiles();
         resumedOn = QThread::currentThread();
     }());
     EXPECT_EQ(resumedOn, ui);
@@ -48,38 +52,38 @@ TEST_F(DatabaseTest, AJobsCapturesEndOnTheWorker) {
 }
 
 TEST_F(DatabaseTest, WatchedReadDeliversAtOnceAndAfterWritesToItsTablesOnly) {
-    auto favourites = listenTo(db->watchFavoriteChannels());
+    auto favourites = listenTo(db->live().watchFavoriteChannels());
     ASSERT_TRUE(spinUntil([&] { return favourites->count() == 1; }));
     EXPECT_TRUE(favourites->values[0].isEmpty());
 
-    runTask(db->upsertChannels({channel("1", "One"), channel("2", "Two")}));
+    runTask(db->live().upsertChannels({channel("1", "One"), channel("2", "Two")}));
     ASSERT_TRUE(spinUntil([&] { return favourites->count() == 2; }));
-    runTask(db->toggleChannelFavorite("2", true));
+    runTask(db->live().toggleChannelFavorite("2", true));
     ASSERT_TRUE(spinUntil([&] { return favourites->count() == 3; }));
     ASSERT_EQ(favourites->values[2].size(), 1);
     EXPECT_EQ(favourites->values[2][0].id, "2");
 
     // A write to another table, and a read, notify nothing here.
-    runTask(db->upsertVodItems(
+    runTask(db->catalogue().upsertVodItems(
         {VodItemsCompanion{.id = "m", .name = "M", .streamUrl = "u", .categoryId = "c", .containerExtension = "mp4"}}));
-    runTask(db->getChannelsPaginated(std::nullopt, 0));
+    runTask(db->live().getChannelsPaginated(std::nullopt, 0));
     drainEvents(20);
     EXPECT_EQ(favourites->count(), 3);
 
     // After the subscription goes, nothing more is delivered.
     favourites->subscription.cancel();
-    runTask(db->toggleChannelFavorite("1", true));
+    runTask(db->live().toggleChannelFavorite("1", true));
     drainEvents(20);
     EXPECT_EQ(favourites->count(), 3);
 }
 
 TEST_F(DatabaseTest, BatchGivesOneDelivery) {
-    auto all = listenTo(db->watchChannels());
+    auto all = listenTo(db->live().watchChannels());
     ASSERT_TRUE(spinUntil([&] { return all->count() == 1; }));
     QList<ChannelsCompanion> rows;
     for (int i = 0; i < 120; ++i)
         rows << channel(QString::number(i), QStringLiteral("Ch %1").arg(i, 3, 10, QChar('0')));
-    runTask(db->upsertChannels(rows));
+    runTask(db->live().upsertChannels(rows));
     ASSERT_TRUE(spinUntil([&] { return all->count() == 2; }));
     drainEvents(20);
     EXPECT_EQ(all->count(), 2);
@@ -87,8 +91,8 @@ TEST_F(DatabaseTest, BatchGivesOneDelivery) {
 }
 
 TEST_F(DatabaseTest, FailingTransactionChangesNothingAndNotifiesNothing) {
-    runTask(db->upsertChannels({channel("1", "One")}));
-    auto all = listenTo(db->watchChannels());
+    runTask(db->live().upsertChannels({channel("1", "One")}));
+    auto all = listenTo(db->live().watchChannels());
     ASSERT_TRUE(spinUntil([&] { return all->count() == 1; }));
 
     EXPECT_THROW(runTask(db->transaction([](DatabaseConnection& c) {
@@ -99,10 +103,10 @@ TEST_F(DatabaseTest, FailingTransactionChangesNothingAndNotifiesNothing) {
     // A batch whose row fails the integrity check is undone as a whole too.
     ChannelsCompanion noName = channel("3", "x");
     noName.name = Value<QString>();
-    EXPECT_THROW(runTask(db->upsertChannels({channel("4", "Four"), noName})), InvalidDataException);
+    EXPECT_THROW(runTask(db->live().upsertChannels({channel("4", "Four"), noName})), InvalidDataException);
     drainEvents(20);
     EXPECT_EQ(all->count(), 1);
-    const auto rows = runTask(db->getChannelsPaginated(std::nullopt, 0));
+    const auto rows = runTask(db->live().getChannelsPaginated(std::nullopt, 0));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].name, "One");
 }
@@ -115,7 +119,7 @@ TEST_F(DatabaseTest, AnOpenTransactionIsSeenWholeOrNotAtAll) {
         for (int i = 0; i < 200; ++i)
             c.insert(channel(QString::number(i), "n"), DatabaseConnection::InsertMode::Upsert);
     });
-    auto read = db->getChannelsPaginated(std::nullopt, 150);
+    auto read = db->live().getChannelsPaginated(std::nullopt, 150);
     auto after = db->run([](DatabaseConnection& c) {
         c.execute("UPDATE channels SET is_favorite = 1 WHERE id = '199'", {}, tableBit(tables::channels));
         return c.select("SELECT count(*) AS n FROM channels").front().readInt("n");
@@ -129,16 +133,16 @@ TEST_F(DatabaseTest, AnOpenTransactionIsSeenWholeOrNotAtAll) {
 TEST_F(DatabaseTest, SingleRowReadFailsWhenMoreThanOneRowMatches) {
     runTask(db->customStatement("INSERT INTO profiles (name, url, username, password, is_active) "
                                 "VALUES ('a', 'u', 'x', '', 1), ('b', 'u', 'x', '', 1)"));
-    EXPECT_THROW(runTask(db->getActiveProfile()), DatabaseStateException);
+    EXPECT_THROW(runTask(db->providerProfiles().getActiveProfile()), DatabaseStateException);
 }
 
 TEST_F(DatabaseTest, PreparedStatementsAreReused) {
     runTask(db->open());
     // The first page, and a later one (counted by offset: no page before it was read).
-    runTask(db->getChannelsPaginated(QString("c1"), 0));
-    runTask(db->getChannelsPaginated(QString("c1"), 50));
+    runTask(db->live().getChannelsPaginated(QString("c1"), 0));
+    runTask(db->live().getChannelsPaginated(QString("c1"), 50));
     const int cached = runTask(db->read([](DatabaseConnection& c) { return c.cachedStatementCount(); }));
-    for (int i = 0; i < 5; ++i) runTask(db->getChannelsPaginated(QString("c%1").arg(i), i * 50));
+    for (int i = 0; i < 5; ++i) runTask(db->live().getChannelsPaginated(QString("c%1").arg(i), i * 50));
     EXPECT_EQ(runTask(db->read([](DatabaseConnection& c) { return c.cachedStatementCount(); })), cached);
 }
 
@@ -147,7 +151,7 @@ TEST_F(DatabaseTest, WatchedRawSelectRerunsOnItsDeclaredTables) {
     auto seen = listenTo(stream);
     ASSERT_TRUE(spinUntil([&] { return seen->count() == 1; }));
     EXPECT_EQ(seen->values[0][0].readInt("n"), 0);
-    runTask(db->insertFriend(FriendsCompanion::insert(1, "C", "Bo")));
+    runTask(db->social().insertFriend(FriendsCompanion::insert(1, "C", "Bo")));
     ASSERT_TRUE(spinUntil([&] { return seen->count() == 2; }));
     EXPECT_EQ(seen->values[1][0].readInt("n"), 1);
     // A raw statement notifies nothing.

@@ -1,4 +1,5 @@
 #include "achievement_fixture.h"
+#include "core/database/live_queries.h"
 
 #include "support/log_capture.h"
 #include "support/signal_recorder.h"
@@ -229,9 +230,9 @@ TEST_F(AchievementTest, WeekendMinutesAreTheTwoCalendarDaysOfThisWeekend) {
 TEST_F(AchievementTest, FavouritesAndFinishedMoviesComeFromTheDatabase) {
     QList<ChannelsCompanion> channels;
     for (const char* id : {"1", "2", "3"}) channels << ChannelsCompanion::insert(id, id, "http://h/live/x.ts", "c");
-    runTask(db->upsertChannels(channels));
-    runTask(db->toggleChannelFavorite("1", true));
-    runTask(db->toggleChannelFavorite("2", true));
+    runTask(db->live().upsertChannels(channels));
+    runTask(db->live().toggleChannelFavorite("1", true));
+    runTask(db->live().toggleChannelFavorite("2", true));
     struct Movie {
         const char* id;
         std::optional<qint64> duration;

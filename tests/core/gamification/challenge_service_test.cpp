@@ -1,4 +1,7 @@
 #include "game_fixture.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/game_queries.h"
+#include "core/database/live_queries.h"
 
 #include "core/gamification/challenge_catalog.h"
 
@@ -84,7 +87,7 @@ TEST_F(ChallengeServiceTest, ARowStaysActiveThroughItsLastSecond) {
     at(day, QTime(10, 0));
     runTask(challenges->ensureChallengesGenerated());
     const Challenge first = dailies().first();
-    runTask(db->updateChallengeProgress(first.id, first.targetValue, true));
+    runTask(db->game().updateChallengeProgress(first.id, first.targetValue, true));
     const qint64 watch30 = addChallenge("watch_30m", 30);
     runTask(db->customStatement("UPDATE challenges SET expires_at = " +
                                 QByteArray::number(QDateTime(day, QTime(23, 59, 59)).toSecsSinceEpoch()) +
@@ -228,8 +231,8 @@ TEST_F(ChallengeServiceTest, FavouritesCountOnlyWhenNewlyAddedByTheUser) {
     QList<ChannelsCompanion> channels;
     for (const char* id : {"a", "b", "c", "d", "e", "f"})
         channels << ChannelsCompanion::insert(id, id, "http://x/1", "1");
-    runTask(db->upsertChannels(channels));
-    runTask(db->toggleChannelFavorite("a", true));
+    runTask(db->live().upsertChannels(channels));
+    runTask(db->live().toggleChannelFavorite("a", true));
     // A service made now takes the favourites it finds as already there.
     challenges = std::make_shared<ChallengeService>(db, prefs, clock);
     const qint64 favorites = addChallenge("favorite_3", 3, "weekly");
@@ -242,24 +245,24 @@ TEST_F(ChallengeServiceTest, FavouritesCountOnlyWhenNewlyAddedByTheUser) {
     drainEvents(20);
     settle(0);
 
-    runTask(db->toggleChannelFavorite("b", true));
+    runTask(db->live().toggleChannelFavorite("b", true));
     settle(1);
-    runTask(db->toggleVodFavorite("nothing", true)); // no such row: no change
-    runTask(db->toggleChannelFavorite("b", false));
-    runTask(db->toggleChannelFavorite("b", true)); // re-added
-    runTask(db->toggleChannelFavorite("a", false));
-    runTask(db->toggleChannelFavorite("a", true)); // there from the start
+    runTask(db->catalogue().toggleVodFavorite("nothing", true)); // no such row: no change
+    runTask(db->live().toggleChannelFavorite("b", false));
+    runTask(db->live().toggleChannelFavorite("b", true)); // re-added
+    runTask(db->live().toggleChannelFavorite("a", false));
+    runTask(db->live().toggleChannelFavorite("a", true)); // there from the start
     settle(1);
     {
         // What a restore sets is not counted, even when its deliveries come after the hold.
         const auto hold = challenges->holdFavoriteCounting();
-        runTask(db->toggleChannelFavorite("c", true));
-        runTask(db->toggleChannelFavorite("d", true));
+        runTask(db->live().toggleChannelFavorite("c", true));
+        runTask(db->live().toggleChannelFavorite("d", true));
     }
     settle(1);
-    runTask(db->toggleChannelFavorite("e", true));
+    runTask(db->live().toggleChannelFavorite("e", true));
     settle(2);
-    runTask(db->toggleChannelFavorite("f", true));
+    runTask(db->live().toggleChannelFavorite("f", true));
     settle(3);
     EXPECT_TRUE(challengeRow(favorites).isCompleted);
 }
@@ -270,7 +273,7 @@ TEST_F(ChallengeServiceTest, ClaimsGrantOnceAndReturnTheAmountWithoutAddingXp) {
     const qint64 xp = addChallenge("watch_30m", 30, "daily", 30, true);
     const qint64 pet = addChallenge("watch_5h_week", 300, "weekly", 300, true, "pet", "pet_phoenix", 200);
     const qint64 open = addChallenge("watch_1h", 60, "daily", 10);
-    runTask(db->grantCosmetic(OwnedCosmeticsCompanion::insert("pet", "pet_phoenix", "season")));
+    runTask(db->game().grantCosmetic(OwnedCosmeticsCompanion::insert("pet", "pet_phoenix", "season")));
 
     EXPECT_EQ(runTask(challenges->claimReward(xp)), 50);
     EXPECT_EQ(runTask(challenges->claimReward(xp)), 0);

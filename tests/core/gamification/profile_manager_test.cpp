@@ -1,4 +1,5 @@
 #include "core/database/app_database.h"
+#include "core/database/game_queries.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
 #include "platform/preferences_store.h"
@@ -63,10 +64,10 @@ TEST(OwnedCosmeticsService, ReadsTheGrantedIdsOfOneType) {
     OwnedCosmeticsService service(database);
     EXPECT_TRUE(runTask(service.getOwnedIds("frame")).isEmpty()); // a new user owns nothing
 
-    runTask(database->grantCosmetic(OwnedCosmeticsCompanion::insert("frame", "frame_fire", "season")));
-    runTask(database->grantCosmetic(OwnedCosmeticsCompanion::insert("pet", "pet_cat", "challenge")));
+    runTask(database->game().grantCosmetic(OwnedCosmeticsCompanion::insert("frame", "frame_fire", "season")));
+    runTask(database->game().grantCosmetic(OwnedCosmeticsCompanion::insert("pet", "pet_cat", "challenge")));
     // Ids no catalogue holds are still owned.
-    runTask(database->grantCosmetic(OwnedCosmeticsCompanion::insert("frame", "frame_neon", "challenge")));
+    runTask(database->game().grantCosmetic(OwnedCosmeticsCompanion::insert("frame", "frame_neon", "challenge")));
 
     const QStringList frames = runTask(service.getOwnedIds("frame"));
     EXPECT_EQ(QSet<QString>(frames.begin(), frames.end()), (QSet<QString>{"frame_fire", "frame_neon"}));

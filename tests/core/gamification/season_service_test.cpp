@@ -1,15 +1,16 @@
 #include "game_fixture.h"
+#include "core/database/game_queries.h"
 
 #include "core/gamification/season_catalog.h"
 
 class SeasonServiceTest : public GameTest {
 protected:
     void store(qint64 xp, qint64 tier, const QString& claimed = "[]") {
-        runTask(db->getOrCreateSeasonProgress());
-        runTask(db->updateSeasonXp(xp, tier));
-        runTask(db->updateClaimedTiers(claimed));
+        runTask(db->game().getOrCreateSeasonProgress());
+        runTask(db->game().updateSeasonXp(xp, tier));
+        runTask(db->game().updateClaimedTiers(claimed));
     }
-    QString storedClaims() { return runTask(db->getSeasonProgress())->claimedTiers; }
+    QString storedClaims() { return runTask(db->game().getSeasonProgress())->claimedTiers; }
 };
 
 TEST_F(SeasonServiceTest, AFreshProgressIsMadeOnFirstRead) {
@@ -91,7 +92,7 @@ TEST_F(SeasonServiceTest, OverlappingGainsLoseNothing) {
 
 TEST_F(SeasonServiceTest, TiersAreClaimedOnceInClaimOrderWithTheirCosmetic) {
     store(2100, 9);
-    runTask(db->grantCosmetic(OwnedCosmeticsCompanion::insert("effect", "effect_sparkle", "challenge")));
+    runTask(db->game().grantCosmetic(OwnedCosmeticsCompanion::insert("effect", "effect_sparkle", "challenge")));
     struct Claim {
         int tier;
         bool claimed;

@@ -1,4 +1,5 @@
 #include "game_fixture.h"
+#include "core/database/live_queries.h"
 
 #include "core/gamification/rpg_class_calculator.h"
 #include "core/gamification/rpg_class_registry.h"
@@ -181,7 +182,7 @@ TEST_F(WeeklySummaryTest, WeekMinutesSplitIntoHoursAndMinutes) {
 
 TEST_F(WeeklySummaryTest, TheTopChannelCoversAllRecordedTimeAndIsNamedFromTheDatabase) {
     // Watched only last month, and known to the tracker by its id only.
-    runTask(db->upsertChannels({ChannelsCompanion::insert("42", "Arte", "http://h/42.ts", "cat")}));
+    runTask(db->live().upsertChannels({ChannelsCompanion::insert("42", "Arte", "http://h/42.ts", "cat")}));
     setDaily(QDate(2025, 12, 10), 300);
     setObject(*prefs, StatsTracker::kChannelsWatched, {{"42", 300}, {"vod7", 20}});
     const WeeklySummary s = summary();

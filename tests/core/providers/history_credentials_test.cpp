@@ -2,6 +2,8 @@
 
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
+#include "core/database/viewer_queries.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/providers/active_profile_source.h"
@@ -47,10 +49,10 @@ TEST(HistoryCredentials, EpisodeAddressIsStoredWithPlaceholders) {
     {
         AppDatabase db(std::make_shared<FakeClock>());
         db.setCredentialStripper(&StreamUrlBuilder::storedForm);
-        const qint64 sub = runTask(db.insertSubProfile(SubProfilesCompanion::insert(1, "Ana", "fox")));
+        const qint64 sub = runTask(db.viewers().insertSubProfile(SubProfilesCompanion::insert(1, "Ana", "fox")));
         const QString episode = StreamUrlBuilder::episode("http://srv.example:8080", "bob", "s3cret", 9001, "mp4");
-        runTask(db.upsertSubProfileHistory(sub, episode, "series", 60, std::nullopt, "Pilote", 30));
-        const auto history = runTask(db.getAllHistoryForProfile(1));
+        runTask(db.viewers().upsertSubProfileHistory(sub, episode, "series", 60, std::nullopt, "Pilote", 30));
+        const auto history = runTask(db.viewers().getAllHistoryForProfile(1));
         ASSERT_EQ(history.size(), 1);
         EXPECT_EQ(history.first().contentId, "http://srv.example:8080/series/{cred}/{cred}/9001.mp4");
         EXPECT_FALSE(history.first().contentId.contains("s3cret"));
@@ -69,9 +71,9 @@ TEST(ActiveProfileSourceTest, SecuredMarkerReadsTheSecureStore) {
         auto prefs = std::make_shared<PreferencesStore>();
         auto store = std::make_shared<MemorySecureStore>();
         auto secure = std::make_shared<SecureStorage>(store);
-        const qint64 withEntry = runTask(db->insertProfile(
+        const qint64 withEntry = runTask(db->providerProfiles().insertProfile(
             ProfilesCompanion::insert("A", "http://srv.example:8080", "bob", ActiveProfileProvider::kSecuredMarker)));
-        const qint64 withoutEntry = runTask(db->insertProfile(
+        const qint64 withoutEntry = runTask(db->providerProfiles().insertProfile(
             ProfilesCompanion::insert("B", "http://srv.example:8080", "eve", ActiveProfileProvider::kSecuredMarker)));
         runTask(secure->saveProfilePassword(withEntry, "p/w"));
 

@@ -1,4 +1,6 @@
 #include "../gamification/game_fixture.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 
 #include "core/recommendations/recommendation_engine.h"
 
@@ -83,7 +85,7 @@ protected:
     void addMovies(const QList<Movie>& movies) {
         QList<VodItemsCompanion> rows;
         for (const auto& m : movies) rows << movieRow(m);
-        runTask(db->upsertVodItems(rows));
+        runTask(db->catalogue().upsertVodItems(rows));
     }
     // `count` rated movies "<prefix>1".. in one category, the first rated highest.
     void addRatedMovies(const QString& prefix, int count, const QString& category, double top = 9.0) {
@@ -91,7 +93,7 @@ protected:
         for (int i = 1; i <= count; ++i) movies << Movie{prefix + QString::number(i), top - i * 0.01, category};
         addMovies(movies);
     }
-    void addSeries(const QList<SeriesItemsCompanion>& rows) { runTask(db->upsertSeriesItems(rows)); }
+    void addSeries(const QList<SeriesItemsCompanion>& rows) { runTask(db->catalogue().upsertSeriesItems(rows)); }
     // Minutes watched per channel key, and the names the statistics know for some of them.
     void watched(const QJsonObject& minutes, const QJsonObject& names = {}) {
         prefs->setString(StatsTracker::kChannelsWatched, QJsonDocument(minutes).toJson(QJsonDocument::Compact));
@@ -210,8 +212,8 @@ TEST_F(RecommendationEngineTest, ExcludedCategoriesAreDroppedAfterTheLimitWithou
 
 TEST_F(RecommendationEngineTest, TopInFavoriteCategoriesNeedsFavouritesOrWatchedChannels) {
     addRatedMovies("m", 3, "12");
-    runTask(
-        db->upsertChannels({ChannelsCompanion::insert("ch1", "Info 24", "http://h/live/{cred}/{cred}/1.ts", "12")}));
+    runTask(db->live().upsertChannels(
+        {ChannelsCompanion::insert("ch1", "Info 24", "http://h/live/{cred}/{cred}/1.ts", "12")}));
     EXPECT_FALSE(find(generate(), "Top dans vos catégories"));
 
     // Statistics naming nothing in the catalogue add no category.
@@ -223,7 +225,7 @@ TEST_F(RecommendationEngineTest, WatchedChannelsFoundByNameOrElseByIdLeadToTheir
     addRatedMovies("news", 2, "12", 9.0);
     addRatedMovies("sport", 2, "13", 8.0);
     addRatedMovies("kids", 2, "14", 7.0);
-    runTask(db->upsertChannels({
+    runTask(db->live().upsertChannels({
         ChannelsCompanion::insert("101", "Info 24", "http://h/live/{cred}/{cred}/101.ts", "12"),
         ChannelsCompanion::insert("sport-hd", "Sport HD", "http://h/live/{cred}/{cred}/sport.ts", "13"),
         // Its id is another channel's name: the name wins, this one is not taken by id.

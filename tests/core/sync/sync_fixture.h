@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
+#include "core/database/viewer_queries.h"
 #include "core/errors/exceptions.h"
 #include "core/network/account_tokens.h"
 #include "core/network/api_client.h"
@@ -52,10 +54,11 @@ protected:
 
     // An active provider profile with an active sub-profile named `name`; returns the sub-profile id.
     qint64 activeSubProfile(const QString& name) {
-        const qint64 profile = runTask(db->insertProfile(ProfilesCompanion::insert("P", "http://h", "u", "pw")));
-        runTask(db->setActiveProfile(profile));
+        const qint64 profile =
+            runTask(db->providerProfiles().insertProfile(ProfilesCompanion::insert("P", "http://h", "u", "pw")));
+        runTask(db->providerProfiles().setActiveProfile(profile));
         const qint64 sub = runTask(db->insertRow(SubProfilesCompanion::insert(profile, name, "a1")));
-        EXPECT_TRUE(runTask(db->setActiveSubProfile(profile, sub)));
+        EXPECT_TRUE(runTask(db->viewers().setActiveSubProfile(profile, sub)));
         return sub;
     }
     void movie(const QString& id, qint64 position, std::optional<qint64> duration, bool favorite = false) {

@@ -1,4 +1,5 @@
 #include "sync_fixture.h"
+#include "core/database/profile_queries.h"
 
 #include "support/log_capture.h"
 
@@ -24,8 +25,8 @@ TEST_F(SyncTest, UploadsSendTheExactBodiesInKeyOrderAndSetTheMarks) {
     history(sub, "series", "s1:e2", 300, 900, at(4, 21, 0, 5));
     history(sub, "live", "c9", 0, 50, at(4, 22, 0));
     // Another sub-profile of the same provider profile watched m1 later: that is the movie's time.
-    const qint64 other =
-        runTask(db->insertRow(SubProfilesCompanion::insert(runTask(db->getActiveProfile())->id, "B", "a2")));
+    const qint64 other = runTask(
+        db->insertRow(SubProfilesCompanion::insert(runTask(db->providerProfiles().getActiveProfile())->id, "B", "a2")));
     history(other, "vod", "m1", 140, 700, at(5, 9, 0));
     history(other, "vod", "m2", 30, 30, at(3, 8, 0));
     sql("INSERT INTO channels(id, name, stream_url, category_id, is_favorite) VALUES ('c1', 'C', 'u', 'k', 1), "

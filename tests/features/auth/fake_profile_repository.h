@@ -53,6 +53,11 @@ public:
             if (activeId && p.id == *activeId) co_return std::optional<Profile>(p);
         co_return std::nullopt;
     }
+    QCoro::Task<std::optional<QString>> getActiveProfileAddress() override {
+        const auto active = co_await getActiveProfile();
+        if (!active) co_return std::nullopt;
+        co_return active->url;
+    }
     QCoro::Task<bool> validateXtreamCredentials(QString url, QString, QString) override {
         validatedUrls << url;
         if (gate) co_await qCoro(gate, &Gate::opened);

@@ -6,6 +6,8 @@
 #include "core/utils/string_hash.h"
 #include "features/auth/data/profile_local_datasource.h"
 #include "features/live/live_test_support.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
 
 #include "support/log_capture.h"
 
@@ -109,14 +111,14 @@ TEST_F(PlaylistSecretTest, AddingByAddressAndLoadingKeepsThePasswordOutOfTheData
     EXPECT_EQ(playlistFetches, 1);
 
     EXPECT_EQ(placesHoldingThePassword(), QStringList());
-    const auto row = runTask(database->getProfileById(added.id));
+    const auto row = runTask(database->providerProfiles().getProfileById(added.id));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->url, base + "/get.php?username=korva&password={cred}&type=m3u_plus");
     EXPECT_EQ(row->username, kUser);
     EXPECT_EQ(row->password, ProfileLocalDatasource::kSecuredMarker);
     EXPECT_EQ(runTask(secure->getProfilePassword(added.id)), std::optional<QString>(kPassword));
     EXPECT_EQ(storedAddresses(), expectedAddresses()) << "the foreign address with the secret is left out";
-    EXPECT_EQ(runTask(database->getChannelNameById(QString::number(stringHash30(addresses["kind"])))),
+    EXPECT_EQ(runTask(database->live().getChannelNameById(QString::number(stringHash30(addresses["kind"])))),
               std::optional<QString>("kind"))
         << "ids still come from the address as the panel gave it";
     expectTheRealAddressesResolve();
@@ -124,7 +126,7 @@ TEST_F(PlaylistSecretTest, AddingByAddressAndLoadingKeepsThePasswordOutOfTheData
     for (const QString& line : log.lines()) EXPECT_FALSE(line.contains(kPassword) || line.contains(kEncoded));
 
     // A backup of the session carries nothing of it either.
-    runTask(database->invertChannelFavorite(QString::number(stringHash30(addresses["kind"]))));
+    runTask(database->live().invertChannelFavorite(QString::number(stringHash30(addresses["kind"]))));
     QFile backup(runTask(BackupService(database, prefs, clock).createBackup()));
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     const QByteArray text = backup.readAll();
@@ -134,25 +136,26 @@ TEST_F(PlaylistSecretTest, AddingByAddressAndLoadingKeepsThePasswordOutOfTheData
 
 TEST_F(PlaylistSecretTest, AnOldDatabaseIsRewrittenToTheSameSafeFormAtStart) {
     // As an earlier version left it: the whole address in the profile row and the channels as the panel sent them.
-    const qint64 id = runTask(database->insertProfile(ProfilesCompanion::insert("Panel", playlistUrl, "", "", "m3u")));
+    const qint64 id = runTask(
+        database->providerProfiles().insertProfile(ProfilesCompanion::insert("Panel", playlistUrl, "", "", "m3u")));
     QList<ChannelsCompanion> old;
     for (auto it = addresses.cbegin(); it != addresses.cend(); ++it)
         old << ChannelsCompanion::insert(QString::number(stringHash30(it.value())), it.key(), it.value(), "0");
-    runTask(database->upsertChannels(old));
-    runTask(database->invertChannelFavorite(QString::number(stringHash30(addresses["kind"]))));
+    runTask(database->live().upsertChannels(old));
+    runTask(database->live().invertChannelFavorite(QString::number(stringHash30(addresses["kind"]))));
     runTask(source->setActiveProfile(id));
 
     LogCapture log;
     runTask(source->migratePasswordsToSecureStorage());
     runTask(source->migratePlaylistSecrets());
     EXPECT_EQ(placesHoldingThePassword(), QStringList());
-    const auto row = runTask(database->getProfileById(id));
+    const auto row = runTask(database->providerProfiles().getProfileById(id));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->url, base + "/get.php?username=korva&password={cred}&type=m3u_plus");
     EXPECT_EQ(row->password, ProfileLocalDatasource::kSecuredMarker);
     EXPECT_EQ(runTask(secure->getProfilePassword(id)), std::optional<QString>(kPassword));
     EXPECT_EQ(storedAddresses(), expectedAddresses());
-    EXPECT_EQ(runTask(database->watchFavoriteChannels().first()).size(), 1) << "rows are rewritten in place";
+    EXPECT_EQ(runTask(database->live().watchFavoriteChannels().first()).size(), 1) << "rows are rewritten in place";
     expectTheRealAddressesResolve();
     EXPECT_EQ(log.count("[SECURITY]"), 2) << "one line for the move, one for the channel left out";
 

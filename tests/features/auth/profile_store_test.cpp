@@ -16,6 +16,7 @@
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
 #include "support/fake_provider_server.h"
+#include "core/database/profile_queries.h"
 
 using namespace std::chrono_literals;
 
@@ -159,7 +160,7 @@ TEST_F(ProfileStoreTest, DeletingTheActiveProfileRemovesThePreference) {
 
 TEST_F(ProfileStoreTest, MigrationWritesSecretBeforeMarkerStopsAtFirstFailureAndRunsOncePerRun) {
     RawDb raw(dbPath());
-    runTask(shared->getProfiles()); // creates the schema
+    runTask(shared->providerProfiles().getProfiles()); // creates the schema
     const qint64 older = rawProfile(raw, "old", "clear-1");
     const qint64 m3u = rawProfile(raw, "m3u", "");
     const qint64 newer = rawProfile(raw, "new", "clear-2");

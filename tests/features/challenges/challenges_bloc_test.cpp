@@ -1,4 +1,5 @@
 #include "core/gamification/game_fixture.h"
+#include "core/database/game_queries.h"
 
 #include "l10n/s.h"
 #include "support/log_capture.h"
@@ -85,12 +86,12 @@ TEST_F(ChallengesBlocTest, ADayWithoutChallengesGetsThemThenOneLoadedStatePerCha
 
     // A write that changes nothing the lists show brings no new state.
     const Challenge night = bloc->state().dailies().first();
-    runTask(db->updateChallengeProgress(night.id, night.currentValue, night.isCompleted));
+    runTask(db->game().updateChallengeProgress(night.id, night.currentValue, night.isCompleted));
     settle();
     EXPECT_EQ(states.size(), 2);
 
     // One change of one list: one new state.
-    runTask(db->updateChallengeProgress(night.id, 3, false));
+    runTask(db->game().updateChallengeProgress(night.id, 3, false));
     settle();
     ASSERT_EQ(states.size(), 3);
     EXPECT_EQ(states.back().dailies().first().currentValue, 3);

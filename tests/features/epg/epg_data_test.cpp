@@ -1,5 +1,6 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/errors/exceptions.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
@@ -46,7 +47,7 @@ protected:
         ASSERT_TRUE(server.listen());
         database =
             std::make_shared<AppDatabase>(std::make_shared<FakeClock>(), [this] { return dir.filePath("epg.db"); });
-        const qint64 id = runTask(database->insertProfile(ProfilesCompanion::insert(
+        const qint64 id = runTask(database->providerProfiles().insertProfile(ProfilesCompanion::insert(
             "Maison", server.baseUrl(), server.username, ActiveProfileProvider::kSecuredMarker)));
         runTask(storage->saveProfilePassword(id, server.password));
         preferences->setInt("active_profile_id", int(id));

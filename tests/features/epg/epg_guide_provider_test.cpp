@@ -6,6 +6,7 @@
 #include "features/epg/presentation/epg_guide_page.h"
 #include "features/live/domain/get_live_categories_use_case.h"
 #include "features/live/domain/get_live_channels_use_case.h"
+#include "core/database/live_queries.h"
 
 #include "../live/live_test_support.h"
 #include "support/keeping_secure_store.h"
@@ -37,7 +38,7 @@ protected:
         };
         for (int i = 0; i < 150; ++i) add(QString("x%1").arg(i), QString("A %1").arg(i, 3, 10, QChar('0')), "adult");
         for (int i = 0; i < 120; ++i) add(QString("n%1").arg(i), QString("B %1").arg(i, 3, 10, QChar('0')), "news");
-        runTask(database->upsertChannels(rows));
+        runTask(database->live().upsertChannels(rows));
         guide = std::make_shared<EpgRepositoryImpl>(std::make_shared<EpgRemoteDatasource>(http, profiles),
                                                     std::make_shared<EpgLocalDatasource>(database));
     }
@@ -85,15 +86,15 @@ protected:
 } // namespace
 
 TEST_F(EpgGuideProvider, StoredReadsLeaveOutExcludedCategoriesBeforeTheLimit) {
-    const QList<ChannelData> first = runTask(database->getFirstChannels(std::nullopt, 100, {"adult"}));
+    const QList<ChannelData> first = runTask(database->live().getFirstChannels(std::nullopt, 100, {"adult"}));
     ASSERT_EQ(first.size(), 100);
     EXPECT_EQ(first.first().name, "B 000");
     EXPECT_EQ(first.last().name, "B 099");
-    EXPECT_EQ(runTask(database->getFirstChannels(QString("adult"), 100, {"adult"})).size(), 0);
-    EXPECT_EQ(runTask(database->getFirstChannels(std::nullopt, 100, {})).first().name, "A 000");
-    EXPECT_EQ(runTask(database->getFirstChannels(QString("news"), 5, {})).size(), 5);
-    EXPECT_EQ(runTask(database->getChannelCategoryIds({"adult"})), QStringList{"news"});
-    QStringList all = runTask(database->getChannelCategoryIds({}));
+    EXPECT_EQ(runTask(database->live().getFirstChannels(QString("adult"), 100, {"adult"})).size(), 0);
+    EXPECT_EQ(runTask(database->live().getFirstChannels(std::nullopt, 100, {})).first().name, "A 000");
+    EXPECT_EQ(runTask(database->live().getFirstChannels(QString("news"), 5, {})).size(), 5);
+    EXPECT_EQ(runTask(database->live().getChannelCategoryIds({"adult"})), QStringList{"news"});
+    QStringList all = runTask(database->live().getChannelCategoryIds({}));
     all.sort();
     EXPECT_EQ(all, (QStringList{"adult", "news"}));
 }

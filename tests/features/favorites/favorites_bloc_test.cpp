@@ -1,4 +1,6 @@
 #include "features/favorites/presentation/favorites_bloc.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
 
 #include "favorites_test_support.h"
 #include "core/demo/demo_data.h"
@@ -54,9 +56,9 @@ protected:
     }
     // Lets every watch and load in flight come back.
     void settle() {
-        runTask(db->getProfiles());
+        runTask(db->providerProfiles().getProfiles());
         drainEvents();
-        runTask(db->getProfiles());
+        runTask(db->providerProfiles().getProfiles());
         drainEvents();
     }
 
@@ -119,7 +121,7 @@ TEST_F(FavoritesBlocTest, AFavouriteMadeElsewhereKeepsTheTabAndTheRatings) {
     ASSERT_EQ(bloc->state().selectedTab(), 3);
 
     const qsizetype seen = states.size();
-    runTask(db->toggleChannelFavorite("c1", true));
+    runTask(db->live().toggleChannelFavorite("c1", true));
     const FavoritesState& state = nextSuccess(seen);
     EXPECT_EQ(ids(state.channels()), (QStringList{"c2", "c1"})) << "by name";
     EXPECT_EQ(ids(state.vodItems()), QStringList{"m1"});

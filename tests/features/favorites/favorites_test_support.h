@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 #include "core/parental/parental_control.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
@@ -39,7 +41,7 @@ protected:
         auto row = ChannelsCompanion::insert(
             id, name, QStringLiteral("http://127.0.0.1:9/live/{cred}/{cred}/") + id + ".ts", category, logo);
         row.isFavorite = favorite;
-        runTask(db->upsertChannels({row}));
+        runTask(db->live().upsertChannels({row}));
     }
     void addMovie(const QString& id, const QString& name, const QString& category, bool favorite = false) {
         VodItemsCompanion row{.id = id,
@@ -49,14 +51,14 @@ protected:
                               .categoryId = category,
                               .containerExtension = QStringLiteral("mkv")};
         row.isFavorite = favorite;
-        runTask(db->upsertVodItems({row}));
+        runTask(db->catalogue().upsertVodItems({row}));
     }
     void addSeries(const QString& id, const QString& name, const QString& category, bool favorite = false,
                    std::optional<double> rating = std::nullopt) {
         SeriesItemsCompanion row{.id = id, .name = name, .categoryId = category};
         row.rating = rating;
         row.isFavorite = favorite;
-        runTask(db->upsertSeriesItems({row}));
+        runTask(db->catalogue().upsertSeriesItems({row}));
     }
     // Locks those categories behind a PIN; the session is locked afterwards.
     void lockCategories(const QStringList& ids) {

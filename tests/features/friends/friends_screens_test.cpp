@@ -1,5 +1,6 @@
 #include "support/qml_harness.h"
 #include "friends_fixture.h"
+#include "core/database/social_queries.h"
 
 #include "app/frame_qml.h"
 #include "core/network/account_tokens.h"
@@ -329,7 +330,7 @@ TEST_F(FriendsScreens, GeneratedBoardsAreMarkedAndServerBoardsAreNot) {
 }
 
 TEST_F(FriendsScreens, AFailingFallbackShowsAnErrorAndRetryLoadsTheBoards) {
-    runTask(db->getAllFriendStats()); // opens the database
+    runTask(db->social().getAllFriendStats()); // opens the database
     runTask(db->customStatement("ALTER TABLE friend_stats_table RENAME TO kept_aside"));
     auto* screen = scene.load("import Korvalune\nLeaderboardTab {}", 900, 700);
     ASSERT_TRUE(screen) << scene.errors.toStdString();

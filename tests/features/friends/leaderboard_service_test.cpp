@@ -1,4 +1,5 @@
 #include "friends_fixture.h"
+#include "core/database/social_queries.h"
 
 #include "core/network/account_tokens.h"
 #include "core/network/api_client.h"
@@ -260,7 +261,7 @@ TEST_F(LeaderboardServiceTest, TheLocalFriendsBoardRanksEveryStatisticsRowWithTh
     stats(lina, 90, "", "none", false);
     stats(gone, 600, "", "", false);
     stats(other, 250, "cinema_star", "", true);
-    runTask(db->deleteFriend(gone));
+    runTask(db->social().deleteFriend(gone));
 
     const auto board = friends();
     ASSERT_EQ(board.size(), 4);

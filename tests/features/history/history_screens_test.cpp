@@ -1,6 +1,10 @@
 #include "support/qml_harness.h"
 
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
+#include "core/database/viewer_queries.h"
 #include "core/demo/demo_data.h"
 #include "core/demo/demo_history.h"
 #include "core/parental/parental_control.h"
@@ -62,7 +66,7 @@ protected:
             ChannelsCompanion::insert(id, "Chaîne " + id, "http://127.0.0.1:9/live/{cred}/{cred}/" + id + ".ts",
                                       category, std::optional<QString>("http://127.0.0.1:9/logo/" + id + ".png"));
         row.lastWatched = watched;
-        runTask(db->upsertChannels({row}));
+        runTask(db->live().upsertChannels({row}));
     }
     void addMovie(const QString& id, const QString& category, qint64 position, std::optional<qint64> duration) {
         VodItemsCompanion row;
@@ -73,7 +77,7 @@ protected:
         row.containerExtension = QStringLiteral("mp4");
         row.durationSecs = duration;
         row.lastPosition = position;
-        runTask(db->upsertVodItems({row}));
+        runTask(db->catalogue().upsertVodItems({row}));
     }
     void addSeries(const QString& id, const QString& category, std::optional<QDateTime> watched) {
         SeriesItemsCompanion row;
@@ -81,7 +85,7 @@ protected:
         row.name = "Série " + id;
         row.categoryId = category;
         row.lastWatched = watched;
-        runTask(db->upsertSeriesItems({row}));
+        runTask(db->catalogue().upsertSeriesItems({row}));
     }
     // What a test seeds most: two channels, a movie and a series, one of each in the "adult" category.
     void seed() {
@@ -146,7 +150,7 @@ TEST_F(HistoryScreens, RowsResumePlaybackOrOpenTheSeriesAndFollowTheDatabase) {
 
     // A channel played while the tab is open moves to the top.
     clock->setNow(clock->now().addSecs(30));
-    runTask(db->updateChannelLastWatched("c2"));
+    runTask(db->live().updateChannelLastWatched("c2"));
     EXPECT_TRUE(loadedWith("channels", {"Chaîne c2", "Chaîne c1"}));
 
     chooseTab(1);
@@ -192,7 +196,7 @@ TEST_F(HistoryScreens, ClearAsksFirstThenEmptiesEveryTabAndTheLog) {
     ASSERT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
     drainEvents();
     EXPECT_EQ(titles("channels"), (QStringList{"Chaîne c1", "Chaîne c2"})) << "cancel changes nothing";
-    EXPECT_EQ(runTask(db->getActivityLog()).size(), 5);
+    EXPECT_EQ(runTask(db->viewers().getActivityLog()).size(), 5);
 
     click(scene.find("historyClear"));
     ASSERT_TRUE(spinUntil([&] { return dialog->property("opened").toBool(); }));
@@ -228,7 +232,7 @@ TEST_F(HistoryScreens, ClearAsksFirstThenEmptiesEveryTabAndTheLog) {
 
 TEST_F(HistoryScreens, AFailingClearShowsARedSnackBarAndAFailingListItsEmptyState) {
     seed();
-    runTask(db->getActivityLog()); // opens the database
+    runTask(db->viewers().getActivityLog()); // opens the database
     runTask(db->customStatement("ALTER TABLE series_items RENAME TO kept_aside"));
     ASSERT_TRUE(loadHistory()) << scene.errors.toStdString();
     ASSERT_TRUE(loadedWith("channels", {"Chaîne c1", "Chaîne c2"}));
@@ -273,7 +277,7 @@ TEST_F(HistoryScreens, LockedCategoriesLeaveTheOpenTabAndTheLogWhenLocked) {
     chooseTab(2);
     EXPECT_TRUE(loadedWith("series", {"Série s/1?x"}));
     // The exclusion comes before the limit: no allowed row is lost to it.
-    const auto recent = runTask(db->watchRecentChannels(1, {"news"}).first());
+    const auto recent = runTask(db->live().watchRecentChannels(1, {"news"}).first());
     ASSERT_EQ(recent.size(), 1);
     EXPECT_EQ(recent.front().id, "c2");
     chooseTab(1);

@@ -1,4 +1,5 @@
 #include "home_test_support.h"
+#include "core/database/live_queries.h"
 
 #include "l10n/s.h"
 #include "support/log_capture.h"
@@ -63,7 +64,7 @@ TEST_F(HomeTest, WatchingAChannelPutsItFirstInANewReadyState) {
     EXPECT_EQ(ids(bloc->state().recentChannels()), QStringList{"a"});
     const int before = int(states.size());
     clock->setNow(clock->now().addSecs(60));
-    runTask(db->updateChannelLastWatched("b"));
+    runTask(db->live().updateChannelLastWatched("b"));
     ASSERT_TRUE(waitFor([](const HomeState& s) { return s.recentChannels().size() == 2; }));
     EXPECT_EQ(ids(bloc->state().recentChannels()), (QStringList{"b", "a"}));
     EXPECT_EQ(int(states.size()), before + 1) << "one new ready state, no repeat of an equal one";

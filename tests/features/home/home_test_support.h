@@ -2,6 +2,9 @@
 
 #include "core/catalogue/category.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
 #include "core/parental/parental_control.h"
 #include "core/recommendations/recommendation_section.h"
 #include "core/sub_profile/sub_profile_service.h"
@@ -50,6 +53,8 @@ public:
     }
     QCoro::Task<> refreshVodItems(std::optional<QString>) override { co_return; }
     QCoro::Task<VodItem> getVodDetail(QString) override { co_return {}; }
+    QCoro::Task<std::optional<qint64>> getLastPosition(QString) override { co_return std::nullopt; }
+    QCoro::Task<> clearLastPositions() override { co_return; }
 };
 
 class FakeSeriesRepository : public FakeCatalogue<SeriesRepository, Series> {
@@ -158,14 +163,14 @@ protected:
         row.rating = rating;
         row.durationSecs = std::optional<qint64>(5400);
         row.plot = std::optional<QString>(QStringLiteral("Intrigue"));
-        runTask(db->upsertVodItems({row}));
+        runTask(db->catalogue().upsertVodItems({row}));
     }
     void addChannel(const QString& id, const QString& name, std::optional<QDateTime> watched,
                     const QString& category = QStringLiteral("news")) {
         auto row =
             ChannelsCompanion::insert(id, name, QStringLiteral("http://127.0.0.1:9/live/{cred}/{cred}/1.ts"), category);
         row.lastWatched = watched;
-        runTask(db->upsertChannels({row}));
+        runTask(db->live().upsertChannels({row}));
     }
     void signInDemo() { seedDemoProfile(*db, *prefs); }
     static QStringList ids(const QList<VodItem>& items) {

@@ -4,6 +4,8 @@
 
 #include "features/live/live_test_support.h"
 #include "features/vod/vod_test_support.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 
 #include "core/catalogue/catalogue_digest.h"
 #include "core/catalogue/flat_record.h"
@@ -406,7 +408,7 @@ TEST_F(CatalogueRefreshTest, SearchesFindTheSameRowsAfterABulkRewrite) {
         QStringList out;
         for (const QString& q : queries) {
             QStringList ids;
-            for (const ChannelData& row : runTask(database->searchChannels(q, {}))) ids << row.id;
+            for (const ChannelData& row : runTask(database->live().searchChannels(q, {}))) ids << row.id;
             out << q + ": " + ids.join(',');
         }
         return out;
@@ -415,7 +417,7 @@ TEST_F(CatalogueRefreshTest, SearchesFindTheSameRowsAfterABulkRewrite) {
         QStringList out;
         for (const QString& q : queries) {
             QStringList ids;
-            for (const VodItemData& row : runTask(database->searchVodItems(q, {}))) ids << row.id;
+            for (const VodItemData& row : runTask(database->catalogue().searchVodItems(q, {}))) ids << row.id;
             out << q + ": " + ids.join(',');
         }
         return out;
@@ -444,8 +446,8 @@ TEST_F(CatalogueRefreshTest, SearchesFindTheSameRowsAfterABulkRewrite) {
             movie.containerExtension = "mkv";
             movies << movie;
         }
-        runTask(database->upsertChannels(channels));
-        runTask(database->upsertVodItems(movies));
+        runTask(database->live().upsertChannels(channels));
+        runTask(database->catalogue().upsertVodItems(movies));
     }
     const QStringList channelsBefore = channelSearches();
     const QStringList moviesBefore = movieSearches();
@@ -462,10 +464,10 @@ TEST_F(CatalogueRefreshTest, SearchesFindTheSameRowsAfterABulkRewrite) {
     EXPECT_TRUE(indexComplete("fts_vod_items"));
 
     // The triggers are back: a later single write is searchable at once.
-    runTask(database->upsertChannels(
+    runTask(database->live().upsertChannels(
         {ChannelsCompanion::insert("7", "Girafe bleue", "http://h/live/{cred}/{cred}/7", "1")}));
     QStringList found;
-    for (const ChannelData& row : runTask(database->searchChannels("girafe", {}))) found << row.id;
+    for (const ChannelData& row : runTask(database->live().searchChannels("girafe", {}))) found << row.id;
     EXPECT_EQ(found, QStringList{"7"});
 }
 
@@ -580,17 +582,17 @@ TEST_F(CatalogueRefreshTest, AOneCategoryAnswerReplacesThatCategoryOnly) {
     answer(channelList({"1:1", "2:1", "3:1", "4:2"}));
     runTask(live->refreshChannels(std::nullopt));
     runTask(live->toggleFavorite("2"));
-    runTask(database->updateChannelLastWatched("3"));
+    runTask(database->live().updateChannelLastWatched("3"));
 
     // What the category no longer lists goes; what stays keeps its id, flag and history; the other
     // category is not touched.
     answer(channelList({"2:1", "3:1", "5:1"}));
     runTask(live->refreshChannels(QString("1")));
     EXPECT_EQ(stored(channels), QStringList({"2=Chaîne 2", "3=Chaîne 3", "4=Chaîne 4", "5=Chaîne 5"}));
-    const auto favourites = runTask(database->watchFavoriteChannels().first());
+    const auto favourites = runTask(database->live().watchFavoriteChannels().first());
     ASSERT_EQ(favourites.size(), 1);
     EXPECT_EQ(favourites[0].id, "2");
-    const auto recent = runTask(database->getRecentChannels());
+    const auto recent = runTask(database->live().getRecentChannels());
     ASSERT_EQ(recent.size(), 1);
     EXPECT_EQ(recent[0].id, "3");
 
@@ -710,8 +712,8 @@ TEST_F(CatalogueRefreshTest, ALongRefreshOverStoredChannelsEndsAsTheAnswer) {
     QObject::connect(progress.get(), &RefreshProgress::changed, progress.get(), [&] {
         if (progress->value().stored < 0) started = true;
         else if (started && !between)
-            between = startTask(
-                database->upsertChannels({ChannelsCompanion::insert("7", "Écrite pendant", "http://ailleurs/7", "2")}));
+            between = startTask(database->live().upsertChannels(
+                {ChannelsCompanion::insert("7", "Écrite pendant", "http://ailleurs/7", "2")}));
     });
     const auto refreshing = startTask(live->refreshChannels(std::nullopt));
     ASSERT_TRUE(spinUntil([&] { return refreshing->done; }));
@@ -731,7 +733,7 @@ TEST_F(CatalogueRefreshTest, ALongRefreshOverStoredChannelsEndsAsTheAnswer) {
     EXPECT_NE(seven.front().readString("stream_url"), "http://ailleurs/7");
     EXPECT_TRUE(runTask(database->customSelect("SELECT 1 FROM channels WHERE id = '8' AND logo_url IS NULL")).size() ==
                 1);
-    EXPECT_EQ(runTask(database->watchFavoriteChannels().first()).size(), 1);
+    EXPECT_EQ(runTask(database->live().watchFavoriteChannels().first()).size(), 1);
     EXPECT_EQ(runTask(live->searchChannels("Renommée")).size(), 1);
 }
 
@@ -774,7 +776,7 @@ TEST_F(CatalogueRefreshTest, ALongLiveWriteThatFailsPartwayLeavesTheChannelsAsTh
         refresh(channels);
         EXPECT_EQ(stored(channels).size(), firstLoad ? 2600 : 2720);
         EXPECT_EQ(runTask(live->searchChannels("Autre 4600")).size(), 1);
-        const auto favourites = runTask(database->watchFavoriteChannels().first());
+        const auto favourites = runTask(database->live().watchFavoriteChannels().first());
         EXPECT_EQ(favourites.size(), firstLoad ? 0 : 1);
     }
 }

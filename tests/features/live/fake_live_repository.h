@@ -83,6 +83,12 @@ public:
         co_return std::nullopt;
     }
 
+    QCoro::Task<std::optional<QString>> getChannelName(QString channelId) override {
+        for (const Channel& c : channels)
+            if (c.id == channelId) co_return std::optional<QString>(c.name);
+        co_return std::nullopt;
+    }
+
     int count(const QString& prefix) const {
         int n = 0;
         for (const QString& c : calls) n += c.startsWith(prefix) ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "app/ui_registrations.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/services/stream_health_checker.h"
 #include "core/services/zapping_service.h"

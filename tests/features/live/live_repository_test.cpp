@@ -1,4 +1,5 @@
 #include "live_test_support.h"
+#include "core/database/live_queries.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -134,7 +135,7 @@ TEST_F(LiveDataTest, ARefreshOfOneCategoryKeepsTheRestAndEveryFlag) {
     runTask(repository->refreshChannels(std::nullopt));
     runTask(ToggleFavoriteUseCase(repository).call("101"));
     runTask(ToggleFavoriteUseCase(repository).call("201"));
-    runTask(database->updateChannelLastWatched("102"));
+    runTask(database->live().updateChannelLastWatched("102"));
     runTask(database->customStatement("UPDATE channels SET name = 'old' WHERE id IN ('101', '201')"));
 
     runTask(repository->refreshChannels(QString("1")));
@@ -152,7 +153,7 @@ TEST_F(LiveDataTest, ARefreshOfOneCategoryKeepsTheRestAndEveryFlag) {
     // The toggle inverts; an id no row has changes nothing.
     runTask(ToggleFavoriteUseCase(repository).call("101"));
     runTask(ToggleFavoriteUseCase(repository).call("nope"));
-    EXPECT_EQ(runTask(database->watchFavoriteChannels().first()).size(), 1);
+    EXPECT_EQ(runTask(database->live().watchFavoriteChannels().first()).size(), 1);
 }
 
 TEST_F(LiveDataTest, PagesOfFiftyWithoutTheExcludedCategories) {

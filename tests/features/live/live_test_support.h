@@ -3,6 +3,7 @@
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
 #include "features/live/data/live_repository_impl.h"
+#include "core/database/live_queries.h"
 
 #include "support/provider_data_fixture.h"
 
@@ -23,9 +24,9 @@ protected:
         ProviderDataTest::TearDown();
     }
 
-    QList<ChannelData> rows() { return runTask(database->watchChannels().first()); }
+    QList<ChannelData> rows() { return runTask(database->live().watchChannels().first()); }
     void addChannel(const QString& id, const QString& name, const QString& category) {
-        runTask(database->upsertChannels(
+        runTask(database->live().upsertChannels(
             {ChannelsCompanion::insert(id, name, "http://h/live/{cred}/{cred}/" + id + ".m3u8", category)}));
     }
     static QStringList ids(const QList<Channel>& channels) {

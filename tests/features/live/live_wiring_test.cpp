@@ -1,4 +1,5 @@
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/services/stream_resolver.h"
 #include "features/live/domain/get_live_categories_use_case.h"

@@ -1,5 +1,6 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/security/secure_storage.h"
 #include "core/services/stream_resolver.h"
@@ -66,7 +67,8 @@ protected:
         Folders::setRoot({});
     }
     void activate(const QString& url, const QString& user, const QString& password) {
-        const qint64 id = runTask(database->insertProfile(ProfilesCompanion::insert("P", url, user, password)));
+        const qint64 id =
+            runTask(database->providerProfiles().insertProfile(ProfilesCompanion::insert("P", url, user, password)));
         prefs->setInt("active_profile_id", int(id));
     }
     QString resolve(const QString& address) { return runTask(resolver->resolve(address)); }

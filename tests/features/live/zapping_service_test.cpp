@@ -1,5 +1,6 @@
 #include "core/services/stream_resolver.h"
 #include "core/services/zapping_service.h"
+#include "core/database/live_queries.h"
 
 #include "live_test_support.h"
 
@@ -22,9 +23,9 @@ protected:
         QStringList stored;
         for (const QString& id : ids) {
             const QString url = server.baseUrl() + "/live/{cred}/{cred}/" + id + ".ts";
-            runTask(database->upsertChannels({ChannelsCompanion::insert(id, id, url, "cat")}));
+            runTask(database->live().upsertChannels({ChannelsCompanion::insert(id, id, url, "cat")}));
             clock->advance(1s);
-            runTask(database->updateChannelLastWatched(id));
+            runTask(database->live().updateChannelLastWatched(id));
             stored << url;
         }
         return stored;
@@ -77,7 +78,8 @@ TEST_F(ZappingServiceTest, ASilentServerEndsAtTheTimeOutAndIsWarmedAllTheSame) {
 
 TEST_F(ZappingServiceTest, NoRecentChannelMakesNoClient) {
     useXtream();
-    runTask(database->upsertChannels({ChannelsCompanion::insert("c1", "c1", server.baseUrl() + "/x.ts", "cat")}));
+    runTask(
+        database->live().upsertChannels({ChannelsCompanion::insert("c1", "c1", server.baseUrl() + "/x.ts", "cat")}));
     auto zapping = make();
     runTask(zapping->prepareTopChannels());
     EXPECT_EQ(clientsMade, 0);

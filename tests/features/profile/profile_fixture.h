@@ -3,6 +3,7 @@
 #include "support/qml_harness.h"
 
 #include "core/database/app_database.h"
+#include "core/database/game_queries.h"
 #include "core/di/service_locator.h"
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/profile_manager.h"
@@ -79,7 +80,7 @@ protected:
     }
 
     void grant(const char* type, const char* id, const char* source = "season") {
-        runTask(db->grantCosmetic(OwnedCosmeticsCompanion::insert(type, id, source)));
+        runTask(db->game().grantCosmetic(OwnedCosmeticsCompanion::insert(type, id, source)));
     }
 
     QmlScene scene;

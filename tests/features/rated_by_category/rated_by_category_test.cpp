@@ -1,5 +1,6 @@
 #include "support/qml_harness.h"
 #include "../vod/vod_test_support.h"
+#include "core/database/catalogue_queries.h"
 
 #include "core/catalogue/category_name_cache.h"
 #include "core/parental/parental_control.h"
@@ -79,7 +80,7 @@ protected:
         for (const Rated& t : titles) {
             const QString name = t.name.isEmpty() ? t.id : t.name;
             if (t.type == "vod") {
-                runTask(database->upsertVodItems(
+                runTask(database->catalogue().upsertVodItems(
                     {VodItemsCompanion{.id = t.id,
                                        .name = name,
                                        .streamUrl = "http://127.0.0.1:9/movie/{cred}/{cred}/" + t.id + ".mkv",
@@ -87,7 +88,7 @@ protected:
                                        .categoryId = t.category,
                                        .containerExtension = "mkv"}}));
             } else {
-                runTask(database->upsertSeriesItems(
+                runTask(database->catalogue().upsertSeriesItems(
                     {SeriesItemsCompanion{.id = t.id, .name = name, .coverUrl = t.cover, .categoryId = t.category}}));
             }
             prefs->setInt("user_rating_" + t.type + "_" + t.id, t.rating);

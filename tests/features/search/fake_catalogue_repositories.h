@@ -53,6 +53,8 @@ public:
     QCoro::Task<QList<VodItem>> search(QString query, QSet<QString> excluded) override {
         return searchItems(std::move(query), std::move(excluded));
     }
+    QCoro::Task<std::optional<qint64>> getLastPosition(QString) override { co_return std::nullopt; }
+    QCoro::Task<> clearLastPositions() override { co_return; }
 };
 
 class FakeSeriesRepository final : public FakeSearchable<SeriesRepository, Series> {

@@ -1,6 +1,7 @@
 #include "core/database/database_exception.h"
 #include "core/errors/failure_text.h"
 #include "features/search/presentation/search_bloc.h"
+#include "core/database/catalogue_queries.h"
 
 #include "core/errors/failures.h"
 #include "core/gamification/achievement_tracker.h"
@@ -217,7 +218,7 @@ TEST_F(SearchBlocTest, AnUnderscoreMatchesAnyOneCharacterInStoredMovieAndSeriesN
         waitSettled();
         EXPECT_EQ(bloc->state().kind(), K::success) << bloc->state().toString().toStdString();
     }
-    EXPECT_EQ(runTask(db->getVodItemsByIds({"m1"})).size(), 1);
+    EXPECT_EQ(runTask(db->catalogue().getVodItemsByIds({"m1"})).size(), 1);
 }
 
 TEST_F(SearchBlocTest, FiftySearchesUnlockTheSearchAchievement) {

@@ -1,4 +1,6 @@
 #include "core/database/search_index.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 
 #include "../favorites/favorites_test_support.h"
 
@@ -47,11 +49,11 @@ TEST_F(SearchIndexTest, IndexedSearchesGiveExactlyWhatTheScansGive) {
     for (const QString q : {"abi",  "izl", "kel", "KEL",  "éco", "ÉCO", "aße", "σοφ", "ΣΟΦ",  "\"cl",
                             "ub\"", "al+", "📺 e", "الجز", "tf1", " +1", "HD",  "x",   "0% o", "p_g"}) {
         SCOPED_TRACE(q.toStdString());
-        EXPECT_EQ(ids(runTask(db->searchChannels(q, {}))), scannedChannels(q));
-        EXPECT_EQ(ids(runTask(db->searchVodItems(q, QSet<QString>{}))), scannedLike("vod_items", q));
-        EXPECT_EQ(ids(runTask(db->searchSeriesItems(q, QSet<QString>{}))), scannedLike("series_items", q));
+        EXPECT_EQ(ids(runTask(db->live().searchChannels(q, {}))), scannedChannels(q));
+        EXPECT_EQ(ids(runTask(db->catalogue().searchVodItems(q, QSet<QString>{}))), scannedLike("vod_items", q));
+        EXPECT_EQ(ids(runTask(db->catalogue().searchSeriesItems(q, QSet<QString>{}))), scannedLike("series_items", q));
     }
-    EXPECT_EQ(ids(runTask(db->searchChannels("abi", {}))), QStringList{"c1"}) << "İ folds as the scan folds it";
+    EXPECT_EQ(ids(runTask(db->live().searchChannels("abi", {}))), QStringList{"c1"}) << "İ folds as the scan folds it";
 }
 
 TEST_F(SearchIndexTest, TheIndexFollowsRenamesAndDeletionsAndIsFilledForAnExistingFile) {
@@ -59,10 +61,10 @@ TEST_F(SearchIndexTest, TheIndexFollowsRenamesAndDeletionsAndIsFilledForAnExisti
     addMovie("m1", "Alpha Movie", "m");
     runTask(db->customStatement("UPDATE channels SET name = 'Omega News' WHERE id = 'c1'"));
     runTask(db->customStatement("UPDATE vod_items SET name = 'Omega Movie' WHERE id = 'm1'"));
-    EXPECT_TRUE(runTask(db->searchChannels("alpha", {})).isEmpty());
-    EXPECT_EQ(runTask(db->searchChannels("omega", {})).size(), 1);
-    EXPECT_TRUE(runTask(db->searchVodItems("alpha", QSet<QString>{})).isEmpty());
-    EXPECT_EQ(runTask(db->searchVodItems("omega", QSet<QString>{})).size(), 1);
+    EXPECT_TRUE(runTask(db->live().searchChannels("alpha", {})).isEmpty());
+    EXPECT_EQ(runTask(db->live().searchChannels("omega", {})).size(), 1);
+    EXPECT_TRUE(runTask(db->catalogue().searchVodItems("alpha", QSet<QString>{})).isEmpty());
+    EXPECT_EQ(runTask(db->catalogue().searchVodItems("omega", QSet<QString>{})).size(), 1);
 
     // A file whose index went (an older build, a damaged index) or was made the older way (here empty) gets
     // it back, filled, at the next opening.
@@ -74,16 +76,16 @@ TEST_F(SearchIndexTest, TheIndexFollowsRenamesAndDeletionsAndIsFilledForAnExisti
                                 "content_rowid = 'rowid', tokenize = 'trigram')"));
     db.reset();
     db = std::make_shared<AppDatabase>(clock);
-    EXPECT_EQ(runTask(db->searchChannels("omega", {})).size(), 1);
-    EXPECT_EQ(runTask(db->searchVodItems("omega", QSet<QString>{})).size(), 1);
-    EXPECT_EQ(runTask(db->searchSeriesItems("omega", QSet<QString>{})).size(), 1);
+    EXPECT_EQ(runTask(db->live().searchChannels("omega", {})).size(), 1);
+    EXPECT_EQ(runTask(db->catalogue().searchVodItems("omega", QSet<QString>{})).size(), 1);
+    EXPECT_EQ(runTask(db->catalogue().searchSeriesItems("omega", QSet<QString>{})).size(), 1);
     addChannel("c2", "Omega Sport", "a");
-    EXPECT_EQ(runTask(db->searchChannels("omega", {})).size(), 2);
+    EXPECT_EQ(runTask(db->live().searchChannels("omega", {})).size(), 2);
 
     runTask(db->customStatement("DELETE FROM channels WHERE id = 'c1'"));
     runTask(db->customStatement("DELETE FROM vod_items"));
-    EXPECT_EQ(ids(runTask(db->searchChannels("omega", {}))), QStringList{"c2"});
-    EXPECT_TRUE(runTask(db->searchVodItems("omega", QSet<QString>{})).isEmpty());
+    EXPECT_EQ(ids(runTask(db->live().searchChannels("omega", {}))), QStringList{"c2"});
+    EXPECT_TRUE(runTask(db->catalogue().searchVodItems("omega", QSet<QString>{})).isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/qml_harness.h"
 #include "app/frame_qml.h"
 #include "core/database/app_database.h"
+#include "core/database/viewer_queries.h"
 #include "core/di/service_locator.h"
 #include "core/parental/parental_control.h"
 #include "core/router/app_router.h"
@@ -504,7 +505,7 @@ protected:
     void watch(const SubProfile& who, const QString& id, const QString& type, qint64 seconds, const QString& name = "x",
                std::optional<QString> cover = std::nullopt) {
         clock->advance(1s);
-        runTask(db->upsertSubProfileHistory(who.id, id, type, seconds, cover, name, 0));
+        runTask(db->viewers().upsertSubProfileHistory(who.id, id, type, seconds, cover, name, 0));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "features/sub_profiles/presentation/sub_profile_bloc.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
+#include "core/database/viewer_queries.h"
 
 using namespace std::chrono_literals;
 
@@ -123,8 +124,8 @@ TEST_F(SubProfileStoreTest, SwitchLeavesExactlyOneActiveAndDeleteCascadesOwnRows
     runTask(repo->switchSubProfile(1, b.id));
     EXPECT_EQ(activeNames(), QStringList({"B"}));
 
-    runTask(shared->upsertSubProfileHistory(a.id, "c1", "live", 60, std::nullopt, "Chaîne", 0));
-    runTask(shared->upsertSubProfileHistory(b.id, "c1", "live", 60, std::nullopt, "Chaîne", 0));
+    runTask(shared->viewers().upsertSubProfileHistory(a.id, "c1", "live", 60, std::nullopt, "Chaîne", 0));
+    runTask(shared->viewers().upsertSubProfileHistory(b.id, "c1", "live", 60, std::nullopt, "Chaîne", 0));
     RawDb raw(dbPath());
     for (qint64 id : {a.id, b.id})
         raw.exec(QString("INSERT INTO sub_profile_favorites (sub_profile_id, content_id, content_type, created_at) "

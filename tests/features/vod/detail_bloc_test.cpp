@@ -43,6 +43,8 @@ public:
     }
     QCoro::Task<QList<VodItem>> search(QString, QSet<QString>) override { co_return QList<VodItem>(); }
     QCoro::Task<> toggleFavorite(QString) override { co_return; }
+    QCoro::Task<std::optional<qint64>> getLastPosition(QString) override { co_return std::nullopt; }
+    QCoro::Task<> clearLastPositions() override { co_return; }
 
     QHash<QString, std::shared_ptr<Gate>> gates;
 };

@@ -25,6 +25,8 @@ public:
     QCoro::Task<VodItem> getVodDetail(QString) override { co_return movie; }
     QCoro::Task<QList<VodItem>> search(QString, QSet<QString>) override { co_return QList<VodItem>(); }
     QCoro::Task<> toggleFavorite(QString) override { co_return; }
+    QCoro::Task<std::optional<qint64>> getLastPosition(QString) override { co_return std::nullopt; }
+    QCoro::Task<> clearLastPositions() override { co_return; }
 
     // "vod1", 6000 s long, stopped at 5100 s: exactly 85 %, where the page asks before playing.
     static std::shared_ptr<OneMovie> stoppedAt85Percent(const QString& name) {

@@ -101,6 +101,8 @@ public:
         return searchCall(std::move(query), std::move(excluded));
     }
     QCoro::Task<> toggleFavorite(QString id) override { return toggle(std::move(id)); }
+    QCoro::Task<std::optional<qint64>> getLastPosition(QString) override { co_return std::nullopt; }
+    QCoro::Task<> clearLastPositions() override { co_return; }
 };
 
 class FakeSeriesRepository final : public SeriesRepository, public FakeCatalogue<Series> {

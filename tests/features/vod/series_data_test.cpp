@@ -1,4 +1,5 @@
 #include "vod_test_support.h"
+#include "core/database/catalogue_queries.h"
 
 #include "features/series/domain/get_series_detail_use_case.h"
 #include "features/series/domain/get_series_use_case.h"
@@ -81,16 +82,16 @@ TEST_F(VodDataTest, SeriesRefreshesPagesAndTheDemo) {
                {"series_id":7002,"name":7},{"series_id":7003,"name":"Autre","category_id":"21"}])");
     runTask(GetSeriesUseCase(series).refresh());
     runTask(series->toggleFavorite("7001"));
-    runTask(database->markSeriesWatched("7001"));
+    runTask(database->catalogue().markSeriesWatched("7001"));
     runTask(series->refreshSeries(std::nullopt));
-    const std::optional<SeriesItemData> stored = runTask(database->getSeriesItemById("7001"));
+    const std::optional<SeriesItemData> stored = runTask(database->catalogue().getSeriesItemById("7001"));
     ASSERT_TRUE(stored);
     const SeriesItemData& row = *stored;
     EXPECT_TRUE(row.isFavorite);
     EXPECT_TRUE(row.lastWatched.has_value());
     EXPECT_EQ(row.releaseYear, 2020);
     EXPECT_EQ(row.rating, 8.0);
-    EXPECT_FALSE(runTask(database->getSeriesItemById("7002")).has_value());
+    EXPECT_FALSE(runTask(database->catalogue().getSeriesItemById("7002")).has_value());
     EXPECT_EQ(ids(runTask(GetSeriesUseCase(series).paginated(std::nullopt, 0, {"21"}))), (QStringList{"7001"}));
     EXPECT_EQ(ids(runTask(series->search("_UT", {}))), (QStringList{"7003"}));
 

@@ -1,4 +1,5 @@
 #include "vod_test_support.h"
+#include "core/database/catalogue_queries.h"
 
 #include "core/catalogue/catalogue_values.h"
 #include "core/catalogue/record_reader.h"
@@ -171,8 +172,8 @@ TEST_F(VodDataTest, RefreshesKeepWhatTheUserAndTheDetailStored) {
     answer(json({movie(1, "Avant", "1")}));
     runTask(vod->refreshVodItems(std::nullopt));
     runTask(vod->toggleFavorite("1"));
-    runTask(database->updateVodLastPosition("1", 3600));
-    runTask(database->updateVodDetail("1", QString("c.jpg"), 5400, QString("Un film."), 6.5, 2001));
+    runTask(database->catalogue().updateVodLastPosition("1", 3600));
+    runTask(database->catalogue().updateVodDetail("1", QString("c.jpg"), 5400, QString("Un film."), 6.5, 2001));
     QJsonObject renamed = movie(1, "Après", "2");
     renamed.insert("rating", "8");
     renamed.insert("stream_icon", "n.jpg");
@@ -195,7 +196,7 @@ TEST_F(VodDataTest, TheDetailMergesTheInformationAndKeepsTheAddressInMemory) {
     answer(json({movie(5001, "Stocké")}));
     runTask(vod->refreshVodItems(std::nullopt));
     runTask(vod->toggleFavorite("5001"));
-    runTask(database->updateVodLastPosition("5001", 3600));
+    runTask(database->catalogue().updateVodLastPosition("5001", 3600));
 
     answer(R"({"info":{"plot":"P","releasedate":"2019-05-30","rating":"11","director":"D"},
                "movie_data":{"stream_id":5001,"name":"Le Film","stream_icon":"icon.jpg","rating":"6.5",

@@ -9,6 +9,7 @@
 #include "features/vod/data/vod_local_datasource.h"
 #include "features/vod/data/vod_remote_datasource.h"
 #include "features/vod/data/vod_repository_impl.h"
+#include "core/database/catalogue_queries.h"
 
 #include "support/provider_data_fixture.h"
 #include "support/run_task.h"
@@ -49,10 +50,10 @@ protected:
     // Answers every Xtream action with `body` (a JSON text).
     void answer(const QByteArray& body) { server.http().route("GET", "/player_api.php", TestResponse::json(body)); }
 
-    QList<VodItemData> vodRows() { return runTask(database->watchVodItems().first()); }
+    QList<VodItemData> vodRows() { return runTask(database->catalogue().watchVodItems().first()); }
     // A missing row fails the test (and reads as an empty one) rather than being read from nothing.
     VodItemData vodRow(const QString& id) {
-        const std::optional<VodItemData> row = runTask(database->getVodItemById(id));
+        const std::optional<VodItemData> row = runTask(database->catalogue().getVodItemById(id));
         if (!row) {
             ADD_FAILURE() << "no stored movie " << id.toStdString();
             return {};

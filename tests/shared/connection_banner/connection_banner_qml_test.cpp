@@ -1,6 +1,7 @@
 #include "support/qml_harness.h"
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/network/http_client.h"
 #include "core/router/auth_state_source.h"
 #include "core/security/secure_storage.h"
@@ -39,7 +40,8 @@ protected:
     }
 
     void activate(const QString& url) {
-        const qint64 id = runTask(database->insertProfile(ProfilesCompanion::insert("Salon", url, "korva", "s3cret")));
+        const qint64 id = runTask(
+            database->providerProfiles().insertProfile(ProfilesCompanion::insert("Salon", url, "korva", "s3cret")));
         preferences->setInt("active_profile_id", int(id));
     }
 

@@ -1,6 +1,7 @@
 #include "features/auth/data/profile_local_datasource.h"
 
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/database/database_connection.h"
 #include "core/providers/playlist_address.h"
 #include "core/providers/provider_type.h"
@@ -40,8 +41,8 @@ QString ProfileLocalDatasource::_normalizeUrl(const QString& url) {
 
 QCoro::Task<ProfileData> ProfileLocalDatasource::insertWithSecret(QString name, QString address, QString username,
                                                                   QString password, QString kind) {
-    const qint64 id =
-        co_await database_->insertProfile(ProfilesCompanion::insert(name, address, username, kMarker, kind));
+    const qint64 id = co_await database_->providerProfiles().insertProfile(
+        ProfilesCompanion::insert(name, address, username, kMarker, kind));
     std::exception_ptr error;
     try {
         co_await secureStorage_->saveProfilePassword(id, password);
@@ -49,11 +50,11 @@ QCoro::Task<ProfileData> ProfileLocalDatasource::insertWithSecret(QString name, 
     if (error) {
         // A marked row without its secret would sign in with an empty password: take the row back.
         try {
-            co_await database_->deleteProfileById(id);
+            co_await database_->providerProfiles().deleteProfileById(id);
         } catch (...) {}
         std::rethrow_exception(error);
     }
-    const auto row = co_await database_->getProfileById(id);
+    const auto row = co_await database_->providerProfiles().getProfileById(id);
     if (!row) throw std::runtime_error("profile row vanished after its insertion");
     co_return row->copyWith(password);
 }
@@ -79,22 +80,22 @@ QCoro::Task<ProfileData> ProfileLocalDatasource::insertM3UProfile(QString name, 
             co_await insertWithSecret(name, parts.address, parts.username, parts.password, QStringLiteral("m3u"));
         co_return row;
     }
-    const qint64 id = co_await database_->insertProfile(
+    const qint64 id = co_await database_->providerProfiles().insertProfile(
         ProfilesCompanion::insert(name, url, QString(), QString(), QStringLiteral("m3u")));
-    const auto row = co_await database_->getProfileById(id);
+    const auto row = co_await database_->providerProfiles().getProfileById(id);
     if (!row) throw std::runtime_error("profile row vanished after its insertion");
     co_return *row;
 }
 
 QCoro::Task<> ProfileLocalDatasource::setActiveProfile(qint64 id) {
-    co_await database_->setActiveProfile(id);
+    co_await database_->providerProfiles().setActiveProfile(id);
     preferences_->setInt(QString::fromLatin1(kActiveProfileKey), int(id));
 }
 
 QCoro::Task<std::optional<ProfileData>> ProfileLocalDatasource::getActiveProfile() {
     const auto id = preferences_->getInt(QString::fromLatin1(kActiveProfileKey));
     if (!id) co_return std::nullopt;
-    const auto row = co_await database_->getProfileById(*id);
+    const auto row = co_await database_->providerProfiles().getProfileById(*id);
     if (!row) co_return std::nullopt;
     QList<ProfileData> rows;
     rows << *row;
@@ -102,9 +103,16 @@ QCoro::Task<std::optional<ProfileData>> ProfileLocalDatasource::getActiveProfile
     co_return std::optional<ProfileData>(filled.first());
 }
 
+QCoro::Task<std::optional<QString>> ProfileLocalDatasource::getActiveProfileAddress() {
+    auto database = database_;
+    const auto profile = co_await database->providerProfiles().getActiveProfile();
+    if (!profile) co_return std::nullopt;
+    co_return profile->url;
+}
+
 QCoro::Task<> ProfileLocalDatasource::deleteProfile(qint64 id) {
     co_await secureStorage_->deleteProfileCredentials(id);
-    co_await database_->deleteProfileById(id);
+    co_await database_->providerProfiles().deleteProfileById(id);
     const auto active = preferences_->getInt(QString::fromLatin1(kActiveProfileKey));
     if (active && *active == id) preferences_->remove(QString::fromLatin1(kActiveProfileKey));
 }
@@ -151,7 +159,7 @@ QCoro::Task<> pumpDeliveries(ProfileLocalDatasource* source, std::shared_ptr<Del
 } // namespace
 
 QCoro::Task<QList<ProfileData>> ProfileLocalDatasource::firstProfiles() {
-    auto rows = co_await database_->getProfiles();
+    auto rows = co_await database_->providerProfiles().getProfiles();
     co_return co_await _hydratePasswords(std::move(rows));
 }
 
@@ -161,7 +169,7 @@ ProfileRowStream ProfileLocalDatasource::watchProfiles() {
     stream.listen = [this](QObject* context, std::function<void(const QList<ProfileData>&)> onData,
                            std::function<void(std::exception_ptr)> onError) -> std::function<void()> {
         auto pump = std::make_shared<DeliveryPump>();
-        auto subscription = std::make_shared<Subscription>(database_->watchProfiles().listen(
+        auto subscription = std::make_shared<Subscription>(database_->providerProfiles().watchProfiles().listen(
             context,
             [this, pump, onData, onError](const QList<ProfileData>& rows) {
                 pump->pending.push_back(rows);
@@ -179,12 +187,12 @@ ProfileRowStream ProfileLocalDatasource::watchProfiles() {
 QCoro::Task<> ProfileLocalDatasource::migratePasswordsToSecureStorage() {
     if (migrationStarted_) co_return;
     migrationStarted_ = true;
-    const auto rows = co_await database_->getProfiles();
+    const auto rows = co_await database_->providerProfiles().getProfiles();
     for (const auto& row : rows) {
         if (row.password.isEmpty() || row.password == kMarker) continue;
         // The secret is written first: a row never carries the marker without its entry.
         co_await secureStorage_->saveProfilePassword(row.id, row.password);
-        co_await database_->updateProfilePassword(row.id);
+        co_await database_->providerProfiles().updateProfilePassword(row.id);
     }
 }
 
@@ -235,7 +243,7 @@ QCoro::Task<> ProfileLocalDatasource::migratePlaylistSecrets() {
     if (playlistMigrationStarted_) co_return;
     playlistMigrationStarted_ = true;
     std::vector<PlaylistMove> moves;
-    const auto rows = co_await database_->getProfiles();
+    const auto rows = co_await database_->providerProfiles().getProfiles();
     for (const auto& row : rows) {
         if (ProviderType::fromString(row.profileType) != ProviderType::m3u) continue;
         PlaylistAddress::Parts parts = PlaylistAddress::split(row.url);

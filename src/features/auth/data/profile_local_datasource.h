@@ -53,6 +53,8 @@ public:
 
     QCoro::Task<> setActiveProfile(qint64 id);
     QCoro::Task<std::optional<ProfileData>> getActiveProfile();
+    // The address of the row marked active in the table (no secret is read).
+    QCoro::Task<std::optional<QString>> getActiveProfileAddress();
     QCoro::Task<> deleteProfile(qint64 id);
     // Puts a stored profile's password (entered again because the secure store had none) back in the store.
     QCoro::Task<> saveProfilePassword(qint64 id, QString password);

@@ -77,6 +77,10 @@ QCoro::Task<std::optional<Profile>> ProfileRepositoryImpl::getActiveProfile() {
     co_return std::optional<Profile>(toEntity(*row));
 }
 
+QCoro::Task<std::optional<QString>> ProfileRepositoryImpl::getActiveProfileAddress() {
+    return local_->getActiveProfileAddress();
+}
+
 QCoro::Task<bool> ProfileRepositoryImpl::validateXtreamCredentials(QString url, QString username, QString password) {
     try {
         co_await remote_->validateXtreamCredentials(url, username, password);

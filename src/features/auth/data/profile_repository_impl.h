@@ -21,6 +21,7 @@ public:
     QCoro::Task<> saveProfilePassword(qint64 id, QString password) override;
     ProfileListStream watchProfiles() override;
     QCoro::Task<std::optional<Profile>> getActiveProfile() override;
+    QCoro::Task<std::optional<QString>> getActiveProfileAddress() override;
     QCoro::Task<bool> validateXtreamCredentials(QString url, QString username, QString password) override;
     QCoro::Task<> checkPlaylist(QString url) override;
 

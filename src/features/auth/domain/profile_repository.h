@@ -36,6 +36,8 @@ public:
     virtual QCoro::Task<> saveProfilePassword(qint64 id, QString password) = 0;
     virtual ProfileListStream watchProfiles() = 0;
     virtual QCoro::Task<std::optional<Profile>> getActiveProfile() = 0;
+    // The server address of the profile row marked active, read without its secrets; none when no row is.
+    virtual QCoro::Task<std::optional<QString>> getActiveProfileAddress() = 0;
     // True when the provider accepts the account; otherwise throws a Failure (never returns false).
     virtual QCoro::Task<bool> validateXtreamCredentials(QString url, QString username, QString password) = 0;
     // Completes when the address serves a playlist; throws PlaylistRefused for an address or an answer that

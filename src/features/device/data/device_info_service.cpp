@@ -1,6 +1,7 @@
 #include "features/device/data/device_info_service.h"
 
 #include "core/database/app_database.h"
+#include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
 #include "core/utils/app_version.h"
 #include "platform/device_probes.h"
@@ -51,7 +52,7 @@ namespace {
 QCoro::Task<int> storedProfileCount(std::weak_ptr<AppDatabase> source) {
     const auto database = source.lock();
     if (!database) co_return 0;
-    const auto profiles = co_await database->getProfiles();
+    const auto profiles = co_await database->providerProfiles().getProfiles();
     co_return int(profiles.size());
 }
 

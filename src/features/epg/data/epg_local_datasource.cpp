@@ -1,6 +1,7 @@
 #include "features/epg/data/epg_local_datasource.h"
 
 #include "core/database/app_database.h"
+#include "core/database/guide_queries.h"
 
 EpgLocalDatasource::EpgLocalDatasource(std::shared_ptr<AppDatabase> database) : database_(std::move(database)) {}
 
@@ -11,5 +12,7 @@ QCoro::Task<> EpgLocalDatasource::replaceChannelEpg(QString channelId, QList<Epg
         rows.append(EpgProgramsCompanion::insert(p.channelId, p.title, p.startTime, p.endTime,
                                                  Value<std::optional<QString>>(p.description)));
     }
-    co_await database_->replaceEpgForChannel(std::move(channelId), std::move(rows));
+    co_await database_->guide().replaceEpgForChannel(std::move(channelId), std::move(rows));
 }
+
+QCoro::Task<> EpgLocalDatasource::deleteOldPrograms() { return database_->guide().deleteOldEpgPrograms(); }

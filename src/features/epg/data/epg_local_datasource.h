@@ -16,6 +16,7 @@ public:
     explicit EpgLocalDatasource(std::shared_ptr<AppDatabase> database);
 
     QCoro::Task<> replaceChannelEpg(QString channelId, QList<EpgProgram> programs);
+    QCoro::Task<> deleteOldPrograms();
 
 private:
     std::shared_ptr<AppDatabase> database_;

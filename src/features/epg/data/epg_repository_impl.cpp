@@ -15,3 +15,5 @@ QCoro::Task<QList<EpgProgram>> EpgRepositoryImpl::getShortEpg(QString channelId,
     if (!programs.isEmpty()) co_await local->replaceChannelEpg(channelId, programs);
     co_return programs;
 }
+
+QCoro::Task<> EpgRepositoryImpl::deleteOldPrograms() { return local_->deleteOldPrograms(); }

@@ -14,6 +14,7 @@ public:
     EpgRepositoryImpl(std::shared_ptr<EpgRemoteDatasource> remote, std::shared_ptr<EpgLocalDatasource> local);
 
     QCoro::Task<QList<EpgProgram>> getShortEpg(QString channelId, int limit) override;
+    QCoro::Task<> deleteOldPrograms() override;
 
 private:
     std::shared_ptr<EpgRemoteDatasource> remote_;

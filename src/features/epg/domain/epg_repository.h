@@ -11,4 +11,6 @@ class EpgRepository {
 public:
     virtual ~EpgRepository() = default;
     virtual QCoro::Task<QList<EpgProgram>> getShortEpg(QString channelId, int limit) = 0;
+    // Drops the kept programmes that ended more than a day ago; one that keeps none has nothing to drop.
+    virtual QCoro::Task<> deleteOldPrograms() { co_return; }
 };

@@ -3,6 +3,8 @@
 #include "core/catalogue/catalogue_rows.h"
 #include "core/catalogue/demo_check.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 #include "core/demo/demo_data.h"
 #include "core/demo/demo_favorites.h"
 #include "core/errors/exceptions.h"
@@ -106,9 +108,9 @@ void FavoritesBloc::watch() {
         self->latest_.demo = isDemo;
         self->combine();
     }(QPointer(this), alive_, demo_, generation);
-    channels_ = follow(database_->watchFavoriteChannels(without), &Latest::channels);
-    vodItems_ = follow(database_->watchFavoriteVodItems(without), &Latest::vodItems);
-    series_ = follow(database_->watchFavoriteSeriesItems(without), &Latest::series);
+    channels_ = follow(database_->live().watchFavoriteChannels(without), &Latest::channels);
+    vodItems_ = follow(database_->catalogue().watchFavoriteVodItems(without), &Latest::vodItems);
+    series_ = follow(database_->catalogue().watchFavoriteSeriesItems(without), &Latest::series);
 }
 
 void FavoritesBloc::combine() {

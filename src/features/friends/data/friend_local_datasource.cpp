@@ -1,6 +1,7 @@
 #include "features/friends/data/friend_local_datasource.h"
 
 #include "core/database/app_database.h"
+#include "core/database/social_queries.h"
 #include "core/database/database_exception.h"
 #include "features/friends/data/demo_friends_seeder.h"
 #include "features/friends/data/friend_code_generator.h"
@@ -92,18 +93,18 @@ QCoro::Task<Friend> FriendLocalDatasource::addFriend(qint64 subProfileId, QStrin
 
 QCoro::Task<> FriendLocalDatasource::acceptFriendRequest(qint64 friendId) {
     auto database = database_;
-    auto update = database->updateFriendStatus(friendId, storedText(FriendStatus::accepted), clock_->now());
+    auto update = database->social().updateFriendStatus(friendId, storedText(FriendStatus::accepted), clock_->now());
     co_await std::move(update);
 }
 
 QCoro::Task<> FriendLocalDatasource::rejectFriendRequest(qint64 friendId) {
     auto database = database_;
-    co_await database->deleteFriend(friendId);
+    co_await database->social().deleteFriend(friendId);
 }
 
 QCoro::Task<> FriendLocalDatasource::blockFriend(qint64 friendId) {
     auto database = database_;
-    auto update = database->updateFriendStatus(friendId, storedText(FriendStatus::blocked));
+    auto update = database->social().updateFriendStatus(friendId, storedText(FriendStatus::blocked));
     co_await std::move(update);
 }
 
@@ -127,19 +128,19 @@ QCoro::Task<> FriendLocalDatasource::setRemoteUserId(qint64 friendId, QString re
 }
 
 QueryStream<QList<Friend>> FriendLocalDatasource::watchFriends(qint64 subProfileId, FriendStatus status) const {
-    return database_->watchFriends(subProfileId, storedText(status)).map([](const QList<FriendData>& rows) {
+    return database_->social().watchFriends(subProfileId, storedText(status)).map([](const QList<FriendData>& rows) {
         return mapAll<Friend>(rows, friendFromData);
     });
 }
 
 QueryStream<QList<FriendActivity>> FriendLocalDatasource::watchFriendActivities(qint64 subProfileId) const {
-    return database_->watchFriendActivities(subProfileId).map([](const QList<FriendActivityData>& rows) {
+    return database_->social().watchFriendActivities(subProfileId).map([](const QList<FriendActivityData>& rows) {
         return mapAll<FriendActivity>(rows, activityFromData);
     });
 }
 
 QueryStream<QList<FriendStats>> FriendLocalDatasource::watchAllFriendStats() const {
-    return database_->watchAllFriendStats().map(
+    return database_->social().watchAllFriendStats().map(
         [](const QList<FriendStatsData>& rows) { return mapAll<FriendStats>(rows, statsFromData); });
 }
 

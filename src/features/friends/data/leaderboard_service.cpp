@@ -1,6 +1,7 @@
 #include "features/friends/data/leaderboard_service.h"
 
 #include "core/database/app_database.h"
+#include "core/database/social_queries.h"
 #include "core/errors/exceptions.h"
 #include "core/network/api_client.h"
 #include "core/stats/stats_tracker.h"
@@ -216,7 +217,7 @@ QList<LeaderboardEntry> LeaderboardService::generatedBoard(bool world) const {
 
 QCoro::Task<QList<LeaderboardEntry>> LeaderboardService::localFriendsBoard() {
     auto database = database_;
-    auto readingStats = database->getAllFriendStats();
+    auto readingStats = database->social().getAllFriendStats();
     const QList<FriendStatsData> stats = co_await std::move(readingStats);
     auto readingFriends = database->selectAll<FriendData>();
     const QList<FriendData> friends = co_await std::move(readingFriends);

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/demo_check.h"
 #include "core/database/app_database.h"
+#include "core/database/viewer_queries.h"
 #include "core/demo/demo_history.h"
 #include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
@@ -29,7 +30,7 @@ public:
         int streak = 0;
         std::exception_ptr error;
         try {
-            auto log = database->getActivityLog(excluded);
+            auto log = database->viewers().getActivityLog(excluded);
             entries = co_await std::move(log);
             // Demo mode's catalogue has no rows in the database: what was watched in it is in the demo history.
             if (demo && co_await demo->isDemo()) entries = DemoHistory(preferences).activityLog(now, excluded);

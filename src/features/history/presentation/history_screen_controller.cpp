@@ -2,6 +2,8 @@
 
 #include "core/catalogue/demo_check.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 #include "core/demo/demo_history.h"
 #include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
@@ -81,9 +83,9 @@ public:
     static QCoro::Task<> clear(QPointer<HistoryScreenController> screen, std::shared_ptr<AppDatabase> database,
                                std::shared_ptr<PreferencesStore> preferences) {
         DemoHistory(std::move(preferences)).clear();
-        auto channels = database->clearChannelHistory();
-        auto movies = database->clearVodHistory();
-        auto series = database->clearSeriesHistory();
+        auto channels = database->live().clearChannelHistory();
+        auto movies = database->catalogue().clearVodHistory();
+        auto series = database->catalogue().clearSeriesHistory();
         QString failure;
         for (auto* task : {&channels, &movies, &series}) {
             try {
@@ -173,7 +175,8 @@ void HistoryScreenController::follow(bool demo) {
     auto onError = [model](std::exception_ptr) { model->setRows({}); };
     switch (currentTab_) {
     case 0:
-        subscription_ = database_->watchRecentChannels(kChannelLimit, excluded())
+        subscription_ = database_->live()
+                            .watchRecentChannels(kChannelLimit, excluded())
                             .listen(
                                 this,
                                 [this, model](const QList<ChannelData>& rows) {
@@ -183,12 +186,14 @@ void HistoryScreenController::follow(bool demo) {
         break;
     case 1:
         subscription_ =
-            database_->watchRecentVod(excluded())
+            database_->catalogue()
+                .watchRecentVod(excluded())
                 .listen(
                     this, [model](const QList<VodItemData>& rows) { model->setRows(movieRows(rows)); }, onError);
         break;
     default:
-        subscription_ = database_->watchRecentSeries(excluded())
+        subscription_ = database_->catalogue()
+                            .watchRecentSeries(excluded())
                             .listen(
                                 this,
                                 [this, model](const QList<SeriesItemData>& rows) {

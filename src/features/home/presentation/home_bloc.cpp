@@ -2,6 +2,9 @@
 
 #include "core/catalogue/catalogue_rows.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
 #include "core/demo/demo_data.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/failure_text.h"
@@ -117,7 +120,7 @@ QCoro::Task<> HomeBloc::onStarted() {
     QSet<QString> excluded;
     try {
         if (const auto id = preferences ? preferences->getInt64(QStringLiteral("active_profile_id")) : std::nullopt) {
-            const auto profile = co_await database->getProfileById(*id);
+            const auto profile = co_await database->providerProfiles().getProfileById(*id);
             demo = profile && DemoData::isDemoAddress(profile->url);
         }
         if (preferences) excluded = ExcludedCategories::current(*preferences).all();
@@ -162,7 +165,7 @@ void HomeBloc::follow(quint64 generation) {
     auto onError = [this, generation](std::exception_ptr e) {
         if (generation == generation_) fail(e);
     };
-    moviesSubscription_ = database_->watchContinueWatching(excluded_).listen(
+    moviesSubscription_ = database_->catalogue().watchContinueWatching(excluded_).listen(
         this,
         [this, generation](const QList<VodItemData>& rows) {
             if (generation != generation_) return;
@@ -170,7 +173,8 @@ void HomeBloc::follow(quint64 generation) {
             publish();
         },
         onError);
-    channelsSubscription_ = database_->watchRecentChannels(kRecentChannelsCap, excluded_)
+    channelsSubscription_ = database_->live()
+                                .watchRecentChannels(kRecentChannelsCap, excluded_)
                                 .listen(
                                     this,
                                     [this, generation](const QList<ChannelData>& rows) {

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
+#include "core/database/live_queries.h"
 #include "core/database/search_index.h"
 #include "core/providers/stream_url_builder.h"
 #include "platform/freed_memory.h"
@@ -125,7 +126,7 @@ QCoro::Task<> logWithheld(QCoro::Task<qsizetype> write) {
 LiveLocalDatasource::LiveLocalDatasource(std::shared_ptr<AppDatabase> database, qsizetype stageChunk)
     : database_(std::move(database)), stageChunk_(std::max<qsizetype>(stageChunk, 1)) {}
 
-QueryStream<QList<ChannelData>> LiveLocalDatasource::watchChannels() { return database_->watchChannels(); }
+QueryStream<QList<ChannelData>> LiveLocalDatasource::watchChannels() { return database_->live().watchChannels(); }
 
 std::optional<ChannelsCompanion> LiveLocalDatasource::rowFor(const ChannelModel& model, const QString& serverAddress,
                                                              const QString& username, const QString& password) {
@@ -335,26 +336,30 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
 
 QCoro::Task<QList<ChannelData>> LiveLocalDatasource::getChannelsPaginated(std::optional<QString> categoryId,
                                                                           qint64 offset, QSet<QString> excluded) {
-    return database_->getChannelsPaginated(std::move(categoryId), offset, std::move(excluded));
+    return database_->live().getChannelsPaginated(std::move(categoryId), offset, std::move(excluded));
 }
 
 QCoro::Task<QList<ChannelData>> LiveLocalDatasource::searchChannels(QString query, QSet<QString> excluded) {
-    return database_->searchChannels(std::move(query), std::move(excluded));
+    return database_->live().searchChannels(std::move(query), std::move(excluded));
 }
 
 QCoro::Task<QStringList> LiveLocalDatasource::getChannelCategoryIds(QSet<QString> excluded) {
-    return database_->getChannelCategoryIds(std::move(excluded));
+    return database_->live().getChannelCategoryIds(std::move(excluded));
 }
 
 QCoro::Task<QList<ChannelData>> LiveLocalDatasource::getFirstChannels(std::optional<QString> categoryId, qint64 limit,
                                                                       QSet<QString> excluded) {
-    return database_->getFirstChannels(std::move(categoryId), limit, std::move(excluded));
+    return database_->live().getFirstChannels(std::move(categoryId), limit, std::move(excluded));
 }
 
 QCoro::Task<> LiveLocalDatasource::toggleFavorite(QString channelId) {
-    co_await database_->invertChannelFavorite(std::move(channelId));
+    co_await database_->live().invertChannelFavorite(std::move(channelId));
 }
 
 QCoro::Task<std::optional<QString>> LiveLocalDatasource::getChannelCategoryId(QString channelId) {
-    return database_->getChannelCategoryId(std::move(channelId));
+    return database_->live().getChannelCategoryId(std::move(channelId));
+}
+
+QCoro::Task<std::optional<QString>> LiveLocalDatasource::getChannelName(QString channelId) {
+    return database_->live().getChannelNameById(std::move(channelId));
 }

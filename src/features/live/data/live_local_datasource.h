@@ -58,6 +58,7 @@ public:
                                                      QSet<QString> excluded);
     QCoro::Task<> toggleFavorite(QString channelId);
     QCoro::Task<std::optional<QString>> getChannelCategoryId(QString channelId);
+    QCoro::Task<std::optional<QString>> getChannelName(QString channelId);
 
     // The row written for a record, or none when its address would keep a credential.
     static std::optional<ChannelsCompanion> rowFor(const ChannelModel& model, const QString& serverAddress,

@@ -206,6 +206,10 @@ QCoro::Task<std::optional<QString>> LiveRepositoryImpl::getChannelCategoryId(QSt
     co_return categoryId;
 }
 
+QCoro::Task<std::optional<QString>> LiveRepositoryImpl::getChannelName(QString channelId) {
+    return local_->getChannelName(std::move(channelId));
+}
+
 QCoro::Task<QStringList> LiveRepositoryImpl::getChannelCategoryIds(QSet<QString> excluded) {
     if (const bool demo = co_await remote_->isDemo(); demo) {
         QStringList ids;

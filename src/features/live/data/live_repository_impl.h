@@ -29,6 +29,7 @@ public:
     QCoro::Task<QList<Channel>> searchChannels(QString query, QSet<QString> excluded = {}) override;
     QCoro::Task<> toggleFavorite(QString channelId) override;
     QCoro::Task<std::optional<QString>> getChannelCategoryId(QString channelId) override;
+    QCoro::Task<std::optional<QString>> getChannelName(QString channelId) override;
     QCoro::Task<QStringList> getChannelCategoryIds(QSet<QString> excluded) override;
     QCoro::Task<QList<Channel>> getFirstChannels(std::optional<QString> categoryId, int limit,
                                                  QSet<QString> excluded) override;

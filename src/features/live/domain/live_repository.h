@@ -39,6 +39,8 @@ public:
     virtual QCoro::Task<> toggleFavorite(QString channelId) = 0;
     // The category of a stored (or demo) channel, for the gates that open one by its id.
     virtual QCoro::Task<std::optional<QString>> getChannelCategoryId(QString channelId) = 0;
+    // The stored name of a channel, none when no stored channel has that id (the statistics' labels).
+    virtual QCoro::Task<std::optional<QString>> getChannelName(QString channelId) = 0;
 
     // The ids of the categories that hold at least one channel outside `excluded`, and the first `limit`
     // channels by name of one category or of all outside `excluded` (the exclusion comes before the

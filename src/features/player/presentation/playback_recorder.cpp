@@ -2,6 +2,9 @@
 
 #include "core/catalogue/demo_check.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
+#include "core/database/viewer_queries.h"
 #include "core/demo/demo_history.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/stats/stats_tracker.h"
@@ -53,7 +56,7 @@ void ServicePlaybackRecorder::markChannelWatched(const QString& channelId) {
            [channelId, at, demo = demo_, preferences = preferences_](AppDatabase& db) -> QCoro::Task<> {
                auto write = [channelId, at](DemoHistory& h) { h.markChannelWatched(channelId, at); };
                if (co_await keptForDemo(demo, preferences, write)) co_return;
-               co_await db.updateChannelLastWatched(channelId);
+               co_await db.live().updateChannelLastWatched(channelId);
            });
     // Each channel opened is a change of channel for speed_zapper.
     detach(achievements_, QStringLiteral("Zap"),
@@ -65,7 +68,7 @@ void ServicePlaybackRecorder::saveVodPosition(const QString& vodId, qint64 secon
            [vodId, seconds, demo = demo_, preferences = preferences_](AppDatabase& db) -> QCoro::Task<> {
                auto write = [vodId, seconds](DemoHistory& h) { h.saveMoviePosition(vodId, seconds); };
                if (co_await keptForDemo(demo, preferences, write)) co_return;
-               co_await db.updateVodLastPosition(vodId, seconds);
+               co_await db.catalogue().updateVodLastPosition(vodId, seconds);
            });
 }
 
@@ -96,7 +99,8 @@ void ServicePlaybackRecorder::upsertHistory(qint64 subProfileId, const QString& 
                                             qint64 seconds, const std::optional<QString>& cover, const QString& title,
                                             qint64 positionSecs) {
     detach(database_, QStringLiteral("History"), [=](AppDatabase& db) -> QCoro::Task<> {
-        co_await db.upsertSubProfileHistory(subProfileId, contentId, contentType, seconds, cover, title, positionSecs);
+        co_await db.viewers().upsertSubProfileHistory(subProfileId, contentId, contentType, seconds, cover, title,
+                                                      positionSecs);
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/catalogue/category.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 #include "core/di/service_locator.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/parental/parental_control.h"
@@ -50,9 +52,9 @@ bool isPlayerKey(int key) {
 
 // Free coroutines: each gets what it uses as parameters, so none outlives a closure it reads.
 QCoro::Task<std::optional<QString>> storedCategoryIdOf(std::shared_ptr<AppDatabase> database, PlayerArgs args) {
-    if (args.channelId) co_return co_await database->getChannelCategoryId(*args.channelId);
+    if (args.channelId) co_return co_await database->live().getChannelCategoryId(*args.channelId);
     if (args.vodId) {
-        const auto row = co_await database->getVodItemById(*args.vodId);
+        const auto row = co_await database->catalogue().getVodItemById(*args.vodId);
         if (row && !row->categoryId.isEmpty()) co_return row->categoryId;
     }
     co_return std::nullopt;

@@ -1,6 +1,8 @@
 #include "profile_card_controller.h"
 
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
+#include "core/database/live_queries.h"
 #include "core/di/service_locator.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/gamification/avatar_catalog.h"
@@ -135,8 +137,8 @@ QCoro::Task<> ProfileCardController::loadData() {
         auto title = settle(tracker->getTitle(), &failure);
         auto score = settle(tracker->getTotalScore(), &failure);
         auto unlocked = settle(tracker->getUnlockedCount(), &failure);
-        auto series = settle(lengthOf(database->watchFavoriteSeriesItems().first()), &failure);
-        auto channels = settle(lengthOf(database->watchFavoriteChannels().first()), &failure);
+        auto series = settle(lengthOf(database->catalogue().watchFavoriteSeriesItems().first()), &failure);
+        auto channels = settle(lengthOf(database->live().watchFavoriteChannels().first()), &failure);
         const qint64 minutesValue = co_await minutes;
         const int levelValue = co_await level;
         const QString titleValue = co_await title;

@@ -8,6 +8,7 @@
 #include "core/catalogue/catalogue_write.h"
 #include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
 #include "core/demo/demo_data.h"
 #include "core/demo/demo_favorites.h"
 #include "features/series/data/series_local_datasource.h"
@@ -87,7 +88,7 @@ QCoro::Task<QList<Series>> SeriesRepositoryImpl::getSeriesPaginated(std::optiona
         co_return DemoFavorites(preferences_).applied(DemoData::seriesPage(categoryId, offset, excluded));
     auto database = database_;
     const QList<SeriesItemData> rows =
-        co_await database->getSeriesItemsPaginated(std::move(categoryId), offset, std::move(excluded));
+        co_await database->catalogue().getSeriesItemsPaginated(std::move(categoryId), offset, std::move(excluded));
     co_return seriesFromRows(rows);
 }
 

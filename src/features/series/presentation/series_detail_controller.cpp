@@ -2,6 +2,7 @@
 
 #include "core/catalogue/demo_check.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
 #include "core/demo/demo_history.h"
 #include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
@@ -41,7 +42,7 @@ public:
                     co_return;
                 }
             }
-            co_await database->markSeriesWatched(std::move(id));
+            co_await database->catalogue().markSeriesWatched(std::move(id));
         } catch (...) {
             // The mark only orders the recently watched; opening the episode never depends on it.
         }

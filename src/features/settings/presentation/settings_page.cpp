@@ -2,13 +2,14 @@
 
 #include "core/backup/backup_exception.h"
 #include "core/backup/backup_service.h"
-#include "core/database/app_database.h"
 #include "core/di/service_locator.h"
 #include "core/errors/failure_text.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/router/auth_state_source.h"
 #include "core/theme/theme_manager.h"
+#include "features/epg/domain/epg_repository.h"
+#include "features/vod/domain/vod_repository.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -26,8 +27,6 @@ QString noticeText(std::exception_ptr error) {
         return shownFailureText(QStringLiteral("[SETTINGS] Action failed"), error);
     }
 }
-
-QCoro::Task<> clearVodHistory(std::shared_ptr<AppDatabase> database) { co_await database->clearVodHistory(); }
 
 const QString kSignOut = QStringLiteral("logout");
 const QString kReset = QStringLiteral("resetProgress");
@@ -175,10 +174,9 @@ SettingsPage::SettingsPage(QObject* parent) : QObject(parent) {
     if (locator.isRegistered<AuthStateSource>()) s.auth = locator.get<AuthStateSource>();
     if (locator.isRegistered<BackupService>()) s.backups = locator.get<BackupService>();
     s.clock = Clock::system();
-    if (locator.isRegistered<AppDatabase>()) {
-        auto database = locator.get<AppDatabase>();
-        s.resetProgress = [database] { return clearVodHistory(database); };
-        s.clearGuide = [database] { return database->deleteOldEpgPrograms(); };
+    if (locator.isRegistered<VodRepository>() && locator.isRegistered<EpgRepository>()) {
+        s.resetProgress = [movies = locator.get<VodRepository>()] { return movies->clearLastPositions(); };
+        s.clearGuide = [guide = locator.get<EpgRepository>()] { return guide->deleteOldPrograms(); };
     }
     s.childActive = &ParentalGate::childActiveInContainer;
     s.signOut = [](ParentalGate::Prompt prompt) {

@@ -1,11 +1,11 @@
 #include "features/speedtest/presentation/speed_test_page.h"
 
-#include "core/database/app_database.h"
 #include "core/di/service_locator.h"
 #include "core/errors/failure_text.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/services/speed_test_service.h"
+#include "features/auth/domain/profile_repository.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
@@ -15,12 +15,6 @@
 #include <cmath>
 
 namespace {
-
-QCoro::Task<std::optional<QString>> activeAddressOf(std::shared_ptr<AppDatabase> database) {
-    const auto profile = co_await database->getActiveProfile();
-    if (!profile) co_return std::nullopt;
-    co_return profile->url;
-}
 
 QString oneDecimal(double value) { return QString::number(value, 'f', 1); }
 
@@ -155,9 +149,9 @@ void SpeedTestPage::open() {
         Services services;
         if (locator.isRegistered<SpeedTestService>()) services.service = locator.get<SpeedTestService>();
         if (locator.isRegistered<PreferencesStore>()) services.preferences = locator.get<PreferencesStore>();
-        if (locator.isRegistered<AppDatabase>()) {
-            auto database = locator.get<AppDatabase>();
-            services.activeAddress = [database] { return activeAddressOf(database); };
+        if (locator.isRegistered<ProfileRepository>()) {
+            auto profiles = locator.get<ProfileRepository>();
+            services.activeAddress = [profiles] { return profiles->getActiveProfileAddress(); };
         }
         services.achievements = achievementTrackerOf(locator);
         attach(std::move(services));

@@ -1,12 +1,12 @@
 #include "stats_screen_controller.h"
 
-#include "core/database/app_database.h"
 #include "core/di/service_locator.h"
 #include "core/errors/failure_text.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/gamification/rpg_class_calculator.h"
 #include "core/gamification/rpg_class_registry.h"
 #include "core/gamification/weekly_summary_service.h"
+#include "features/live/domain/live_repository.h"
 #include "platform/deployment_config.h"
 #include "platform/external_programs.h"
 #include "platform/log.h"
@@ -111,10 +111,10 @@ void StatsScreenController::setDependencies(std::shared_ptr<PreferencesStore> pr
 void StatsScreenController::componentComplete() {
     auto& locator = serviceLocator();
     if (!stats_) {
-        auto database = locator.isRegistered<AppDatabase>() ? locator.get<AppDatabase>() : nullptr;
+        auto live = locator.isRegistered<LiveRepository>() ? locator.get<LiveRepository>() : nullptr;
         auto stats = locator.isRegistered<StatsTracker>() ? locator.get<StatsTracker>() : nullptr;
         StatsTracker::NameResolver names;
-        if (database) names = [database](QString id) { return database->getChannelNameById(std::move(id)); };
+        if (live) names = [live](QString id) { return live->getChannelName(std::move(id)); };
         setDependencies(locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr, stats,
                         achievementTrackerOf(locator),
                         locator.isRegistered<WeeklySummaryService>() ? locator.get<WeeklySummaryService>()

@@ -1,6 +1,7 @@
 #include "features/sub_profiles/presentation/sub_profile_dashboard_controller.h"
 
 #include "core/database/app_database.h"
+#include "core/database/viewer_queries.h"
 #include "core/di/service_locator.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/sub_profile/sub_profile_service.h"
@@ -73,9 +74,9 @@ QCoro::Task<> SubProfileDashboardController::load() {
     const qint64 profileId = active->profileId;
     try {
         Data next;
-        next.subProfiles = co_await database->getSubProfiles(profileId);
-        next.stats = co_await database->getStatsPerSubProfile(profileId);
-        next.history = co_await database->getAllHistoryForProfile(profileId);
+        next.subProfiles = co_await database->viewers().getSubProfiles(profileId);
+        next.stats = co_await database->viewers().getStatsPerSubProfile(profileId);
+        next.history = co_await database->viewers().getAllHistoryForProfile(profileId);
         // A refresh started meanwhile owns the screen.
         if (!*alive || generation != generation_) co_return;
         *data_ = std::move(next);

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 
 class AppDatabase;
 
@@ -24,6 +25,8 @@ public:
     QCoro::Task<QList<VodItemData>> search(QString query, QSet<QString> excluded = {});
     // Cover, duration, plot, rating and year of `item` into the row of `id` (never its address).
     QCoro::Task<> updateVodDetail(QString id, VodItem item);
+    QCoro::Task<std::optional<qint64>> getLastPosition(QString id);
+    QCoro::Task<> clearLastPositions();
 
 private:
     std::shared_ptr<AppDatabase> database_;

@@ -9,6 +9,7 @@
 #include "core/catalogue/demo_check.h"
 #include "core/catalogue/catalogue_rows.h"
 #include "core/database/app_database.h"
+#include "core/database/catalogue_queries.h"
 #include "core/demo/demo_data.h"
 #include "core/demo/demo_favorites.h"
 #include "core/providers/stream_url_builder.h"
@@ -69,7 +70,7 @@ QCoro::Task<QList<VodItem>> VodRepositoryImpl::getVodItemsPaginated(std::optiona
         co_return DemoFavorites(preferences_).applied(DemoData::vodItemsPage(categoryId, offset, excluded));
     auto database = database_;
     const QList<VodItemData> rows =
-        co_await database->getVodItemsPaginated(std::move(categoryId), offset, std::move(excluded));
+        co_await database->catalogue().getVodItemsPaginated(std::move(categoryId), offset, std::move(excluded));
     co_return vodItemsFromRows(rows);
 }
 
@@ -143,7 +144,7 @@ QCoro::Task<VodItem> VodRepositoryImpl::getVodDetail(QString id) {
     item.genre = info.genre;
     item.releaseYear = catalogue_value::parseYear(info.releaseDate);
     item.durationSecs = info.durationSecs;
-    const std::optional<VodItemData> stored = co_await database->getVodItemById(id);
+    const std::optional<VodItemData> stored = co_await database->catalogue().getVodItemById(id);
     item.isFavorite = stored && stored->isFavorite;
     item.lastPosition = stored ? stored->lastPosition : 0;
     co_await local->updateVodDetail(id, item);
@@ -166,3 +167,9 @@ QCoro::Task<> VodRepositoryImpl::toggleFavorite(QString id) {
     auto local = local_;
     co_await local->toggleFavorite(std::move(id));
 }
+
+QCoro::Task<std::optional<qint64>> VodRepositoryImpl::getLastPosition(QString id) {
+    return local_->getLastPosition(std::move(id));
+}
+
+QCoro::Task<> VodRepositoryImpl::clearLastPositions() { return local_->clearLastPositions(); }

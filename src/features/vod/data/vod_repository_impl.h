@@ -31,6 +31,8 @@ public:
     QCoro::Task<VodItem> getVodDetail(QString id) override;
     QCoro::Task<QList<VodItem>> search(QString query, QSet<QString> excluded = {}) override;
     QCoro::Task<> toggleFavorite(QString id) override;
+    QCoro::Task<std::optional<qint64>> getLastPosition(QString id) override;
+    QCoro::Task<> clearLastPositions() override;
 
     // The most movies one answer may bring: ten times the largest real panels (about 150,000 movies). An
     // answer past it is refused before anything is written.

@@ -34,4 +34,8 @@ public:
     virtual QCoro::Task<VodItem> getVodDetail(QString id) = 0;
     virtual QCoro::Task<QList<VodItem>> search(QString query, QSet<QString> excluded = {}) = 0;
     virtual QCoro::Task<> toggleFavorite(QString id) = 0;
+    // Where the stored movie was left, in seconds; none when no stored movie has that id.
+    virtual QCoro::Task<std::optional<qint64>> getLastPosition(QString id) = 0;
+    // Forgets where every stored movie was left (the settings' reset of the viewing progress).
+    virtual QCoro::Task<> clearLastPositions() = 0;
 };

@@ -6,19 +6,9 @@
 #include "features/catalogue/presentation/detail_rules.h"
 #include "features/vod/presentation/vod_detail_bloc.h"
 
-#include "core/database/app_database.h"
+#include "features/vod/domain/vod_repository.h"
 
 #include <QPointer>
-
-namespace {
-
-QCoro::Task<std::optional<qint64>> storedPositionOf(std::shared_ptr<AppDatabase> database, QString id) {
-    const auto row = co_await database->getVodItemById(std::move(id));
-    if (!row) co_return std::nullopt;
-    co_return row->lastPosition;
-}
-
-} // namespace
 
 class VodDetailTasks {
 public:
@@ -71,9 +61,9 @@ void VodDetailController::componentComplete() {
             return repository->getMovieInfo(std::move(title));
         };
     }
-    if (!services_.storedPosition && locator.isRegistered<AppDatabase>()) {
-        services_.storedPosition = [database = locator.get<AppDatabase>()](QString id) {
-            return storedPositionOf(database, std::move(id));
+    if (!services_.storedPosition && locator.isRegistered<VodRepository>()) {
+        services_.storedPosition = [repository = locator.get<VodRepository>()](QString id) {
+            return repository->getLastPosition(std::move(id));
         };
     }
     if (!services_.push && locator.isRegistered<AppRouter>()) {

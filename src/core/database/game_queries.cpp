@@ -1,12 +1,12 @@
-// The game's rows: challenges, season progress and owned cosmetics. Every read-then-write here runs as one
-// unit on the worker, so overlapping claims, draws and experience gains never undo each other.
-#include "core/database/app_database.h"
+#include "core/database/game_queries.h"
+
+#include "core/database/query_support.h"
+
+#include "platform/clock.h"
 
 namespace {
 
-using C = DatabaseConnection;
-
-constexpr TableSet bit(int ordinal) { return tableBit(ordinal); }
+using namespace query_support;
 
 const QString kSeasonId = QStringLiteral("season_1");
 
@@ -37,31 +37,32 @@ SeasonProgressData seasonRowMadeIfMissing(C& c) {
 
 } // namespace
 
-// ---- challenges, season, cosmetics ----
+GameQueries::GameQueries(DatabaseExecutor& executor, std::shared_ptr<Clock> clock)
+    : db_(executor), clock_(std::move(clock)) {}
 
-QueryStream<QList<ChallengeData>> AppDatabase::watchActiveChallenges(QString type) {
+QueryStream<QList<ChallengeData>> GameQueries::watchActiveChallenges(QString type) {
     // The moment is bound once: the stream keeps comparing with it for as long as it lives.
-    return watchRows<ChallengeData>(bit(tables::challenges),
+    return watchRows<ChallengeData>(db_, bit(tables::challenges),
                                     QByteArray("SELECT * FROM challenges WHERE type = ? AND ") + kActive +
                                         " ORDER BY created_at ASC, id ASC",
-                                    {type, nowSecs()});
+                                    {type, clock_->nowSecs()});
 }
 
-QCoro::Task<QList<ChallengeData>> AppDatabase::getActiveChallenges(QString type) {
-    const qint64 now = nowSecs();
-    return read([type, now](C& c) {
+QCoro::Task<QList<ChallengeData>> GameQueries::getActiveChallenges(QString type) {
+    const qint64 now = clock_->nowSecs();
+    return db_.read([type, now](C& c) {
         return c.selectRows<ChallengeData>(QByteArray("SELECT * FROM challenges WHERE type = ? AND ") + kActive,
                                            {type, now});
     });
 }
 
-QCoro::Task<qint64> AppDatabase::deleteExpiredChallenges() {
-    const qint64 cutOff = nowSecs() - 604800;
-    return run([cutOff](C& c) { return c.deleteWhere(ChallengeData::table(), "expires_at < ?", {cutOff}); });
+QCoro::Task<qint64> GameQueries::deleteExpiredChallenges() {
+    const qint64 cutOff = clock_->nowSecs() - 604800;
+    return db_.run([cutOff](C& c) { return c.deleteWhere(ChallengeData::table(), "expires_at < ?", {cutOff}); });
 }
 
-QCoro::Task<qint64> AppDatabase::updateChallengeProgress(qint64 challengeId, qint64 currentValue, bool isCompleted) {
-    return run([=](C& c) {
+QCoro::Task<qint64> GameQueries::updateChallengeProgress(qint64 challengeId, qint64 currentValue, bool isCompleted) {
+    return db_.run([=](C& c) {
         ChallengesCompanion u;
         u.currentValue = currentValue;
         u.isCompleted = isCompleted;
@@ -69,28 +70,28 @@ QCoro::Task<qint64> AppDatabase::updateChallengeProgress(qint64 challengeId, qin
     });
 }
 
-QCoro::Task<qint64> AppDatabase::claimChallenge(qint64 challengeId) {
-    return run([challengeId](C& c) {
+QCoro::Task<qint64> GameQueries::claimChallenge(qint64 challengeId) {
+    return db_.run([challengeId](C& c) {
         ChallengesCompanion u;
         u.isClaimed = true;
         return c.update(u, "id = ?", {challengeId});
     });
 }
 
-QCoro::Task<std::optional<SeasonProgressData>> AppDatabase::getSeasonProgress() {
-    return read([](C& c) { return seasonRow(c); });
+QCoro::Task<std::optional<SeasonProgressData>> GameQueries::getSeasonProgress() {
+    return db_.read([](C& c) { return seasonRow(c); });
 }
 
-QCoro::Task<qint64> AppDatabase::insertSeasonProgress(SeasonProgressTableCompanion row) {
-    return insertRow(std::move(row));
+QCoro::Task<qint64> GameQueries::insertSeasonProgress(SeasonProgressTableCompanion row) {
+    return db_.run([row = std::move(row)](C& c) { return c.insert(row); });
 }
 
-QCoro::Task<SeasonProgressData> AppDatabase::getOrCreateSeasonProgress() {
-    return run([](C& c) { return c.transaction([&] { return seasonRowMadeIfMissing(c); }); });
+QCoro::Task<SeasonProgressData> GameQueries::getOrCreateSeasonProgress() {
+    return db_.run([](C& c) { return c.transaction([&] { return seasonRowMadeIfMissing(c); }); });
 }
 
-QCoro::Task<qint64> AppDatabase::updateSeasonXp(qint64 xp, qint64 tier) {
-    return run([xp, tier](C& c) {
+QCoro::Task<qint64> GameQueries::updateSeasonXp(qint64 xp, qint64 tier) {
+    return db_.run([xp, tier](C& c) {
         SeasonProgressTableCompanion u;
         u.currentXp = xp;
         u.currentTier = tier;
@@ -98,30 +99,30 @@ QCoro::Task<qint64> AppDatabase::updateSeasonXp(qint64 xp, qint64 tier) {
     });
 }
 
-QCoro::Task<qint64> AppDatabase::updateClaimedTiers(QString claimedTiersJson) {
-    return run([claimedTiersJson](C& c) {
+QCoro::Task<qint64> GameQueries::updateClaimedTiers(QString claimedTiersJson) {
+    return db_.run([claimedTiersJson](C& c) {
         SeasonProgressTableCompanion u;
         u.claimedTiers = claimedTiersJson;
         return c.update(u, "season_id = ?", {kSeasonId});
     });
 }
 
-QCoro::Task<QList<OwnedCosmeticData>> AppDatabase::getOwnedCosmetics(QString cosmeticType) {
-    return read([cosmeticType](C& c) {
+QCoro::Task<QList<OwnedCosmeticData>> GameQueries::getOwnedCosmetics(QString cosmeticType) {
+    return db_.read([cosmeticType](C& c) {
         return c.selectRows<OwnedCosmeticData>("SELECT * FROM owned_cosmetics WHERE cosmetic_type = ?", {cosmeticType});
     });
 }
 
-QCoro::Task<qint64> AppDatabase::grantCosmetic(OwnedCosmeticsCompanion cosmetic) {
-    return run(
+QCoro::Task<qint64> GameQueries::grantCosmetic(OwnedCosmeticsCompanion cosmetic) {
+    return db_.run(
         [cosmetic = std::move(cosmetic)](C& c) { return c.transaction([&] { return grantOnce(c, cosmetic); }); });
 }
 
-// ---- game: read-then-write as one unit ----
+// ---- read-then-write as one unit ----
 
-QCoro::Task<qint64> AppDatabase::insertChallengeSetIfNoneActive(QString type, QList<ChallengesCompanion> rows) {
-    const qint64 now = nowSecs();
-    return run([type = std::move(type), rows = std::move(rows), now](C& c) {
+QCoro::Task<qint64> GameQueries::insertChallengeSetIfNoneActive(QString type, QList<ChallengesCompanion> rows) {
+    const qint64 now = clock_->nowSecs();
+    return db_.run([type = std::move(type), rows = std::move(rows), now](C& c) {
         return c.transaction([&]() -> qint64 {
             const auto active = c.select(
                 QByteArray("SELECT id FROM challenges WHERE type = ? AND ") + kActive + " LIMIT 1", {type, now});
@@ -132,10 +133,10 @@ QCoro::Task<qint64> AppDatabase::insertChallengeSetIfNoneActive(QString type, QL
     });
 }
 
-QCoro::Task<bool> AppDatabase::claimChallengeReward(qint64 challengeId,
+QCoro::Task<bool> GameQueries::claimChallengeReward(qint64 challengeId,
                                                     std::optional<OwnedCosmeticsCompanion> cosmetic) {
-    const qint64 now = nowSecs();
-    return run([challengeId, cosmetic = std::move(cosmetic), now](C& c) {
+    const qint64 now = clock_->nowSecs();
+    return db_.run([challengeId, cosmetic = std::move(cosmetic), now](C& c) {
         return c.transaction([&] {
             const qint64 marked = c.execute(QByteArray("UPDATE challenges SET is_claimed = 1 WHERE id = ? AND "
                                                        "is_claimed = 0 AND is_completed = 1 AND ") +
@@ -148,9 +149,9 @@ QCoro::Task<bool> AppDatabase::claimChallengeReward(qint64 challengeId,
     });
 }
 
-QCoro::Task<SeasonProgressData> AppDatabase::addSeasonXp(qint64 amount,
+QCoro::Task<SeasonProgressData> GameQueries::addSeasonXp(qint64 amount,
                                                          QList<std::pair<qint64, qint64>> tierThresholds) {
-    return run([amount, tierThresholds = std::move(tierThresholds)](C& c) {
+    return db_.run([amount, tierThresholds = std::move(tierThresholds)](C& c) {
         return c.transaction([&] {
             seasonRowMadeIfMissing(c);
             // One statement: both columns are computed from the same stored values, so no other gain can
@@ -175,10 +176,10 @@ QCoro::Task<SeasonProgressData> AppDatabase::addSeasonXp(qint64 amount,
     });
 }
 
-QCoro::Task<bool> AppDatabase::claimSeasonTier(QString expectedClaimedTiers, QString claimedTiers,
+QCoro::Task<bool> GameQueries::claimSeasonTier(QString expectedClaimedTiers, QString claimedTiers,
                                                std::optional<OwnedCosmeticsCompanion> cosmetic) {
-    return run([expected = std::move(expectedClaimedTiers), claimed = std::move(claimedTiers),
-                cosmetic = std::move(cosmetic)](C& c) {
+    return db_.run([expected = std::move(expectedClaimedTiers), claimed = std::move(claimedTiers),
+                    cosmetic = std::move(cosmetic)](C& c) {
         return c.transaction([&] {
             const qint64 written = c.execute(
                 "UPDATE season_progress_table SET claimed_tiers = ? WHERE season_id = ? AND claimed_tiers = ?",
@@ -192,8 +193,8 @@ QCoro::Task<bool> AppDatabase::claimSeasonTier(QString expectedClaimedTiers, QSt
 
 // ---- achievement counts ----
 
-QCoro::Task<qint64> AppDatabase::countFavorites() {
-    return read([](C& c) {
+QCoro::Task<qint64> GameQueries::countFavorites() {
+    return db_.read([](C& c) {
         return c
             .select("SELECT (SELECT COUNT(*) FROM channels WHERE is_favorite = 1)"
                     " + (SELECT COUNT(*) FROM vod_items WHERE is_favorite = 1)"
@@ -203,8 +204,8 @@ QCoro::Task<qint64> AppDatabase::countFavorites() {
     });
 }
 
-QCoro::Task<qint64> AppDatabase::countFinishedMovies() {
-    return read([](C& c) {
+QCoro::Task<qint64> GameQueries::countFinishedMovies() {
+    return db_.read([](C& c) {
         return c
             .select("SELECT COUNT(*) AS n FROM vod_items"
                     " WHERE duration_secs > 0 AND last_position > 0.85 * duration_secs")

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the database's area classes share: the bound forms of id lists, the exclusion of categories, watched
+// reads over the executor and the pages by name. Only the sources under core/database include it.
+
+#include "core/database/query_stream.h"
+#include "core/database/search_index.h"
+#include "core/database/tables.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+class PageKeys;
+
+namespace query_support {
+
+using C = DatabaseConnection;
+
+constexpr TableSet bit(int ordinal) { return tableBit(ordinal); }
+
+// "?, ?, ?" for an IN list, with the values appended to `args`.
+template <class T>
+QByteArray placeholders(const QList<T>& values, SqlArgs& args) {
+    QByteArray marks;
+    for (const T& v : values) {
+        if (!marks.isEmpty()) marks += ", ";
+        marks += '?';
+        args.emplace_back(v);
+    }
+    return marks;
+}
+
+// The excluded ids as one bound JSON list, however many there are (a user may hide thousands of
+// categories, more than a statement's placeholders allow).
+QString idList(const QSet<QString>& ids);
+QString idList(const QStringList& ids);
+
+inline constexpr char kOutside[] = "category_id NOT IN (SELECT value FROM json_each(?))";
+
+template <class Row>
+QueryStream<QList<Row>> watchRows(DatabaseExecutor& executor, TableSet tables, QByteArray sql, SqlArgs args = {}) {
+    return QueryStream<QList<Row>>(
+        &executor, tables,
+        [sql = std::move(sql), args = std::move(args)](DatabaseConnection& c) { return c.selectRows<Row>(sql, args); });
+}
+
+// Upserts every row, the table's indexes set aside and built again when the rows are many (search_index).
+template <class Companion>
+void upsertAll(C& c, const char* table, const QList<Companion>& rows) {
+    search_index::bulkWrite(c, table, rows.size(), [&] {
+        for (const auto& row : rows) c.insert(row, C::InsertMode::Upsert);
+    });
+}
+
+// The page at `offset` by name (then id) of one category or of all, without the rows of the excluded
+// categories (`ids`, a JSON list; empty: none). The page that follows one already read starts after that
+// page's last key; any other is counted out by offset through the same index.
+template <class Row>
+QList<Row> pageByName(C& c, const DatabaseExecutor& executor, PageKeys& keys, int table,
+                      const std::optional<QString>& categoryId, qint64 offset, const QString& ids);
+
+} // namespace query_support
