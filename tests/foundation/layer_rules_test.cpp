@@ -82,6 +82,109 @@ QString normalized(const QDir& src, const QString& file, const QString& include)
     return QDir::cleanPath(include);
 }
 
+// Components reach their collaborators through the wiring in src/app; the container itself is read only there,
+// in main.cpp and in its own files. Files still reading it are listed; the list only shrinks.
+const QStringList& containerReadersPending() {
+    static const QStringList files = {"core/parental/parental_control.cpp",
+                                      "core/theme/app_colors.cpp",
+                                      "core/theme/app_text_styles.cpp",
+                                      "core/theme/responsive.cpp",
+                                      "core/tmdb/spoiler_guard.cpp",
+                                      "core/utils/category_sorter.cpp",
+                                      "core/utils/country_detector.cpp",
+                                      "features/auth/presentation/login_controller.cpp",
+                                      "features/catalogue/presentation/catalogue_screen_binding.h",
+                                      "features/catalogue/presentation/catalogue_screen_controller.cpp",
+                                      "features/catalogue/presentation/user_rating_controller.cpp",
+                                      "features/challenges/presentation/challenges_screen_controller.cpp",
+                                      "features/changelog/domain/changelog_service.cpp",
+                                      "features/cosmetics/presentation/cosmetics_page.cpp",
+                                      "features/demo/presentation/demo_page.cpp",
+                                      "features/device/data/device_info_service.cpp",
+                                      "features/epg/presentation/epg_guide_page.cpp",
+                                      "features/epg/presentation/epg_timeline_model.cpp",
+                                      "features/favorites/presentation/favorites_screen_controller.cpp",
+                                      "features/friends/presentation/add_friend_page.cpp",
+                                      "features/friends/presentation/friends_screen_controller.cpp",
+                                      "features/friends/presentation/leaderboard_tab_controller.cpp",
+                                      "features/history/presentation/activity_log_controller.cpp",
+                                      "features/history/presentation/history_screen_controller.cpp",
+                                      "features/home/presentation/home_screen_controller.cpp",
+                                      "features/home/presentation/home_tiles_controller.cpp",
+                                      "features/live/presentation/channel_list_model.cpp",
+                                      "features/live/presentation/channel_picker_controller.cpp",
+                                      "features/live/presentation/live_screen.cpp",
+                                      "features/live/presentation/mosaic_controller.cpp",
+                                      "features/onboarding/domain/onboarding_status.cpp",
+                                      "features/player/presentation/cast_controller.cpp",
+                                      "features/player/presentation/external_player_launcher.cpp",
+                                      "features/player/presentation/multi_screen_controller.cpp",
+                                      "features/player/presentation/player_screen_controller.cpp",
+                                      "features/player/presentation/player_services.cpp",
+                                      "features/player/presentation/subtitle_style_model.cpp",
+                                      "features/player/presentation/track_selector_model.cpp",
+                                      "features/profile/presentation/profile_card_controller.cpp",
+                                      "features/profile/presentation/profile_page.cpp",
+                                      "features/rated_by_category/presentation/rated_by_category_controller.cpp",
+                                      "features/search/presentation/search_screen_controller.cpp",
+                                      "features/season/presentation/season_screen_controller.cpp",
+                                      "features/series/presentation/series_detail_controller.cpp",
+                                      "features/settings/domain/category_sources.cpp",
+                                      "features/settings/presentation/account_page.cpp",
+                                      "features/settings/presentation/device_auto_filter_switch.cpp",
+                                      "features/settings/presentation/display_settings.cpp",
+                                      "features/settings/presentation/hidden_category_manager.cpp",
+                                      "features/settings/presentation/network_diagnostic_page.cpp",
+                                      "features/settings/presentation/parental_gate.cpp",
+                                      "features/settings/presentation/player_settings.cpp",
+                                      "features/settings/presentation/region_picker.cpp",
+                                      "features/settings/presentation/settings_page.cpp",
+                                      "features/settings/presentation/switch_settings.cpp",
+                                      "features/speedtest/presentation/speed_test_page.cpp",
+                                      "features/stats/presentation/achievements_controller.cpp",
+                                      "features/stats/presentation/stats_screen_controller.cpp",
+                                      "features/stats/presentation/stats_views.cpp",
+                                      "features/sub_profiles/presentation/genre_picker_controller.cpp",
+                                      "features/sub_profiles/presentation/sub_profile_dashboard_controller.cpp",
+                                      "features/sub_profiles/presentation/sub_profile_editor_controller.cpp",
+                                      "features/sub_profiles/presentation/sub_profile_picker_controller.cpp",
+                                      "features/vod/presentation/trailer_lookup.cpp",
+                                      "features/vod/presentation/vod_detail_controller.cpp",
+                                      "l10n/s.cpp",
+                                      "shared/effects/effect_state.cpp",
+                                      "shared/layouts/connection_status_controller.cpp",
+                                      "shared/layouts/shell_services.cpp",
+                                      "shared/widgets/achievement_notice.cpp",
+                                      "shared/widgets/category_chip_row.cpp",
+                                      "shared/widgets/network_status_models.cpp",
+                                      "shared/widgets/poster_palette.cpp",
+                                      "shared/widgets/streak_days.cpp"};
+    return files;
+}
+
+TEST(LayerRules, OnlyTheApplicationReadsTheContainer) {
+    const QDir src(QStringLiteral(KRV_SOURCE_TREE "/src"));
+    static const QRegularExpression allowed(R"(^(app/|core/di/|main\.cpp$))");
+    static const QRegularExpression call(R"(\bserviceLocator\s*\(\s*\))");
+    QStringList reading;
+    QDirIterator it(src.path(), {"*.h", "*.hpp", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = src.relativeFilePath(file);
+        if (allowed.match(relative).hasMatch()) continue;
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(file);
+        if (!call.match(QString::fromUtf8(in.readAll())).hasMatch()) continue;
+        reading << relative;
+        EXPECT_TRUE(containerReadersPending().contains(relative))
+            << "src/" << qPrintable(relative) << " calls serviceLocator(): take what it needs as Dependencies, "
+            << "filled by its feature's file in src/app/wiring/";
+    }
+    for (const QString& file : containerReadersPending())
+        EXPECT_TRUE(reading.contains(file))
+            << "src/" << qPrintable(file) << " no longer reads the container: take it off the pending list";
+}
+
 TEST(LayerRules, NoIncludeCrossesALayerTheWrongWay) {
     const QDir src(QStringLiteral(KRV_SOURCE_TREE "/src"));
     ASSERT_TRUE(QFileInfo::exists(src.filePath("core/di/service_locator.h"))) << qPrintable(src.path());

@@ -1,6 +1,5 @@
 #include "features/actors/presentation/actor_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/tmdb/tmdb_datasource.h"
 #include "features/catalogue/presentation/detail_rules.h"
 #include "platform/clock.h"
@@ -46,23 +45,14 @@ ActorController::ActorController(QObject* parent) : QObject(parent) {}
 
 ActorController::~ActorController() = default;
 
-void ActorController::setDependencies(Services services) {
-    services_ = std::move(services);
+void ActorController::setDependencies(Dependencies dependencies) {
+    services_ = std::move(dependencies);
     complete_ = true;
     start();
 }
 
 void ActorController::componentComplete() {
-    if (complete_) return;
-    auto& locator = serviceLocator();
-    if (!services_.personDetails && locator.isRegistered<TmdbRepository>()) {
-        services_.personDetails = [repository = locator.get<TmdbRepository>()](qint64 id) {
-            return repository->getPersonDetails(id);
-        };
-    }
-    if (!services_.clock) services_.clock = locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
-    complete_ = true;
-    start();
+    if (!complete_) setDependencies(wiredDependencies<ActorController>());
 }
 
 void ActorController::setActorId(qint64 id) {

@@ -3,6 +3,7 @@
 #include "core/tmdb/tmdb_repository.h"
 #include "features/actors/presentation/credit_list_model.h"
 #include "shared/load_status.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -59,7 +60,7 @@ public:
     static constexpr int kShortBiography = 250;
     static constexpr int kOtherNames = 3;
 
-    struct Services {
+    struct Dependencies {
         std::function<QCoro::Task<std::optional<TmdbPersonDetails>>(qint64)> personDetails;
         std::shared_ptr<Clock> clock;
     };
@@ -67,7 +68,7 @@ public:
     explicit ActorController(QObject* parent = nullptr);
     ~ActorController() override;
 
-    void setDependencies(Services services);
+    void setDependencies(Dependencies dependencies);
 
     qint64 actorId() const { return actorId_; }
     void setActorId(qint64 id);
@@ -92,7 +93,7 @@ private:
     friend class ActorTasks;
     void start();
 
-    Services services_;
+    Dependencies services_;
     qint64 actorId_ = 0;
     LoadStatus::Value status_ = LoadStatus::Loading;
     std::optional<TmdbPersonDetails> details_;
@@ -100,3 +101,6 @@ private:
     bool complete_ = false;
     int generation_ = 0;
 };
+
+template <>
+ActorController::Dependencies wiredDependencies<ActorController>();
