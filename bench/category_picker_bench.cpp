@@ -37,8 +37,8 @@ struct Fixture {
     }
     std::unique_ptr<CategoryPickerModel> open() const {
         auto model = std::make_unique<CategoryPickerModel>();
-        model->setSources(
-            {[l = live] { return give(l); }, [m = movies] { return give(m); }, [s = series] { return give(s); }});
+        model->setDependencies(
+            {{[l = live] { return give(l); }, [m = movies] { return give(m); }, [s = series] { return give(s); }}});
         model->setColumns(5);
         model->open(hidden);
         return model;

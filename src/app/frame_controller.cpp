@@ -1,5 +1,6 @@
 #include "app/frame_controller.h"
 
+#include "app/wiring/settings_wiring.h"
 #include "core/frame/achievement_toast_chain.h"
 #include "core/di/service_locator.h"
 #include "core/frame/color_filter_source.h"
@@ -77,7 +78,7 @@ QUrl FrameController::screenUrl(const RouteMatch& match) const {
 
 void FrameController::signOut() {
     if (!serviceLocator().isRegistered<PreferencesStore>()) return;
-    runSignOut(SignOutAction::fromContainer(nullptr));
+    runSignOut(wiredSignOut(nullptr));
 }
 
 QUrl FrameController::shellUrl() const { return moduleFile(QStringLiteral("shared/layouts/ShellLayout.qml")); }

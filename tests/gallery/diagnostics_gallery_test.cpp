@@ -113,12 +113,12 @@ TEST(DiagnosticsGallery, SpeedTestAndDiagnosticAtEverySize) {
         profile.url = refused;
         profile.username = "korva";
         profile.password = "s3cret";
-        diagnostic->attach({network,
-                            []() -> QCoro::Task<bool> { co_return false; },
-                            [profile]() -> std::optional<Profile> { return profile; },
-                            clock,
-                            "lookup.example",
-                            {}});
+        diagnostic->setDependencies({network,
+                                     []() -> QCoro::Task<bool> { co_return false; },
+                                     [profile]() -> std::optional<Profile> { return profile; },
+                                     clock,
+                                     "lookup.example",
+                                     {}});
         runTask(diagnostic->_runAll());
         shots.shoot("diagnostic-after-run");
         first = false;

@@ -108,7 +108,7 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
     ASSERT_TRUE(dialog);
     auto* picker = qobject_cast<CategoryPickerModel*>(dialog->property("picker").value<QObject*>());
     ASSERT_TRUE(picker);
-    picker->setSources(sources());
+    picker->setDependencies({sources()});
 
     GalleryShots shots{view, {}, QStringLiteral("settings-")};
     for (const QSize size : {QSize(1280, 800), QSize(800, 700), QSize(420, 800)}) {

@@ -104,14 +104,14 @@ TEST(DevicePageLoad, RefreshShowsThePlaceholderAndAnErrorTheRetry) {
     auto clock = std::make_shared<FakeClock>();
     DevicePage page;
     // Each answer waits for the test's clock, so the placeholder shows meanwhile.
-    page.attach([&calls, &fail, clock](double, double width, double) -> QCoro::Task<DeviceCapabilities> {
+    page.setDependencies({[&calls, &fail, clock](double, double width, double) -> QCoro::Task<DeviceCapabilities> {
         ++calls;
         co_await clock->delay(std::chrono::seconds(1));
         if (fail) throw std::runtime_error("sonde en panne");
         DeviceCapabilities c = sample();
         c.display = DeviceInfoService::display(1.0, width, 600);
         co_return c;
-    });
+    }});
     EXPECT_TRUE(page.loading());
     page.load(1.0, 1280, 800);
     page.load(1.0, 1300, 800); // the layout moved before the answer: another load

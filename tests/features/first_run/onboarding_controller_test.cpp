@@ -20,7 +20,7 @@ TEST(OnboardingStatus, AbsentOrFalseShowsTheIntroduction) {
 TEST(OnboardingController, NextMovesOnThenFinishesOnTheLastPage) {
     auto prefs = std::make_shared<PreferencesStore>();
     OnboardingController onboarding;
-    onboarding.setPreferences(prefs);
+    onboarding.setDependencies({prefs});
     SignalRecorder moves(&onboarding, &OnboardingController::moveToPage);
     SignalRecorder navigated(&onboarding, &OnboardingController::navigate);
 
@@ -43,7 +43,7 @@ TEST(OnboardingController, NextMovesOnThenFinishesOnTheLastPage) {
 TEST(OnboardingController, SkipStoresAndLeavesOnceAndNotAfterRemoval) {
     auto prefs = std::make_shared<PreferencesStore>();
     OnboardingController onboarding;
-    onboarding.setPreferences(prefs);
+    onboarding.setDependencies({prefs});
     SignalRecorder navigated(&onboarding, &OnboardingController::navigate);
     onboarding.finish();
     onboarding.finish();

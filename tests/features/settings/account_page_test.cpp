@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         SyncTest::SetUp();
         page = std::make_unique<AccountPage>();
-        page->attach(api, sync, std::make_shared<SecureStorage>(store));
+        page->setDependencies({api, sync, std::make_shared<SecureStorage>(store)});
         QObject::connect(page.get(), &AccountPage::notice,
                          [this](const QString& text, bool success) { notices << (success ? "+" : "-") + text; });
     }

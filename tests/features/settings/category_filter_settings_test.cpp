@@ -49,7 +49,7 @@ struct OpenPicker {
     bool savedOnce = false;
 
     explicit OpenPicker(const QStringList& hidden, CategorySources sources = fixed(kLive, kMovies, kSeries)) {
-        model.setSources(std::move(sources));
+        model.setDependencies({std::move(sources)});
         QObject::connect(&model, &CategoryPickerModel::confirmed, [this](const QStringList& ids) {
             saved = ids;
             savedOnce = true;
@@ -93,8 +93,8 @@ TEST(CategoryPicker, OkWithoutChangesDropsUnknownIdsAndRepeats) {
 TEST(CategoryPicker, LeavingAnyOtherWaySavesNothing) {
     CategoryPickerModel model;
     auto loaded = std::make_shared<bool>(false);
-    model.setSources(
-        {[loaded] { return later(kLive, loaded); }, [] { return give(kMovies); }, [] { return give(kSeries); }});
+    model.setDependencies(
+        {{[loaded] { return later(kLive, loaded); }, [] { return give(kMovies); }, [] { return give(kSeries); }}});
     bool saved = false;
     QObject::connect(&model, &CategoryPickerModel::confirmed, [&] { saved = true; });
     model.open({"99"});

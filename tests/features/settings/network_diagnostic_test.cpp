@@ -22,12 +22,12 @@ protected:
         profile.url = provider.baseUrl();
         profile.username = "zoé";
         profile.password = "p&ss w/rd+S3CRET";
-        page.attach({network,
-                     [this]() -> QCoro::Task<bool> { co_return vpn; },
-                     [this]() -> std::optional<Profile> { return signedIn; },
-                     clock,
-                     "lookup.example",
-                     {TestTls::material().caCertificate}});
+        page.setDependencies({network,
+                              [this]() -> QCoro::Task<bool> { co_return vpn; },
+                              [this]() -> std::optional<Profile> { return signedIn; },
+                              clock,
+                              "lookup.example",
+                              {TestTls::material().caCertificate}});
     }
 
     void run() {

@@ -1,3 +1,4 @@
+#include "app/wiring/settings_wiring.h"
 #include "core/backup/backup_file_info.h"
 #include "core/backup/backup_service.h"
 #include "core/database/app_database.h"
@@ -88,7 +89,7 @@ protected:
     }
 
     SettingsPage& makePage(std::shared_ptr<ThemeManager> theme = nullptr) {
-        SettingsPage::Services s;
+        SettingsPage::Dependencies s;
         s.theme = std::move(theme);
         s.auth = auth;
         s.backups = backups;
@@ -250,7 +251,7 @@ TEST_F(SettingsFlows, TheSidebarSignOutIsCheckedToo) {
     viewers->setActive(kid);
     serviceLocator().registerSingleton<SubProfileService>(viewers);
     prefs->setInt("active_profile_id", 3);
-    EXPECT_FALSE(runTask(SignOutAction::run(SignOutAction::fromContainer(nullptr))));
+    EXPECT_FALSE(runTask(SignOutAction::run(wiredSignOut(nullptr))));
     EXPECT_TRUE(prefs->contains("active_profile_id"));
 }
 
@@ -357,7 +358,7 @@ TEST_F(SettingsFlows, MaintenanceActionsReportTheirOutcome) {
                                     "ok:" + texts->progressReset()}));
 
     // Failures show in red.
-    SettingsPage::Services s;
+    SettingsPage::Dependencies s;
     s.resetProgress = [] { return fail(); };
     s.clearGuide = [] { return fail(); };
     SettingsPage failing(s);
@@ -462,7 +463,7 @@ TEST_F(SettingsControls, FirstRunShowsTheSwitchesOffAndFlagsOn) {
 TEST_F(SettingsControls, AudioValuesArriveAfterTheFirstFrameAndLeavingFirstIsHarmless) {
     prefs->setBool("audio_normalize", true);
     bool normalized = false;
-    SwitchSettings::Services services{prefs, nullptr, nullptr, [&](bool on) { normalized = on; }, {}};
+    SwitchSettings::Dependencies services{prefs, nullptr, nullptr, [&](bool on) { normalized = on; }, {}};
     { SwitchSettings gone(services); }
     SwitchSettings switches(services);
     EXPECT_FALSE(switches.audioNormalization());

@@ -115,12 +115,12 @@ protected:
 
     std::unique_ptr<SpeedTestPage> makePage() {
         auto made = std::make_unique<SpeedTestPage>();
-        made->attach({service, preferences,
-                      [this]() -> QCoro::Task<std::optional<QString>> {
-                          // A copy: QCoro moves from what co_return names.
-                          co_return std::optional<QString>(address);
-                      },
-                      clock, nullptr});
+        made->setDependencies({service, preferences,
+                               [this]() -> QCoro::Task<std::optional<QString>> {
+                                   // A copy: QCoro moves from what co_return names.
+                                   co_return std::optional<QString>(address);
+                               },
+                               clock, nullptr});
         made->open();
         drainEvents();
         return made;
@@ -317,8 +317,8 @@ TEST(SpeedTestPageRun, AFullRunAgainstTheLocalServersSavesOneEntry) {
 
     LogCapture logs;
     SpeedTestPage page;
-    page.attach({service, preferences, [address]() -> QCoro::Task<std::optional<QString>> { co_return address; }, clock,
-                 nullptr});
+    page.setDependencies({service, preferences,
+                          [address]() -> QCoro::Task<std::optional<QString>> { co_return address; }, clock, nullptr});
     page.open();
     page.start();
     ASSERT_TRUE(spinUntil([&] { return page.running(); }));

@@ -1,6 +1,5 @@
 #include "features/changelog/domain/changelog_service.h"
 
-#include "core/di/service_locator.h"
 #include "features/changelog/domain/changelog.h"
 #include "platform/preferences_store.h"
 
@@ -10,7 +9,6 @@ namespace {
 
 QCoro::Task<std::shared_ptr<PreferencesStore>> storeOrShared(std::shared_ptr<PreferencesStore> store) {
     if (store) co_return store;
-    if (serviceLocator().isRegistered<PreferencesStore>()) co_return serviceLocator().get<PreferencesStore>();
     co_return co_await PreferencesStore::openShared();
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/database/app_database.h"
 #include "core/database/profile_queries.h"
-#include "core/di/service_locator.h"
 #include "core/utils/app_version.h"
 #include "platform/device_probes.h"
 #include "platform/folders.h"
@@ -58,14 +57,13 @@ QCoro::Task<int> storedProfileCount(std::weak_ptr<AppDatabase> source) {
 
 } // namespace
 
-DeviceInfoService::DeviceInfoService()
-    : DeviceInfoService([] {
+DeviceInfoService::DeviceInfoService(std::shared_ptr<AppDatabase> database)
+    : DeviceInfoService([&database] {
           Sources sources;
           sources.probes = DeviceProbes::forThisSystem();
-          auto& locator = serviceLocator();
-          if (locator.isRegistered<AppDatabase>()) {
-              std::weak_ptr<AppDatabase> database = locator.get<AppDatabase>();
-              sources.profileCount = [database] { return storedProfileCount(database); };
+          if (database) {
+              std::weak_ptr<AppDatabase> held = database;
+              sources.profileCount = [held] { return storedProfileCount(held); };
           }
           sources.cacheFolder = Folders::cache();
           sources.databaseFile = QDir(Folders::documents()).filePath(QStringLiteral("korvalune.db"));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class AppDatabase;
 class DeviceProbes;
 
 struct DisplayInfo {
@@ -126,7 +127,9 @@ public:
         QString architectureVariable; // the processor architecture as the system names it
     };
 
-    DeviceInfoService(); // this machine, this program's folders and database
+    // This machine, this program's folders and database file, and the profiles `database` stores (none
+    // counted without it).
+    explicit DeviceInfoService(std::shared_ptr<AppDatabase> database);
     explicit DeviceInfoService(Sources sources);
 
     QCoro::Task<DeviceCapabilities> getCapabilities(double pixelRatio, double logicalWidth, double logicalHeight);

@@ -78,7 +78,7 @@ DevicePage::DevicePage(QObject* parent) : QObject(parent) {}
 
 DevicePage::~DevicePage() = default;
 
-void DevicePage::attach(Loader loader) { loader_ = std::move(loader); }
+void DevicePage::setDependencies(Dependencies dependencies) { loader_ = std::move(dependencies.loader); }
 
 void DevicePage::load(double pixelRatio, double width, double height) {
     if (capabilities_ || closed_) return;
@@ -102,10 +102,7 @@ void DevicePage::refresh() {
 void DevicePage::close() { closed_ = true; }
 
 void DevicePage::start() {
-    if (!loader_) {
-        auto service = std::make_shared<DeviceInfoService>();
-        loader_ = [service](double r, double w, double h) { return service->getCapabilities(r, w, h); };
-    }
+    if (!loader_) setDependencies(wiredDependencies<DevicePage>());
     DevicePageTasks::load(this, loader_, ++generation_, ratio_, width_, height_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/device/data/device_info_service.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QString>
@@ -29,8 +30,12 @@ public:
     explicit DevicePage(QObject* parent = nullptr);
     ~DevicePage() override;
 
-    // Tests hand in their own snapshots; the screen's page asks a DeviceInfoService of its own.
-    void attach(Loader loader);
+    struct Dependencies {
+        Loader loader;
+    };
+
+    // Tests hand in their own snapshots; the screen's page asks the application's at its first load.
+    void setDependencies(Dependencies dependencies);
 
     bool loading() const { return loading_; }
     bool hasError() const { return error_.has_value(); }
@@ -64,3 +69,6 @@ private:
     std::optional<DeviceCapabilities> capabilities_;
     std::optional<QString> error_;
 };
+
+template <>
+DevicePage::Dependencies wiredDependencies<DevicePage>();

@@ -8,8 +8,7 @@ class PreferencesStore;
 
 inline constexpr auto kOnboardingSeenKey = "onboarding_seen";
 
-// True while the introduction has not been seen ("onboarding_seen" absent or false).
-// Without a store argument the container's preferences store is used.
-QCoro::Task<bool> shouldShowOnboarding(std::shared_ptr<PreferencesStore> store = nullptr);
+// True while the introduction has not been seen ("onboarding_seen" absent or false). Both throw without a store.
+QCoro::Task<bool> shouldShowOnboarding(std::shared_ptr<PreferencesStore> store);
 // Stores "onboarding_seen" = true; completes once written.
-QCoro::Task<> markOnboardingSeen(std::shared_ptr<PreferencesStore> store = nullptr);
+QCoro::Task<> markOnboardingSeen(std::shared_ptr<PreferencesStore> store);

@@ -10,6 +10,11 @@ OnboardingController::OnboardingController(QObject* parent) : QObject(parent) {}
 
 OnboardingController::~OnboardingController() { *alive_ = false; }
 
+void OnboardingController::setDependencies(Dependencies dependencies) {
+    preferences_ = std::move(dependencies.preferences);
+    hasDependencies_ = true;
+}
+
 void OnboardingController::setCurrentPage(int page) {
     page = qBound(0, page, kPageCount - 1);
     if (page == page_) return;
@@ -29,6 +34,7 @@ void OnboardingController::finish() {
     // Skip and the last button may both be pressed before the write completes: one navigation.
     if (finishing_) return;
     finishing_ = true;
+    if (!hasDependencies_) setDependencies(wiredDependencies<OnboardingController>());
     [](OnboardingController* self, std::shared_ptr<bool> alive,
        std::shared_ptr<PreferencesStore> preferences) -> QCoro::Task<> {
         try {

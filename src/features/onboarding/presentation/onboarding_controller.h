@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,7 +27,12 @@ public:
     explicit OnboardingController(QObject* parent = nullptr);
     ~OnboardingController() override;
 
-    void setPreferences(std::shared_ptr<PreferencesStore> preferences) { preferences_ = std::move(preferences); }
+    struct Dependencies {
+        std::shared_ptr<PreferencesStore> preferences;
+    };
+
+    // Tests hand in their own; otherwise the application's are taken when the introduction finishes.
+    void setDependencies(Dependencies dependencies);
 
     int currentPage() const { return page_; }
     // The page view reports the page it shows (swipe or animation end).
@@ -47,7 +54,11 @@ Q_SIGNALS:
 
 private:
     std::shared_ptr<PreferencesStore> preferences_;
+    bool hasDependencies_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int page_ = 0;
     bool finishing_ = false;
 };
+
+template <>
+OnboardingController::Dependencies wiredDependencies<OnboardingController>();

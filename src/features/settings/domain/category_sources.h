@@ -19,9 +19,6 @@ struct CategorySources {
     Load movies;
     Load series;
 
-    // The container's category use cases of the active profile.
-    static CategorySources fromContainer();
-
     // The three lists, loaded one after the other (live, movies, series); the first failure is thrown.
     // The sources come by value: the caller may be gone before the last load ends.
     static QCoro::Task<std::array<QList<Category>, 3>> loadAll(CategorySources sources);

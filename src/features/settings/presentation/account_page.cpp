@@ -1,6 +1,5 @@
 #include "features/settings/presentation/account_page.h"
 
-#include "core/di/service_locator.h"
 #include "core/errors/exceptions.h"
 #include "core/network/account_tokens.h"
 #include "core/network/api_client.h"
@@ -12,18 +11,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 
-struct AccountPage::Services {
-    std::shared_ptr<ApiClient> api;
-    std::shared_ptr<SyncService> sync;
-    std::shared_ptr<SecureStorage> storage;
-};
-
 // The page's awaited work. Each takes what it needs as parameters and checks after every wait that the
 // page is still there and open.
 class AccountPageTasks {
 public:
     using Page = QPointer<AccountPage>;
-    using Services = std::shared_ptr<AccountPage::Services>;
+    using Services = std::shared_ptr<AccountPage::Dependencies>;
 
     static bool gone(const Page& page) { return !page || page->closed_; }
 
@@ -112,18 +105,17 @@ public:
     }
 };
 
-AccountPage::AccountPage(QObject* parent) : QObject(parent) {
-    auto& locator = serviceLocator();
-    if (locator.isRegistered<ApiClient>() && locator.isRegistered<SyncService>() &&
-        locator.isRegistered<SecureStorage>())
-        attach(locator.get<ApiClient>(), locator.get<SyncService>(), locator.get<SecureStorage>());
-}
+AccountPage::AccountPage(QObject* parent) : QObject(parent) {}
 
 AccountPage::~AccountPage() = default;
 
-void AccountPage::attach(std::shared_ptr<ApiClient> api, std::shared_ptr<SyncService> sync,
-                         std::shared_ptr<SecureStorage> storage) {
-    services_ = std::make_shared<Services>(Services{std::move(api), std::move(sync), std::move(storage)});
+void AccountPage::setDependencies(Dependencies dependencies) {
+    hasDependencies_ = true;
+    services_ = dependencies.api ? std::make_shared<Dependencies>(std::move(dependencies)) : nullptr;
+}
+
+void AccountPage::componentComplete() {
+    if (!hasDependencies_) setDependencies(wiredDependencies<AccountPage>());
 }
 
 QString AccountPage::avatarLetter() const {

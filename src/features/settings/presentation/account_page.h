@@ -2,8 +2,10 @@
 
 #include "core/state/secure_screen_mixin.h"
 #include "core/sync/sync_result.h"
+#include "shared/wiring.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,9 +22,10 @@ class SyncService;
 // signed-in profile, sync now and sign-out. It lives exactly as long as the screen; an answer that
 // arrives after the screen has gone changes nothing. It keeps no token, and no password beyond what
 // the screen's field holds.
-class AccountPage : public QObject, private SecureScreenMixin {
+class AccountPage : public QObject, public QQmlParserStatus, private SecureScreenMixin {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
     Q_PROPERTY(bool signInMode READ signInMode NOTIFY changed)
@@ -33,12 +36,17 @@ class AccountPage : public QObject, private SecureScreenMixin {
     Q_PROPERTY(QString profileName READ profileName NOTIFY changed)
     Q_PROPERTY(QString avatarLetter READ avatarLetter NOTIFY changed)
 public:
+    // Without an API client the page offers nothing (it shows the form, idle).
+    struct Dependencies {
+        std::shared_ptr<ApiClient> api;
+        std::shared_ptr<SyncService> sync;
+        std::shared_ptr<SecureStorage> storage;
+    };
+
     explicit AccountPage(QObject* parent = nullptr);
     ~AccountPage() override;
 
-    // Tests hand in their own services; the screen's page takes the container's.
-    void attach(std::shared_ptr<ApiClient> api, std::shared_ptr<SyncService> sync,
-                std::shared_ptr<SecureStorage> storage);
+    void setDependencies(Dependencies dependencies);
 
     bool loading() const { return loading_; }
     bool signedIn() const { return signedIn_; }
@@ -73,6 +81,9 @@ public:
     // Closing: the screen has emptied its password field; runs the closing hook.
     Q_INVOKABLE void close();
 
+    void classBegin() override {}
+    void componentComplete() override;
+
 Q_SIGNALS:
     void changed();
     // A floating snack bar: green when `success`, red otherwise.
@@ -81,11 +92,11 @@ Q_SIGNALS:
     void fieldsCleared();
 
 private:
-    struct Services;
     void set(bool& field, bool value);
     friend class AccountPageTasks;
 
-    std::shared_ptr<Services> services_;
+    std::shared_ptr<Dependencies> services_;
+    bool hasDependencies_ = false;
     bool loading_ = true;
     bool signedIn_ = false;
     bool signInMode_ = true;
@@ -96,3 +107,6 @@ private:
     QString email_;
     QString username_;
 };
+
+template <>
+AccountPage::Dependencies wiredDependencies<AccountPage>();

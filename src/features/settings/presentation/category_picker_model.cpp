@@ -28,8 +28,8 @@ CategoryPickerModel::CategoryPickerModel(QObject* parent) : QAbstractListModel(p
 
 CategoryPickerModel::~CategoryPickerModel() = default;
 
-void CategoryPickerModel::setSources(CategorySources sources) {
-    sources_ = std::move(sources);
+void CategoryPickerModel::setDependencies(Dependencies dependencies) {
+    sources_ = std::move(dependencies.sources);
     hasSources_ = true;
 }
 
@@ -46,7 +46,7 @@ void CategoryPickerModel::retry() {
 }
 
 void CategoryPickerModel::load() {
-    if (!hasSources_) setSources(CategorySources::fromContainer());
+    if (!hasSources_) setDependencies(wiredDependencies<CategoryPickerModel>());
     loading_ = true;
     failed_ = false;
     rebuildRows();

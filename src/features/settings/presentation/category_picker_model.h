@@ -2,6 +2,7 @@
 
 #include "features/settings/domain/category_picker_state.h"
 #include "features/settings/domain/category_sources.h"
+#include "shared/wiring.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
@@ -34,8 +35,12 @@ public:
     explicit CategoryPickerModel(QObject* parent = nullptr);
     ~CategoryPickerModel() override;
 
-    // Tests hand in their own catalogues; otherwise the container's are used.
-    void setSources(CategorySources sources);
+    struct Dependencies {
+        CategorySources sources;
+    };
+
+    // Tests hand in their own catalogues; otherwise the application's are taken at the first load.
+    void setDependencies(Dependencies dependencies);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -95,3 +100,6 @@ private:
     int columns_ = 3;
     int generation_ = 0;
 };
+
+template <>
+CategoryPickerModel::Dependencies wiredDependencies<CategoryPickerModel>();

@@ -1,6 +1,5 @@
 #include "features/settings/presentation/display_settings.h"
 
-#include "core/di/service_locator.h"
 #include "core/services/visual_filter_service.h"
 #include "core/theme/grid_size_preference.h"
 #include "core/tmdb/spoiler_guard.h"
@@ -23,28 +22,37 @@ QCoro::Task<> saveGrid(std::shared_ptr<PreferencesStore> preferences, GridSizePr
 
 } // namespace
 
-DisplaySettings::DisplaySettings(QObject* parent) : DisplaySettings(serviceLocator().get<PreferencesStore>(), parent) {}
+DisplaySettings::DisplaySettings(QObject* parent) : QObject(parent) {}
 
-DisplaySettings::DisplaySettings(std::shared_ptr<PreferencesStore> preferences, QObject* parent)
-    : QObject(parent),
-      preferences_(std::move(preferences)),
-      gridSize_(int(GridSizePreferences::load(*preferences_))),
-      flags_(CountryDetector::isEnabled(*preferences_)),
-      antiSpoiler_(SpoilerGuard::isEnabled()),
-      nightVision_(VisualFilterService::nightVisionEnabled()),
-      daltonian_(int(VisualFilterService::daltonianMode())) {}
+DisplaySettings::DisplaySettings(std::shared_ptr<PreferencesStore> preferences, QObject* parent) : QObject(parent) {
+    setDependencies({std::move(preferences)});
+}
+
+void DisplaySettings::setDependencies(Dependencies dependencies) {
+    preferences_ = std::move(dependencies.preferences);
+    gridSize_ = int(GridSizePreferences::load(*preferences_));
+    flags_ = CountryDetector::isEnabled(*preferences_);
+    antiSpoiler_ = SpoilerGuard::isEnabled();
+    nightVision_ = VisualFilterService::nightVisionEnabled();
+    daltonian_ = int(VisualFilterService::daltonianMode());
+    emit changed();
+}
+
+void DisplaySettings::componentComplete() {
+    if (!preferences_) setDependencies(wiredDependencies<DisplaySettings>());
+}
 
 void DisplaySettings::setGridSize(int index) {
     if (index < int(GridSizePreference::micro) || index > int(GridSizePreference::large)) return;
     gridSize_ = index;
     emit changed();
-    saveGrid(preferences_, GridSizePreference(index));
+    if (preferences_) saveGrid(preferences_, GridSizePreference(index));
 }
 
 void DisplaySettings::setFlagsEnabled(bool on) {
     flags_ = on;
     emit changed();
-    CountryDetector::setEnabled(*preferences_, on);
+    if (preferences_) CountryDetector::setEnabled(*preferences_, on);
 }
 
 void DisplaySettings::setAntiSpoiler(bool on) {

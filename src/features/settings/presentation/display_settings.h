@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,9 +15,10 @@ class PreferencesStore;
 // colour-vision mode. Each is read once when the section appears; a change shows at once and is then
 // handed to its owner. The customization pickers read the theme manager directly; this also gives
 // them the twelve languages.
-class DisplaySettings : public QObject {
+class DisplaySettings : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int gridSize READ gridSize WRITE setGridSize NOTIFY changed)
     Q_PROPERTY(bool flagsEnabled READ flagsEnabled WRITE setFlagsEnabled NOTIFY changed)
     Q_PROPERTY(bool antiSpoiler READ antiSpoiler WRITE setAntiSpoiler NOTIFY changed)
@@ -22,8 +26,15 @@ class DisplaySettings : public QObject {
     Q_PROPERTY(int daltonianMode READ daltonianMode WRITE setDaltonianMode NOTIFY changed)
     Q_PROPERTY(QVariantList languages READ languages CONSTANT)
 public:
+    struct Dependencies {
+        std::shared_ptr<PreferencesStore> preferences;
+    };
+
     explicit DisplaySettings(QObject* parent = nullptr);
     DisplaySettings(std::shared_ptr<PreferencesStore> preferences, QObject* parent = nullptr);
+
+    // Reads the section's values.
+    void setDependencies(Dependencies dependencies);
 
     int gridSize() const { return gridSize_; }
     bool flagsEnabled() const { return flags_; }
@@ -42,6 +53,9 @@ public:
     // Whether `code` is the language of `locale`, deprecated codes counting as their current form.
     Q_INVOKABLE static bool isLanguageOf(const QString& code, const QString& locale);
 
+    void classBegin() override {}
+    void componentComplete() override;
+
 Q_SIGNALS:
     void changed();
 
@@ -53,3 +67,6 @@ private:
     bool nightVision_ = false;
     int daltonian_ = 0;
 };
+
+template <>
+DisplaySettings::Dependencies wiredDependencies<DisplaySettings>();

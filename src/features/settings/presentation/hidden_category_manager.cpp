@@ -1,16 +1,24 @@
 #include "features/settings/presentation/hidden_category_manager.h"
 
-#include "core/di/service_locator.h"
 #include "l10n/s.h"
 #include "platform/preferences_store.h"
 
-HiddenCategoryManager::HiddenCategoryManager(QObject* parent)
-    : HiddenCategoryManager(serviceLocator().get<PreferencesStore>(), parent) {}
+HiddenCategoryManager::HiddenCategoryManager(QObject* parent) : QObject(parent) {}
 
 HiddenCategoryManager::HiddenCategoryManager(std::shared_ptr<PreferencesStore> preferences, QObject* parent)
-    : QObject(parent), preferences_(std::move(preferences)) {
+    : QObject(parent) {
+    setDependencies({std::move(preferences)});
+}
+
+void HiddenCategoryManager::setDependencies(Dependencies dependencies) {
+    preferences_ = std::move(dependencies.preferences);
     hidden_ = preferences_->getStringList(QString::fromLatin1(kKey)).value_or(QStringList{});
     hidden_.removeDuplicates();
+    emit changed();
+}
+
+void HiddenCategoryManager::componentComplete() {
+    if (!preferences_) setDependencies(wiredDependencies<HiddenCategoryManager>());
 }
 
 QString HiddenCategoryManager::subtitle() const {
@@ -22,5 +30,5 @@ void HiddenCategoryManager::save(const QStringList& hiddenIds) {
     hidden_ = hiddenIds;
     hidden_.removeDuplicates();
     emit changed();
-    preferences_->setStringList(QString::fromLatin1(kKey), hidden_);
+    if (preferences_) preferences_->setStringList(QString::fromLatin1(kKey), hidden_);
 }

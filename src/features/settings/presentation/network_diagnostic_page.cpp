@@ -1,13 +1,9 @@
 #include "features/settings/presentation/network_diagnostic_page.h"
 
-#include "core/di/service_locator.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/providers/playlist_address.h"
-#include "core/services/vpn_detector.h"
-#include "features/auth/domain/auth_session.h"
 #include "platform/clock.h"
-#include "platform/deployment_config.h"
 #include "platform/network_environment.h"
 
 #include <QUrl>
@@ -46,7 +42,7 @@ namespace {
 const QString kNoProfile = QStringLiteral("Aucun profil actif");
 const QString kUnexpected = QStringLiteral("Erreur inattendue");
 
-HttpClientOptions transportFor(const NetworkDiagnosticPage::Services& services) {
+HttpClientOptions transportFor(const NetworkDiagnosticPage::Dependencies& services) {
     HttpClientOptions options;
     options.headers = {{"User-Agent", NetworkModule::kUserAgent}};
     options.connectTimeout = std::chrono::seconds(5);
@@ -65,8 +61,8 @@ NetworkDiagnosticPage::NetworkDiagnosticPage(QObject* parent)
 
 NetworkDiagnosticPage::~NetworkDiagnosticPage() { *alive_ = false; }
 
-void NetworkDiagnosticPage::attach(Services services) {
-    services_ = std::make_shared<Services>(std::move(services));
+void NetworkDiagnosticPage::setDependencies(Dependencies dependencies) {
+    services_ = std::make_shared<Dependencies>(std::move(dependencies));
     if (!services_->clock) services_->clock = Clock::system();
 }
 
@@ -100,21 +96,7 @@ void NetworkDiagnosticPage::runAll() { _runAll(); }
 
 QCoro::Task<> NetworkDiagnosticPage::_runAll() {
     if (isRunning_) co_return;
-    if (!services_) {
-        auto& locator = serviceLocator();
-        Services services;
-        services.network = NetworkEnvironment::system(nullptr);
-        services.vpnActive = [] { return VpnDetector::isVpnActive(); };
-        if (locator.isRegistered<AuthSession>()) {
-            std::weak_ptr<AuthSession> session = locator.get<AuthSession>();
-            services.signedInProfile = [session]() -> std::optional<Profile> {
-                const auto auth = session.lock();
-                return auth ? auth->signedInProfile() : std::nullopt;
-            };
-        }
-        services.lookupHost = DeploymentConfig::current().diagnosticLookupHost;
-        attach(std::move(services));
-    }
+    if (!services_) setDependencies(wiredDependencies<NetworkDiagnosticPage>());
     isRunning_ = true;
     failedTests_.clear();
     for (int i = 0; i < _tests.size(); ++i) _setResult(i, TestStatus::idle, QString());

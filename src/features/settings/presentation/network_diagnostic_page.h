@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/auth/domain/profile.h"
+#include "shared/wiring.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -71,7 +72,7 @@ public:
         QString detail;
     };
 
-    struct Services {
+    struct Dependencies {
         std::shared_ptr<NetworkEnvironment> network;
         std::function<QCoro::Task<bool>()> vpnActive;
         // The profile of the sign-in controller's state when it is authenticated.
@@ -86,8 +87,8 @@ public:
     explicit NetworkDiagnosticPage(QObject* parent = nullptr);
     ~NetworkDiagnosticPage() override;
 
-    // Tests and the gallery hand in their own services; otherwise the container's are taken at the first run.
-    void attach(Services services);
+    // Tests and the gallery hand in their own; otherwise the application's are taken at the first run.
+    void setDependencies(Dependencies dependencies);
 
     QAbstractItemModel* tests() const { return model_; }
     bool running() const { return isRunning_; }
@@ -121,7 +122,7 @@ private:
     QCoro::Task<Outcome> _checkServer(const std::optional<QString>& address);
     QCoro::Task<Outcome> _checkStream(const std::optional<Profile>& profile);
 
-    std::shared_ptr<Services> services_;
+    std::shared_ptr<Dependencies> services_;
     QList<DiagResult> _tests;
     DiagnosticCheckModel* model_;
     bool isRunning_ = false;
@@ -133,3 +134,6 @@ private:
 Q_SIGNALS:
     void changed();
 };
+
+template <>
+NetworkDiagnosticPage::Dependencies wiredDependencies<NetworkDiagnosticPage>();

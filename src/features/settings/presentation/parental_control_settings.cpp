@@ -117,11 +117,13 @@ public:
     }
 };
 
-ParentalControlSettings::ParentalControlSettings(QObject* parent)
-    : ParentalControlSettings(CategorySources::fromContainer(), {}, parent) {}
+ParentalControlSettings::ParentalControlSettings(QObject* parent) : ParentalControlSettings({}, {}, parent) {}
 
 ParentalControlSettings::ParentalControlSettings(CategorySources sources, PinPrompt prompt, QObject* parent)
-    : QAbstractListModel(parent), sources_(std::move(sources)), prompt_(std::move(prompt)) {
+    : QAbstractListModel(parent),
+      sources_(std::move(sources)),
+      hasSources_(sources_.live || sources_.movies || sources_.series),
+      prompt_(std::move(prompt)) {
     if (!prompt_) {
         prompt_ = [this](PinDialogController::Validator validator, QString subtitle, QString title) {
             return PinDialog::show(context_ ? context_.data() : static_cast<QObject*>(this), std::move(validator),
@@ -137,6 +139,11 @@ ParentalControlSettings::ParentalControlSettings(CategorySources sources, PinPro
 }
 
 ParentalControlSettings::~ParentalControlSettings() = default;
+
+void ParentalControlSettings::setDependencies(Dependencies dependencies) {
+    sources_ = std::move(dependencies.sources);
+    hasSources_ = true;
+}
 
 void ParentalControlSettings::setDialogContext(QObject* context) {
     if (context_ == context) return;
@@ -191,6 +198,7 @@ QString ParentalControlSettings::subtitle() const {
 }
 
 void ParentalControlSettings::load() {
+    if (!hasSources_) setDependencies(wiredDependencies<ParentalControlSettings>());
     loading_ = true;
     failed_ = false;
     emit changed();

@@ -3,6 +3,7 @@
 #include "core/catalogue/category.h"
 #include "features/settings/domain/category_sources.h"
 #include "shared/widgets/pin_dialog_controller.h"
+#include "shared/wiring.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -30,9 +31,16 @@ public:
     using PinPrompt = std::function<QCoro::Task<bool>(PinDialogController::Validator, QString, QString)>;
     enum Role { IdRole = Qt::UserRole + 1, NameRole, LockedRole };
 
+    struct Dependencies {
+        CategorySources sources;
+    };
+
+    // The application's catalogues are taken at the first load, the PIN pad opens over the section.
     explicit ParentalControlSettings(QObject* parent = nullptr);
     ParentalControlSettings(CategorySources sources, PinPrompt prompt, QObject* parent = nullptr);
     ~ParentalControlSettings() override;
+
+    void setDependencies(Dependencies dependencies);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -72,6 +80,7 @@ private:
     void storeLocked(QStringList ids);
 
     CategorySources sources_;
+    bool hasSources_ = false;
     PinPrompt prompt_;
     QPointer<QObject> context_;
     QList<Category> categories_;
@@ -82,3 +91,6 @@ private:
     bool busy_ = false;
     int generation_ = 0;
 };
+
+template <>
+ParentalControlSettings::Dependencies wiredDependencies<ParentalControlSettings>();

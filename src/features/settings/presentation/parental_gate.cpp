@@ -1,9 +1,6 @@
 #include "features/settings/presentation/parental_gate.h"
 
-#include "core/di/service_locator.h"
 #include "core/parental/parental_control.h"
-#include "core/sub_profile/sub_profile_service.h"
-#include "features/auth/domain/auth_session.h"
 #include "l10n/s.h"
 #include "platform/preferences_store.h"
 #include "shared/widgets/pin_dialog.h"
@@ -18,13 +15,6 @@ ParentalGate::Prompt ParentalGate::dialogPrompt(QPointer<QObject> context) {
     };
 }
 
-bool ParentalGate::childActiveInContainer() {
-    auto& locator = serviceLocator();
-    if (!locator.isRegistered<SubProfileService>()) return false;
-    const auto& active = locator.get<SubProfileService>()->activeSubProfile();
-    return active && active->isChild;
-}
-
 QCoro::Task<ParentalGate::Outcome> ParentalGate::pass(Prompt prompt, bool childActive) {
     if (!required(childActive)) co_return Outcome{true, false};
     const auto texts = S::of();
@@ -32,19 +22,6 @@ QCoro::Task<ParentalGate::Outcome> ParentalGate::pass(Prompt prompt, bool childA
     PinDialogController::Validator validator = [](QString pin) { return ParentalControl::verifyPIN(std::move(pin)); };
     const bool accepted = co_await prompt(validator, subtitle, title);
     co_return Outcome{accepted, accepted};
-}
-
-SignOutAction SignOutAction::fromContainer(QPointer<QObject> context) {
-    auto& locator = serviceLocator();
-    SignOutAction action;
-    action.preferences = locator.get<PreferencesStore>();
-    action.sendLoggedOut = [] {
-        auto& l = serviceLocator();
-        if (l.isRegistered<AuthSession>()) l.get<AuthSession>()->signOut();
-    };
-    action.childActive = ParentalGate::childActiveInContainer();
-    action.prompt = ParentalGate::dialogPrompt(std::move(context));
-    return action;
 }
 
 QCoro::Task<bool> SignOutAction::run(SignOutAction action) {

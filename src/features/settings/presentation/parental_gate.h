@@ -27,21 +27,18 @@ public:
     static bool required(bool childActive);
     // The application's PIN pad over the window of `context` (any window when it is gone).
     static Prompt dialogPrompt(QPointer<QObject> context);
-    // Whether the active sub-profile is a child's (false without one).
-    static bool childActiveInContainer();
     static QCoro::Task<Outcome> pass(Prompt prompt, bool childActive);
 };
 
 // The one sign-out of the app, used by the settings and the shell's sidebar once the user confirmed:
 // the PIN check above, then the active provider profile is forgotten and the sign-in controller is
-// told. Stored profiles, passwords, sub-profiles and game data stay.
+// told. Stored profiles, passwords, sub-profiles and game data stay. The application's own is made by its
+// wiring (src/app/wiring/settings_wiring.h).
 struct SignOutAction {
     std::shared_ptr<PreferencesStore> preferences;
     std::function<void()> sendLoggedOut;
     bool childActive = false;
     ParentalGate::Prompt prompt;
-
-    static SignOutAction fromContainer(QPointer<QObject> context);
     // False when the PIN was not given (nothing changed). A failure of the store or the controller is thrown.
     static QCoro::Task<bool> run(SignOutAction action);
 };

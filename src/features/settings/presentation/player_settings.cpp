@@ -1,6 +1,5 @@
 #include "features/settings/presentation/player_settings.h"
 
-#include "core/di/service_locator.h"
 #include "core/player/subtitle_style.h"
 #include "platform/preferences_store.h"
 
@@ -49,10 +48,18 @@ const Picker* pickerOf(const QString& name) {
 
 } // namespace
 
-PlayerSettings::PlayerSettings(QObject* parent) : PlayerSettings(serviceLocator().get<PreferencesStore>(), parent) {}
+PlayerSettings::PlayerSettings(QObject* parent) : QObject(parent) {}
 
-PlayerSettings::PlayerSettings(std::shared_ptr<PreferencesStore> preferences, QObject* parent)
-    : QObject(parent), preferences_(std::move(preferences)) {
+PlayerSettings::PlayerSettings(std::shared_ptr<PreferencesStore> preferences, QObject* parent) : QObject(parent) {
+    setDependencies({std::move(preferences)});
+}
+
+void PlayerSettings::componentComplete() {
+    if (!preferences_) setDependencies(wiredDependencies<PlayerSettings>());
+}
+
+void PlayerSettings::setDependencies(Dependencies dependencies) {
+    preferences_ = std::move(dependencies.preferences);
     const auto& p = *preferences_;
     decoder_ = p.getString(QString::fromLatin1(kDecoderKey)).value_or(decoder_);
     format_ = p.getString(QString::fromLatin1(kFormatKey)).value_or(format_);
@@ -61,10 +68,11 @@ PlayerSettings::PlayerSettings(std::shared_ptr<PreferencesStore> preferences, QO
     fontSize_ = int(SubtitleStylePreference::loadFontSize(p));
     color_ = int(SubtitleStylePreference::loadColor(p));
     background_ = int(SubtitleStylePreference::loadBackground(p));
+    emit changed();
 }
 
 void PlayerSettings::setAutoplay(bool on) {
-    if (!preferences_->setBool(QString::fromLatin1(kAutoplayKey), on)) return;
+    if (!preferences_ || !preferences_->setBool(QString::fromLatin1(kAutoplayKey), on)) return;
     autoplay_ = on;
     emit changed();
 }
@@ -73,21 +81,21 @@ void PlayerSettings::setSubtitleFontSize(int index) {
     if (index < 0 || index >= int(kSubtitleFontSizes.size())) return;
     fontSize_ = index;
     emit changed();
-    SubtitleStylePreference::saveFontSize(*preferences_, kSubtitleFontSizes[index]);
+    if (preferences_) SubtitleStylePreference::saveFontSize(*preferences_, kSubtitleFontSizes[index]);
 }
 
 void PlayerSettings::setSubtitleColor(int index) {
     if (index < 0 || index >= int(kSubtitleColors.size())) return;
     color_ = index;
     emit changed();
-    SubtitleStylePreference::saveColor(*preferences_, kSubtitleColors[index]);
+    if (preferences_) SubtitleStylePreference::saveColor(*preferences_, kSubtitleColors[index]);
 }
 
 void PlayerSettings::setSubtitleBackground(int index) {
     if (index < 0 || index >= int(kSubtitleBackgrounds.size())) return;
     background_ = index;
     emit changed();
-    SubtitleStylePreference::saveBackground(*preferences_, kSubtitleBackgrounds[index]);
+    if (preferences_) SubtitleStylePreference::saveBackground(*preferences_, kSubtitleBackgrounds[index]);
 }
 
 QVariantList PlayerSettings::choices(const QString& picker) {
@@ -124,7 +132,7 @@ QString PlayerSettings::valueOf(const QString& picker) const {
 bool PlayerSettings::choose(const QString& picker, const QString& value) {
     const Picker* p = pickerOf(picker);
     if (!p || value.isEmpty()) return false;
-    if (!preferences_->setString(QString::fromLatin1(p->key), value)) return false;
+    if (!preferences_ || !preferences_->setString(QString::fromLatin1(p->key), value)) return false;
     if (picker == QLatin1String("decoder")) decoder_ = value;
     else if (picker == QLatin1String("format")) format_ = value;
     else buffer_ = value;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -13,9 +16,10 @@ class PreferencesStore;
 // Each value is read once when the section appears; playback reads the stored values when it needs them.
 // A player picker keeps the raw stored text (a value outside its set shows the fallback label and
 // selects no choice).
-class PlayerSettings : public QObject {
+class PlayerSettings : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString decoder READ decoder NOTIFY changed)
     Q_PROPERTY(QString streamFormat READ streamFormat NOTIFY changed)
     Q_PROPERTY(QString bufferSize READ bufferSize NOTIFY changed)
@@ -29,8 +33,15 @@ public:
     static constexpr auto kBufferKey = "player_buffer_size";
     static constexpr auto kAutoplayKey = "autoplay_episode";
 
+    struct Dependencies {
+        std::shared_ptr<PreferencesStore> preferences;
+    };
+
     explicit PlayerSettings(QObject* parent = nullptr);
     PlayerSettings(std::shared_ptr<PreferencesStore> preferences, QObject* parent = nullptr);
+
+    // Reads the stored values.
+    void setDependencies(Dependencies dependencies);
 
     QString decoder() const { return decoder_; }
     QString streamFormat() const { return format_; }
@@ -56,6 +67,9 @@ public:
     // The subtitle swatch colours, in the order of the colour chips.
     Q_INVOKABLE static QVariantList subtitleSwatches();
 
+    void classBegin() override {}
+    void componentComplete() override;
+
 Q_SIGNALS:
     void changed();
 
@@ -69,3 +83,6 @@ private:
     int color_ = 0;
     int background_ = 1;
 };
+
+template <>
+PlayerSettings::Dependencies wiredDependencies<PlayerSettings>();

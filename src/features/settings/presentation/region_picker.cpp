@@ -1,18 +1,26 @@
 #include "features/settings/presentation/region_picker.h"
 
-#include "core/di/service_locator.h"
 #include "core/utils/category_sorter.h"
 #include "platform/preferences_store.h"
 
 #include <QHash>
 
-RegionPicker::RegionPicker(QObject* parent) : RegionPicker(serviceLocator().get<PreferencesStore>(), parent) {}
+RegionPicker::RegionPicker(QObject* parent) : QObject(parent) {}
 
-RegionPicker::RegionPicker(std::shared_ptr<PreferencesStore> preferences, QObject* parent)
-    : QObject(parent), preferences_(std::move(preferences)) {
+RegionPicker::RegionPicker(std::shared_ptr<PreferencesStore> preferences, QObject* parent) : QObject(parent) {
+    setDependencies({std::move(preferences)});
+}
+
+void RegionPicker::setDependencies(Dependencies dependencies) {
+    preferences_ = std::move(dependencies.preferences);
     selected_ = preferences_->getStringList(QString::fromLatin1(kKey)).value_or(QStringList{QStringLiteral("FR")});
     selected_.removeDuplicates();
     fillRegions();
+    emit changed();
+}
+
+void RegionPicker::componentComplete() {
+    if (!preferences_) setDependencies(wiredDependencies<RegionPicker>());
 }
 
 QString RegionPicker::chipLabel(const QString& code) {
@@ -45,5 +53,5 @@ void RegionPicker::toggle(const QString& code) {
     if (!selected_.removeOne(code)) selected_.append(code);
     fillRegions();
     emit changed();
-    preferences_->setStringList(QString::fromLatin1(kKey), selected_);
+    if (preferences_) preferences_->setStringList(QString::fromLatin1(kKey), selected_);
 }

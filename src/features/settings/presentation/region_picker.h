@@ -1,8 +1,10 @@
 #pragma once
 
 #include "shared/models/gadget_list_model.h"
+#include "shared/wiring.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,16 +27,24 @@ public:
 
 // The regions whose categories come first, in the order the user chose them. Read once at creation;
 // each tap shows at once and writes the whole list.
-class RegionPicker : public QObject {
+class RegionPicker : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // One RegionChoice per region in table order.
     Q_PROPERTY(GadgetListModel* regions READ regions CONSTANT FINAL)
 public:
     static constexpr auto kKey = "preferred_regions";
 
+    struct Dependencies {
+        std::shared_ptr<PreferencesStore> preferences;
+    };
+
     explicit RegionPicker(QObject* parent = nullptr);
     RegionPicker(std::shared_ptr<PreferencesStore> preferences, QObject* parent = nullptr);
+
+    // Reads the chosen regions from the store.
+    void setDependencies(Dependencies dependencies);
 
     GadgetListModel* regions() const { return regions_; }
     const QStringList& selected() const { return selected_; }
@@ -42,6 +52,9 @@ public:
     static QString chipLabel(const QString& code);
 
     Q_INVOKABLE void toggle(const QString& code);
+
+    void classBegin() override {}
+    void componentComplete() override;
 
 Q_SIGNALS:
     void changed();
@@ -53,3 +66,6 @@ private:
     QStringList selected_;
     GadgetListModel* regions_ = GadgetListModel::of<RegionChoice>(this);
 };
+
+template <>
+RegionPicker::Dependencies wiredDependencies<RegionPicker>();

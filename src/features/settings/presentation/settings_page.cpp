@@ -2,14 +2,10 @@
 
 #include "core/backup/backup_exception.h"
 #include "core/backup/backup_service.h"
-#include "core/di/service_locator.h"
 #include "core/errors/failure_text.h"
-#include "core/gamification/achievement_tracker.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/router/auth_state_source.h"
 #include "core/theme/theme_manager.h"
-#include "features/epg/domain/epg_repository.h"
-#include "features/vod/domain/vod_repository.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -41,7 +37,7 @@ const QString kRestore = QStringLiteral("restoreBackup");
 class SettingsPageTasks {
 public:
     using Page = QPointer<SettingsPage>;
-    using Services = SettingsPage::Services;
+    using Services = SettingsPage::Dependencies;
 
     static void done(const Page& page, const QString& action) {
         if (page) page->finish(action);
@@ -168,36 +164,28 @@ public:
     }
 };
 
-SettingsPage::SettingsPage(QObject* parent) : QObject(parent) {
-    auto& locator = serviceLocator();
-    Services s;
-    if (locator.isRegistered<AuthStateSource>()) s.auth = locator.get<AuthStateSource>();
-    if (locator.isRegistered<BackupService>()) s.backups = locator.get<BackupService>();
-    s.clock = Clock::system();
-    if (locator.isRegistered<VodRepository>() && locator.isRegistered<EpgRepository>()) {
-        s.resetProgress = [movies = locator.get<VodRepository>()] { return movies->clearLastPositions(); };
-        s.clearGuide = [guide = locator.get<EpgRepository>()] { return guide->deleteOldPrograms(); };
-    }
-    s.childActive = &ParentalGate::childActiveInContainer;
-    s.signOut = [](ParentalGate::Prompt prompt) {
-        auto action = SignOutAction::fromContainer(nullptr);
-        action.prompt = std::move(prompt);
-        return action;
-    };
-    s.achievement = [](const QString& id) { reportAchievementEvent(achievementTrackerOf(serviceLocator()), id); };
-    if (locator.isRegistered<ThemeManager>()) s.theme = locator.get<ThemeManager>();
-    services_ = std::move(s);
-    watchAuth();
-    refresh();
-}
+SettingsPage::SettingsPage(QObject* parent) : QObject(parent) {}
 
-SettingsPage::SettingsPage(Services services, QObject* parent) : QObject(parent), services_(std::move(services)) {
-    if (!services_.clock) services_.clock = Clock::system();
-    watchAuth();
-    refresh();
+SettingsPage::SettingsPage(Dependencies dependencies, QObject* parent) : QObject(parent) {
+    setDependencies(std::move(dependencies));
 }
 
 SettingsPage::~SettingsPage() = default;
+
+void SettingsPage::setDependencies(Dependencies dependencies) {
+    if (services_.auth) disconnect(services_.auth.get(), nullptr, this, nullptr);
+    services_ = std::move(dependencies);
+    hasDependencies_ = true;
+    if (!services_.clock) services_.clock = Clock::system();
+    watchAuth();
+    emit authChanged();
+    emit sectionsChanged();
+    refresh();
+}
+
+void SettingsPage::componentComplete() {
+    if (!hasDependencies_) setDependencies(wiredDependencies<SettingsPage>());
+}
 
 void SettingsPage::watchAuth() {
     if (!services_.auth) return;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "features/settings/presentation/parental_gate.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QSet>
 #include <QStringList>
 #include <QVariantList>
@@ -21,9 +23,10 @@ class ThemeManager;
 // whether a child viewer is active), the sub-profile switch, sign-out, progress reset, guide clean-up,
 // backup and restore. The controls of each section read and write their own values. Actions report
 // through `notice`; they leave the screen through `navigate`. An action tile is off while its action runs.
-class SettingsPage : public QObject {
+class SettingsPage : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY authChanged)
     Q_PROPERTY(QString profileName READ profileName NOTIFY authChanged)
     Q_PROPERTY(QString profileAddress READ profileAddress NOTIFY authChanged)
@@ -33,7 +36,7 @@ class SettingsPage : public QObject {
     // Where the PIN pad opens: the screen's item.
     Q_PROPERTY(QObject* dialogContext READ dialogContext WRITE setDialogContext NOTIFY dialogContextChanged)
 public:
-    struct Services {
+    struct Dependencies {
         std::shared_ptr<AuthStateSource> auth;
         std::shared_ptr<BackupService> backups;
         std::shared_ptr<Clock> clock;
@@ -50,8 +53,11 @@ public:
     };
 
     explicit SettingsPage(QObject* parent = nullptr);
-    SettingsPage(Services services, QObject* parent = nullptr);
+    SettingsPage(Dependencies dependencies, QObject* parent = nullptr);
     ~SettingsPage() override;
+
+    // Follows the sign-in state from here on and reads whether a child viewer is active.
+    void setDependencies(Dependencies dependencies);
 
     bool signedIn() const;
     QString profileName() const;
@@ -83,6 +89,9 @@ public:
     // The about block's licences page was opened.
     Q_INVOKABLE void aboutOpened();
 
+    void classBegin() override {}
+    void componentComplete() override;
+
 Q_SIGNALS:
     void authChanged();
     // The sign-in state became unauthenticated: the screen goes to the sign-in page.
@@ -106,8 +115,12 @@ private:
     void finish(const QString& action);
     ParentalGate::Prompt prompt() const;
 
-    Services services_;
+    Dependencies services_;
+    bool hasDependencies_ = false;
     QPointer<QObject> context_;
     QSet<QString> running_;
     bool child_ = false;
 };
+
+template <>
+SettingsPage::Dependencies wiredDependencies<SettingsPage>();

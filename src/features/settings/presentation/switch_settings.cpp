@@ -1,8 +1,6 @@
 #include "features/settings/presentation/switch_settings.h"
 
-#include "core/di/service_locator.h"
 #include "core/network/doh_resolver.h"
-#include "core/player/player_manager.h"
 #include "core/services/stealth_service.h"
 #include "platform/preferences_store.h"
 
@@ -18,26 +16,23 @@ QCoro::Task<> applySecureDns(std::shared_ptr<DohResolver> doh, bool on) {
 
 } // namespace
 
-SwitchSettings::SwitchSettings(QObject* parent) : QObject(parent) {
-    auto& locator = serviceLocator();
-    Services s;
-    s.preferences = locator.get<PreferencesStore>();
-    if (locator.isRegistered<DohResolver>()) s.doh = locator.get<DohResolver>();
-    if (locator.isRegistered<StealthService>()) s.stealth = locator.get<StealthService>();
-    if (locator.isRegistered<PlayerManager>()) {
-        s.setNormalization = [](bool on) { serviceLocator().get<PlayerManager>()->setNormalization(on); };
-        s.setNightAudio = [](bool on) { serviceLocator().get<PlayerManager>()->setNightAudioMode(on); };
-    }
-    services_ = std::move(s);
+SwitchSettings::SwitchSettings(QObject* parent) : QObject(parent) {}
+
+SwitchSettings::SwitchSettings(Dependencies dependencies, QObject* parent) : QObject(parent) {
+    setDependencies(std::move(dependencies));
+}
+
+void SwitchSettings::setDependencies(Dependencies dependencies) {
+    services_ = std::move(dependencies);
+    hasDependencies_ = true;
     secureDns_ = services_.doh && services_.doh->isEnabled();
     stealth_ = services_.stealth && services_.stealth->isEnabled();
+    emit changed();
     loadAudio();
 }
 
-SwitchSettings::SwitchSettings(Services services, QObject* parent) : QObject(parent), services_(std::move(services)) {
-    secureDns_ = services_.doh && services_.doh->isEnabled();
-    stealth_ = services_.stealth && services_.stealth->isEnabled();
-    loadAudio();
+void SwitchSettings::componentComplete() {
+    if (!hasDependencies_) setDependencies(wiredDependencies<SwitchSettings>());
 }
 
 void SwitchSettings::loadAudio() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -13,16 +16,17 @@ class StealthService;
 // The secure-DNS, stealth and two audio switches. Each shows its own value: secure DNS and stealth from
 // the first frame, the audio pair once the store has been read after the section appeared. A flip
 // shows at once and is then handed to the owner; a failure is not reported (the switch stays as chosen).
-class SwitchSettings : public QObject {
+class SwitchSettings : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool secureDns READ secureDns WRITE setSecureDns NOTIFY changed)
     Q_PROPERTY(bool stealth READ stealth WRITE setStealth NOTIFY changed)
-    Q_PROPERTY(bool stealthSupported READ stealthSupported CONSTANT)
+    Q_PROPERTY(bool stealthSupported READ stealthSupported NOTIFY changed FINAL)
     Q_PROPERTY(bool audioNormalization READ audioNormalization WRITE setAudioNormalization NOTIFY changed)
     Q_PROPERTY(bool audioNightMode READ audioNightMode WRITE setAudioNightMode NOTIFY changed)
 public:
-    struct Services {
+    struct Dependencies {
         std::shared_ptr<PreferencesStore> preferences;
         std::shared_ptr<DohResolver> doh;
         std::shared_ptr<StealthService> stealth;
@@ -31,7 +35,10 @@ public:
     };
 
     explicit SwitchSettings(QObject* parent = nullptr);
-    SwitchSettings(Services services, QObject* parent = nullptr);
+    SwitchSettings(Dependencies dependencies, QObject* parent = nullptr);
+
+    // Shows the secure-DNS and stealth values at once and reads the audio pair after the first frame.
+    void setDependencies(Dependencies dependencies);
 
     bool secureDns() const { return secureDns_; }
     bool stealth() const { return stealth_; }
@@ -43,15 +50,22 @@ public:
     void setAudioNormalization(bool on);
     void setAudioNightMode(bool on);
 
+    void classBegin() override {}
+    void componentComplete() override;
+
 Q_SIGNALS:
     void changed();
 
 private:
     void loadAudio();
 
-    Services services_;
+    Dependencies services_;
+    bool hasDependencies_ = false;
     bool secureDns_ = false;
     bool stealth_ = false;
     bool normalize_ = false;
     bool nightAudio_ = false;
 };
+
+template <>
+SwitchSettings::Dependencies wiredDependencies<SwitchSettings>();

@@ -1,11 +1,9 @@
 #include "features/speedtest/presentation/speed_test_page.h"
 
-#include "core/di/service_locator.h"
 #include "core/errors/failure_text.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/services/speed_test_service.h"
-#include "features/auth/domain/profile_repository.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
@@ -34,7 +32,7 @@ SpeedTestFigures figuresOf(const SpeedTestResult& r, const QString& age) {
 class SpeedTestPageTasks {
 public:
     using Page = QPointer<SpeedTestPage>;
-    using Services = std::shared_ptr<SpeedTestPage::Services>;
+    using Services = std::shared_ptr<SpeedTestPage::Dependencies>;
 
     static bool gone(const Page& page) { return !page || page->closed_; }
 
@@ -104,8 +102,8 @@ SpeedTestPage::SpeedTestPage(QObject* parent) : QObject(parent) {
 
 SpeedTestPage::~SpeedTestPage() = default;
 
-void SpeedTestPage::attach(Services services) {
-    services_ = std::make_shared<Services>(std::move(services));
+void SpeedTestPage::setDependencies(Dependencies dependencies) {
+    services_ = std::make_shared<Dependencies>(std::move(dependencies));
     if (!services_->clock) services_->clock = Clock::system();
 }
 
@@ -144,18 +142,7 @@ SpeedTestFigures SpeedTestPage::result() const {
 void SpeedTestPage::open() {
     if (opened_) return;
     opened_ = true;
-    if (!services_) {
-        auto& locator = serviceLocator();
-        Services services;
-        if (locator.isRegistered<SpeedTestService>()) services.service = locator.get<SpeedTestService>();
-        if (locator.isRegistered<PreferencesStore>()) services.preferences = locator.get<PreferencesStore>();
-        if (locator.isRegistered<ProfileRepository>()) {
-            auto profiles = locator.get<ProfileRepository>();
-            services.activeAddress = [profiles] { return profiles->getActiveProfileAddress(); };
-        }
-        services.achievements = achievementTrackerOf(locator);
-        attach(std::move(services));
-    }
+    if (!services_) setDependencies(wiredDependencies<SpeedTestPage>());
     if (!services_->activeAddress) {
         services_->activeAddress = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
     }

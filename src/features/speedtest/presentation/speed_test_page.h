@@ -2,6 +2,7 @@
 
 #include "core/services/speed_test_result.h"
 #include "shared/models/gadget_list_model.h"
+#include "shared/wiring.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -63,7 +64,7 @@ public:
     // How a ping or jitter figure reads; the screen picks the colour.
     enum class Rating { unmeasured, good, middle, bad };
 
-    struct Services {
+    struct Dependencies {
         std::shared_ptr<SpeedTestService> service;
         std::shared_ptr<PreferencesStore> preferences;
         // The active provider profile's address, none without an active profile.
@@ -78,8 +79,8 @@ public:
     explicit SpeedTestPage(QObject* parent = nullptr);
     ~SpeedTestPage() override;
 
-    // Tests hand in their own services; the screen's page takes the container's when it opens.
-    void attach(Services services);
+    // Tests hand in their own; the screen's page takes the application's when it opens.
+    void setDependencies(Dependencies dependencies);
 
     int phase() const;
     double progress() const;
@@ -126,7 +127,7 @@ private:
     void reloadHistory();
     void fillHistoryRows();
 
-    std::shared_ptr<Services> services_;
+    std::shared_ptr<Dependencies> services_;
     bool opened_ = false;
     bool closed_ = false;
     bool isRunning_ = false;
@@ -139,3 +140,6 @@ private:
     QList<SpeedTestResult> history_;
     GadgetListModel* historyRows_ = GadgetListModel::of<SpeedTestFigures>(this);
 };
+
+template <>
+SpeedTestPage::Dependencies wiredDependencies<SpeedTestPage>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -28,9 +30,14 @@ public:
     explicit SplashController(QObject* parent = nullptr);
     ~SplashController() override;
 
-    // Injection for tests; QML-made controllers use the registered clock and preferences.
-    void setClock(std::shared_ptr<Clock> clock) { clock_ = std::move(clock); }
-    void setPreferences(std::shared_ptr<PreferencesStore> preferences) { preferences_ = std::move(preferences); }
+    struct Dependencies {
+        std::shared_ptr<Clock> clock; // the system clock when absent
+        // Where "onboarding_seen" is read; without one the introduction counts as not seen.
+        std::shared_ptr<PreferencesStore> preferences;
+    };
+
+    // Before the start: tests hand in their own; a QML-made controller takes the application's.
+    void setDependencies(Dependencies dependencies);
 
     static bool isLateNight(const class QTime& time);
 
@@ -42,7 +49,7 @@ public:
     bool lineStarted() const { return lineStarted_; }
 
     void classBegin() override {}
-    void componentComplete() override { start(); }
+    void componentComplete() override;
 
 Q_SIGNALS:
     // Once, at start (bindings made before the start read false).
@@ -55,9 +62,13 @@ Q_SIGNALS:
 private:
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<PreferencesStore> preferences_;
+    bool hasDependencies_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool started_ = false;
     bool lateNight_ = false;
     bool messageVisible_ = false;
     bool lineStarted_ = false;
 };
+
+template <>
+SplashController::Dependencies wiredDependencies<SplashController>();
