@@ -137,7 +137,7 @@ protected:
                          [this](const AuthState& s) { kinds.push_back(s.kind()); });
         preferences = std::make_shared<PreferencesStore>(dir.filePath("prefs.json"));
         clock = std::make_shared<FakeClock>();
-        controller.attach(bloc, preferences, clock);
+        controller.setDependencies({bloc, preferences, clock});
     }
     void TearDown() override { DeploymentConfig::setCurrent(DeploymentConfig{}); }
 
@@ -270,7 +270,7 @@ TEST_F(LoginControllerTest, GuideChoicesAndTheirPreferenceSurviveARestart) {
     // A restart: a new store over the same file and a new page.
     auto reopened = std::make_shared<PreferencesStore>(dir.filePath("prefs.json"));
     LoginController next;
-    next.attach(bloc, reopened, clock);
+    next.setDependencies({bloc, reopened, clock});
     EXPECT_FALSE(next.guideVisible());
 
     // The portal card leads to the FastOGT tab; skipping keeps the tab.
@@ -278,7 +278,7 @@ TEST_F(LoginControllerTest, GuideChoicesAndTheirPreferenceSurviveARestart) {
     for (int tab : {1, 2, 0, -2}) { // FastOGT (portal), M3U, Xtream, skip
         auto fresh = std::make_shared<PreferencesStore>(other.filePath(QString::number(tab) + ".json"));
         LoginController page;
-        page.attach(bloc, fresh, clock);
+        page.setDependencies({bloc, fresh, clock});
         page.setCurrentTab(LoginController::M3uTab);
         ASSERT_TRUE(page.guideVisible());
         if (tab == -2) page.skipGuide();

@@ -166,7 +166,7 @@ TEST_F(LoginScreenQml, TwoTapsHalfASecondApartOpenOneMenuAndCancelledDeleteSends
     auto* screen = load();
     ASSERT_TRUE(screen) << scene.errors.toStdString();
     auto clock = std::make_shared<FakeClock>();
-    controller->attach(bloc, serviceLocator().get<PreferencesStore>(), clock);
+    controller->setDependencies({bloc, serviceLocator().get<PreferencesStore>(), clock});
     drainEvents();
     ASSERT_TRUE(find("loginProfileList")->isVisible());
     auto* card = find("profileCard0");

@@ -50,7 +50,7 @@ protected:
         HttpClientOptions transport;
         transport.extraCaCertificates = {TestTls::material().caCertificate};
         auto p = std::make_unique<DemoPage>();
-        p->attach(std::make_shared<DemoCatalog>(config, transport), "img.test");
+        p->setDependencies({std::make_shared<DemoCatalog>(config, transport), "img.test"});
         return p;
     }
 
@@ -164,7 +164,7 @@ TEST_F(DemoPageTest, FailingOrEmptyAnswersLeaveEmptyListsAndNoTokenSendsNothing)
 
 TEST_F(DemoPageTest, CardsShowTitleRatingYearAndImagesOnlyWhenPresent) {
     DemoPage p;
-    p.attach(nullptr, "img.test");
+    p.setDependencies({nullptr, "img.test"});
     struct Case {
         const char* json;
         bool tv;

@@ -221,7 +221,7 @@ TEST_F(AchievementsScreenTest, AFailedLoadShowsAnErrorWithRetryAndBackClosesTheS
     EXPECT_TRUE(scene.find("achievementsError")->isVisible());
     EXPECT_FALSE(scene.find("achievementsLoading")->isVisible());
 
-    controller->setDependencies(tracker, clock, sheet);
+    controller->setDependencies({tracker, clock, sheet});
     controller->retry();
     ASSERT_TRUE(spinUntil([&] { return !controller->loading(); }));
     EXPECT_FALSE(controller->failed());

@@ -25,7 +25,7 @@ protected:
         controller->showTab(0);
     }
     void wire(bool withTracker = true) {
-        controller->setDependencies(prefs, stats, withTracker ? tracker : nullptr, weekly, nullptr, {}, nullptr);
+        controller->setDependencies({prefs, stats, withTracker ? tracker : nullptr, weekly, nullptr, {}, nullptr});
     }
     bool settle(int tab) {
         return spinUntil([&] { return !controller->isLoading(tab); });
@@ -201,7 +201,7 @@ TEST_F(StatsScreenTest, CalendarReadsLocalDatesOfTheLastYear) {
     prefs->setInt(StatsTracker::dailyKey(today.addDays(-365)), 500); // too old to be shown
     ViewingCalendarModel model;
     QAbstractItemModelTester tester(model.cells(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setDependencies(prefs, clock);
+    model.setDependencies({prefs, clock});
     model.load();
     EXPECT_EQ(model.badge(), "2 jours · 0h15");
     const GadgetListModel& cells = *model.cells();

@@ -39,9 +39,7 @@ protected:
     }
     std::unique_ptr<SubProfileEditorController> editor(std::optional<SubProfile> profile = std::nullopt) {
         auto e = std::make_unique<SubProfileEditorController>();
-        e->setRepository(repo);
-        e->setSaveGuard([](SubProfile) -> QCoro::Task<bool> { co_return true; });
-        e->setAchievements(tracker);
+        e->setDependencies({repo, [](SubProfile) -> QCoro::Task<bool> { co_return true; }, tracker});
         e->setProfileId(1);
         if (profile) e->setProfile(QVariant::fromValue(*profile));
         return e;
@@ -81,7 +79,7 @@ TEST_F(ViewerEvents, CreatingViewersChildrenAndAvatars) {
 
 TEST_F(ViewerEvents, ConfirmingGenresAndOpeningTheDashboard) {
     GenrePickerController picker;
-    picker.setAchievements(tracker);
+    picker.setDependencies({tracker});
     picker.confirm(); // nothing chosen
     drainEvents();
     EXPECT_FALSE(recorded(*prefs, "set_genres"));
@@ -90,8 +88,7 @@ TEST_F(ViewerEvents, ConfirmingGenresAndOpeningTheDashboard) {
     EXPECT_TRUE(unlocked("set_genres"));
 
     SubProfileDashboardController dashboard;
-    dashboard.setSources(db, std::make_shared<SubProfileService>());
-    dashboard.setAchievements(tracker);
+    dashboard.setDependencies({db, std::make_shared<SubProfileService>(), tracker});
     dashboard.componentComplete();
     EXPECT_TRUE(unlocked("dashboard_check"));
 }

@@ -354,11 +354,12 @@ class EditorForm : public SubProfileScreens {
 protected:
     std::unique_ptr<SubProfileEditorController> editor(std::optional<SubProfile> profile = std::nullopt) {
         auto e = std::make_unique<SubProfileEditorController>();
-        e->setRepository(repo);
-        e->setSaveGuard([this](SubProfile) -> QCoro::Task<bool> {
-            ++guardAsked;
-            co_return guardAnswer;
-        });
+        e->setDependencies({repo,
+                            [this](SubProfile) -> QCoro::Task<bool> {
+                                ++guardAsked;
+                                co_return guardAnswer;
+                            },
+                            nullptr});
         e->setProfileId(1);
         if (profile) e->setProfile(QVariant::fromValue(*profile));
         QObject::connect(e.get(), &SubProfileEditorController::saved, [this] { ++savedCount; });
@@ -497,7 +498,7 @@ class Dashboard : public SubProfileScreens {
 protected:
     std::unique_ptr<SubProfileDashboardController> dashboard() {
         auto d = std::make_unique<SubProfileDashboardController>();
-        d->setSources(db, service);
+        d->setDependencies({db, service, nullptr});
         d->componentComplete();
         EXPECT_TRUE(spinUntil([&] { return !d->loading(); }));
         return d;

@@ -1,6 +1,5 @@
 #include "features/auth/presentation/login_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/utils/app_version.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/auth/presentation/login_form_rules.h"
@@ -54,21 +53,22 @@ constexpr Preset kPresets[] = {
 
 LoginController::LoginController(QObject* parent)
     : QObject(parent),
+      tapGuard_(std::make_unique<ProfileTapGuard>(Clock::system())),
       state_(std::make_unique<AuthState>(AuthState::checking())),
-      profiles_(new LoginProfileModel(this)) {
-    auto& locator = serviceLocator();
-    attach(locator.isRegistered<AuthBloc>() ? locator.get<AuthBloc>() : nullptr,
-           locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr, Clock::system());
-}
+      profiles_(new LoginProfileModel(this)) {}
 
 LoginController::~LoginController() = default;
 
-void LoginController::attach(std::shared_ptr<AuthBloc> bloc, std::shared_ptr<PreferencesStore> preferences,
-                             std::shared_ptr<Clock> clock) {
+void LoginController::classBegin() {
+    if (!wired_) setDependencies(wiredDependencies<LoginController>());
+}
+
+void LoginController::setDependencies(Dependencies dependencies) {
+    wired_ = true;
     QObject::disconnect(connection_);
-    bloc_ = std::move(bloc);
-    preferences_ = std::move(preferences);
-    tapGuard_ = std::make_unique<ProfileTapGuard>(std::move(clock));
+    bloc_ = std::move(dependencies.bloc);
+    preferences_ = std::move(dependencies.preferences);
+    tapGuard_ = std::make_unique<ProfileTapGuard>(std::move(dependencies.clock));
     const bool showGuide = preferences_ && ProviderGuide::shouldShow(*preferences_);
     if (showGuide != guideVisible_) {
         guideVisible_ = showGuide;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "features/auth/presentation/auth_event.h"
+#include "shared/wiring.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,9 +21,11 @@ class ProfileTapGuard;
 // saved profiles, the error banner, the forms' rules, the quick-connect and demo entries, the
 // first-run guide and the tab of the provider forms. The page draws; the rules live here.
 //
-// The services come from the container when the page is made; tests hand in their own with attach().
-class LoginController : public QObject {
+// A page made by QML takes its services as it is made, before its bindings first read the state and the
+// guide; tests hand in their own with setDependencies().
+class LoginController : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(Status status READ status NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool validating READ validating NOTIFY stateChanged)
@@ -43,11 +47,16 @@ public:
     enum Status { Checking, Authenticated, Unauthenticated, Validating, ProfileAdded, Error, ProfilesLoaded };
     Q_ENUM(Status)
 
+    struct Dependencies {
+        std::shared_ptr<AuthBloc> bloc;
+        std::shared_ptr<PreferencesStore> preferences;
+        std::shared_ptr<Clock> clock;
+    };
+
     explicit LoginController(QObject* parent = nullptr);
     ~LoginController() override;
 
-    void attach(std::shared_ptr<AuthBloc> bloc, std::shared_ptr<PreferencesStore> preferences,
-                std::shared_ptr<Clock> clock);
+    void setDependencies(Dependencies dependencies);
 
     Status status() const;
     bool validating() const;
@@ -97,6 +106,9 @@ public:
     // The choice sheet's answer (-1 when cancelled); it does not touch the guide.
     Q_INVOKABLE void applySheetChoice(int tab);
 
+    void classBegin() override;
+    void componentComplete() override {}
+
 Q_SIGNALS:
     void stateChanged();
     void guideVisibleChanged();
@@ -115,4 +127,8 @@ private:
     QMetaObject::Connection connection_;
     bool guideVisible_ = false;
     int currentTab_ = XtreamTab;
+    bool wired_ = false;
 };
+
+template <>
+LoginController::Dependencies wiredDependencies<LoginController>();

@@ -1,6 +1,5 @@
 #include "features/cosmetics/presentation/cosmetics_page.h"
 
-#include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_text.h"
@@ -103,10 +102,9 @@ CosmeticsPage::CosmeticsPage(QObject* parent) : QObject(parent) {}
 
 CosmeticsPage::~CosmeticsPage() = default;
 
-void CosmeticsPage::setDependencies(std::shared_ptr<ProfileManager> profiles,
-                                    std::shared_ptr<OwnedCosmeticsService> owned) {
-    profiles_ = std::move(profiles);
-    owned_ = std::move(owned);
+void CosmeticsPage::setDependencies(Dependencies dependencies) {
+    profiles_ = std::move(dependencies.profiles);
+    owned_ = std::move(dependencies.owned);
 }
 
 int CosmeticsPage::petCount() const { return countFor(catalogueOf(QStringLiteral("pet")), rarityFilter_); }
@@ -128,9 +126,8 @@ CosmeticSlot CosmeticsPage::frameSlot() const {
 
 void CosmeticsPage::open() {
     if (!profiles_ || !owned_) {
-        auto& locator = serviceLocator();
-        if (locator.isRegistered<ProfileManager>() && locator.isRegistered<OwnedCosmeticsService>())
-            setDependencies(locator.get<ProfileManager>(), locator.get<OwnedCosmeticsService>());
+        auto wired = wiredDependencies<CosmeticsPage>();
+        if (wired.profiles && wired.owned) setDependencies(std::move(wired));
     }
     closed_ = false;
     loading_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/cosmetics/presentation/cosmetic_grid_model.h"
+#include "shared/wiring.h"
 
 #include <QColor>
 #include <QList>
@@ -52,11 +53,16 @@ class CosmeticsPage : public QObject {
     Q_PROPERTY(CosmeticGridModel* effects READ effects CONSTANT FINAL)
     Q_PROPERTY(CosmeticGridModel* frames READ frames CONSTANT FINAL)
 public:
+    struct Dependencies {
+        std::shared_ptr<ProfileManager> profiles;
+        std::shared_ptr<OwnedCosmeticsService> owned;
+    };
+
     explicit CosmeticsPage(QObject* parent = nullptr);
     ~CosmeticsPage() override;
 
-    // Tests give their own; `open` takes the container's otherwise.
-    void setDependencies(std::shared_ptr<ProfileManager> profiles, std::shared_ptr<OwnedCosmeticsService> owned);
+    // Tests give their own; `open` takes the application's otherwise, once it has both.
+    void setDependencies(Dependencies dependencies);
 
     bool loading() const { return loading_; }
     QString loadError() const { return loadError_; }
@@ -109,3 +115,6 @@ private:
     CosmeticGridModel effects_;
     CosmeticGridModel frames_;
 };
+
+template <>
+CosmeticsPage::Dependencies wiredDependencies<CosmeticsPage>();

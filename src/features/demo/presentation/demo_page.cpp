@@ -1,9 +1,7 @@
 #include "features/demo/presentation/demo_page.h"
 
 #include "core/demo/demo_catalog.h"
-#include "core/di/service_locator.h"
 #include "l10n/s.h"
-#include "platform/deployment_config.h"
 
 #include <QJsonValue>
 #include <QPointer>
@@ -67,9 +65,9 @@ DemoPage::DemoPage(QObject* parent) : QObject(parent) {
 
 DemoPage::~DemoPage() = default;
 
-void DemoPage::attach(std::shared_ptr<DemoCatalog> catalog, QString imageHost) {
-    catalog_ = std::move(catalog);
-    imageHost_ = std::move(imageHost);
+void DemoPage::setDependencies(Dependencies dependencies) {
+    catalog_ = std::move(dependencies.catalog);
+    imageHost_ = std::move(dependencies.imageHost);
 }
 
 QVariantList DemoPage::genres() const {
@@ -117,11 +115,7 @@ DemoCard DemoPage::card(const QJsonObject& r, bool tv) const {
 void DemoPage::open() {
     if (opened_ || closed_) return;
     opened_ = true;
-    if (!catalog_) {
-        auto& locator = serviceLocator();
-        if (locator.isRegistered<DemoCatalog>()) catalog_ = locator.get<DemoCatalog>();
-        imageHost_ = DeploymentConfig::current().tmdbImageHost;
-    }
+    if (!catalog_) setDependencies(wiredDependencies<DemoPage>());
     loading_ = true;
     emit changed();
     if (!catalog_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/models/gadget_list_model.h"
+#include "shared/wiring.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -58,11 +59,17 @@ class DemoPage : public QObject {
 public:
     static constexpr int kTrendingShown = 10;
 
+    struct Dependencies {
+        std::shared_ptr<DemoCatalog> catalog;
+        QString imageHost;
+    };
+
     explicit DemoPage(QObject* parent = nullptr);
     ~DemoPage() override;
 
-    // Tests hand in a catalogue and image host of their own; the screen's page takes the container's.
-    void attach(std::shared_ptr<DemoCatalog> catalog, QString imageHost);
+    // Tests hand in a catalogue and image host of their own; the screen's page takes the application's when
+    // it opens without a catalogue.
+    void setDependencies(Dependencies dependencies);
 
     bool loading() const { return loading_; }
     int tab() const { return tab_; }
@@ -109,3 +116,6 @@ private:
     GadgetListModel* filmCards_ = GadgetListModel::of<DemoCard>(this);
     GadgetListModel* tvShowCards_ = GadgetListModel::of<DemoCard>(this);
 };
+
+template <>
+DemoPage::Dependencies wiredDependencies<DemoPage>();

@@ -1,6 +1,5 @@
 #include "features/friends/presentation/add_friend_page.h"
 
-#include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_text.h"
@@ -50,10 +49,9 @@ AddFriendPage::AddFriendPage(QObject* parent) : QObject(parent) {}
 
 AddFriendPage::~AddFriendPage() = default;
 
-void AddFriendPage::setDependencies(std::shared_ptr<FriendRepository> repository,
-                                    std::shared_ptr<SubProfileService> subProfiles) {
-    repository_ = std::move(repository);
-    subProfiles_ = std::move(subProfiles);
+void AddFriendPage::setDependencies(Dependencies dependencies) {
+    repository_ = std::move(dependencies.repository);
+    subProfiles_ = std::move(dependencies.subProfiles);
 }
 
 QString AddFriendPage::normalizedCode(const QString& typed) { return typed.trimmed().toUpper(); }
@@ -74,10 +72,8 @@ qint64 AddFriendPage::activeSubProfileId() const {
 
 void AddFriendPage::open() {
     if (!repository_) {
-        auto& locator = serviceLocator();
-        if (locator.isRegistered<FriendRepository>())
-            setDependencies(locator.get<FriendRepository>(),
-                            locator.isRegistered<SubProfileService>() ? locator.get<SubProfileService>() : nullptr);
+        auto wired = wiredDependencies<AddFriendPage>();
+        if (wired.repository) setDependencies(std::move(wired));
     }
     if (!repository_) return;
     loading_ = true;

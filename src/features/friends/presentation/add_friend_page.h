@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -23,11 +25,16 @@ class AddFriendPage : public QObject {
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
     Q_PROPERTY(bool submitting READ submitting NOTIFY changed FINAL)
 public:
+    struct Dependencies {
+        std::shared_ptr<FriendRepository> repository;
+        std::shared_ptr<SubProfileService> subProfiles;
+    };
+
     explicit AddFriendPage(QObject* parent = nullptr);
     ~AddFriendPage() override;
 
-    // Tests give their own; the screen's page takes the container's when it opens.
-    void setDependencies(std::shared_ptr<FriendRepository> repository, std::shared_ptr<SubProfileService> subProfiles);
+    // Tests give their own; the screen's page takes the application's when it opens.
+    void setDependencies(Dependencies dependencies);
 
     bool loading() const { return loading_; }
     QString loadError() const { return loadError_; }
@@ -62,3 +69,6 @@ private:
     QString myCode_;
     QString errorText_;
 };
+
+template <>
+AddFriendPage::Dependencies wiredDependencies<AddFriendPage>();

@@ -1,6 +1,5 @@
 #include "features/friends/presentation/friends_screen_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/friends/presentation/friends_bloc.h"
 
@@ -8,20 +7,17 @@ FriendsScreenController::FriendsScreenController(QObject* parent) : QObject(pare
 
 FriendsScreenController::~FriendsScreenController() = default;
 
-void FriendsScreenController::setDependencies(std::shared_ptr<FriendsBloc> bloc,
-                                              std::shared_ptr<SubProfileService> subProfiles) {
+void FriendsScreenController::setDependencies(Dependencies dependencies) {
     if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
-    bloc_ = std::move(bloc);
-    subProfiles_ = std::move(subProfiles);
+    bloc_ = std::move(dependencies.bloc);
+    subProfiles_ = std::move(dependencies.subProfiles);
     if (bloc_) connect(bloc_.get(), &FriendsBloc::stateChanged, this, &FriendsScreenController::onState);
 }
 
 void FriendsScreenController::componentComplete() {
     if (!bloc_) {
-        auto& locator = serviceLocator();
-        if (locator.isRegistered<FriendsBloc>())
-            setDependencies(locator.get<FriendsBloc>(),
-                            locator.isRegistered<SubProfileService>() ? locator.get<SubProfileService>() : nullptr);
+        auto wired = wiredDependencies<FriendsScreenController>();
+        if (wired.bloc) setDependencies(std::move(wired));
     }
     start();
 }

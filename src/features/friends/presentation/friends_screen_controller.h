@@ -2,6 +2,7 @@
 
 #include "features/friends/presentation/friend_list_model.h"
 #include "shared/load_status.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -26,12 +27,17 @@ class FriendsScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(FriendListModel* friends READ friends CONSTANT FINAL)
     Q_PROPERTY(FriendListModel* requests READ requests CONSTANT FINAL)
 public:
+    struct Dependencies {
+        std::shared_ptr<FriendsBloc> bloc;
+        std::shared_ptr<SubProfileService> subProfiles;
+    };
+
     explicit FriendsScreenController(QObject* parent = nullptr);
     ~FriendsScreenController() override;
 
     // Tests give their own; a screen made by QML takes a new controller and the viewer service from the
-    // container when it completes.
-    void setDependencies(std::shared_ptr<FriendsBloc> bloc, std::shared_ptr<SubProfileService> subProfiles);
+    // application when it completes.
+    void setDependencies(Dependencies dependencies);
 
     LoadStatus::Value status() const;
     QString errorMessage() const;
@@ -60,3 +66,6 @@ private:
     FriendListModel friends_;
     FriendListModel requests_;
 };
+
+template <>
+FriendsScreenController::Dependencies wiredDependencies<FriendsScreenController>();

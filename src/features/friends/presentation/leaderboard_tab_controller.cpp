@@ -1,6 +1,5 @@
 #include "features/friends/presentation/leaderboard_tab_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_text.h"
@@ -39,13 +38,12 @@ LeaderboardTabController::LeaderboardTabController(QObject* parent) : QObject(pa
 
 LeaderboardTabController::~LeaderboardTabController() = default;
 
-void LeaderboardTabController::setService(std::shared_ptr<LeaderboardService> service) {
-    service_ = std::move(service);
+void LeaderboardTabController::setDependencies(Dependencies dependencies) {
+    service_ = std::move(dependencies.service);
 }
 
 void LeaderboardTabController::componentComplete() {
-    if (!service_ && serviceLocator().isRegistered<LeaderboardService>())
-        service_ = serviceLocator().get<LeaderboardService>();
+    if (!service_) setDependencies(wiredDependencies<LeaderboardTabController>());
     load();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/friends/presentation/leaderboard_model.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -23,11 +24,15 @@ class LeaderboardTabController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(LeaderboardModel* regionalBoard READ regionalBoard CONSTANT FINAL)
     Q_PROPERTY(LeaderboardModel* worldBoard READ worldBoard CONSTANT FINAL)
 public:
+    struct Dependencies {
+        std::shared_ptr<LeaderboardService> service;
+    };
+
     explicit LeaderboardTabController(QObject* parent = nullptr);
     ~LeaderboardTabController() override;
 
-    // Tests give their own service; a tab made by QML takes the container's when it completes.
-    void setService(std::shared_ptr<LeaderboardService> service);
+    // Tests give their own service; a tab made by QML takes the application's when it completes.
+    void setDependencies(Dependencies dependencies);
 
     bool loading() const { return loading_; }
     QString errorMessage() const { return errorMessage_; }
@@ -51,3 +56,6 @@ private:
     bool running_ = false;
     QString errorMessage_;
 };
+
+template <>
+LeaderboardTabController::Dependencies wiredDependencies<LeaderboardTabController>();

@@ -3,7 +3,6 @@
 #include "core/database/app_database.h"
 #include "core/database/catalogue_queries.h"
 #include "core/database/live_queries.h"
-#include "core/di/service_locator.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/gamification/avatar_catalog.h"
 #include "core/profile/profile_manager.h"
@@ -61,29 +60,17 @@ ProfileCardController::ProfileCardController(QObject* parent) : QObject(parent) 
 
 ProfileCardController::~ProfileCardController() = default;
 
-void ProfileCardController::setDependencies(std::shared_ptr<AchievementTracker> tracker,
-                                            std::shared_ptr<StatsTracker> stats,
-                                            std::shared_ptr<PreferencesStore> preferences,
-                                            std::shared_ptr<AppDatabase> database,
-                                            std::shared_ptr<ProfileManager> profiles) {
-    tracker_ = std::move(tracker);
-    stats_ = std::move(stats);
-    preferences_ = std::move(preferences);
-    database_ = std::move(database);
-    profiles_ = std::move(profiles);
+void ProfileCardController::setDependencies(Dependencies dependencies) {
+    tracker_ = std::move(dependencies.tracker);
+    stats_ = std::move(dependencies.stats);
+    preferences_ = std::move(dependencies.preferences);
+    database_ = std::move(dependencies.database);
+    profiles_ = std::move(dependencies.profiles);
+    wired_ = true;
 }
 
 void ProfileCardController::componentComplete() {
-    auto& locator = serviceLocator();
-    try {
-        if (!tracker_) tracker_ = achievementTrackerOf(locator);
-        if (!stats_ && locator.isRegistered<StatsTracker>()) stats_ = locator.get<StatsTracker>();
-        if (!preferences_ && locator.isRegistered<PreferencesStore>()) preferences_ = locator.get<PreferencesStore>();
-        if (!database_ && locator.isRegistered<AppDatabase>()) database_ = locator.get<AppDatabase>();
-        if (!profiles_ && locator.isRegistered<ProfileManager>()) profiles_ = locator.get<ProfileManager>();
-    } catch (const std::exception& e) {
-        klog::line(QStringLiteral("[PROFILE] Card services unavailable: ") + QString::fromUtf8(e.what()));
-    }
+    if (!wired_) setDependencies(wiredDependencies<ProfileCardController>());
     readProfile();
     loadData();
 }

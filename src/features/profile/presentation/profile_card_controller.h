@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlParserStatus>
@@ -47,13 +49,19 @@ public:
     static constexpr qreal kCaptureRatio = 3;
     static constexpr qreal kCardWidth = 364;
 
+    struct Dependencies {
+        std::shared_ptr<AchievementTracker> tracker;
+        std::shared_ptr<StatsTracker> stats;
+        std::shared_ptr<PreferencesStore> preferences;
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<ProfileManager> profiles;
+    };
+
     explicit ProfileCardController(QObject* parent = nullptr);
     ~ProfileCardController() override;
 
-    // Tests call this before the QML component completes; otherwise the container's services are used.
-    void setDependencies(std::shared_ptr<AchievementTracker> tracker, std::shared_ptr<StatsTracker> stats,
-                         std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<AppDatabase> database,
-                         std::shared_ptr<ProfileManager> profiles);
+    // Tests call this before the QML component completes; otherwise the application's services are used.
+    void setDependencies(Dependencies dependencies);
 
     bool loading() const { return loading_; }
     bool capturing() const { return capturing_; }
@@ -91,6 +99,7 @@ private:
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<ProfileManager> profiles_;
+    bool wired_ = false;
 
     bool loading_ = true;
     bool capturing_ = false;
@@ -110,3 +119,6 @@ private:
     QList<QColor> frameColors_;
     double frameGlowAlpha_ = 0;
 };
+
+template <>
+ProfileCardController::Dependencies wiredDependencies<ProfileCardController>();

@@ -1,14 +1,10 @@
 #include "features/profile/presentation/profile_page.h"
 
-#include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/gamification/avatar_catalog.h"
 #include "core/gamification/cosmetic_colors.h"
 #include "core/profile/profile_manager.h"
-#include "core/stats/stats_tracker.h"
-#include "features/profile/presentation/tracker_profile_figures.h"
-#include "platform/preferences_store.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -67,10 +63,17 @@ ProfilePage::ProfilePage(QObject* parent) : QObject(parent) {}
 
 ProfilePage::~ProfilePage() = default;
 
-void ProfilePage::setDependencies(std::shared_ptr<ProfileManager> profiles,
-                                  std::shared_ptr<ProfileFiguresSource> figures) {
-    profiles_ = std::move(profiles);
-    figuresSource_ = std::move(figures);
+void ProfilePage::setDependencies(Dependencies dependencies) {
+    profiles_ = std::move(dependencies.profiles);
+    figuresSource_ = std::move(dependencies.figures);
+    if (achievements_) disconnect(achievements_.get(), nullptr, this, nullptr);
+    achievements_ = std::move(dependencies.achievements);
+    if (achievements_) {
+        connect(achievements_.get(), &AchievementTracker::changed, this, [this] {
+            if (!closed_ && figuresSource_)
+                launchGuarded(ProfilePageTasks::loadFigures(QPointer(this), figuresSource_));
+        });
+    }
 }
 
 QString ProfilePage::avatarEmoji() const { return AvatarCatalog::getAvatar(profile_.avatarId).emoji; }
@@ -112,23 +115,7 @@ int ProfilePage::graphemeCount(const QString& text) {
 }
 
 void ProfilePage::open() {
-    if (!profiles_) {
-        auto& locator = serviceLocator();
-        std::shared_ptr<ProfileFiguresSource> figures;
-        // A registered source (the tests') stands in for the trackers.
-        if (locator.isRegistered<ProfileFiguresSource>()) figures = locator.get<ProfileFiguresSource>();
-        else if (locator.isRegistered<AchievementTracker>() && locator.isRegistered<StatsTracker>())
-            figures = std::make_shared<TrackerProfileFigures>(
-                locator.get<AchievementTracker>(), locator.get<StatsTracker>(), locator.get<PreferencesStore>());
-        if (locator.isRegistered<ProfileManager>()) setDependencies(locator.get<ProfileManager>(), std::move(figures));
-        // The level and trophies are the tracker's: an unlock while the screen is shown reads them again.
-        if (auto tracker = achievementTrackerOf(locator)) {
-            connect(tracker.get(), &AchievementTracker::changed, this, [this] {
-                if (!closed_ && figuresSource_)
-                    launchGuarded(ProfilePageTasks::loadFigures(QPointer(this), figuresSource_));
-            });
-        }
-    }
+    if (!profiles_) setDependencies(wiredDependencies<ProfilePage>());
     closed_ = false;
     if (profiles_) profile_ = profiles_->getProfile();
     Q_EMIT profileChanged();

@@ -3,6 +3,7 @@
 #include "core/profile/user_profile.h"
 #include "features/profile/presentation/profile_choice_model.h"
 #include "features/profile/presentation/profile_figures.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QStringList>
@@ -13,6 +14,7 @@
 
 #include <memory>
 
+class AchievementTracker;
 class ProfileManager;
 
 // The profile screen's state: the user profile as shown (changed in place by the screen's own edits,
@@ -46,11 +48,18 @@ class ProfilePage : public QObject {
 public:
     static constexpr int kMaxNameLength = 24; // in user-perceived characters
 
+    struct Dependencies {
+        std::shared_ptr<ProfileManager> profiles;
+        std::shared_ptr<ProfileFiguresSource> figures;
+        // The level and trophies are its: an unlock while the screen is shown reads them again. May be null.
+        std::shared_ptr<AchievementTracker> achievements;
+    };
+
     explicit ProfilePage(QObject* parent = nullptr);
     ~ProfilePage() override;
 
-    // Tests give their own; `open` takes the container's otherwise.
-    void setDependencies(std::shared_ptr<ProfileManager> profiles, std::shared_ptr<ProfileFiguresSource> figures);
+    // Tests give their own; `open` takes the application's otherwise.
+    void setDependencies(Dependencies dependencies);
 
     QString displayName() const { return profile_.displayName; }
     QString avatarEmoji() const;
@@ -104,6 +113,7 @@ private:
 
     std::shared_ptr<ProfileManager> profiles_;
     std::shared_ptr<ProfileFiguresSource> figuresSource_;
+    std::shared_ptr<AchievementTracker> achievements_;
     UserProfile profile_;
     ProfileFigures figures_;
     bool figuresLoaded_ = false;
@@ -114,3 +124,6 @@ private:
     ProfileChoiceModel avatars_;
     ProfileChoiceModel frames_;
 };
+
+template <>
+ProfilePage::Dependencies wiredDependencies<ProfilePage>();

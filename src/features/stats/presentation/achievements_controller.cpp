@@ -1,12 +1,10 @@
 #include "achievements_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/errors/failure_text.h"
 #include "core/gamification/achievement_tracker.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
 #include "platform/deployment_config.h"
-#include "platform/external_programs.h"
 #include "platform/share_sheet.h"
 #include "shared/widgets/share_card_generator.h"
 
@@ -37,12 +35,11 @@ AchievementsController::~AchievementsController() {
     if (observing_) BackNavigation::instance().removeObserver(this);
 }
 
-void AchievementsController::setDependencies(std::shared_ptr<AchievementTracker> tracker, std::shared_ptr<Clock> clock,
-                                             std::shared_ptr<ShareSheet> shareSheet) {
+void AchievementsController::setDependencies(Dependencies dependencies) {
     if (tracker_) disconnect(tracker_.get(), nullptr, this, nullptr);
-    tracker_ = std::move(tracker);
-    clock_ = std::move(clock);
-    shareSheet_ = std::move(shareSheet);
+    tracker_ = std::move(dependencies.tracker);
+    clock_ = std::move(dependencies.clock);
+    shareSheet_ = std::move(dependencies.shareSheet);
     followTracker();
 }
 
@@ -55,15 +52,7 @@ void AchievementsController::followTracker() {
 }
 
 void AchievementsController::componentComplete() {
-    auto& locator = serviceLocator();
-    if (!tracker_) {
-        tracker_ = achievementTrackerOf(locator);
-        followTracker();
-    }
-    if (!clock_) clock_ = locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
-    if (!shareSheet_)
-        shareSheet_ =
-            locator.isRegistered<ShareSheet>() ? locator.get<ShareSheet>() : ShareSheet::system(UrlOpener::system());
+    if (!clock_) setDependencies(wiredDependencies<AchievementsController>());
     BackNavigation::instance().addObserver(this);
     observing_ = true;
     load();

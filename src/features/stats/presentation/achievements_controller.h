@@ -2,6 +2,7 @@
 
 #include "achievement_list_model.h"
 #include "shared/layouts/back_navigation.h"
+#include "shared/wiring.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -36,12 +37,17 @@ class AchievementsController : public QObject, public QQmlParserStatus, public B
 public:
     static constexpr int kTabCount = 7;
 
+    struct Dependencies {
+        std::shared_ptr<AchievementTracker> tracker;
+        std::shared_ptr<Clock> clock;
+        std::shared_ptr<ShareSheet> shareSheet;
+    };
+
     explicit AchievementsController(QObject* parent = nullptr);
     ~AchievementsController() override;
 
-    // Tests call this before the QML component completes; otherwise the container's services are used.
-    void setDependencies(std::shared_ptr<AchievementTracker> tracker, std::shared_ptr<Clock> clock,
-                         std::shared_ptr<ShareSheet> shareSheet);
+    // Tests call this before the QML component completes; otherwise the application's services are used.
+    void setDependencies(Dependencies dependencies);
 
     bool loading() const { return loading_; }
     bool failed() const { return !errorText_.isEmpty(); }
@@ -95,3 +101,6 @@ private:
     QString title_ = QStringLiteral("Novice");
     double levelProgress_ = 0;
 };
+
+template <>
+AchievementsController::Dependencies wiredDependencies<AchievementsController>();

@@ -1,14 +1,11 @@
 #include "stats_screen_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/errors/failure_text.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/gamification/rpg_class_calculator.h"
 #include "core/gamification/rpg_class_registry.h"
 #include "core/gamification/weekly_summary_service.h"
-#include "features/live/domain/live_repository.h"
 #include "platform/deployment_config.h"
-#include "platform/external_programs.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"
 #include "platform/share_sheet.h"
@@ -83,17 +80,11 @@ QVariantList achievementsOf(const QList<AchievementProgress>& list) {
 StatsScreenController::StatsScreenController(QObject* parent) : QObject(parent) {}
 StatsScreenController::~StatsScreenController() = default;
 
-void StatsScreenController::setDependencies(std::shared_ptr<PreferencesStore> preferences,
-                                            std::shared_ptr<StatsTracker> stats,
-                                            std::shared_ptr<AchievementTracker> achievements,
-                                            std::shared_ptr<WeeklySummaryService> weeklySummary,
-                                            std::shared_ptr<RpgClassCalculator> classCalculator,
-                                            StatsTracker::NameResolver channelNames,
-                                            std::shared_ptr<ShareSheet> shareSheet) {
-    preferences_ = std::move(preferences);
-    stats_ = std::move(stats);
+void StatsScreenController::setDependencies(Dependencies dependencies) {
+    preferences_ = std::move(dependencies.preferences);
+    stats_ = std::move(dependencies.stats);
     if (achievements_) disconnect(achievements_.get(), nullptr, this, nullptr);
-    achievements_ = std::move(achievements);
+    achievements_ = std::move(dependencies.achievements);
     // An unlock moves the level, the score and the lists: the tabs already shown read them again, so this
     // screen never shows other figures than the sidebar and the profile.
     if (achievements_) {
@@ -102,28 +93,14 @@ void StatsScreenController::setDependencies(std::shared_ptr<PreferencesStore> pr
                 if (loaded_[size_t(tab)]) refresh(tab);
         });
     }
-    weeklySummary_ = std::move(weeklySummary);
-    classCalculator_ = std::move(classCalculator);
-    channelNames_ = std::move(channelNames);
-    shareSheet_ = std::move(shareSheet);
+    weeklySummary_ = std::move(dependencies.weeklySummary);
+    classCalculator_ = std::move(dependencies.classCalculator);
+    channelNames_ = std::move(dependencies.channelNames);
+    shareSheet_ = std::move(dependencies.shareSheet);
 }
 
 void StatsScreenController::componentComplete() {
-    auto& locator = serviceLocator();
-    if (!stats_) {
-        auto live = locator.isRegistered<LiveRepository>() ? locator.get<LiveRepository>() : nullptr;
-        auto stats = locator.isRegistered<StatsTracker>() ? locator.get<StatsTracker>() : nullptr;
-        StatsTracker::NameResolver names;
-        if (live) names = [live](QString id) { return live->getChannelName(std::move(id)); };
-        setDependencies(locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr, stats,
-                        achievementTrackerOf(locator),
-                        locator.isRegistered<WeeklySummaryService>() ? locator.get<WeeklySummaryService>()
-                        : stats ? std::make_shared<WeeklySummaryService>(stats, names)
-                                : nullptr,
-                        locator.isRegistered<RpgClassCalculator>() ? locator.get<RpgClassCalculator>() : nullptr, names,
-                        locator.isRegistered<ShareSheet>() ? locator.get<ShareSheet>()
-                                                           : ShareSheet::system(UrlOpener::system()));
-    }
+    if (!stats_) setDependencies(wiredDependencies<StatsScreenController>());
     showTab(0);
 }
 

@@ -5,6 +5,7 @@
 #include "core/gamification/weekly_summary.h"
 #include "core/stats/stats_tracker.h"
 #include "shared/widgets/share_card_generator.h"
+#include "shared/wiring.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -116,16 +117,22 @@ public:
         QList<QPair<QString, qint64>> genreMinutes, categoryMinutes;
     };
 
+    struct Dependencies {
+        std::shared_ptr<PreferencesStore> preferences;
+        std::shared_ptr<StatsTracker> stats;
+        std::shared_ptr<AchievementTracker> achievements;
+        std::shared_ptr<WeeklySummaryService> weeklySummary;
+        // May be null: no class is shown then.
+        std::shared_ptr<RpgClassCalculator> classCalculator;
+        StatsTracker::NameResolver channelNames;
+        std::shared_ptr<ShareSheet> shareSheet;
+    };
+
     explicit StatsScreenController(QObject* parent = nullptr);
     ~StatsScreenController() override;
 
-    // Tests call this before the QML component completes; otherwise the container's services are used.
-    // `classCalculator` may be null (no class is shown then).
-    void setDependencies(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<StatsTracker> stats,
-                         std::shared_ptr<AchievementTracker> achievements,
-                         std::shared_ptr<WeeklySummaryService> weeklySummary,
-                         std::shared_ptr<RpgClassCalculator> classCalculator, StatsTracker::NameResolver channelNames,
-                         std::shared_ptr<ShareSheet> shareSheet);
+    // Tests call this before the QML component completes; otherwise the application's services are used.
+    void setDependencies(Dependencies dependencies);
 
     const Figures& data() const { return figures_; }
     StatsFigures figures() const;
@@ -171,3 +178,6 @@ private:
     std::array<int, kTabCount> generation_{};
     std::array<QString, kTabCount> errors_;
 };
+
+template <>
+StatsScreenController::Dependencies wiredDependencies<StatsScreenController>();

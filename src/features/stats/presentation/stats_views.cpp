@@ -1,6 +1,5 @@
 #include "stats_views.h"
 
-#include "core/di/service_locator.h"
 #include "core/stats/stats_tracker.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
@@ -35,10 +34,7 @@ QVariantList slicesOf(const QList<StatsFormat::Slice>& slices) {
     return out;
 }
 
-std::shared_ptr<Clock> clockOf() {
-    auto& locator = serviceLocator();
-    return locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
-}
+std::shared_ptr<Clock> clockOf() { return wiredDependencies<StatsFormatter>().clock; }
 
 } // namespace
 
@@ -106,18 +102,13 @@ QString StatsFormatter::nextRankTitle(int level) { return StatsFormat::nextRankT
 int StatsFormatter::todayIndex() { return clockOf()->now().date().dayOfWeek() - 1; }
 int StatsFormatter::currentHour() { return clockOf()->now().time().hour(); }
 
-void ViewingCalendarModel::setDependencies(std::shared_ptr<PreferencesStore> preferences,
-                                           std::shared_ptr<Clock> clock) {
-    preferences_ = std::move(preferences);
-    clock_ = std::move(clock);
+void ViewingCalendarModel::setDependencies(Dependencies dependencies) {
+    preferences_ = std::move(dependencies.preferences);
+    clock_ = std::move(dependencies.clock);
 }
 
 void ViewingCalendarModel::componentComplete() {
-    if (!clock_) {
-        auto& locator = serviceLocator();
-        setDependencies(locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr,
-                        clockOf());
-    }
+    if (!clock_) setDependencies(wiredDependencies<ViewingCalendarModel>());
     load();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/models/gadget_list_model.h"
+#include "shared/wiring.h"
 #include "stats_format.h"
 
 #include <QDate>
@@ -44,6 +45,11 @@ class StatsFormatter : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 public:
+    // The clock is the application's, read at each call.
+    struct Dependencies {
+        std::shared_ptr<Clock> clock;
+    };
+
     using QObject::QObject;
     Q_INVOKABLE static QString duration(double minutes);
     Q_INVOKABLE static QString totalHours(double minutes);
@@ -87,7 +93,12 @@ class ViewingCalendarModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QList<CalendarMonthLabel> monthLabels READ monthLabels NOTIFY changed FINAL)
 public:
     using QObject::QObject;
-    void setDependencies(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<Clock> clock);
+    struct Dependencies {
+        std::shared_ptr<PreferencesStore> preferences;
+        std::shared_ptr<Clock> clock;
+    };
+
+    void setDependencies(Dependencies dependencies);
     void load();
 
     bool loading() const { return loading_; }
@@ -114,3 +125,8 @@ private:
     bool loading_ = true;
     GadgetListModel* cells_ = GadgetListModel::of<CalendarCell>(this);
 };
+
+template <>
+StatsFormatter::Dependencies wiredDependencies<StatsFormatter>();
+template <>
+ViewingCalendarModel::Dependencies wiredDependencies<ViewingCalendarModel>();

@@ -1,6 +1,5 @@
 #include "features/sub_profiles/presentation/genre_picker_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/sub_profile/genre_matcher.h"
 
@@ -63,6 +62,6 @@ GenrePickerController::~GenrePickerController() = default;
 
 void GenrePickerController::confirm() {
     if (chosen_.isEmpty()) return;
-    if (!achievements_) achievements_ = achievementTrackerOf(serviceLocator());
+    if (!achievements_) setDependencies(wiredDependencies<GenrePickerController>());
     reportAchievementEvent(achievements_, QStringLiteral("set_genres"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -30,8 +32,12 @@ public:
     using QObject::QObject;
     ~GenrePickerController() override;
 
-    // Tests inject it; a picker made by QML takes the container's when the choice is confirmed.
-    void setAchievements(std::shared_ptr<AchievementTracker> achievements) { achievements_ = std::move(achievements); }
+    struct Dependencies {
+        std::shared_ptr<AchievementTracker> achievements;
+    };
+
+    // Tests inject it; a picker made by QML takes the application's when the choice is confirmed.
+    void setDependencies(Dependencies dependencies) { achievements_ = std::move(dependencies.achievements); }
 
     void setInitialGenres(const QStringList& ids);
     QStringList chosen() const { return chosen_; }
@@ -50,3 +56,6 @@ private:
     QStringList chosen_;
     std::shared_ptr<AchievementTracker> achievements_;
 };
+
+template <>
+GenrePickerController::Dependencies wiredDependencies<GenrePickerController>();

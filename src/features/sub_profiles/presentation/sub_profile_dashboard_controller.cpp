@@ -2,7 +2,6 @@
 
 #include "core/database/app_database.h"
 #include "core/database/viewer_queries.h"
-#include "core/di/service_locator.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/sub_profile/sub_profile_service.h"
 
@@ -37,17 +36,15 @@ SubProfileDashboardController::SubProfileDashboardController(QObject* parent)
 
 SubProfileDashboardController::~SubProfileDashboardController() { *alive_ = false; }
 
-void SubProfileDashboardController::setSources(std::shared_ptr<AppDatabase> database,
-                                               std::shared_ptr<SubProfileService> service) {
-    database_ = std::move(database);
-    service_ = std::move(service);
+void SubProfileDashboardController::setDependencies(Dependencies dependencies) {
+    database_ = std::move(dependencies.database);
+    service_ = std::move(dependencies.service);
+    achievements_ = std::move(dependencies.achievements);
+    wired_ = true;
 }
 
 void SubProfileDashboardController::componentComplete() {
-    auto& locator = serviceLocator();
-    if (!database_ && locator.isRegistered<AppDatabase>()) database_ = locator.get<AppDatabase>();
-    if (!service_ && locator.isRegistered<SubProfileService>()) service_ = locator.get<SubProfileService>();
-    if (!achievements_) achievements_ = achievementTrackerOf(locator);
+    if (!wired_) setDependencies(wiredDependencies<SubProfileDashboardController>());
     // Opening the family dashboard is an achievement.
     reportAchievementEvent(achievements_, QStringLiteral("dashboard_check"));
     load();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/models/gadget_list_model.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -92,12 +93,17 @@ public:
     // 45s, 59min, 1h02.
     static QString formatDuration(qint64 seconds);
 
+    struct Dependencies {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<SubProfileService> service;
+        std::shared_ptr<AchievementTracker> achievements;
+    };
+
     explicit SubProfileDashboardController(QObject* parent = nullptr);
     ~SubProfileDashboardController() override;
 
-    // Tests inject these; a dashboard made by QML takes them from the container.
-    void setSources(std::shared_ptr<AppDatabase> database, std::shared_ptr<SubProfileService> service);
-    void setAchievements(std::shared_ptr<AchievementTracker> achievements) { achievements_ = std::move(achievements); }
+    // Tests inject these; a dashboard made by QML takes the application's when it completes.
+    void setDependencies(Dependencies dependencies);
 
     bool loading() const { return loading_; }
     QString familyTime() const;
@@ -128,6 +134,7 @@ private:
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<SubProfileService> service_;
     std::shared_ptr<AchievementTracker> achievements_;
+    bool wired_ = false;
     std::unique_ptr<Data> data_;
     qint64 filter_ = kNoFilter;
     bool loading_ = true;
@@ -137,3 +144,6 @@ private:
     GadgetListModel* chips_ = GadgetListModel::of<SubProfileChip>(this);
     GadgetListModel* history_ = GadgetListModel::of<SubProfileHistoryRow>(this);
 };
+
+template <>
+SubProfileDashboardController::Dependencies wiredDependencies<SubProfileDashboardController>();

@@ -1,13 +1,10 @@
 #include "features/sub_profiles/presentation/sub_profile_editor_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/errors/failure_text.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/gamification/avatar_catalog.h"
-#include "core/sub_profile/sub_profile_service.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
 #include "features/sub_profiles/presentation/avatar_view.h"
-#include "features/sub_profiles/presentation/sub_profile_bloc.h"
 
 const QString SubProfileEditorController::kDefaultAvatar = QStringLiteral("gaming_controller");
 
@@ -26,18 +23,15 @@ SubProfileEditorController::SubProfileEditorController(QObject* parent) : QObjec
 
 SubProfileEditorController::~SubProfileEditorController() { *alive_ = false; }
 
+void SubProfileEditorController::setDependencies(Dependencies dependencies) {
+    repository_ = std::move(dependencies.repository);
+    guard_ = std::move(dependencies.saveGuard);
+    achievements_ = std::move(dependencies.achievements);
+    wired_ = true;
+}
+
 void SubProfileEditorController::componentComplete() {
-    auto& locator = serviceLocator();
-    if (!repository_ && locator.isRegistered<SubProfileRepository>()) repository_ = locator.get<SubProfileRepository>();
-    if (!achievements_) achievements_ = achievementTrackerOf(locator);
-    if (!guard_) {
-        // The sub-profile controller owns the child-lock rule; a controller of our own serves for the check.
-        std::shared_ptr<SubProfileBloc> bloc;
-        if (locator.isRegistered<SubProfileBloc>()) bloc = locator.get<SubProfileBloc>();
-        else if (repository_ && locator.isRegistered<SubProfileService>())
-            bloc = std::make_shared<SubProfileBloc>(repository_, locator.get<SubProfileService>());
-        if (bloc) guard_ = [bloc](SubProfile edited) { return bloc->maySave(std::move(edited)); };
-    }
+    if (!wired_) setDependencies(wiredDependencies<SubProfileEditorController>());
 }
 
 void SubProfileEditorController::setProfileId(qint64 id) {

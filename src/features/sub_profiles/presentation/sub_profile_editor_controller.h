@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sub_profile/sub_profile.h"
+#include "shared/wiring.h"
 
 #include <QColor>
 #include <QObject>
@@ -51,10 +52,14 @@ public:
     explicit SubProfileEditorController(QObject* parent = nullptr);
     ~SubProfileEditorController() override;
 
-    // Tests inject these; an editor made by QML takes them from the container.
-    void setRepository(std::shared_ptr<SubProfileRepository> repository) { repository_ = std::move(repository); }
-    void setSaveGuard(SaveGuard guard) { guard_ = std::move(guard); }
-    void setAchievements(std::shared_ptr<AchievementTracker> achievements) { achievements_ = std::move(achievements); }
+    struct Dependencies {
+        std::shared_ptr<SubProfileRepository> repository;
+        SaveGuard saveGuard;
+        std::shared_ptr<AchievementTracker> achievements;
+    };
+
+    // Tests inject these; an editor made by QML takes the application's when it completes.
+    void setDependencies(Dependencies dependencies);
 
     qint64 profileId() const { return profileId_; }
     void setProfileId(qint64 id);
@@ -98,6 +103,7 @@ private:
     std::shared_ptr<SubProfileRepository> repository_;
     SaveGuard guard_;
     std::shared_ptr<AchievementTracker> achievements_;
+    bool wired_ = false;
     qint64 profileId_ = 0;
     std::optional<SubProfile> original_;
     QString name_;
@@ -108,3 +114,6 @@ private:
     bool saving_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+template <>
+SubProfileEditorController::Dependencies wiredDependencies<SubProfileEditorController>();

@@ -1,8 +1,5 @@
 #include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
 
-#include "core/di/service_locator.h"
-#include "core/sub_profile/sub_profile_service.h"
-#include "features/sub_profiles/domain/sub_profile_repository.h"
 #include "features/sub_profiles/presentation/avatar_view.h"
 #include "features/sub_profiles/presentation/sub_profile_bloc.h"
 
@@ -37,9 +34,9 @@ SubProfilePickerController::SubProfilePickerController(QObject* parent) : QObjec
 
 SubProfilePickerController::~SubProfilePickerController() = default;
 
-void SubProfilePickerController::setBloc(std::shared_ptr<SubProfileBloc> bloc) {
+void SubProfilePickerController::setDependencies(Dependencies dependencies) {
     if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
-    bloc_ = std::move(bloc);
+    bloc_ = std::move(dependencies.bloc);
     if (!bloc_) return;
     connect(bloc_.get(), &SubProfileBloc::stateChanged, this, &SubProfilePickerController::onState);
     // A PIN refused leaves the viewer on this page: the tile may be chosen again.
@@ -69,13 +66,7 @@ void SubProfilePickerController::start() {
         QTimer::singleShot(0, this, [this] { emit navigate(QStringLiteral("/login")); });
         return;
     }
-    if (!bloc_) {
-        auto& locator = serviceLocator();
-        if (locator.isRegistered<SubProfileBloc>()) setBloc(locator.get<SubProfileBloc>());
-        else if (locator.isRegistered<SubProfileRepository>() && locator.isRegistered<SubProfileService>())
-            setBloc(std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(),
-                                                     locator.get<SubProfileService>()));
-    }
+    if (!bloc_) setDependencies(wiredDependencies<SubProfilePickerController>());
     reload();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/sub_profile/sub_profile.h"
 #include "shared/models/gadget_list_model.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -57,8 +58,12 @@ public:
     explicit SubProfilePickerController(QObject* parent = nullptr);
     ~SubProfilePickerController() override;
 
-    // Tests give the controller; a page made by QML takes a new one from the container when it starts.
-    void setBloc(std::shared_ptr<SubProfileBloc> bloc);
+    struct Dependencies {
+        std::shared_ptr<SubProfileBloc> bloc;
+    };
+
+    // Tests give the controller; a page made by QML takes a new one from the application when it starts.
+    void setDependencies(Dependencies dependencies);
     SubProfileBloc* bloc() const { return bloc_.get(); }
 
     qint64 profileId() const { return profileId_; }
@@ -96,3 +101,6 @@ private:
     GadgetListModel* tiles_ = GadgetListModel::of<SubProfileTile>(this);
     QSet<qint64> tapped_;
 };
+
+template <>
+SubProfilePickerController::Dependencies wiredDependencies<SubProfilePickerController>();
