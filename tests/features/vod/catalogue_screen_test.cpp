@@ -127,8 +127,7 @@ protected:
             screen = std::make_unique<VodScreenController>();
             given = screen.get();
         }
-        given->setPreferences(prefs);
-        given->setBloc(makeBloc());
+        given->setDependencies({makeBloc(), prefs});
         given->bloc()->add(VodStarted{});
         drainEvents();
         return *given;
@@ -229,8 +228,7 @@ TEST_F(CatalogueScreenTest, LoadingShowsTwelveBlocksAndAnEmptyCategoryKeepsItsCh
     repo->items = {movie("1", "<b>Zorro</b> & <i>co</i>", 7.25)};
     VodScreenController* s = shownScreen();
     ASSERT_TRUE(s);
-    s->setPreferences(prefs);
-    s->setBloc(makeBloc());
+    s->setDependencies({makeBloc(), prefs});
     s->bloc()->add(VodStarted{});
     drainEvents();
     scene->window->grabWindow();
@@ -262,8 +260,7 @@ TEST_F(CatalogueScreenTest, AFirstLoadShowsItsProgressThenTheRowsAndNeverTheEmpt
     repo->refreshDelay = 1s;
     VodScreenController* s = shownScreen();
     ASSERT_TRUE(s);
-    s->setPreferences(prefs);
-    s->setBloc(makeBloc());
+    s->setDependencies({makeBloc(), prefs});
     // The empty text, whenever the screen shows it.
     int emptyShown = 0;
     QObject::connect(s, &CatalogueScreenController::stateChanged, [&] {
