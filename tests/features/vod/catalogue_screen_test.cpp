@@ -1,4 +1,5 @@
 #include "support/qml_harness.h"
+#include "core/di/service_locator.h"
 #include "core/parental/parental_control.h"
 #include "core/tmdb/spoiler_guard.h"
 #include "features/catalogue/presentation/catalogue_sort.h"
@@ -293,6 +294,23 @@ TEST_F(CatalogueScreenTest, AFirstLoadShowsItsProgressThenTheRowsAndNeverTheEmpt
     EXPECT_TRUE(scene->find("posterGrid")->isVisible());
     EXPECT_FALSE(scene->find("catalogueFirstLoad")->isVisible());
     EXPECT_EQ(emptyShown, 0);
+}
+
+TEST_F(CatalogueScreenTest, AScreenGivenNothingStartsANewControllerWithTheStoredGridSize) {
+    repo->items = movies(3);
+    prefs->setString(GridSizePreferences::kKey, "large");
+    struct Forget {
+        ~Forget() { serviceLocator().reset(); }
+    } forget;
+    serviceLocator().reset();
+    serviceLocator().registerSingleton<PreferencesStore>(prefs);
+    serviceLocator().registerFactory<VodBloc>([this] { return makeBloc(); });
+    VodScreenController* s = shownScreen();
+    ASSERT_TRUE(s);
+    drainEvents();
+    EXPECT_EQ(s->gridSize(), "large");
+    EXPECT_EQ(s->status(), LoadStatus::Success);
+    EXPECT_EQ(s->posters()->posterCount(), 3);
 }
 
 TEST_F(CatalogueScreenTest, TheTwinsDifferInTheirTexts) {
