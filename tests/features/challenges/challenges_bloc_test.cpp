@@ -131,7 +131,7 @@ TEST_F(ChallengesBlocTest, TwoClaimsSentTogetherAddTheRewardOnceEvenWhileStartin
 
 TEST_F(ChallengesBlocTest, RefusedClaimsChangeNothingAndGiveTheButtonBack) {
     screen = std::make_unique<ChallengesScreenController>();
-    screen->setDependencies(bloc);
+    screen->setDependencies({bloc});
     screen->start();
     ASSERT_TRUE(spinUntil([&] { return screen->status() == LoadStatus::Success; }));
     settle();

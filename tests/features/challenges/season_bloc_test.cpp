@@ -20,7 +20,7 @@ protected:
                          [this](const SeasonState& s) { states.append(s); });
         QObject::connect(bloc.get(), &SeasonBloc::claimEnded, bloc.get(), [this] { ++claimsEnded; });
         screen = std::make_unique<SeasonScreenController>();
-        screen->setDependencies(bloc);
+        screen->setDependencies({bloc});
     }
     void TearDown() override {
         screen.reset();

@@ -262,7 +262,7 @@ TEST_F(HistoryScreens, LockedCategoriesLeaveTheOpenTabAndTheLogWhenLocked) {
     ASSERT_TRUE(loadedWith("channels", {"Chaîne c1", "Chaîne c2"}));
 
     ActivityLogController log;
-    log.setDependencies(db, nullptr, prefs, clock);
+    log.setDependencies({db, nullptr, prefs, clock});
     log.load();
     ASSERT_TRUE(spinUntil([&] { return log.status() == LoadStatus::Success; }));
     EXPECT_EQ(log.entryCount(), 6);
@@ -360,7 +360,7 @@ TEST_F(HistoryScreens, WhatIsWatchedInDemoModeIsInTheHistoryAndTheLog) {
     EXPECT_TRUE(loadedWith("series", {series.name}));
 
     ActivityLogController log;
-    log.setDependencies(db, nullptr, prefs, clock);
+    log.setDependencies({db, nullptr, prefs, clock});
     log.load();
     ASSERT_TRUE(spinUntil([&] { return log.status() == LoadStatus::Success; }));
     EXPECT_EQ(log.entryCount(), 2 + movies.size() + 1);

@@ -1,4 +1,5 @@
 #include "support/qml_harness.h"
+#include "core/di/service_locator.h"
 #include "core/parental/parental_control.h"
 #include "core/tmdb/spoiler_guard.h"
 #include "features/catalogue/presentation/catalogue_sort.h"
@@ -127,8 +128,7 @@ protected:
             screen = std::make_unique<VodScreenController>();
             given = screen.get();
         }
-        given->setPreferences(prefs);
-        given->setBloc(makeBloc());
+        given->setDependencies({makeBloc(), prefs});
         given->bloc()->add(VodStarted{});
         drainEvents();
         return *given;
@@ -229,8 +229,7 @@ TEST_F(CatalogueScreenTest, LoadingShowsTwelveBlocksAndAnEmptyCategoryKeepsItsCh
     repo->items = {movie("1", "<b>Zorro</b> & <i>co</i>", 7.25)};
     VodScreenController* s = shownScreen();
     ASSERT_TRUE(s);
-    s->setPreferences(prefs);
-    s->setBloc(makeBloc());
+    s->setDependencies({makeBloc(), prefs});
     s->bloc()->add(VodStarted{});
     drainEvents();
     scene->window->grabWindow();
@@ -262,8 +261,7 @@ TEST_F(CatalogueScreenTest, AFirstLoadShowsItsProgressThenTheRowsAndNeverTheEmpt
     repo->refreshDelay = 1s;
     VodScreenController* s = shownScreen();
     ASSERT_TRUE(s);
-    s->setPreferences(prefs);
-    s->setBloc(makeBloc());
+    s->setDependencies({makeBloc(), prefs});
     // The empty text, whenever the screen shows it.
     int emptyShown = 0;
     QObject::connect(s, &CatalogueScreenController::stateChanged, [&] {
@@ -296,6 +294,23 @@ TEST_F(CatalogueScreenTest, AFirstLoadShowsItsProgressThenTheRowsAndNeverTheEmpt
     EXPECT_TRUE(scene->find("posterGrid")->isVisible());
     EXPECT_FALSE(scene->find("catalogueFirstLoad")->isVisible());
     EXPECT_EQ(emptyShown, 0);
+}
+
+TEST_F(CatalogueScreenTest, AScreenGivenNothingStartsANewControllerWithTheStoredGridSize) {
+    repo->items = movies(3);
+    prefs->setString(GridSizePreferences::kKey, "large");
+    struct Forget {
+        ~Forget() { serviceLocator().reset(); }
+    } forget;
+    serviceLocator().reset();
+    serviceLocator().registerSingleton<PreferencesStore>(prefs);
+    serviceLocator().registerFactory<VodBloc>([this] { return makeBloc(); });
+    VodScreenController* s = shownScreen();
+    ASSERT_TRUE(s);
+    drainEvents();
+    EXPECT_EQ(s->gridSize(), "large");
+    EXPECT_EQ(s->status(), LoadStatus::Success);
+    EXPECT_EQ(s->posters()->posterCount(), 3);
 }
 
 TEST_F(CatalogueScreenTest, TheTwinsDifferInTheirTexts) {

@@ -48,7 +48,7 @@ protected:
     }
     std::unique_ptr<TrailerLookup> lookup(bool playsYoutube) {
         auto l = std::make_unique<TrailerLookup>();
-        TrailerLookup::Services s;
+        TrailerLookup::Dependencies s;
         s.finder = std::make_shared<TrailerFinder>(std::make_shared<TmdbDatasource>(tmdb.client(), tmdb.config()));
         s.opener = opener;
         s.youtubeHost = "www.youtube.test";

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/catalogue/category.h"
-#include "core/di/service_locator.h"
 #include "features/catalogue/presentation/catalogue_list_signals.h"
 #include "features/catalogue/presentation/catalogue_screen_controller.h"
 #include "features/catalogue/presentation/catalogue_sort.h"
 #include "l10n/s.h"
 
+#include <memory>
 #include <optional>
 
 // Binds a catalogue screen to its kind of list controller (`Bloc`) and sort (`Mode`).
@@ -22,10 +22,19 @@ public:
         if (bloc_) bloc_->close();
     }
 
-    // Tests give theirs; a screen made by QML takes a new one from the container. Not started here.
-    void setBloc(std::shared_ptr<Bloc> bloc) {
+    struct Dependencies {
+        // Made per visit and closed with the screen.
+        std::shared_ptr<Bloc> bloc;
+        // Where the grid size is kept.
+        std::shared_ptr<PreferencesStore> preferences;
+    };
+
+    // Tests give theirs and start the controller themselves; a screen made by QML asks for a new one when it
+    // completes, and starts it.
+    void setDependencies(Dependencies dependencies) {
+        usePreferences(std::move(dependencies.preferences));
         if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
-        bloc_ = std::move(bloc);
+        bloc_ = std::move(dependencies.bloc);
         applied_.reset();
         if (!bloc_) return;
         connect(bloc_.get(), &CatalogueListSignals::stateChanged, this, [this] { onState(); });
@@ -81,12 +90,10 @@ protected:
     bool readyForMore() const override {
         return bloc_ && bloc_->state().isSuccess() && bloc_->hasMore() && !bloc_->isLoadingMore();
     }
-    void takeFromContainer() override {
-        if (bloc_) return;
-        auto& locator = serviceLocator();
-        if (!locator.isRegistered<Bloc>()) return;
-        setBloc(locator.get<Bloc>());
-        bloc_->add(typename Traits::Started{});
+    // What a screen's wire() does with the dependencies it was given.
+    void startWith(Dependencies dependencies) {
+        setDependencies(std::move(dependencies));
+        if (bloc_) bloc_->add(typename Traits::Started{});
     }
     void resort() override {
         if (!bloc_ || !bloc_->state().isSuccess()) {

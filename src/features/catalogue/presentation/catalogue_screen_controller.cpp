@@ -1,7 +1,6 @@
 #include "features/catalogue/presentation/catalogue_screen_controller.h"
 
 #include "core/catalogue/refresh_progress.h"
-#include "core/di/service_locator.h"
 #include "core/theme/responsive.h"
 #include "l10n/s.h"
 #include "platform/log.h"
@@ -25,22 +24,15 @@ CatalogueScreenController::CatalogueScreenController(QObject* parent) : QObject(
 
 CatalogueScreenController::~CatalogueScreenController() = default;
 
-void CatalogueScreenController::setPreferences(std::shared_ptr<PreferencesStore> preferences) {
+void CatalogueScreenController::usePreferences(std::shared_ptr<PreferencesStore> preferences) {
     preferences_ = std::move(preferences);
     gridSize_ = preferences_ ? GridSizePreferences::load(*preferences_) : GridSizePreference::compact;
-    gridLoaded_ = true;
+    given_ = true;
     Q_EMIT layoutChanged();
 }
 
-std::shared_ptr<PreferencesStore> CatalogueScreenController::preferences() const {
-    if (preferences_) return preferences_;
-    auto& locator = serviceLocator();
-    return locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr;
-}
-
 void CatalogueScreenController::componentComplete() {
-    if (!gridLoaded_) setPreferences(preferences());
-    takeFromContainer();
+    if (!given_) wire();
 }
 
 void CatalogueScreenController::applyFields(QList<Category> categories, QVariant selected, bool refreshing) {
@@ -140,7 +132,7 @@ void CatalogueScreenController::closeSearch() {
 void CatalogueScreenController::cycleGridSize() {
     gridSize_ = GridSizePreference((int(gridSize_) + 1) % 5);
     Q_EMIT layoutChanged();
-    if (auto store = preferences()) storeGridSize(store, gridSize_);
+    if (preferences_) storeGridSize(preferences_, gridSize_);
 }
 
 void CatalogueScreenController::viewport(double viewHeight, double contentHeight, double contentY) {

@@ -62,9 +62,6 @@ public:
     explicit CatalogueScreenController(QObject* parent = nullptr);
     ~CatalogueScreenController() override;
 
-    // Tests give their own store; a screen made by QML uses the container's.
-    void setPreferences(std::shared_ptr<PreferencesStore> preferences);
-
     virtual LoadStatus::Value status() const = 0;
     virtual QString errorMessage() const = 0;
     virtual QString refreshError() const = 0;
@@ -127,8 +124,9 @@ protected:
     virtual void sendLoadMore() = 0;
     virtual void sendFavorite(const QString& id) = 0;
     virtual bool readyForMore() const = 0;
-    // Takes a new controller from the container and starts it (nothing when it cannot make one).
-    virtual void takeFromContainer() = 0;
+    // A screen made by QML that was given nothing: asks for its dependencies and starts the controller they
+    // bring (nothing to start without one).
+    virtual void wire() = 0;
     // Sorts the shown items again under the current mode.
     virtual void resort() = 0;
     // "n movies stored" (or series) in the user's language.
@@ -144,7 +142,8 @@ protected:
     };
     void applyFirstLoad(FirstLoad load) { firstLoad_ = load; }
     void showPosters(const QList<PosterEntry>& entries, bool placeholder);
-    std::shared_ptr<PreferencesStore> preferences() const;
+    // The store of the grid size, read from it at once; the screen counts as given its dependencies.
+    void usePreferences(std::shared_ptr<PreferencesStore> preferences);
 
 private:
     void maybeLoadMore();
@@ -158,7 +157,7 @@ private:
     QString searchText_;
     int sortMode_ = 0;
     GridSizePreference gridSize_ = GridSizePreference::compact;
-    bool gridLoaded_ = false;
+    bool given_ = false;
     std::shared_ptr<PreferencesStore> preferences_;
     double width_ = 1280;
     double viewHeight_ = 0;

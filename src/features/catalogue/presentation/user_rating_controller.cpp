@@ -1,7 +1,5 @@
 #include "features/catalogue/presentation/user_rating_controller.h"
 
-#include "core/di/service_locator.h"
-#include "core/gamification/achievement_tracker.h"
 #include "platform/preferences_store.h"
 
 namespace {
@@ -21,24 +19,14 @@ std::optional<int> UserRatingController::stored(const PreferencesStore& preferen
     return value && isRating(*value) ? value : std::nullopt;
 }
 
-void UserRatingController::setDependencies(Services services) {
-    services_ = std::move(services);
+void UserRatingController::setDependencies(Dependencies dependencies) {
+    services_ = std::move(dependencies);
     complete_ = true;
     read();
 }
 
 void UserRatingController::componentComplete() {
-    if (complete_) return;
-    auto& locator = serviceLocator();
-    if (!services_.preferences && locator.isRegistered<PreferencesStore>())
-        services_.preferences = locator.get<PreferencesStore>();
-    if (!services_.reportAchievement) {
-        services_.reportAchievement = [&locator](const QString& id) {
-            reportAchievementEvent(achievementTrackerOf(locator), id);
-        };
-    }
-    complete_ = true;
-    read();
+    if (!complete_) setDependencies(wiredDependencies<UserRatingController>());
 }
 
 void UserRatingController::setContentId(const QString& id) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
@@ -26,7 +28,7 @@ class UserRatingController : public QObject, public QQmlParserStatus {
 public:
     static constexpr auto kFirstRatingEvent = "rate_10";
 
-    struct Services {
+    struct Dependencies {
         std::shared_ptr<PreferencesStore> preferences;
         // Counts an achievement event; may be empty.
         std::function<void(const QString&)> reportAchievement;
@@ -34,8 +36,8 @@ public:
 
     explicit UserRatingController(QObject* parent = nullptr);
 
-    // Tests hand in their own; one made by QML takes the container's when complete.
-    void setDependencies(Services services);
+    // Tests hand in their own; one made by QML asks for its own when complete.
+    void setDependencies(Dependencies dependencies);
 
     static QString key(const QString& contentType, const QString& contentId);
     // The stored rating when it is one of the four values; anything else reads as none.
@@ -59,9 +61,12 @@ Q_SIGNALS:
 private:
     void read();
 
-    Services services_;
+    Dependencies services_;
     QString contentId_;
     QString contentType_;
     std::optional<int> rating_;
     bool complete_ = false;
 };
+
+template <>
+UserRatingController::Dependencies wiredDependencies<UserRatingController>();

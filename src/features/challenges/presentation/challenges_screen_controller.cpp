@@ -1,6 +1,5 @@
 #include "features/challenges/presentation/challenges_screen_controller.h"
 
-#include "core/di/service_locator.h"
 #include "features/challenges/presentation/challenges_bloc.h"
 
 ChallengesScreenController::ChallengesScreenController(QObject* parent) : QObject(parent) {}
@@ -9,9 +8,9 @@ ChallengesScreenController::~ChallengesScreenController() {
     if (bloc_) bloc_->close();
 }
 
-void ChallengesScreenController::setDependencies(std::shared_ptr<ChallengesBloc> bloc) {
+void ChallengesScreenController::setDependencies(Dependencies dependencies) {
     if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
-    bloc_ = std::move(bloc);
+    bloc_ = std::move(dependencies.bloc);
     claiming_.clear();
     if (!bloc_) return;
     connect(bloc_.get(), &ChallengesBloc::stateChanged, this, &ChallengesScreenController::onState);
@@ -19,10 +18,7 @@ void ChallengesScreenController::setDependencies(std::shared_ptr<ChallengesBloc>
 }
 
 void ChallengesScreenController::componentComplete() {
-    if (!bloc_) {
-        auto& locator = serviceLocator();
-        if (locator.isRegistered<ChallengesBloc>()) setDependencies(locator.get<ChallengesBloc>());
-    }
+    if (!bloc_) setDependencies(wiredDependencies<ChallengesScreenController>());
     start();
 }
 

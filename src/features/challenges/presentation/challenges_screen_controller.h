@@ -2,6 +2,7 @@
 
 #include "features/challenges/presentation/challenge_list_model.h"
 #include "shared/load_status.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -25,12 +26,16 @@ class ChallengesScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(ChallengeListModel* dailies READ dailies CONSTANT FINAL)
     Q_PROPERTY(ChallengeListModel* weeklies READ weeklies CONSTANT FINAL)
 public:
+    struct Dependencies {
+        std::shared_ptr<ChallengesBloc> bloc;
+    };
+
     explicit ChallengesScreenController(QObject* parent = nullptr);
     // Closes the controller with the screen.
     ~ChallengesScreenController() override;
 
-    // Tests give their own; a screen made by QML takes a new controller from the container when it completes.
-    void setDependencies(std::shared_ptr<ChallengesBloc> bloc);
+    // Tests give their own; a screen made by QML takes a new controller when it completes.
+    void setDependencies(Dependencies dependencies);
 
     LoadStatus::Value status() const;
     QString errorMessage() const;
@@ -55,3 +60,6 @@ private:
     ChallengeListModel weeklies_;
     QSet<qint64> claiming_;
 };
+
+template <>
+ChallengesScreenController::Dependencies wiredDependencies<ChallengesScreenController>();

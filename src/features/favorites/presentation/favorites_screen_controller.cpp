@@ -1,6 +1,5 @@
 #include "features/favorites/presentation/favorites_screen_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/state/player_args.h"
 #include "features/favorites/presentation/favorites_bloc.h"
 #include "features/live/domain/channel_player_args.h"
@@ -11,17 +10,14 @@ FavoritesScreenController::~FavoritesScreenController() {
     if (bloc_) bloc_->close();
 }
 
-void FavoritesScreenController::setDependencies(std::shared_ptr<FavoritesBloc> bloc) {
+void FavoritesScreenController::setDependencies(Dependencies dependencies) {
     if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
-    bloc_ = std::move(bloc);
+    bloc_ = std::move(dependencies.bloc);
     if (bloc_) connect(bloc_.get(), &FavoritesBloc::stateChanged, this, &FavoritesScreenController::onState);
 }
 
 void FavoritesScreenController::componentComplete() {
-    if (!bloc_) {
-        auto& locator = serviceLocator();
-        if (locator.isRegistered<FavoritesBloc>()) setDependencies(locator.get<FavoritesBloc>());
-    }
+    if (!bloc_) setDependencies(wiredDependencies<FavoritesScreenController>());
     start();
 }
 

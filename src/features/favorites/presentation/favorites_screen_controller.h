@@ -3,6 +3,7 @@
 #include "features/favorites/presentation/favorites_grid_model.h"
 #include "features/favorites/presentation/favorites_state.h"
 #include "shared/load_status.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -29,12 +30,16 @@ class FavoritesScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(FavoritesGridModel* series READ series CONSTANT FINAL)
     Q_PROPERTY(FavoritesGridModel* rated READ rated CONSTANT FINAL)
 public:
+    struct Dependencies {
+        std::shared_ptr<FavoritesBloc> bloc;
+    };
+
     explicit FavoritesScreenController(QObject* parent = nullptr);
     // Closes the controller with the screen.
     ~FavoritesScreenController() override;
 
-    // Tests give their own; a screen made by QML takes a new controller from the container when it completes.
-    void setDependencies(std::shared_ptr<FavoritesBloc> bloc);
+    // Tests give their own; a screen made by QML takes a new controller when it completes.
+    void setDependencies(Dependencies dependencies);
 
     LoadStatus::Value status() const;
     QString errorMessage() const;
@@ -68,3 +73,6 @@ private:
     FavoritesGridModel rated_;
     std::optional<FavoritesSuccess> shown_;
 };
+
+template <>
+FavoritesScreenController::Dependencies wiredDependencies<FavoritesScreenController>();

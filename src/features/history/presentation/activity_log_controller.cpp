@@ -4,7 +4,6 @@
 #include "core/database/app_database.h"
 #include "core/database/viewer_queries.h"
 #include "core/demo/demo_history.h"
-#include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_text.h"
@@ -65,26 +64,16 @@ ActivityLogController::ActivityLogController(QObject* parent) : QObject(parent) 
 
 ActivityLogController::~ActivityLogController() = default;
 
-void ActivityLogController::setDependencies(std::shared_ptr<AppDatabase> database,
-                                            std::shared_ptr<StatsTracker> tracker,
-                                            std::shared_ptr<PreferencesStore> preferences,
-                                            std::shared_ptr<Clock> clock) {
-    database_ = std::move(database);
-    tracker_ = std::move(tracker);
-    preferences_ = std::move(preferences);
-    clock_ = clock ? std::move(clock) : Clock::system();
+void ActivityLogController::setDependencies(Dependencies dependencies) {
+    database_ = std::move(dependencies.database);
+    tracker_ = std::move(dependencies.tracker);
+    preferences_ = std::move(dependencies.preferences);
+    clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
     demo_.reset();
 }
 
 void ActivityLogController::componentComplete() {
-    if (!database_) {
-        auto& locator = serviceLocator();
-        if (locator.isRegistered<AppDatabase>())
-            setDependencies(locator.get<AppDatabase>(),
-                            locator.isRegistered<StatsTracker>() ? locator.get<StatsTracker>() : nullptr,
-                            locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr,
-                            locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system());
-    }
+    if (!database_) setDependencies(wiredDependencies<ActivityLogController>());
     load();
 }
 

@@ -3,6 +3,7 @@
 #include "core/database/activity_log_entry.h"
 #include "features/history/presentation/activity_timeline_model.h"
 #include "shared/load_status.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -33,12 +34,19 @@ class ActivityLogController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY changed FINAL)
     Q_PROPERTY(ActivityTimelineModel* timeline READ timeline CONSTANT FINAL)
 public:
+    struct Dependencies {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<StatsTracker> tracker;
+        std::shared_ptr<PreferencesStore> preferences;
+        // The system clock when empty.
+        std::shared_ptr<Clock> clock;
+    };
+
     explicit ActivityLogController(QObject* parent = nullptr);
     ~ActivityLogController() override;
 
-    // Tests give their own; a screen made by QML takes the container's when it completes.
-    void setDependencies(std::shared_ptr<AppDatabase> database, std::shared_ptr<StatsTracker> tracker,
-                         std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<Clock> clock);
+    // Tests give their own; a screen made by QML asks for its own when it completes.
+    void setDependencies(Dependencies dependencies);
 
     LoadStatus::Value status() const { return status_; }
     QString errorMessage() const { return errorMessage_; }
@@ -76,3 +84,6 @@ private:
     // Only the latest read is kept: a lock change may start one while another is running.
     int generation_ = 0;
 };
+
+template <>
+ActivityLogController::Dependencies wiredDependencies<ActivityLogController>();

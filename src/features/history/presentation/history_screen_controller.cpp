@@ -5,7 +5,6 @@
 #include "core/database/catalogue_queries.h"
 #include "core/database/live_queries.h"
 #include "core/demo/demo_history.h"
-#include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_text.h"
@@ -113,23 +112,15 @@ HistoryScreenController::HistoryScreenController(QObject* parent) : QObject(pare
 
 HistoryScreenController::~HistoryScreenController() = default;
 
-void HistoryScreenController::setDependencies(std::shared_ptr<AppDatabase> database,
-                                              std::shared_ptr<PreferencesStore> preferences,
-                                              std::shared_ptr<Clock> clock) {
-    database_ = std::move(database);
-    preferences_ = std::move(preferences);
-    clock_ = clock ? std::move(clock) : Clock::system();
+void HistoryScreenController::setDependencies(Dependencies dependencies) {
+    database_ = std::move(dependencies.database);
+    preferences_ = std::move(dependencies.preferences);
+    clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
     demo_ = database_ && preferences_ ? std::make_shared<DemoCheck>(database_, preferences_) : nullptr;
 }
 
 void HistoryScreenController::componentComplete() {
-    if (!database_) {
-        auto& locator = serviceLocator();
-        if (locator.isRegistered<AppDatabase>())
-            setDependencies(locator.get<AppDatabase>(),
-                            locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr,
-                            locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system());
-    }
+    if (!database_) setDependencies(wiredDependencies<HistoryScreenController>());
     started_ = true;
     listen();
 }

@@ -2,6 +2,7 @@
 
 #include "core/database/query_stream.h"
 #include "features/history/presentation/history_list_model.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -31,12 +32,18 @@ class HistoryScreenController : public QObject, public QQmlParserStatus {
 public:
     static constexpr int kChannelLimit = 50;
 
+    struct Dependencies {
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<PreferencesStore> preferences;
+        // The system clock when empty.
+        std::shared_ptr<Clock> clock;
+    };
+
     explicit HistoryScreenController(QObject* parent = nullptr);
     ~HistoryScreenController() override;
 
-    // Tests give their own; a screen made by QML takes the container's when it completes.
-    void setDependencies(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
-                         std::shared_ptr<Clock> clock);
+    // Tests give their own; a screen made by QML asks for its own when it completes.
+    void setDependencies(Dependencies dependencies);
 
     HistoryListModel* channels() { return &models_[0]; }
     HistoryListModel* movies() { return &models_[1]; }
@@ -80,3 +87,6 @@ private:
     bool started_ = false;
     bool clearing_ = false;
 };
+
+template <>
+HistoryScreenController::Dependencies wiredDependencies<HistoryScreenController>();

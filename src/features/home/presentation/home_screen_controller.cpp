@@ -1,15 +1,12 @@
 #include "features/home/presentation/home_screen_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
-#include "core/gamification/achievement_tracker.h"
 #include "core/network/doh_resolver.h"
 #include "features/auth/domain/auth_session.h"
 #include "features/changelog/domain/changelog_service.h"
 #include "features/home/presentation/home_bloc.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
-#include "platform/log.h"
 #include "platform/preferences_store.h"
 
 #include <QGuiApplication>
@@ -35,36 +32,22 @@ HomeScreenController::~HomeScreenController() {
     if (bloc_) bloc_->close();
 }
 
-void HomeScreenController::setDependencies(std::shared_ptr<HomeBloc> bloc, std::shared_ptr<Clock> clock,
-                                           std::function<void(QString)> special,
-                                           std::shared_ptr<PreferencesStore> preferences) {
+void HomeScreenController::setDependencies(Dependencies dependencies) {
     if (bloc_) {
         disconnect(bloc_.get(), nullptr, this, nullptr);
         bloc_->close();
     }
-    bloc_ = std::move(bloc);
-    clock_ = clock ? std::move(clock) : Clock::system();
-    special_ = std::move(special);
-    preferences_ = std::move(preferences);
+    bloc_ = std::move(dependencies.bloc);
+    clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
+    special_ = std::move(dependencies.special);
+    preferences_ = std::move(dependencies.preferences);
     if (bloc_) connect(bloc_.get(), &HomeBloc::stateChanged, this, &HomeScreenController::onState);
     redraw();
+    warmupDns(dependencies.session, dependencies.resolver);
 }
 
 void HomeScreenController::componentComplete() {
-    if (!bloc_) {
-        auto& locator = serviceLocator();
-        std::shared_ptr<HomeBloc> bloc;
-        try {
-            if (locator.isRegistered<HomeBloc>()) bloc = locator.get<HomeBloc>();
-        } catch (const std::exception& e) {
-            klog::line(QStringLiteral("[HOME] Controller unavailable: ") + QString::fromUtf8(e.what()));
-        }
-        setDependencies(
-            bloc, locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system(),
-            [](QString id) { reportAchievementEvent(achievementTrackerOf(serviceLocator()), id); },
-            locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr);
-        warmupDns();
-    }
+    if (!bloc_) setDependencies(wiredDependencies<HomeScreenController>());
     if (!filtering_) {
         qApp->installEventFilter(this);
         filtering_ = true;
@@ -167,15 +150,15 @@ bool HomeScreenController::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void HomeScreenController::warmupDns() {
+void HomeScreenController::warmupDns(const std::shared_ptr<AuthSession>& session,
+                                     const std::shared_ptr<DohResolver>& resolver) {
+    if (!session || !resolver) return;
     try {
-        auto& locator = serviceLocator();
-        if (!locator.isRegistered<AuthSession>() || !locator.isRegistered<DohResolver>()) return;
-        const auto profile = locator.get<AuthSession>()->signedInProfile();
+        const auto profile = session->signedInProfile();
         if (!profile) return;
         const QString host = QUrl(profile->url).host();
         if (host.isEmpty()) return;
-        launchGuarded(warmupHost(locator.get<DohResolver>(), host));
+        launchGuarded(warmupHost(resolver, host));
     } catch (...) {
         // A warm-up only saves time later; nothing is lost without it.
     }

@@ -4,6 +4,7 @@
 #include "features/home/presentation/home_view_rules.h"
 #include "shared/effects/konami_code_tracker.h"
 #include "shared/load_status.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,7 +18,9 @@
 #include <memory>
 #include <optional>
 
+class AuthSession;
 class Clock;
+class DohResolver;
 class HomeBloc;
 class HomeState;
 class PreferencesStore;
@@ -52,14 +55,25 @@ public:
     static constexpr auto kLeetTitle = "K0RV4LUN3";
     static constexpr int kChangelogDelayMs = 800;
 
+    struct Dependencies {
+        std::shared_ptr<HomeBloc> bloc;
+        // The system clock when empty.
+        std::shared_ptr<Clock> clock;
+        // Receives the ids of the hidden achievements.
+        std::function<void(QString)> special;
+        std::shared_ptr<PreferencesStore> preferences;
+        // With both, the signed-in server's name is resolved ahead, so the first request finds it ready.
+        std::shared_ptr<AuthSession> session;
+        std::shared_ptr<DohResolver> resolver;
+    };
+
     explicit HomeScreenController(QObject* parent = nullptr);
     // Closes the controller with the screen.
     ~HomeScreenController() override;
 
-    // Tests give their own; a screen made by QML takes a new controller, the clock and the achievement
-    // tracker from the container when it completes. `special` receives the ids of the hidden achievements.
-    void setDependencies(std::shared_ptr<HomeBloc> bloc, std::shared_ptr<Clock> clock,
-                         std::function<void(QString)> special = {}, std::shared_ptr<PreferencesStore> preferences = {});
+    // Tests give their own; a screen made by QML asks for a new controller, the clock and the achievement
+    // tracker when it completes.
+    void setDependencies(Dependencies dependencies);
 
     LoadStatus::Value status() const;
     bool isDemoMode() const;
@@ -110,7 +124,7 @@ protected:
 private:
     void onState(const HomeState& state);
     void feed(const QString& direction);
-    void warmupDns();
+    void warmupDns(const std::shared_ptr<AuthSession>& session, const std::shared_ptr<DohResolver>& resolver);
     QCoro::Task<> checkChangelog();
 
     std::shared_ptr<HomeBloc> bloc_;
@@ -133,3 +147,6 @@ private:
     bool shown_ = true;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+template <>
+HomeScreenController::Dependencies wiredDependencies<HomeScreenController>();

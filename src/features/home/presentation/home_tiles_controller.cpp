@@ -1,6 +1,5 @@
 #include "features/home/presentation/home_tiles_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/gamification/challenge_label.h"
 #include "core/gamification/challenge_service.h"
@@ -15,30 +14,13 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-template <class T>
-std::shared_ptr<T> fromLocator() {
-    try {
-        auto& locator = serviceLocator();
-        if (locator.isRegistered<T>()) return locator.get<T>();
-    } catch (...) {
-        // A tile without its service keeps its first state.
-    }
-    return nullptr;
-}
-
-} // namespace
-
 HomeTilesController::HomeTilesController(QObject* parent) : QObject(parent) {}
 
 HomeTilesController::~HomeTilesController() { *alive_ = false; }
 
-void HomeTilesController::setDependencies(std::shared_ptr<ChallengeService> challenges,
-                                          std::shared_ptr<SeasonService> season, std::shared_ptr<StatsTracker> stats) {
-    challenges_ = std::move(challenges);
-    season_ = std::move(season);
-    stats_ = std::move(stats);
+void HomeTilesController::setDependencies(Dependencies dependencies) {
+    services_ = std::move(dependencies);
+    given_ = true;
 }
 
 QList<Challenge> HomeTilesController::openChallenges(const QList<Challenge>& challenges) {
@@ -71,9 +53,7 @@ QString HomeTilesController::weekText() const { return weekStatsText(weekMinutes
 void HomeTilesController::load() {
     if (loaded_) return;
     loaded_ = true;
-    if (!challenges_) challenges_ = fromLocator<ChallengeService>();
-    if (!season_) season_ = fromLocator<SeasonService>();
-    if (!stats_) stats_ = fromLocator<StatsTracker>();
+    if (!given_) setDependencies(wiredDependencies<HomeTilesController>());
     launchGuarded(loadChallenges());
     launchGuarded(loadSeason());
     launchGuarded(loadWeek());
@@ -81,7 +61,7 @@ void HomeTilesController::load() {
 
 QCoro::Task<> HomeTilesController::loadChallenges() {
     auto alive = alive_;
-    auto service = challenges_;
+    auto service = services_.challenges;
     if (!service) co_return;
     QList<Challenge> challenges;
     try {
@@ -99,7 +79,7 @@ QCoro::Task<> HomeTilesController::loadChallenges() {
 
 QCoro::Task<> HomeTilesController::loadSeason() {
     auto alive = alive_;
-    auto service = season_;
+    auto service = services_.season;
     if (!service) co_return;
     SeasonProgress progress;
     try {
@@ -113,7 +93,7 @@ QCoro::Task<> HomeTilesController::loadSeason() {
 
 QCoro::Task<> HomeTilesController::loadWeek() {
     auto alive = alive_;
-    auto stats = stats_;
+    auto stats = services_.stats;
     if (!stats) co_return;
     qint64 minutes = 0;
     try {

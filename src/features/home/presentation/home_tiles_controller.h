@@ -2,6 +2,7 @@
 
 #include "core/gamification/challenge.h"
 #include "shared/models/gadget_list_model.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -44,12 +45,18 @@ class HomeTilesController : public QObject {
 public:
     static constexpr int kChallengeRows = 3;
 
+    // A tile without its service keeps its first state.
+    struct Dependencies {
+        std::shared_ptr<ChallengeService> challenges;
+        std::shared_ptr<SeasonService> season;
+        std::shared_ptr<StatsTracker> stats;
+    };
+
     explicit HomeTilesController(QObject* parent = nullptr);
     ~HomeTilesController() override;
 
-    // Tests give their own; without, the container's services are taken at the first load.
-    void setDependencies(std::shared_ptr<ChallengeService> challenges, std::shared_ptr<SeasonService> season,
-                         std::shared_ptr<StatsTracker> stats);
+    // Tests give their own; without, the tiles ask for theirs at the first load.
+    void setDependencies(Dependencies dependencies);
 
     GadgetListModel* challengeRows() const { return challengeRows_; }
     QString seasonLine() const;
@@ -77,9 +84,8 @@ private:
     QCoro::Task<> loadSeason();
     QCoro::Task<> loadWeek();
 
-    std::shared_ptr<ChallengeService> challenges_;
-    std::shared_ptr<SeasonService> season_;
-    std::shared_ptr<StatsTracker> stats_;
+    Dependencies services_;
+    bool given_ = false;
     bool loaded_ = false;
     GadgetListModel* challengeRows_ = GadgetListModel::of<ChallengeRow>(this);
     int seasonTier_ = 0;
@@ -87,3 +93,6 @@ private:
     int weekMinutes_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+template <>
+HomeTilesController::Dependencies wiredDependencies<HomeTilesController>();

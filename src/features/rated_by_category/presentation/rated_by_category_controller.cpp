@@ -3,7 +3,6 @@
 #include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/rated_titles.h"
 #include "core/database/app_database.h"
-#include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_text.h"
@@ -66,28 +65,16 @@ RatedByCategoryController::RatedByCategoryController(QObject* parent) : QObject(
 
 RatedByCategoryController::~RatedByCategoryController() = default;
 
-void RatedByCategoryController::setDependencies(std::shared_ptr<PreferencesStore> preferences,
-                                                std::shared_ptr<AppDatabase> database,
-                                                std::shared_ptr<VodRepository> vod,
-                                                std::shared_ptr<SeriesRepository> series,
-                                                std::shared_ptr<Clock> clock) {
-    preferences_ = std::move(preferences);
-    database_ = std::move(database);
-    vod_ = std::move(vod);
-    series_ = std::move(series);
-    clock_ = clock ? std::move(clock) : Clock::system();
+void RatedByCategoryController::setDependencies(Dependencies dependencies) {
+    preferences_ = std::move(dependencies.preferences);
+    database_ = std::move(dependencies.database);
+    vod_ = std::move(dependencies.vod);
+    series_ = std::move(dependencies.series);
+    clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
 }
 
 void RatedByCategoryController::componentComplete() {
-    if (!preferences_) {
-        auto& locator = serviceLocator();
-        auto optional = [&locator]<class T>(std::type_identity<T>) {
-            return locator.isRegistered<T>() ? locator.get<T>() : nullptr;
-        };
-        setDependencies(optional(std::type_identity<PreferencesStore>{}), optional(std::type_identity<AppDatabase>{}),
-                        optional(std::type_identity<VodRepository>{}), optional(std::type_identity<SeriesRepository>{}),
-                        locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system());
-    }
+    if (!preferences_) setDependencies(wiredDependencies<RatedByCategoryController>());
     load();
 }
 

@@ -3,6 +3,7 @@
 #include "core/catalogue/category.h"
 #include "features/rated_by_category/domain/category_group.h"
 #include "features/rated_by_category/presentation/category_group_list_model.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -41,13 +42,20 @@ class RatedByCategoryController : public QObject, public QQmlParserStatus {
 public:
     static constexpr std::chrono::milliseconds kCategoryTimeout{10000};
 
+    struct Dependencies {
+        std::shared_ptr<PreferencesStore> preferences;
+        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<VodRepository> vod;
+        std::shared_ptr<SeriesRepository> series;
+        // The system clock when empty.
+        std::shared_ptr<Clock> clock;
+    };
+
     explicit RatedByCategoryController(QObject* parent = nullptr);
     ~RatedByCategoryController() override;
 
-    // Tests give their own; a page made by QML takes the container's when it completes.
-    void setDependencies(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<AppDatabase> database,
-                         std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series,
-                         std::shared_ptr<Clock> clock);
+    // Tests give their own; a page made by QML asks for its own when it completes.
+    void setDependencies(Dependencies dependencies);
 
     bool loading() const { return loading_; }
     QString errorText() const { return errorText_; }
@@ -101,3 +109,6 @@ private:
     bool loading_ = true;
     QString errorText_;
 };
+
+template <>
+RatedByCategoryController::Dependencies wiredDependencies<RatedByCategoryController>();

@@ -1,6 +1,5 @@
 #include "features/search/presentation/search_screen_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/state/player_args.h"
 #include "features/live/domain/channel_player_args.h"
@@ -20,19 +19,16 @@ SearchScreenController::~SearchScreenController() {
     if (bloc_) bloc_->close();
 }
 
-void SearchScreenController::setDependencies(std::shared_ptr<SearchBloc> bloc,
-                                             std::shared_ptr<PreferencesStore> preferences,
-                                             std::shared_ptr<Clock> clock,
-                                             std::shared_ptr<AchievementTracker> achievements) {
+void SearchScreenController::setDependencies(Dependencies dependencies) {
     if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
     typing_.reset();
     rainbow_.reset();
     static_.reset();
     glitch_.reset();
-    bloc_ = std::move(bloc);
-    preferences_ = std::move(preferences);
-    clock_ = clock ? std::move(clock) : Clock::system();
-    achievements_ = std::move(achievements);
+    bloc_ = std::move(dependencies.bloc);
+    preferences_ = std::move(dependencies.preferences);
+    clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
+    achievements_ = std::move(dependencies.achievements);
 
     typing_ = clock_->createTimer();
     connect(typing_.get(), &ClockTimer::timeout, this, [this] {
@@ -57,11 +53,8 @@ void SearchScreenController::setDependencies(std::shared_ptr<SearchBloc> bloc,
 
 void SearchScreenController::componentComplete() {
     if (bloc_) return;
-    auto& locator = serviceLocator();
-    if (!locator.isRegistered<SearchBloc>()) return;
-    setDependencies(
-        locator.get<SearchBloc>(), locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr,
-        locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system(), achievementTrackerOf(locator));
+    Dependencies dependencies = wiredDependencies<SearchScreenController>();
+    if (dependencies.bloc) setDependencies(std::move(dependencies));
 }
 
 void SearchScreenController::loadRecentSearches() {

@@ -2,6 +2,7 @@
 
 #include "features/search/presentation/search_result_model.h"
 #include "shared/load_status.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -43,12 +44,20 @@ public:
     static constexpr std::chrono::milliseconds kStaticTime{6000};
     static constexpr std::chrono::milliseconds kGlitchTime{5000};
 
+    struct Dependencies {
+        std::shared_ptr<SearchBloc> bloc;
+        std::shared_ptr<PreferencesStore> preferences;
+        // The system clock when empty.
+        std::shared_ptr<Clock> clock;
+        std::shared_ptr<AchievementTracker> achievements;
+    };
+
     explicit SearchScreenController(QObject* parent = nullptr);
     ~SearchScreenController() override;
 
-    // Tests give their own; a screen made by QML takes a new controller and the services from the container.
-    void setDependencies(std::shared_ptr<SearchBloc> bloc, std::shared_ptr<PreferencesStore> preferences,
-                         std::shared_ptr<Clock> clock, std::shared_ptr<AchievementTracker> achievements);
+    // Tests give their own; a screen made by QML asks for a new controller and the services when it
+    // completes, and stays idle without a controller.
+    void setDependencies(Dependencies dependencies);
 
     LoadStatus::Value status() const;
     QString errorMessage() const;
@@ -109,3 +118,6 @@ private:
     bool rainbowActive_ = false;
     bool staticActive_ = false;
 };
+
+template <>
+SearchScreenController::Dependencies wiredDependencies<SearchScreenController>();

@@ -1,6 +1,5 @@
 #include "features/season/presentation/season_screen_controller.h"
 
-#include "core/di/service_locator.h"
 #include "core/gamification/season_service.h"
 #include "features/season/presentation/season_bloc.h"
 
@@ -10,9 +9,9 @@ SeasonScreenController::~SeasonScreenController() {
     if (bloc_) bloc_->close();
 }
 
-void SeasonScreenController::setDependencies(std::shared_ptr<SeasonBloc> bloc) {
+void SeasonScreenController::setDependencies(Dependencies dependencies) {
     if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
-    bloc_ = std::move(bloc);
+    bloc_ = std::move(dependencies.bloc);
     claiming_.clear();
     if (!bloc_) return;
     connect(bloc_.get(), &SeasonBloc::stateChanged, this, &SeasonScreenController::onState);
@@ -20,10 +19,7 @@ void SeasonScreenController::setDependencies(std::shared_ptr<SeasonBloc> bloc) {
 }
 
 void SeasonScreenController::componentComplete() {
-    if (!bloc_) {
-        auto& locator = serviceLocator();
-        if (locator.isRegistered<SeasonBloc>()) setDependencies(locator.get<SeasonBloc>());
-    }
+    if (!bloc_) setDependencies(wiredDependencies<SeasonScreenController>());
     start();
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/season/presentation/tier_list_model.h"
 #include "shared/load_status.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -28,12 +29,16 @@ class SeasonScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(qint64 currentXp READ currentXp NOTIFY stateChanged FINAL)
     Q_PROPERTY(TierListModel* tiers READ tiers CONSTANT FINAL)
 public:
+    struct Dependencies {
+        std::shared_ptr<SeasonBloc> bloc;
+    };
+
     explicit SeasonScreenController(QObject* parent = nullptr);
     // Closes the controller with the screen.
     ~SeasonScreenController() override;
 
-    // Tests give their own; a screen made by QML takes a new controller from the container when it completes.
-    void setDependencies(std::shared_ptr<SeasonBloc> bloc);
+    // Tests give their own; a screen made by QML takes a new controller when it completes.
+    void setDependencies(Dependencies dependencies);
 
     LoadStatus::Value status() const;
     QString errorMessage() const;
@@ -60,3 +65,6 @@ private:
     TierListModel tiers_;
     QSet<int> claiming_;
 };
+
+template <>
+SeasonScreenController::Dependencies wiredDependencies<SeasonScreenController>();

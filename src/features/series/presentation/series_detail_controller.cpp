@@ -4,10 +4,7 @@
 #include "core/database/app_database.h"
 #include "core/database/catalogue_queries.h"
 #include "core/demo/demo_history.h"
-#include "core/di/service_locator.h"
 #include "core/errors/error_zone.h"
-#include "core/router/app_router.h"
-#include "core/tmdb/tmdb_repository.h"
 #include "features/catalogue/presentation/detail_rules.h"
 #include "features/series/presentation/series_detail_bloc.h"
 #include "platform/preferences_store.h"
@@ -61,32 +58,14 @@ SeriesDetailController::SeriesDetailController(QObject* parent) : QObject(parent
 
 SeriesDetailController::~SeriesDetailController() = default;
 
-void SeriesDetailController::setDependencies(Services services) {
-    services_ = std::move(services);
+void SeriesDetailController::setDependencies(Dependencies dependencies) {
+    services_ = std::move(dependencies);
     complete_ = true;
     start();
 }
 
 void SeriesDetailController::componentComplete() {
-    if (complete_) return;
-    auto& locator = serviceLocator();
-    if (!services_.bloc && locator.isRegistered<SeriesDetailBloc>()) services_.bloc = locator.get<SeriesDetailBloc>();
-    if (!services_.showInfo && locator.isRegistered<TmdbRepository>()) {
-        services_.showInfo = [repository = locator.get<TmdbRepository>()](QString name) {
-            return repository->getTvShowInfo(std::move(name));
-        };
-    }
-    if (!services_.markWatched && locator.isRegistered<AppDatabase>()) {
-        auto preferences = locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr;
-        services_.markWatched = watchedMarker(locator.get<AppDatabase>(), std::move(preferences));
-    }
-    if (!services_.push && locator.isRegistered<AppRouter>()) {
-        services_.push = [router = locator.get<AppRouter>()](const QString& location, const QVariant& extra) {
-            router->push(location, extra);
-        };
-    }
-    complete_ = true;
-    start();
+    if (!complete_) setDependencies(wiredDependencies<SeriesDetailController>());
 }
 
 void SeriesDetailController::setSeriesId(const QString& id) {

@@ -7,6 +7,7 @@
 #include "features/series/presentation/episode_list_model.h"
 #include "features/series/presentation/season_list_model.h"
 #include "shared/load_status.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -71,7 +72,7 @@ class SeriesDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(CastListModel* cast READ cast CONSTANT FINAL)
     Q_PROPERTY(bool showsTmdbCredit READ showsTmdbCredit NOTIFY tmdbChanged FINAL)
 public:
-    struct Services {
+    struct Dependencies {
         std::shared_ptr<SeriesDetailBloc> bloc;
         std::function<QCoro::Task<std::optional<TmdbContentInfo>>(QString)> showInfo;
         // Sets the series' last-watched time; not awaited.
@@ -86,7 +87,7 @@ public:
     explicit SeriesDetailController(QObject* parent = nullptr);
     ~SeriesDetailController() override;
 
-    void setDependencies(Services services);
+    void setDependencies(Dependencies dependencies);
 
     QString seriesId() const { return seriesId_; }
     void setSeriesId(const QString& id);
@@ -127,7 +128,7 @@ private:
     void onState(const SeriesDetailState& state);
     void showEpisodes();
 
-    Services services_;
+    Dependencies services_;
     QString seriesId_;
     std::optional<Series> series_;
     EpisodeMap episodes_;
@@ -140,3 +141,6 @@ private:
     bool connected_ = false;
     int generation_ = 0;
 };
+
+template <>
+SeriesDetailController::Dependencies wiredDependencies<SeriesDetailController>();

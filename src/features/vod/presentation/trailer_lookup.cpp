@@ -1,12 +1,7 @@
 #include "features/vod/presentation/trailer_lookup.h"
 
-#include "core/di/service_locator.h"
-#include "core/player/player_manager.h"
-#include "core/router/app_router.h"
-#include "core/tmdb/tmdb_datasource.h"
 #include "core/tmdb/trailer_finder.h"
 #include "l10n/s.h"
-#include "platform/deployment_config.h"
 #include "platform/external_programs.h"
 
 #include <QPointer>
@@ -28,30 +23,14 @@ TrailerLookup::TrailerLookup(QObject* parent) : QObject(parent) {}
 
 TrailerLookup::~TrailerLookup() = default;
 
-void TrailerLookup::setDependencies(Services services) {
-    services_ = std::move(services);
+void TrailerLookup::setDependencies(Dependencies dependencies) {
+    services_ = std::move(dependencies);
     complete_ = true;
     start();
 }
 
 void TrailerLookup::componentComplete() {
-    if (complete_) return;
-    auto& locator = serviceLocator();
-    if (!services_.finder && locator.isRegistered<TmdbDatasource>())
-        services_.finder = std::make_shared<TrailerFinder>(locator.get<TmdbDatasource>());
-    if (!services_.opener) services_.opener = UrlOpener::system();
-    services_.youtubeHost = DeploymentConfig::current().youtubeHost;
-    if (!services_.playsYoutube) {
-        const QString host = services_.youtubeHost;
-        services_.playsYoutube = [host] { return !PlayerManager::youtubeResolver(host).isEmpty(); };
-    }
-    if (!services_.openPlayer && locator.isRegistered<AppRouter>()) {
-        services_.openPlayer = [router = locator.get<AppRouter>()](const PlayerArgs& args) {
-            router->push(QStringLiteral("/player"), args.toVariant());
-        };
-    }
-    complete_ = true;
-    start();
+    if (!complete_) setDependencies(wiredDependencies<TrailerLookup>());
 }
 
 void TrailerLookup::setQuery(const QString& query) {

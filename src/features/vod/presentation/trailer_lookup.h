@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/player_args.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -28,7 +29,7 @@ class TrailerLookup : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool available READ available NOTIFY changed FINAL)
     Q_PROPERTY(bool opening READ opening NOTIFY changed FINAL)
 public:
-    struct Services {
+    struct Dependencies {
         std::shared_ptr<TrailerFinder> finder;
         std::shared_ptr<UrlOpener> opener;
         QString youtubeHost;
@@ -41,8 +42,8 @@ public:
     explicit TrailerLookup(QObject* parent = nullptr);
     ~TrailerLookup() override;
 
-    // Tests hand in their own; one made by QML takes the container's when complete.
-    void setDependencies(Services services);
+    // Tests hand in their own; one made by QML asks for its own when complete.
+    void setDependencies(Dependencies dependencies);
 
     QString query() const { return query_; }
     void setQuery(const QString& query);
@@ -66,7 +67,7 @@ private:
     friend class TrailerLookupTasks;
     void start();
 
-    Services services_;
+    Dependencies services_;
     QString query_;
     bool checking_ = true;
     QString key_;
@@ -74,3 +75,6 @@ private:
     bool complete_ = false;
     int generation_ = 0;
 };
+
+template <>
+TrailerLookup::Dependencies wiredDependencies<TrailerLookup>();

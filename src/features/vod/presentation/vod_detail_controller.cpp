@@ -1,12 +1,7 @@
 #include "features/vod/presentation/vod_detail_controller.h"
 
-#include "core/di/service_locator.h"
-#include "core/router/app_router.h"
-#include "core/tmdb/tmdb_repository.h"
 #include "features/catalogue/presentation/detail_rules.h"
 #include "features/vod/presentation/vod_detail_bloc.h"
-
-#include "features/vod/domain/vod_repository.h"
 
 #include <QPointer>
 
@@ -46,33 +41,14 @@ VodDetailController::VodDetailController(QObject* parent) : QObject(parent) {}
 
 VodDetailController::~VodDetailController() = default;
 
-void VodDetailController::setDependencies(Services services) {
-    services_ = std::move(services);
+void VodDetailController::setDependencies(Dependencies dependencies) {
+    services_ = std::move(dependencies);
     complete_ = true;
     start();
 }
 
 void VodDetailController::componentComplete() {
-    if (complete_) return;
-    auto& locator = serviceLocator();
-    if (!services_.bloc && locator.isRegistered<VodDetailBloc>()) services_.bloc = locator.get<VodDetailBloc>();
-    if (!services_.movieInfo && locator.isRegistered<TmdbRepository>()) {
-        services_.movieInfo = [repository = locator.get<TmdbRepository>()](QString title) {
-            return repository->getMovieInfo(std::move(title));
-        };
-    }
-    if (!services_.storedPosition && locator.isRegistered<VodRepository>()) {
-        services_.storedPosition = [repository = locator.get<VodRepository>()](QString id) {
-            return repository->getLastPosition(std::move(id));
-        };
-    }
-    if (!services_.push && locator.isRegistered<AppRouter>()) {
-        services_.push = [router = locator.get<AppRouter>()](const QString& location, const QVariant& extra) {
-            router->push(location, extra);
-        };
-    }
-    complete_ = true;
-    start();
+    if (!complete_) setDependencies(wiredDependencies<VodDetailController>());
 }
 
 void VodDetailController::setVodId(const QString& id) {

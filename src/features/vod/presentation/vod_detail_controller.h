@@ -5,6 +5,7 @@
 #include "core/tmdb/tmdb_content_info.h"
 #include "features/catalogue/presentation/cast_list_model.h"
 #include "shared/load_status.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -64,7 +65,7 @@ class VodDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(CastListModel* cast READ cast CONSTANT FINAL)
     Q_PROPERTY(bool showsTmdbCredit READ showsTmdbCredit NOTIFY tmdbChanged FINAL)
 public:
-    struct Services {
+    struct Dependencies {
         std::shared_ptr<VodDetailBloc> bloc;
         std::function<QCoro::Task<std::optional<TmdbContentInfo>>(QString)> movieInfo;
         // Pushes a location with its extra value.
@@ -76,8 +77,8 @@ public:
     explicit VodDetailController(QObject* parent = nullptr);
     ~VodDetailController() override;
 
-    // Tests hand in their own; one made by QML takes the container's when complete.
-    void setDependencies(Services services);
+    // Tests hand in their own; one made by QML asks for its own when complete.
+    void setDependencies(Dependencies dependencies);
 
     QString vodId() const { return vodId_; }
     void setVodId(const QString& id);
@@ -114,7 +115,7 @@ private:
     void openPlayer(std::optional<int> startPosition);
     void decidePlay();
 
-    Services services_;
+    Dependencies services_;
     QString vodId_;
     std::optional<VodItem> movie_;
     std::optional<TmdbContentInfo> tmdb_;
@@ -123,3 +124,6 @@ private:
     bool connected_ = false;
     int generation_ = 0;
 };
+
+template <>
+VodDetailController::Dependencies wiredDependencies<VodDetailController>();
