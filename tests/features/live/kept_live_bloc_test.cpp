@@ -43,22 +43,23 @@ protected:
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
     std::shared_ptr<FakeLiveRepository> repo = std::make_shared<FakeLiveRepository>(clock);
     ServiceLocator locator;
+    std::function<std::shared_ptr<LiveBloc>()> make = [this] { return locator.get<LiveBloc>(); };
 };
 
 TEST_F(KeptLiveBlocTest, VisitsShareOneControllerUntilItIsReset) {
     LiveScreen::resetBloc(); // an empty slot: nothing to do
     EXPECT_FALSE(LiveScreen::hasBloc());
 
-    const auto first = LiveScreen::takeBloc(locator);
+    const auto first = LiveScreen::takeBloc(make);
     drainEvents();
     ASSERT_TRUE(first->state().isSuccess());
-    EXPECT_EQ(LiveScreen::takeBloc(locator), first);
+    EXPECT_EQ(LiveScreen::takeBloc(make), first);
     EXPECT_EQ(repo->count("categories"), 1);
 
     LiveScreen::resetBloc();
     EXPECT_FALSE(LiveScreen::hasBloc());
     EXPECT_TRUE(first->isClosed());
-    const auto second = LiveScreen::takeBloc(locator);
+    const auto second = LiveScreen::takeBloc(make);
     EXPECT_NE(second, first);
     drainEvents();
     EXPECT_EQ(repo->count("categories"), 2);
@@ -75,10 +76,11 @@ TEST(KeptLiveBlocWiring, SignOutAndAProfileSwitchDropTheKeptController) {
     EXPECT_EQ(locator.get<ZappingService>(), locator.get<ZappingService>());
 
     auto auth = locator.get<AuthBloc>();
+    const auto make = [&locator] { return locator.get<LiveBloc>(); };
     const AuthEvent events[] = {AuthLoggedOut{}, AuthProfileSwitched{id}};
     for (const AuthEvent& event : events) {
         SCOPED_TRACE(event.index());
-        const auto kept = LiveScreen::takeBloc(locator);
+        const auto kept = LiveScreen::takeBloc(make);
         ASSERT_TRUE(spinUntil([&] { return kept->state().isSuccess(); }));
         EXPECT_FALSE(kept->state().fields().channels.isEmpty());
         auth->add(event);
