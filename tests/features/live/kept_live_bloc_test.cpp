@@ -4,6 +4,7 @@
 #include "core/di/service_locator.h"
 #include "core/services/stream_health_checker.h"
 #include "core/services/zapping_service.h"
+#include "core/utils/country_detector.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/live/domain/get_live_categories_use_case.h"
 #include "features/live/domain/get_live_channels_use_case.h"
@@ -11,6 +12,8 @@
 #include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/live_bloc.h"
 #include "features/live/presentation/live_screen.h"
+#include "features/live/presentation/live_screen_controller.h"
+#include "features/live/presentation/mosaic_controller.h"
 #include "platform/preferences_store.h"
 
 #include "fake_live_repository.h"
@@ -63,6 +66,29 @@ TEST_F(KeptLiveBlocTest, VisitsShareOneControllerUntilItIsReset) {
     EXPECT_NE(second, first);
     drainEvents();
     EXPECT_EQ(repo->count("categories"), 2);
+}
+
+// What the app hands the screens: the live screen the kept controller, the mosaic one of its own; both draw
+// flags as the preferences say.
+TEST_F(KeptLiveBlocTest, TheLiveScreenGetsTheKeptControllerAndTheMosaicItsOwn) {
+    ServiceLocator& app = serviceLocator();
+    app.reset();
+    app.registerSingleton<PreferencesStore>(prefs);
+    app.registerFactory<LiveBloc>([this] { return locator.get<LiveBloc>(); });
+    CountryDetector::setEnabled(*prefs, false);
+
+    const auto screen = wiredDependencies<LiveScreenController>();
+    ASSERT_TRUE(screen.bloc);
+    EXPECT_EQ(screen.bloc, LiveScreen::takeBloc({}));
+    EXPECT_EQ(wiredDependencies<LiveScreenController>().bloc, screen.bloc);
+    EXPECT_FALSE(screen.flagsEnabled);
+
+    const auto mosaic = wiredDependencies<MosaicController>();
+    ASSERT_TRUE(mosaic.bloc);
+    EXPECT_NE(mosaic.bloc, screen.bloc);
+    EXPECT_FALSE(mosaic.flagsEnabled);
+    EXPECT_FALSE(mosaic.playback) << "no playback state registered";
+    app.reset();
 }
 
 // The container's rows: a new controller per request over the real catalogue, and the sign-in controller
