@@ -1,5 +1,7 @@
 #include "app/ui_registrations.h"
 
+#include "app/wiring/live_wiring.h"
+
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"
 #include "core/gamification/achievement_tracker.h"
@@ -114,5 +116,5 @@ void registerUiControllers(ServiceLocator& locator) {
     // Sign-out and every change of active profile drop the live screen's kept controller.
     AuthBloc::setLiveControllerReset(&LiveScreen::resetBloc);
     // 89: the live screen keeps one (LiveScreen::takeBloc); the mosaic makes its own
-    locator.registerFactory<LiveBloc>([&locator] { return LiveScreen::buildBloc(locator); });
+    locator.registerFactory<LiveBloc>([&locator] { return buildLiveBloc(locator); });
 }

@@ -55,7 +55,6 @@ const QList<Rule>& rules() {
           "features/history/presentation/activity_log_controller.h", "features/history/presentation/history_format.h",
           "features/history/presentation/history_screen_controller.cpp", "features/home/presentation/home_bloc.cpp",
           "features/home/presentation/home_bloc.h", "features/player/presentation/playback_recorder.cpp",
-          "features/player/presentation/player_screen_controller.cpp",
           "features/profile/presentation/profile_card_controller.cpp",
           "features/rated_by_category/presentation/rated_by_category_controller.cpp",
           "features/series/presentation/series_detail_controller.cpp",
@@ -85,35 +84,15 @@ QString normalized(const QDir& src, const QString& file, const QString& include)
 // Components reach their collaborators through the wiring in src/app; the container itself is read only there,
 // in main.cpp and in its own files. Files still reading it are listed; the list only shrinks.
 const QStringList& containerReadersPending() {
-    static const QStringList files = {"core/parental/parental_control.cpp",
-                                      "core/theme/app_colors.cpp",
-                                      "core/theme/app_text_styles.cpp",
-                                      "core/theme/responsive.cpp",
-                                      "core/tmdb/spoiler_guard.cpp",
-                                      "core/utils/category_sorter.cpp",
-                                      "core/utils/country_detector.cpp",
-                                      "features/epg/presentation/epg_guide_page.cpp",
-                                      "features/epg/presentation/epg_timeline_model.cpp",
-                                      "features/live/presentation/channel_list_model.cpp",
-                                      "features/live/presentation/channel_picker_controller.cpp",
-                                      "features/live/presentation/live_screen.cpp",
-                                      "features/live/presentation/mosaic_controller.cpp",
-                                      "features/player/presentation/cast_controller.cpp",
-                                      "features/player/presentation/external_player_launcher.cpp",
-                                      "features/player/presentation/multi_screen_controller.cpp",
-                                      "features/player/presentation/player_screen_controller.cpp",
-                                      "features/player/presentation/player_services.cpp",
-                                      "features/player/presentation/subtitle_style_model.cpp",
-                                      "features/player/presentation/track_selector_model.cpp",
-                                      "l10n/s.cpp",
-                                      "shared/effects/effect_state.cpp",
-                                      "shared/layouts/connection_status_controller.cpp",
-                                      "shared/layouts/shell_services.cpp",
-                                      "shared/widgets/achievement_notice.cpp",
-                                      "shared/widgets/category_chip_row.cpp",
-                                      "shared/widgets/network_status_models.cpp",
-                                      "shared/widgets/poster_palette.cpp",
-                                      "shared/widgets/streak_days.cpp"};
+    static const QStringList files = {
+        "core/parental/parental_control.cpp",   "core/theme/app_colors.cpp",
+        "core/theme/app_text_styles.cpp",       "core/theme/responsive.cpp",
+        "core/tmdb/spoiler_guard.cpp",          "core/utils/category_sorter.cpp",
+        "core/utils/country_detector.cpp",      "l10n/s.cpp",
+        "shared/effects/effect_state.cpp",      "shared/layouts/connection_status_controller.cpp",
+        "shared/layouts/shell_services.cpp",    "shared/widgets/achievement_notice.cpp",
+        "shared/widgets/category_chip_row.cpp", "shared/widgets/network_status_models.cpp",
+        "shared/widgets/poster_palette.cpp",    "shared/widgets/streak_days.cpp"};
     return files;
 }
 

@@ -67,7 +67,7 @@ TEST(CastGallery, ThePickerInItsStates) {
         })");
     ASSERT_TRUE(root) << scene.errors.toStdString();
     auto* cast = root->findChild<CastController*>("cast");
-    cast->setService(service);
+    cast->setDependencies({service});
     // A search asks the responder once and listens for the window on the fake clock: the window closes
     // only once the responder has answered and its answers have been read.
     int searches = 0;

@@ -1,6 +1,7 @@
 #include "gallery_view.h"
 #include "../features/live/fake_live_repository.h"
 #include "app/configure_dependencies.h"
+#include "app/wiring/live_wiring.h"
 #include "core/database/app_database.h"
 #include "core/database/profile_queries.h"
 #include "core/di/service_locator.h"
@@ -47,7 +48,7 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
     enum class Source { demo, loading, failing, empty } source = Source::demo;
     auto clock = std::make_shared<FakeClock>();
     serviceLocator().registerFactory<LiveBloc>([&] {
-        if (source == Source::demo) return LiveScreen::buildBloc(serviceLocator());
+        if (source == Source::demo) return buildLiveBloc(serviceLocator());
         auto repo = std::make_shared<FakeLiveRepository>(clock);
         repo->categories = {{"1", "FR Généraliste"}};
         if (source == Source::loading) repo->firstPageDelay = std::chrono::hours(1);

@@ -152,7 +152,7 @@ TEST(PlayerGallery, ThePlayerItsSheetsAndThePicker) {
         shootSheet("externalPlayerButton", "externalPlayerSheet", "external-player");
         auto* castButton = find("playerCastButton");
         ASSERT_TRUE(castButton);
-        qobject_cast<CastController*>(castButton->property("cast").value<QObject*>())->setService(cast);
+        qobject_cast<CastController*>(castButton->property("cast").value<QObject*>())->setDependencies({cast});
         shootSheet("playerCastButton", "castDevicePicker", "cast-picker");
 
         open(episode, false);

@@ -53,7 +53,7 @@ protected:
     std::unique_ptr<EpgTimelineModel> startedModel() {
         auto model = std::make_unique<EpgTimelineModel>();
         model->setChannelId("tf1");
-        model->setDependencies(repository, clock);
+        model->setDependencies({repository, clock});
         model->start();
         drainEvents();
         return model;

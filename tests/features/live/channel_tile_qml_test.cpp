@@ -54,7 +54,7 @@ protected:
         if (withController) {
             bloc = makeBloc();
             screen = std::make_unique<LiveScreenController>();
-            screen->setBloc(bloc);
+            screen->setDependencies({bloc});
             bloc->add(LiveStarted{});
             drainEvents();
             t->setProperty("controller", QVariant::fromValue(screen.get()));

@@ -4,6 +4,7 @@
 #include "core/di/service_locator.h"
 #include "core/services/stream_health_checker.h"
 #include "core/services/zapping_service.h"
+#include "core/utils/country_detector.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/live/domain/get_live_categories_use_case.h"
 #include "features/live/domain/get_live_channels_use_case.h"
@@ -11,6 +12,8 @@
 #include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/live_bloc.h"
 #include "features/live/presentation/live_screen.h"
+#include "features/live/presentation/live_screen_controller.h"
+#include "features/live/presentation/mosaic_controller.h"
 #include "platform/preferences_store.h"
 
 #include "fake_live_repository.h"
@@ -43,25 +46,49 @@ protected:
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
     std::shared_ptr<FakeLiveRepository> repo = std::make_shared<FakeLiveRepository>(clock);
     ServiceLocator locator;
+    std::function<std::shared_ptr<LiveBloc>()> make = [this] { return locator.get<LiveBloc>(); };
 };
 
 TEST_F(KeptLiveBlocTest, VisitsShareOneControllerUntilItIsReset) {
     LiveScreen::resetBloc(); // an empty slot: nothing to do
     EXPECT_FALSE(LiveScreen::hasBloc());
 
-    const auto first = LiveScreen::takeBloc(locator);
+    const auto first = LiveScreen::takeBloc(make);
     drainEvents();
     ASSERT_TRUE(first->state().isSuccess());
-    EXPECT_EQ(LiveScreen::takeBloc(locator), first);
+    EXPECT_EQ(LiveScreen::takeBloc(make), first);
     EXPECT_EQ(repo->count("categories"), 1);
 
     LiveScreen::resetBloc();
     EXPECT_FALSE(LiveScreen::hasBloc());
     EXPECT_TRUE(first->isClosed());
-    const auto second = LiveScreen::takeBloc(locator);
+    const auto second = LiveScreen::takeBloc(make);
     EXPECT_NE(second, first);
     drainEvents();
     EXPECT_EQ(repo->count("categories"), 2);
+}
+
+// What the app hands the screens: the live screen the kept controller, the mosaic one of its own; both draw
+// flags as the preferences say.
+TEST_F(KeptLiveBlocTest, TheLiveScreenGetsTheKeptControllerAndTheMosaicItsOwn) {
+    ServiceLocator& app = serviceLocator();
+    app.reset();
+    app.registerSingleton<PreferencesStore>(prefs);
+    app.registerFactory<LiveBloc>([this] { return locator.get<LiveBloc>(); });
+    CountryDetector::setEnabled(*prefs, false);
+
+    const auto screen = wiredDependencies<LiveScreenController>();
+    ASSERT_TRUE(screen.bloc);
+    EXPECT_EQ(screen.bloc, LiveScreen::takeBloc({}));
+    EXPECT_EQ(wiredDependencies<LiveScreenController>().bloc, screen.bloc);
+    EXPECT_FALSE(screen.flagsEnabled);
+
+    const auto mosaic = wiredDependencies<MosaicController>();
+    ASSERT_TRUE(mosaic.bloc);
+    EXPECT_NE(mosaic.bloc, screen.bloc);
+    EXPECT_FALSE(mosaic.flagsEnabled);
+    EXPECT_FALSE(mosaic.playback) << "no playback state registered";
+    app.reset();
 }
 
 // The container's rows: a new controller per request over the real catalogue, and the sign-in controller
@@ -75,10 +102,11 @@ TEST(KeptLiveBlocWiring, SignOutAndAProfileSwitchDropTheKeptController) {
     EXPECT_EQ(locator.get<ZappingService>(), locator.get<ZappingService>());
 
     auto auth = locator.get<AuthBloc>();
+    const auto make = [&locator] { return locator.get<LiveBloc>(); };
     const AuthEvent events[] = {AuthLoggedOut{}, AuthProfileSwitched{id}};
     for (const AuthEvent& event : events) {
         SCOPED_TRACE(event.index());
-        const auto kept = LiveScreen::takeBloc(locator);
+        const auto kept = LiveScreen::takeBloc(make);
         ASSERT_TRUE(spinUntil([&] { return kept->state().isSuccess(); }));
         EXPECT_FALSE(kept->state().fields().channels.isEmpty());
         auth->add(event);

@@ -80,7 +80,7 @@ TEST(ChannelPicker, MovesEnableSavingAndASaveReplacesTheStoredOrder) {
     auto prefs = std::make_shared<PreferencesStore>();
     prefs->setString(ChannelPickerController::kOrderKey, R"(["a","b","c"])");
     ChannelPickerController picker;
-    picker.setPreferences(prefs);
+    picker.setDependencies({prefs});
     QAbstractItemModelTester tester(picker.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     picker.setChannels(channels({"1", "2", "3"}));
     EXPECT_FALSE(picker.canSave());
@@ -128,9 +128,7 @@ protected:
     MosaicController& started() {
         auto bloc = makeBloc();
         mosaic = std::make_unique<MosaicController>();
-        mosaic->setEventReporter([this](const QString& id) { events << id; });
-        mosaic->setBloc(bloc);
-        mosaic->start();
+        mosaic->setDependencies({bloc, [this](const QString& id) { events << id; }, playback});
         drainEvents();
         return *mosaic;
     }
@@ -141,6 +139,7 @@ protected:
     }
 
     std::unique_ptr<MosaicController> mosaic;
+    std::shared_ptr<PlaybackState> playback;
     QStringList events;
 };
 
@@ -174,8 +173,7 @@ TEST_F(MosaicTest, TheNameFilterIgnoresCaseAndAnEmptyOneBringsEveryTileBack) {
 TEST_F(MosaicTest, HealthShowsPerTileAndATapPlaysWithoutCategory) {
     prefs->setString(StreamHealthChecker::preferenceKey,
                      QStringLiteral(R"({"2":{"s":1,"t":"%1"}})").arg(clock->now().toString(Qt::ISODateWithMs)));
-    auto playback = std::make_shared<PlaybackState>();
-    serviceLocator().registerSingleton<PlaybackState>(playback);
+    playback = std::make_shared<PlaybackState>();
     auto& m = started();
     ChannelListModel* model = m.channels();
     EXPECT_EQ(model->data(model->index(1), ChannelListModel::HealthRole).toString(), "checking");

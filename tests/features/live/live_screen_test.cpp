@@ -47,7 +47,7 @@ protected:
     LiveScreenController& started() {
         bloc = makeBloc();
         screen = std::make_unique<LiveScreenController>();
-        screen->setBloc(bloc);
+        screen->setDependencies({bloc});
         bloc->add(LiveStarted{});
         drainEvents();
         return *screen;

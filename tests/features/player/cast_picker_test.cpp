@@ -35,7 +35,7 @@ protected:
         QQuickItem* root = scene.load(qml);
         if (!root) return nullptr;
         cast = root->findChild<CastController*>("cast");
-        if (cast) cast->setService(service);
+        if (cast) cast->setDependencies({service});
         return root;
     }
     bool shown(const char* name) const {

@@ -59,8 +59,8 @@ protected:
         });
     }
 
-    PlayerScreenDependencies deps() {
-        PlayerScreenDependencies d;
+    PlayerScreenController::Dependencies deps() {
+        PlayerScreenController::Dependencies d;
         d.player = manager.get();
         d.preferences = preferences;
         d.clock = clock;

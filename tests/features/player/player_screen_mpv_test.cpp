@@ -66,7 +66,7 @@ protected:
     }
 
     std::unique_ptr<PlayerScreenController> open(const PlayerArgs& args) {
-        PlayerScreenDependencies d;
+        PlayerScreenController::Dependencies d;
         d.player = manager.get();
         d.preferences = preferences;
         d.clock = clock;

@@ -1,8 +1,6 @@
 #include "features/epg/presentation/epg_guide_page.h"
 
-#include "core/di/service_locator.h"
 #include "core/epg/epg_reminder_service.h"
-#include "core/gamification/achievement_tracker.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
 #include "core/parental/parental_lock_signal.h"
@@ -22,37 +20,19 @@ namespace {
 
 const QString kGuideOpened = QStringLiteral("epg_reader");
 
-template <class T>
-void takeFrom(ServiceLocator& locator, std::shared_ptr<T>& into) {
-    if (into || !locator.isRegistered<T>()) return;
-    try {
-        into = locator.get<T>();
-    } catch (const std::exception& e) {
-        klog::line(QStringLiteral("[EPG] Guide service unavailable: %1").arg(QString::fromUtf8(e.what())));
-    }
-}
-
 } // namespace
 
 EpgGuidePage::EpgGuidePage(QObject* parent) : QObject(parent), rows_(this) {}
 
 EpgGuidePage::~EpgGuidePage() { *alive_ = false; }
 
-void EpgGuidePage::setDependencies(Services services) { services_ = std::move(services); }
+void EpgGuidePage::setDependencies(Dependencies dependencies) {
+    services_ = std::move(dependencies);
+    hasDependencies_ = true;
+}
 
 void EpgGuidePage::componentComplete() {
-    auto& locator = serviceLocator();
-    if (!services_.clock) services_.clock = locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
-    takeFrom(locator, services_.guide);
-    takeFrom(locator, services_.reminders);
-    takeFrom(locator, services_.categories);
-    takeFrom(locator, services_.channels);
-    takeFrom(locator, services_.preferences);
-    if (!services_.reportAchievement) {
-        services_.reportAchievement = [tracker = achievementTrackerOf(locator)](const QString& id) {
-            reportAchievementEvent(tracker, id);
-        };
-    }
+    if (!hasDependencies_) setDependencies(wiredDependencies<EpgGuidePage>());
     start();
 }
 

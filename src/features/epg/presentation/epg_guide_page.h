@@ -5,6 +5,7 @@
 #include "features/epg/domain/epg_program.h"
 #include "features/epg/presentation/epg_guide_rows.h"
 #include "shared/widgets/category_chip_model.h"
+#include "shared/wiring.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -54,7 +55,7 @@ public:
     static constexpr int kProgrammesPerChannel = 10;
     static constexpr int kMaxInFlight = 6;
 
-    struct Services {
+    struct Dependencies {
         std::shared_ptr<EpgRepository> guide;
         std::shared_ptr<EpgReminderService> reminders;
         std::shared_ptr<GetLiveCategoriesUseCase> categories;
@@ -68,8 +69,8 @@ public:
     explicit EpgGuidePage(QObject* parent = nullptr);
     ~EpgGuidePage() override;
 
-    // Tests hand in their own; a page made by QML takes the container's when complete.
-    void setDependencies(Services services);
+    // Tests hand in their own; a page made by QML asks for them when complete.
+    void setDependencies(Dependencies dependencies);
     // Fixes the window, counts the opening and loads the lists, then the guides.
     void start();
 
@@ -123,7 +124,8 @@ private:
     QSet<QString> excluded() const;
     void showChips();
 
-    Services services_;
+    Dependencies services_;
+    bool hasDependencies_ = false;
     EpgGuideRows rows_;
     bool started_ = false;
     bool loading_ = true;
@@ -141,3 +143,6 @@ private:
     quint64 readNumber_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+template <>
+EpgGuidePage::Dependencies wiredDependencies<EpgGuidePage>();

@@ -1,9 +1,7 @@
 #include "features/epg/presentation/epg_timeline_model.h"
 
-#include "core/di/service_locator.h"
 #include "features/epg/domain/epg_repository.h"
 #include "platform/clock.h"
-#include "platform/log.h"
 
 namespace {
 
@@ -15,22 +13,14 @@ EpgTimelineModel::EpgTimelineModel(QObject* parent) : QObject(parent) {}
 
 EpgTimelineModel::~EpgTimelineModel() { *alive_ = false; }
 
-void EpgTimelineModel::setDependencies(std::shared_ptr<EpgRepository> repository, std::shared_ptr<Clock> clock) {
-    repository_ = std::move(repository);
-    clock_ = std::move(clock);
+void EpgTimelineModel::setDependencies(Dependencies dependencies) {
+    repository_ = std::move(dependencies.repository);
+    clock_ = std::move(dependencies.clock);
+    hasDependencies_ = true;
 }
 
 void EpgTimelineModel::componentComplete() {
-    auto& locator = serviceLocator();
-    if (!clock_) clock_ = locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
-    if (!repository_ && locator.isRegistered<EpgRepository>()) {
-        try {
-            repository_ = locator.get<EpgRepository>();
-        } catch (const std::exception& e) {
-            // The strip then stays empty, as after any failed request.
-            klog::line(QStringLiteral("[EPG] Guide unavailable for the strip: %1").arg(QString::fromUtf8(e.what())));
-        }
-    }
+    if (!hasDependencies_) setDependencies(wiredDependencies<EpgTimelineModel>());
     start();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/epg/domain/epg_program.h"
+#include "shared/wiring.h"
 
 #include <QList>
 #include <QObject>
@@ -43,8 +44,14 @@ public:
     explicit EpgTimelineModel(QObject* parent = nullptr);
     ~EpgTimelineModel() override;
 
-    // Tests give these; a strip made by QML takes them from the container when it is first shown.
-    void setDependencies(std::shared_ptr<EpgRepository> repository, std::shared_ptr<Clock> clock);
+    struct Dependencies {
+        // Null: the strip stays empty.
+        std::shared_ptr<EpgRepository> repository;
+        std::shared_ptr<Clock> clock;
+    };
+
+    // Tests give these; a strip made by QML asks for them when it is first shown.
+    void setDependencies(Dependencies dependencies);
     // The first load and the refresh timer (QML-made strips start when complete).
     void start();
 
@@ -83,5 +90,9 @@ private:
     std::unique_ptr<ClockTimer> timer_;
     QString channelId_;
     QList<EpgProgram> programmes_;
+    bool hasDependencies_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+template <>
+EpgTimelineModel::Dependencies wiredDependencies<EpgTimelineModel>();

@@ -1,8 +1,6 @@
 #include "features/live/presentation/channel_list_model.h"
 
-#include "core/di/service_locator.h"
 #include "core/utils/country_detector.h"
-#include "platform/preferences_store.h"
 
 namespace {
 
@@ -80,11 +78,6 @@ void ChannelListModel::setHealth(const QHash<QString, StreamHealthStatus>& healt
         if (previous.value(id, StreamHealthStatus::unknown) != health_.value(id, StreamHealthStatus::unknown))
             Q_EMIT dataChanged(index(i), index(i), {HealthRole});
     }
-}
-
-bool ChannelListModel::flagsEnabledNow() {
-    auto& locator = serviceLocator();
-    return !locator.isRegistered<PreferencesStore>() || CountryDetector::isEnabled(*locator.get<PreferencesStore>());
 }
 
 void ChannelListModel::setFlagsEnabled(bool enabled) {

@@ -40,8 +40,6 @@ public:
     void setHealth(const QHash<QString, StreamHealthStatus>& health);
     // Whether flags are drawn; read once per list (the setting lives in the preferences).
     void setFlagsEnabled(bool enabled);
-    // The flag setting of the container's preferences (on without a store).
-    static bool flagsEnabledNow();
 
 Q_SIGNALS:
     void countChanged();

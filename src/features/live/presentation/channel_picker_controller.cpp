@@ -1,6 +1,5 @@
 #include "features/live/presentation/channel_picker_controller.h"
 
-#include "core/di/service_locator.h"
 #include "features/live/presentation/channel_list_model.h"
 #include "l10n/s.h"
 #include "platform/preferences_store.h"
@@ -16,14 +15,14 @@ ChannelPickerController::ChannelPickerController(QObject* parent)
 
 ChannelPickerController::~ChannelPickerController() = default;
 
-void ChannelPickerController::setPreferences(std::shared_ptr<PreferencesStore> preferences) {
-    preferences_ = std::move(preferences);
+void ChannelPickerController::setDependencies(Dependencies dependencies) {
+    preferences_ = std::move(dependencies.preferences);
+    hasDependencies_ = true;
 }
 
-std::shared_ptr<PreferencesStore> ChannelPickerController::preferences() const {
-    if (preferences_) return preferences_;
-    auto& locator = serviceLocator();
-    return locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr;
+std::shared_ptr<PreferencesStore> ChannelPickerController::preferences() {
+    if (!hasDependencies_) setDependencies(wiredDependencies<ChannelPickerController>());
+    return preferences_;
 }
 
 QList<Channel> ChannelPickerController::ordered(const QList<Channel>& channels, const std::optional<QString>& stored) {

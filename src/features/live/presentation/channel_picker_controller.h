@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/channel.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QVariant>
@@ -25,10 +26,16 @@ public:
     static constexpr auto kOrderKey = "channel_order";
     static constexpr int kUnsavedPosition = 9999;
 
+    struct Dependencies {
+        // Where the order is kept; null: nothing is read or saved.
+        std::shared_ptr<PreferencesStore> preferences;
+    };
+
     explicit ChannelPickerController(QObject* parent = nullptr);
     ~ChannelPickerController() override;
 
-    void setPreferences(std::shared_ptr<PreferencesStore> preferences);
+    // Tests hand in their own; one made by QML asks for them when it first reads the order.
+    void setDependencies(Dependencies dependencies);
 
     // The channels in the stored order: saved ones by their position, the others after them. A stored
     // text that is not a JSON array of texts leaves the given order.
@@ -51,11 +58,15 @@ Q_SIGNALS:
     void notice(const QString& text, const QString& kind, int durationMs);
 
 private:
-    std::shared_ptr<PreferencesStore> preferences() const;
+    std::shared_ptr<PreferencesStore> preferences();
     void setChanged(bool changed);
 
     std::shared_ptr<PreferencesStore> preferences_;
+    bool hasDependencies_ = false;
     QList<Channel> input_;
     ChannelListModel* model_;
     bool changed_ = false;
 };
+
+template <>
+ChannelPickerController::Dependencies wiredDependencies<ChannelPickerController>();

@@ -1,13 +1,11 @@
 #include "features/live/presentation/live_screen_controller.h"
 
 #include "core/catalogue/refresh_progress.h"
-#include "core/di/service_locator.h"
 #include "core/state/player_args.h"
 #include "core/theme/responsive.h"
 #include "features/live/domain/channel_player_args.h"
 #include "features/live/presentation/channel_list_model.h"
 #include "features/live/presentation/live_bloc.h"
-#include "features/live/presentation/live_screen.h"
 #include "l10n/s.h"
 
 #include <algorithm>
@@ -27,21 +25,18 @@ LiveScreenController::LiveScreenController(QObject* parent) : QObject(parent), m
 
 LiveScreenController::~LiveScreenController() = default;
 
-void LiveScreenController::setBloc(std::shared_ptr<LiveBloc> bloc) {
+void LiveScreenController::setDependencies(Dependencies dependencies) {
+    model_->setFlagsEnabled(dependencies.flagsEnabled);
     if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
-    bloc_ = std::move(bloc);
+    bloc_ = std::move(dependencies.bloc);
     started_ = true;
     if (!bloc_) return;
     connect(bloc_.get(), &LiveBloc::stateChanged, this, &LiveScreenController::onState);
     onState(bloc_->state());
 }
 
-void LiveScreenController::start() {
-    if (started_) return;
-    started_ = true;
-    model_->setFlagsEnabled(ChannelListModel::flagsEnabledNow());
-    // The kept controller when the container can make one; without it the screen shows its empty frame.
-    setBloc(LiveScreen::takeBloc());
+void LiveScreenController::componentComplete() {
+    if (!started_) setDependencies(wiredDependencies<LiveScreenController>());
 }
 
 const LiveSuccess& LiveScreenController::fields() const {

@@ -3,6 +3,7 @@
 #include "core/catalogue/category.h"
 #include "features/live/presentation/live_state.h"
 #include "shared/load_status.h"
+#include "shared/wiring.h"
 
 #include <QList>
 #include <QObject>
@@ -65,13 +66,19 @@ public:
     static constexpr double kLoadMoreMargin = 200;
     static constexpr double kDividerHeight = 1;
 
+    struct Dependencies {
+        // The kept live controller; null: the screen shows its empty frame.
+        std::shared_ptr<LiveBloc> bloc;
+        // Whether tiles draw country flags.
+        bool flagsEnabled = true;
+    };
+
     explicit LiveScreenController(QObject* parent = nullptr);
     ~LiveScreenController() override;
 
-    // Tests give the controller; a screen made by QML takes the kept one when it starts.
-    void setBloc(std::shared_ptr<LiveBloc> bloc);
+    // Tests give the controller; a screen made by QML asks for the kept one when complete.
+    void setDependencies(Dependencies dependencies);
     LiveBloc* bloc() const { return bloc_.get(); }
-    void start();
 
     LoadStatus::Value status() const;
     QString errorMessage() const;
@@ -131,7 +138,7 @@ public:
     QList<Channel> favorites() const;
 
     void classBegin() override {}
-    void componentComplete() override { start(); }
+    void componentComplete() override;
 
 Q_SIGNALS:
     void stateChanged();
@@ -156,3 +163,6 @@ private:
     double contentY_ = 0;
     LiveState::Kind lastKind_ = LiveState::Kind::initial;
 };
+
+template <>
+LiveScreenController::Dependencies wiredDependencies<LiveScreenController>();

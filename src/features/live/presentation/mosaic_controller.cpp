@@ -1,14 +1,11 @@
 #include "features/live/presentation/mosaic_controller.h"
 
-#include "core/di/service_locator.h"
-#include "core/gamification/achievement_tracker.h"
 #include "core/state/playback_state.h"
 #include "core/state/player_args.h"
 #include "core/theme/responsive.h"
 #include "features/live/domain/channel_player_args.h"
 #include "features/live/presentation/channel_list_model.h"
 #include "features/live/presentation/live_bloc.h"
-#include "features/live/presentation/live_screen.h"
 
 MosaicController::MosaicController(QObject* parent) : QObject(parent), model_(new ChannelListModel(this)) {}
 
@@ -16,24 +13,21 @@ MosaicController::~MosaicController() {
     if (bloc_) bloc_->close();
 }
 
-void MosaicController::setBloc(std::shared_ptr<LiveBloc> bloc) {
-    if (bloc_) disconnect(bloc_.get(), nullptr, this, nullptr);
-    bloc_ = std::move(bloc);
+void MosaicController::setDependencies(Dependencies dependencies) {
+    if (started_) return;
+    started_ = true;
+    model_->setFlagsEnabled(dependencies.flagsEnabled);
+    playback_ = std::move(dependencies.playback);
+    if (dependencies.reportEvent) dependencies.reportEvent(QStringLiteral("mosaic_mode"));
+    bloc_ = std::move(dependencies.bloc);
     if (!bloc_) return;
     connect(bloc_.get(), &LiveBloc::stateChanged, this, &MosaicController::onState);
     onState(bloc_->state());
+    bloc_->add(LiveStarted{});
 }
 
-void MosaicController::start() {
-    if (started_) return;
-    started_ = true;
-    model_->setFlagsEnabled(ChannelListModel::flagsEnabledNow());
-    if (!reporter_) {
-        reporter_ = [](const QString& id) { reportAchievementEvent(achievementTrackerOf(serviceLocator()), id); };
-    }
-    reporter_(QStringLiteral("mosaic_mode"));
-    if (!bloc_) setBloc(LiveScreen::newBloc(serviceLocator()));
-    if (bloc_) bloc_->add(LiveStarted{});
+void MosaicController::componentComplete() {
+    if (!started_) setDependencies(wiredDependencies<MosaicController>());
 }
 
 QList<Channel> MosaicController::filtered(const QList<Channel>& channels, const QString& text) {
@@ -85,7 +79,6 @@ QVariant MosaicController::open(int row) {
     const Channel* c = model_->at(row);
     if (!c) return {};
     const PlayerArgs args = channelPlayerArgs(*c);
-    auto& locator = serviceLocator();
-    if (locator.isRegistered<PlaybackState>()) locator.get<PlaybackState>()->startStream(args);
+    if (playback_) playback_->startStream(args);
     return args.toVariant();
 }

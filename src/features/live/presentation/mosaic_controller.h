@@ -2,6 +2,7 @@
 
 #include "core/catalogue/channel.h"
 #include "shared/load_status.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -14,6 +15,7 @@
 class ChannelListModel;
 class LiveBloc;
 class LiveState;
+class PlaybackState;
 struct PlayerArgs;
 
 // The mosaic's side of a live controller of its own (made and started with the page, ended with it):
@@ -30,14 +32,23 @@ class MosaicController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY layoutChanged)
     Q_PROPERTY(int columns READ columns NOTIFY layoutChanged)
 public:
+    struct Dependencies {
+        // A live controller of the page's own, ended with it; null: the page stays empty.
+        std::shared_ptr<LiveBloc> bloc;
+        // Records an achievement event (the mode's opening); may be empty.
+        std::function<void(const QString&)> reportEvent;
+        // Where a tapped tile starts playing; null: a tap only gives the player's arguments.
+        std::shared_ptr<PlaybackState> playback;
+        // Whether tiles draw country flags.
+        bool flagsEnabled = true;
+    };
+
     explicit MosaicController(QObject* parent = nullptr);
     ~MosaicController() override;
 
-    // Tests give the controller (and what records the achievement event); a page made by QML makes its own.
-    void setBloc(std::shared_ptr<LiveBloc> bloc);
-    void setEventReporter(std::function<void(const QString&)> reporter) { reporter_ = std::move(reporter); }
+    // Counts the opening and starts the controller. Tests give theirs; a page made by QML asks when complete.
+    void setDependencies(Dependencies dependencies);
     LiveBloc* bloc() const { return bloc_.get(); }
-    void start();
 
     static QList<Channel> filtered(const QList<Channel>& channels, const QString& text);
 
@@ -55,7 +66,7 @@ public:
     Q_INVOKABLE QVariant open(int row);
 
     void classBegin() override {}
-    void componentComplete() override { start(); }
+    void componentComplete() override;
 
 Q_SIGNALS:
     void stateChanged();
@@ -68,8 +79,11 @@ private:
 
     std::shared_ptr<LiveBloc> bloc_;
     ChannelListModel* model_;
-    std::function<void(const QString&)> reporter_;
+    std::shared_ptr<PlaybackState> playback_;
     QString filter_;
     double width_ = 1280;
     bool started_ = false;
 };
+
+template <>
+MosaicController::Dependencies wiredDependencies<MosaicController>();

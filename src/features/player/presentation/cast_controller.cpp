@@ -1,7 +1,6 @@
 #include "cast_controller.h"
 
 #include "core/cast/cast_service.h"
-#include "core/di/service_locator.h"
 #include "l10n/s.h"
 
 #include <QPointer>
@@ -29,8 +28,8 @@ CastController::CastController(QObject* parent) : QObject(parent), devices_(this
 
 CastController::~CastController() = default;
 
-void CastController::setService(std::shared_ptr<CastService> service) {
-    attach(std::move(service));
+void CastController::setDependencies(Dependencies dependencies) {
+    attach(std::move(dependencies.service));
     Q_EMIT changed();
 }
 
@@ -60,7 +59,7 @@ void CastController::attach(std::shared_ptr<CastService> service) {
 
 CastService* CastController::service() {
     // Reached from a property read: nothing is announced, the value read is already the service's.
-    if (!service_ && serviceLocator().isRegistered<CastService>()) attach(serviceLocator().get<CastService>());
+    if (!service_) attach(wiredDependencies<CastController>().service);
     return service_.get();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cast_device_list_model.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QString>
@@ -31,11 +32,15 @@ class CastController : public QObject {
     // controller stays quiet, so nothing is said twice.
     Q_PROPERTY(bool announces READ announces WRITE setAnnounces NOTIFY announcesChanged FINAL)
 public:
+    struct Dependencies {
+        std::shared_ptr<CastService> service;
+    };
+
     explicit CastController(QObject* parent = nullptr);
     ~CastController() override;
 
-    // Tests inject theirs; one made by QML takes the container's on first use.
-    void setService(std::shared_ptr<CastService> service);
+    // Tests inject theirs; one made by QML asks for the shared service on first use.
+    void setDependencies(Dependencies dependencies);
 
     bool connected() const;
     bool connecting() const;
@@ -77,3 +82,6 @@ private:
     bool announces_ = false;
     QString errorText_;
 };
+
+template <>
+CastController::Dependencies wiredDependencies<CastController>();

@@ -1,16 +1,10 @@
 #include "external_player_launcher.h"
 
-#include "core/di/service_locator.h"
 #include "core/player/external_players.h"
 
 #include <QPointer>
 
 namespace {
-
-std::shared_ptr<ExternalPlayers> sharedPlayers() {
-    auto& locator = serviceLocator();
-    return locator.isRegistered<ExternalPlayers>() ? locator.get<ExternalPlayers>() : nullptr;
-}
 
 // Everything it uses comes in as parameters: it runs on after the sheet that started it. `players` keeps
 // the launchers' service alive until the attempt ends.
@@ -22,22 +16,29 @@ QCoro::Task<> report(QPointer<ExternalPlayerLauncher> launcher, std::shared_ptr<
 
 } // namespace
 
-ExternalPlayerLauncher::ExternalPlayerLauncher(QObject* parent) : ExternalPlayerLauncher(sharedPlayers(), parent) {}
+ExternalPlayerLauncher::ExternalPlayerLauncher(QObject* parent) : QObject(parent) {}
 
-ExternalPlayerLauncher::ExternalPlayerLauncher(std::shared_ptr<ExternalPlayers> players, QObject* parent)
-    : QObject(parent), players_(std::move(players)) {}
+void ExternalPlayerLauncher::setDependencies(Dependencies dependencies) {
+    players_ = std::move(dependencies.players);
+    hasDependencies_ = true;
+}
+
+ExternalPlayers* ExternalPlayerLauncher::players() {
+    if (!hasDependencies_) setDependencies(wiredDependencies<ExternalPlayerLauncher>());
+    return players_.get();
+}
 
 void ExternalPlayerLauncher::launchVlc(const QString& address) {
-    if (!players_) return Q_EMIT finished(VlcNotFound);
+    if (!players()) return Q_EMIT finished(VlcNotFound);
     report(this, players_, players_->launchVlc(address));
 }
 
 void ExternalPlayerLauncher::launchMxPlayer(const QString& address) {
-    if (!players_) return Q_EMIT finished(MxPlayerNotFound);
+    if (!players()) return Q_EMIT finished(MxPlayerNotFound);
     report(this, players_, players_->launchMxPlayer(address));
 }
 
 void ExternalPlayerLauncher::launchDefault(const QString& address) {
-    if (!players_) return Q_EMIT finished(CannotOpenStream);
+    if (!players()) return Q_EMIT finished(CannotOpenStream);
     report(this, players_, players_->launchDefault(address));
 }

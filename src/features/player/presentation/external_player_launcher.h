@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -18,8 +20,15 @@ public:
     enum Outcome { Started, NotOpened, VlcNotFound, MxPlayerNotFound, CannotOpenStream };
     Q_ENUM(Outcome)
 
+    struct Dependencies {
+        // Null: every launch says its player was not found.
+        std::shared_ptr<ExternalPlayers> players;
+    };
+
     explicit ExternalPlayerLauncher(QObject* parent = nullptr);
-    ExternalPlayerLauncher(std::shared_ptr<ExternalPlayers> players, QObject* parent = nullptr);
+
+    // Tests hand in their own; one made by QML asks for them at its first launch.
+    void setDependencies(Dependencies dependencies);
 
     Q_INVOKABLE void launchVlc(const QString& address);
     Q_INVOKABLE void launchMxPlayer(const QString& address);
@@ -29,5 +38,11 @@ Q_SIGNALS:
     void finished(int outcome);
 
 private:
+    ExternalPlayers* players();
+
     std::shared_ptr<ExternalPlayers> players_;
+    bool hasDependencies_ = false;
 };
+
+template <>
+ExternalPlayerLauncher::Dependencies wiredDependencies<ExternalPlayerLauncher>();

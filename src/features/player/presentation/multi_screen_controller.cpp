@@ -1,14 +1,7 @@
 #include "features/player/presentation/multi_screen_controller.h"
 
-#include "core/di/service_locator.h"
-#include "core/gamification/achievement_tracker.h"
-#include "core/parental/parental_control.h"
-#include "core/player/mpv_player.h"
-#include "core/player/player_engine_factory.h"
 #include "core/player/player_manager.h"
-#include "core/services/stream_resolver.h"
 #include "core/utils/playable_schemes.h"
-#include "features/live/domain/live_repository.h"
 #include "l10n/s.h"
 #include "platform/log.h"
 #include "shared/widgets/pin_dialog.h"
@@ -32,34 +25,6 @@ void MultiScreenController::setDependencies(Dependencies dependencies) {
     hasDependencies_ = true;
 }
 
-MultiScreenController::Dependencies MultiScreenController::fromContainer(QObject* context) {
-    Dependencies d;
-    auto& locator = serviceLocator();
-    if (locator.isRegistered<PlayerEngineFactory>()) d.engines = locator.get<PlayerEngineFactory>()->make;
-    else
-        d.engines = [](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> {
-            return std::make_unique<MpvPlayer>(config);
-        };
-    if (locator.isRegistered<StreamResolver>()) {
-        d.resolve = [resolver = locator.get<StreamResolver>()](QString address) {
-            return resolver->resolve(std::move(address));
-        };
-    }
-    if (locator.isRegistered<LiveRepository>()) {
-        d.categoryOf = [repository = locator.get<LiveRepository>()](QString channelId) {
-            return repository->getChannelCategoryId(std::move(channelId));
-        };
-    }
-    d.parental.isLocked = &ParentalControl::isLocked;
-    d.parental.lockedCategoryIds = &ParentalControl::lockedCategoryIds;
-    d.askPin = [context = QPointer<QObject>(context)]() {
-        return PinDialog::show(context.data(), PinDialog::parentalValidator(), S::of()->enterPin(),
-                               S::of()->parentalPinRequired());
-    };
-    d.reportEvent = [](const QString& id) { reportAchievementEvent(achievementTrackerOf(serviceLocator()), id); };
-    return d;
-}
-
 void MultiScreenController::setEntries(const QVariant& entries) {
     // From QML the route's list arrives as a script array.
     entries_ = entries.metaType() == QMetaType::fromType<QJSValue>() ? entries.value<QJSValue>().toVariant() : entries;
@@ -75,7 +40,16 @@ int MultiScreenController::shownCount() const { return std::min(std::max(2, grid
 QCoro::Task<> MultiScreenController::start(QList<PlayerArgs> entries) {
     if (started_) co_return;
     started_ = true;
-    if (!hasDependencies_) setDependencies(fromContainer(this));
+    if (!hasDependencies_) {
+        Dependencies wired = wiredDependencies<MultiScreenController>();
+        if (!wired.askPin) {
+            wired.askPin = [context = QPointer<QObject>(this)]() {
+                return PinDialog::show(context.data(), PinDialog::parentalValidator(), S::of()->enterPin(),
+                                       S::of()->parentalPinRequired());
+            };
+        }
+        setDependencies(std::move(wired));
+    }
     auto alive = alive_;
     if (entries.size() < 2) {
         klog::line(QStringLiteral("[Player] Multi-screen opened with %1 entries").arg(entries.size()));

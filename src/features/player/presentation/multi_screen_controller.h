@@ -4,6 +4,7 @@
 #include "core/state/player_args.h"
 #include "features/player/presentation/multi_screen_cell.h"
 #include "features/player/presentation/multi_screen_cell_model.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -55,6 +56,7 @@ public:
         MultiScreenCell::Resolver resolve;
         CategoryLookup categoryOf;
         Parental parental;
+        // Empty: the app's PIN pad over the screen.
         PinPrompt askPin;
         // One-off achievement events.
         std::function<void(const QString&)> reportEvent;
@@ -65,9 +67,8 @@ public:
     explicit MultiScreenController(QObject* parent = nullptr);
     ~MultiScreenController() override;
 
-    // Tests give fakes; a controller made by QML takes the container's services when it completes.
+    // Tests give fakes; a controller made by QML asks for the app's services when it completes.
     void setDependencies(Dependencies dependencies);
-    static Dependencies fromContainer(QObject* context);
 
     QVariant entries() const { return entries_; }
     void setEntries(const QVariant& entries);
@@ -135,3 +136,6 @@ private:
     bool openingDone_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+template <>
+MultiScreenController::Dependencies wiredDependencies<MultiScreenController>();

@@ -1,22 +1,8 @@
 #include "features/player/presentation/player_screen_controller.h"
 
-#include "core/catalogue/category.h"
-#include "core/database/app_database.h"
-#include "core/database/catalogue_queries.h"
-#include "core/database/live_queries.h"
-#include "core/di/service_locator.h"
-#include "core/gamification/achievement_tracker.h"
-#include "core/parental/parental_control.h"
 #include "core/player/player_manager.h"
-#include "core/services/pip_service.h"
-#include "core/services/stream_resolver.h"
-#include "core/stats/stats_tracker.h"
-#include "core/sub_profile/sub_profile_service.h"
-#include "features/live/domain/get_live_categories_use_case.h"
 #include "features/player/presentation/playback_recorder.h"
 #include "features/player/presentation/player_controller.h"
-#include "features/series/domain/get_series_categories_use_case.h"
-#include "features/vod/domain/get_vod_categories_use_case.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
 #include "platform/display_awake.h"
@@ -50,51 +36,12 @@ bool isPlayerKey(int key) {
     }
 }
 
-// Free coroutines: each gets what it uses as parameters, so none outlives a closure it reads.
-QCoro::Task<std::optional<QString>> storedCategoryIdOf(std::shared_ptr<AppDatabase> database, PlayerArgs args) {
-    if (args.channelId) co_return co_await database->live().getChannelCategoryId(*args.channelId);
-    if (args.vodId) {
-        const auto row = co_await database->catalogue().getVodItemById(*args.vodId);
-        if (row && !row->categoryId.isEmpty()) co_return row->categoryId;
-    }
-    co_return std::nullopt;
-}
-
-template <typename UseCase>
-QCoro::Task<std::optional<QString>> nameIn(std::shared_ptr<UseCase> useCase, QString categoryId) {
-    if (!useCase) co_return std::nullopt;
-    try {
-        const QList<Category> categories = co_await useCase->call();
-        for (const Category& category : categories)
-            if (category.id == categoryId) co_return category.name;
-    } catch (...) {
-        // A failing list is passed over: the name stays unknown.
-    }
-    co_return std::nullopt;
-}
-
-QCoro::Task<std::optional<QString>> categoryNameOf(std::shared_ptr<GetVodCategoriesUseCase> vod,
-                                                   std::shared_ptr<GetSeriesCategoriesUseCase> series,
-                                                   std::shared_ptr<GetLiveCategoriesUseCase> live, QString categoryId) {
-    if (auto name = co_await nameIn(vod, categoryId)) co_return name;
-    if (auto name = co_await nameIn(series, categoryId)) co_return name;
-    co_return co_await nameIn(live, categoryId);
-}
-
 QCoro::Task<bool> askPinOver(QPointer<QObject> context) {
     if (!context) co_return false;
     const auto texts = S::of();
     const QString why = texts->parentalPinRequired(), title = texts->enterPin();
     const auto validator = PinDialog::parentalValidator();
     co_return co_await PinDialog::show(context.data(), validator, why, title);
-}
-
-template <typename T>
-std::shared_ptr<T> optionalService(ServiceLocator& locator) {
-    if (!locator.isRegistered<T>()) return nullptr;
-    try {
-        return locator.get<T>();
-    } catch (...) { return nullptr; }
 }
 
 } // namespace
@@ -111,39 +58,7 @@ PlayerScreenController::PlayerScreenController(QObject* parent) : QObject(parent
 
 PlayerScreenController::~PlayerScreenController() { dispose(); }
 
-void PlayerScreenController::setDependencies(PlayerScreenDependencies dependencies) { deps_ = std::move(dependencies); }
-
-PlayerScreenDependencies PlayerScreenController::dependenciesFromContainer(QObject* context) {
-    auto& locator = serviceLocator();
-    PlayerScreenDependencies d;
-    d.player = locator.get<PlayerManager>().get();
-    d.preferences = locator.get<PreferencesStore>();
-    // A clock of the container's (tests register a fake one) or the system's.
-    d.clock = locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system();
-    auto database = optionalService<AppDatabase>(locator);
-    d.recorder = std::make_shared<ServicePlaybackRecorder>(database, optionalService<StatsTracker>(locator),
-                                                           achievementTrackerOf(locator), d.preferences, d.clock);
-    if (auto resolver = optionalService<StreamResolver>(locator))
-        d.resolve = [resolver](QString address) { return resolver->resolve(std::move(address)); };
-    if (database)
-        d.storedCategoryId = [database](PlayerArgs args) { return storedCategoryIdOf(database, std::move(args)); };
-    d.lockedCategories = [] {
-        return ParentalControl::isLocked() ? ParentalControl::lockedCategoryIds() : QStringList();
-    };
-    d.askParentalPin = [guard = QPointer<QObject>(context)] { return askPinOver(guard); };
-    d.categoryName = [vod = optionalService<GetVodCategoriesUseCase>(locator),
-                      series = optionalService<GetSeriesCategoriesUseCase>(locator),
-                      live = optionalService<GetLiveCategoriesUseCase>(locator)](QString id) {
-        return categoryNameOf(vod, series, live, std::move(id));
-    };
-    if (auto profiles = optionalService<SubProfileService>(locator))
-        d.activeSubProfileId = [profiles] { return profiles->activeSubProfileId(); };
-    d.isInPip = [] { return PipService::isInPip(); };
-    d.togglePip = [] { PipService::togglePip(); };
-    d.exitPip = [] { PipService::exitPip(); };
-    d.displayAwake = DisplayAwake::create();
-    return d;
-}
+void PlayerScreenController::setDependencies(Dependencies dependencies) { deps_ = std::move(dependencies); }
 
 void PlayerScreenController::setArgs(const QVariant& value) {
     if (started()) return;
@@ -179,7 +94,11 @@ std::unique_ptr<ClockTimer> PlayerScreenController::makeTimer(std::function<void
 
 void PlayerScreenController::start(QObject* context) {
     if (started() || disposed_) return;
-    if (!deps_) deps_ = dependenciesFromContainer(context);
+    if (!deps_) {
+        deps_ = wiredDependencies<PlayerScreenController>();
+        if (!deps_->askParentalPin)
+            deps_->askParentalPin = [guard = QPointer<QObject>(context)] { return askPinOver(guard); };
+    }
     if (!deps_->player || !deps_->clock) return;
     player_ = deps_->player;
 

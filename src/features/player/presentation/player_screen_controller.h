@@ -2,6 +2,7 @@
 
 #include "core/player/stream_info.h"
 #include "core/state/player_args.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,29 +25,6 @@ class PlayerController;
 class PlayerManager;
 class PreferencesStore;
 class QWindow;
-
-// What a player screen needs from the rest of the app. The screen made by QML fills it from the
-// container; tests fill it with fakes.
-struct PlayerScreenDependencies {
-    PlayerManager* player = nullptr;
-    std::shared_ptr<PreferencesStore> preferences;
-    std::shared_ptr<Clock> clock;
-    std::shared_ptr<PlaybackRecorder> recorder;
-    std::function<QCoro::Task<QString>(QString)> resolve;
-    // The category id of the item's stored row (a channel's, a movie's), when the arguments lack one.
-    std::function<QCoro::Task<std::optional<QString>>(PlayerArgs)> storedCategoryId;
-    // The locked category ids while parental control is locked; empty otherwise.
-    std::function<QStringList()> lockedCategories;
-    // Shows the parental PIN pad; true once a PIN was accepted.
-    std::function<QCoro::Task<bool>()> askParentalPin;
-    // The name of a category id among the movie, then series, then live categories.
-    std::function<QCoro::Task<std::optional<QString>>(QString)> categoryName;
-    std::function<std::optional<qint64>()> activeSubProfileId;
-    std::function<bool()> isInPip;
-    std::function<void()> togglePip;
-    std::function<void()> exitPip;
-    std::shared_ptr<DisplayAwake> displayAwake;
-};
 
 // The player screen's logic: set-up (parental gate, address resolution, opening, resume point, last
 // watched, category name), the figures the controls and overlays show, the next-up card, the move to
@@ -102,12 +80,33 @@ public:
     // 3725 → "1:02:05", 65 → "01:05".
     Q_INVOKABLE static QString formatTime(double seconds);
 
+    // What a player screen needs from the rest of the app; tests fill it with fakes.
+    struct Dependencies {
+        PlayerManager* player = nullptr;
+        std::shared_ptr<PreferencesStore> preferences;
+        std::shared_ptr<Clock> clock;
+        std::shared_ptr<PlaybackRecorder> recorder;
+        std::function<QCoro::Task<QString>(QString)> resolve;
+        // The category id of the item's stored row (a channel's, a movie's), when the arguments lack one.
+        std::function<QCoro::Task<std::optional<QString>>(PlayerArgs)> storedCategoryId;
+        // The locked category ids while parental control is locked; empty otherwise.
+        std::function<QStringList()> lockedCategories;
+        // Shows the parental PIN pad (empty: the app's, over the screen); true once a PIN was accepted.
+        std::function<QCoro::Task<bool>()> askParentalPin;
+        // The name of a category id among the movie, then series, then live categories.
+        std::function<QCoro::Task<std::optional<QString>>(QString)> categoryName;
+        std::function<std::optional<qint64>()> activeSubProfileId;
+        std::function<bool()> isInPip;
+        std::function<void()> togglePip;
+        std::function<void()> exitPip;
+        std::shared_ptr<DisplayAwake> displayAwake;
+    };
+
     explicit PlayerScreenController(QObject* parent = nullptr);
     ~PlayerScreenController() override;
 
-    // Tests call this before `start`; a screen made by QML takes the container's at `start`.
-    void setDependencies(PlayerScreenDependencies dependencies);
-    PlayerScreenDependencies dependenciesFromContainer(QObject* context);
+    // Tests call this before `start`; a screen made by QML asks for the app's at `start`.
+    void setDependencies(Dependencies dependencies);
 
     QVariant args() const { return args_.toVariant(); }
     void setArgs(const QVariant& value);
@@ -214,7 +213,7 @@ private:
     std::unique_ptr<ClockTimer> makeTimer(std::function<void()> onTimeout);
 
     PlayerArgs args_;
-    std::optional<PlayerScreenDependencies> deps_;
+    std::optional<Dependencies> deps_;
     std::unique_ptr<PlayerController> controller_;
     QPointer<PlayerManager> player_;
     QPointer<QWindow> window_;
@@ -257,3 +256,6 @@ private:
     std::unique_ptr<ClockTimer> healthTimer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+template <>
+PlayerScreenController::Dependencies wiredDependencies<PlayerScreenController>();

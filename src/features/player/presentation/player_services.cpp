@@ -1,9 +1,17 @@
 #include "player_services.h"
 
-#include "core/di/service_locator.h"
 #include "core/services/sleep_timer_service.h"
 
-QObject* PlayerServices::sleepTimer() const {
-    auto& locator = serviceLocator();
-    return locator.isRegistered<SleepTimerService>() ? locator.get<SleepTimerService>().get() : nullptr;
+PlayerServices::PlayerServices(QObject* parent) : QObject(parent) {}
+
+PlayerServices::~PlayerServices() = default;
+
+void PlayerServices::setDependencies(Dependencies dependencies) {
+    dependencies_ = std::move(dependencies);
+    hasDependencies_ = true;
+}
+
+QObject* PlayerServices::sleepTimer() {
+    if (!hasDependencies_) setDependencies(wiredDependencies<PlayerServices>());
+    return dependencies_.sleepTimer.get();
 }

@@ -1,27 +1,24 @@
 #include "subtitle_style_model.h"
 
-#include "core/di/service_locator.h"
 #include "core/player/player_manager.h"
 #include "core/player/subtitle_style.h"
 #include "platform/preferences_store.h"
 
-namespace {
+SubtitleStyleModel::SubtitleStyleModel(QObject* parent) : QObject(parent) {}
 
-std::shared_ptr<PreferencesStore> sharedPreferences() {
-    auto& locator = serviceLocator();
-    return locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>()
-                                                    : std::make_shared<PreferencesStore>();
-}
-
-} // namespace
-
-SubtitleStyleModel::SubtitleStyleModel(QObject* parent) : SubtitleStyleModel(sharedPreferences(), parent) {}
-
-SubtitleStyleModel::SubtitleStyleModel(std::shared_ptr<PreferencesStore> preferences, QObject* parent)
-    : QObject(parent), preferences_(std::move(preferences)) {
+void SubtitleStyleModel::setDependencies(Dependencies dependencies) {
+    preferences_ = std::move(dependencies.preferences);
+    // Without a store the choices live as long as the sheet.
+    if (!preferences_) preferences_ = std::make_shared<PreferencesStore>();
+    sharedPlayer_ = std::move(dependencies.sharedPlayer);
     fontSize_ = static_cast<int>(SubtitleStylePreference::loadFontSize(*preferences_));
     color_ = static_cast<int>(SubtitleStylePreference::loadColor(*preferences_));
     background_ = static_cast<int>(SubtitleStylePreference::loadBackground(*preferences_));
+    Q_EMIT changed();
+}
+
+void SubtitleStyleModel::componentComplete() {
+    if (!preferences_) setDependencies(wiredDependencies<SubtitleStyleModel>());
 }
 
 double SubtitleStyleModel::previewSize() const {
@@ -46,6 +43,7 @@ void SubtitleStyleModel::choose(int index, int& field, const Values& values, Sav
     if (index < 0 || index >= int(values.size())) return;
     field = index;
     Q_EMIT changed();
+    if (!preferences_) return;
     save(*preferences_, values[index]);
     Q_EMIT saved();
 }
@@ -63,7 +61,7 @@ void SubtitleStyleModel::chooseBackground(int index) {
 }
 
 void SubtitleStyleModel::applyToPlayer() {
-    auto& locator = serviceLocator();
-    if (!locator.isBuilt<PlayerManager>()) return;
-    locator.get<PlayerManager>()->applySubtitleStyle(SubtitleStylePreference::buildConfiguration(*preferences_));
+    PlayerManager* player = sharedPlayer_ ? sharedPlayer_() : nullptr;
+    if (!player || !preferences_) return;
+    player->applySubtitleStyle(SubtitleStylePreference::buildConfiguration(*preferences_));
 }

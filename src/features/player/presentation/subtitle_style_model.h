@@ -1,17 +1,23 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QColor>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
+class PlayerManager;
 class PreferencesStore;
 
 // The subtitle style sheet's state: the three stored choices, loaded when it is made, each saved at once.
-class SubtitleStyleModel : public QObject {
+class SubtitleStyleModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int fontSizeIndex READ fontSizeIndex NOTIFY changed FINAL)
     Q_PROPERTY(int colorIndex READ colorIndex NOTIFY changed FINAL)
     Q_PROPERTY(int backgroundIndex READ backgroundIndex NOTIFY changed FINAL)
@@ -23,8 +29,16 @@ public:
     // The preview text is drawn at this share of the chosen size.
     static constexpr double kPreviewScale = 0.6;
 
+    struct Dependencies {
+        std::shared_ptr<PreferencesStore> preferences;
+        // The shared player when it exists, read at each use; null without one.
+        std::function<PlayerManager*()> sharedPlayer;
+    };
+
     explicit SubtitleStyleModel(QObject* parent = nullptr);
-    SubtitleStyleModel(std::shared_ptr<PreferencesStore> preferences, QObject* parent = nullptr);
+
+    // Loads the stored choices. Tests hand in their own; one made by QML asks for them when complete.
+    void setDependencies(Dependencies dependencies);
 
     int fontSizeIndex() const { return fontSize_; }
     int colorIndex() const { return color_; }
@@ -41,6 +55,9 @@ public:
     // Gives the shared player the stored look (when it exists).
     Q_INVOKABLE void applyToPlayer();
 
+    void classBegin() override {}
+    void componentComplete() override;
+
 Q_SIGNALS:
     void changed();
     void saved();
@@ -50,7 +67,11 @@ private:
     void choose(int index, int& field, const Values& values, Save save);
 
     std::shared_ptr<PreferencesStore> preferences_;
+    std::function<PlayerManager*()> sharedPlayer_;
     int fontSize_ = 1;
     int color_ = 0;
     int background_ = 1;
 };
+
+template <>
+SubtitleStyleModel::Dependencies wiredDependencies<SubtitleStyleModel>();

@@ -1,6 +1,5 @@
 #include "track_selector_model.h"
 
-#include "core/di/service_locator.h"
 #include "core/player/player_manager.h"
 #include "core/player/track_selection.h"
 
@@ -13,10 +12,15 @@ void TrackSelectorModel::setPlayer(QObject* player) {
     Q_EMIT playerChanged();
 }
 
-PlayerManager* TrackSelectorModel::target() const {
+void TrackSelectorModel::setDependencies(Dependencies dependencies) {
+    dependencies_ = std::move(dependencies);
+    hasDependencies_ = true;
+}
+
+PlayerManager* TrackSelectorModel::target() {
     if (player_) return player_;
-    auto& locator = serviceLocator();
-    return locator.isBuilt<PlayerManager>() ? locator.get<PlayerManager>().get() : nullptr;
+    if (!hasDependencies_) setDependencies(wiredDependencies<TrackSelectorModel>());
+    return dependencies_.sharedPlayer ? dependencies_.sharedPlayer() : nullptr;
 }
 
 void TrackSelectorModel::refresh() {

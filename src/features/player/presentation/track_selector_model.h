@@ -1,10 +1,13 @@
 #pragma once
 
+#include "shared/wiring.h"
 #include "track_list_model.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class PlayerManager;
 
@@ -20,7 +23,15 @@ class TrackSelectorModel : public QObject {
     Q_PROPERTY(bool subtitlesOff READ subtitlesOff NOTIFY changed FINAL)
     Q_PROPERTY(bool hasAlternativeAudio READ hasAlternativeAudio NOTIFY changed FINAL)
 public:
+    struct Dependencies {
+        // The shared player when it exists, read at each use; null without one.
+        std::function<PlayerManager*()> sharedPlayer;
+    };
+
     using QObject::QObject;
+
+    // Tests hand in their own; one made by QML asks for them when it first needs a player.
+    void setDependencies(Dependencies dependencies);
 
     QObject* player() const;
     void setPlayer(QObject* player);
@@ -38,11 +49,16 @@ Q_SIGNALS:
     void changed();
 
 private:
-    PlayerManager* target() const;
+    PlayerManager* target();
 
+    Dependencies dependencies_;
+    bool hasDependencies_ = false;
     QPointer<PlayerManager> player_;
     TrackListModel audio_;
     TrackListModel subtitles_;
     bool subtitlesOff_ = false;
     bool hasAlternativeAudio_ = false;
 };
+
+template <>
+TrackSelectorModel::Dependencies wiredDependencies<TrackSelectorModel>();
