@@ -88,10 +88,6 @@ const QStringList& containerReadersPending() {
     static const QStringList files = {"core/parental/parental_control.cpp",
                                       "core/theme/app_colors.cpp",
                                       "core/theme/app_text_styles.cpp",
-                                      "core/theme/responsive.cpp",
-                                      "core/tmdb/spoiler_guard.cpp",
-                                      "core/utils/category_sorter.cpp",
-                                      "core/utils/country_detector.cpp",
                                       "features/auth/presentation/login_controller.cpp",
                                       "features/catalogue/presentation/catalogue_screen_binding.h",
                                       "features/catalogue/presentation/catalogue_screen_controller.cpp",
@@ -150,15 +146,7 @@ const QStringList& containerReadersPending() {
                                       "features/sub_profiles/presentation/sub_profile_picker_controller.cpp",
                                       "features/vod/presentation/trailer_lookup.cpp",
                                       "features/vod/presentation/vod_detail_controller.cpp",
-                                      "l10n/s.cpp",
-                                      "shared/effects/effect_state.cpp",
-                                      "shared/layouts/connection_status_controller.cpp",
-                                      "shared/layouts/shell_services.cpp",
-                                      "shared/widgets/achievement_notice.cpp",
-                                      "shared/widgets/category_chip_row.cpp",
-                                      "shared/widgets/network_status_models.cpp",
-                                      "shared/widgets/poster_palette.cpp",
-                                      "shared/widgets/streak_days.cpp"};
+                                      "l10n/s.cpp"};
     return files;
 }
 

@@ -17,8 +17,7 @@ struct SplashRun {
     std::unique_ptr<SignalRecorder> navigated;
 
     explicit SplashRun(QTime startTime) : clock(std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 2), startTime))) {
-        splash->setClock(clock);
-        splash->setPreferences(prefs);
+        splash->setDependencies({clock, prefs});
         navigated = std::make_unique<SignalRecorder>(splash.get(), &SplashController::navigate);
     }
     // Milliseconds from start until navigation, stepping 100 ms at a time.

@@ -30,7 +30,7 @@ DisplaySettings::DisplaySettings(std::shared_ptr<PreferencesStore> preferences, 
       preferences_(std::move(preferences)),
       gridSize_(int(GridSizePreferences::load(*preferences_))),
       flags_(CountryDetector::isEnabled(*preferences_)),
-      antiSpoiler_(SpoilerGuard::isEnabled()),
+      antiSpoiler_(SpoilerGuard::isEnabled(preferences_.get())),
       nightVision_(VisualFilterService::nightVisionEnabled()),
       daltonian_(int(VisualFilterService::daltonianMode())) {}
 
@@ -50,7 +50,7 @@ void DisplaySettings::setFlagsEnabled(bool on) {
 void DisplaySettings::setAntiSpoiler(bool on) {
     antiSpoiler_ = on;
     emit changed();
-    SpoilerGuard::setEnabled(on);
+    SpoilerGuard::setEnabled(preferences_.get(), on);
 }
 
 void DisplaySettings::setNightVision(bool on) {

@@ -2,7 +2,6 @@
 
 #include "features/onboarding/domain/onboarding_status.h"
 #include "platform/clock.h"
-#include "shared/layouts/shell_services.h"
 
 #include <QPointer>
 #include <QTime>
@@ -13,12 +12,17 @@ SplashController::SplashController(QObject* parent) : QObject(parent) {}
 
 SplashController::~SplashController() { *alive_ = false; }
 
+void SplashController::setDependencies(Dependencies dependencies) {
+    clock_ = std::move(dependencies.clock);
+    preferences_ = std::move(dependencies.preferences);
+}
+
 bool SplashController::isLateNight(const QTime& time) { return time.hour() == 3 && time.minute() == 33; }
 
 void SplashController::start() {
     if (started_) return;
     started_ = true;
-    if (!clock_) clock_ = ShellServices::current().clockOrSystem();
+    if (!clock_) setDependencies(wiredDependencies<SplashController>());
     lateNight_ = isLateNight(clock_->now().time());
     if (lateNight_) emit lateNightChanged();
 

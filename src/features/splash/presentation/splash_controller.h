@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -25,12 +27,16 @@ public:
     static constexpr int normalNavigationMs = 2000;
     static constexpr int lateNavigationMs = 4300;
 
+    struct Dependencies {
+        std::shared_ptr<Clock> clock;
+        std::shared_ptr<PreferencesStore> preferences;
+    };
+
     explicit SplashController(QObject* parent = nullptr);
     ~SplashController() override;
 
-    // Injection for tests; QML-made controllers use the registered clock and preferences.
-    void setClock(std::shared_ptr<Clock> clock) { clock_ = std::move(clock); }
-    void setPreferences(std::shared_ptr<PreferencesStore> preferences) { preferences_ = std::move(preferences); }
+    // Tests hand theirs in; one made by QML asks for them at its start.
+    void setDependencies(Dependencies dependencies);
 
     static bool isLateNight(const class QTime& time);
 
@@ -61,3 +67,6 @@ private:
     bool messageVisible_ = false;
     bool lineStarted_ = false;
 };
+
+template <>
+SplashController::Dependencies wiredDependencies<SplashController>();
