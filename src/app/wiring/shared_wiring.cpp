@@ -31,7 +31,6 @@ ShellServices shellServices() {
     ShellServices services;
     if (auto inactivity = wiredIfRegistered<InactivityService>(locator))
         services.recordActivity = [inactivity] { inactivity->recordActivity(); };
-    services.clock = wiredIfRegistered<Clock>(locator);
     services.profiles = wiredIfRegistered<ProfileManager>(locator);
     services.levels = wiredIfRegistered<PlayerLevelSource>(locator);
     services.viewers = wiredIfRegistered<SubProfileService>(locator);
