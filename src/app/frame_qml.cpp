@@ -20,6 +20,16 @@
 
 namespace {
 
+// The registered store, looked up at each call (tests register one after the frame's objects are made), or
+// none where there is none or it cannot be opened.
+std::shared_ptr<PreferencesStore> registeredPreferences() {
+    auto& locator = serviceLocator();
+    if (!locator.isRegistered<PreferencesStore>()) return nullptr;
+    try {
+        return locator.get<PreferencesStore>();
+    } catch (const std::exception&) { return nullptr; }
+}
+
 // The engine-independent objects, remade at every registration (tests register anew over a fresh
 // container); `S` is made per engine since it holds script functions of that engine.
 struct FrameQmlObjects {
@@ -46,7 +56,7 @@ struct FrameQmlObjects {
         ThemeManager* manager = frameThemeManager();
         colors = keep(new AppColorsQml(manager, owner));
         styles = keep(new AppTextStylesQml(manager, colors, owner));
-        responsive = keep(new ResponsiveQml(owner));
+        responsive = keep(new ResponsiveQml(registeredPreferences, owner));
         if (withRoutes) frame = keep(makeFrameController(owner));
     }
 

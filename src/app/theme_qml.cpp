@@ -2,6 +2,7 @@
 
 #include "core/theme/responsive.h"
 #include "core/theme/theme_manager.h"
+#include "platform/preferences_store.h"
 
 #include <QVariantAnimation>
 
@@ -87,16 +88,16 @@ void ResponsiveQml::setWindowWidth(double w) {
 
 bool ResponsiveQml::isDesktop() const { return Responsive::isDesktop(width_); }
 int ResponsiveQml::posterGridColumns() const { return Responsive::posterGridColumns(width_); }
-int ResponsiveQml::posterGridColumnsWithPreference() const {
-    return Responsive::posterGridColumnsWithPreference(width_);
+int ResponsiveQml::storedGridColumns(double width) const {
+    const auto preferences = preferences_ ? preferences_() : nullptr;
+    return Responsive::posterGridColumnsWithPreference(width, preferences.get());
 }
+int ResponsiveQml::posterGridColumnsWithPreference() const { return storedGridColumns(width_); }
 int ResponsiveQml::liveListColumns() const { return Responsive::liveListColumns(width_); }
 int ResponsiveQml::navCardColumns() const { return Responsive::navCardColumns(width_); }
 double ResponsiveQml::channelTileHeight() const { return Responsive::channelTileHeight(width_); }
 double ResponsiveQml::channelLogoSize() const { return Responsive::channelLogoSize(width_); }
 double ResponsiveQml::gridPadding() const { return Responsive::gridPadding(width_); }
 double ResponsiveQml::gridSpacing() const { return Responsive::gridSpacing(width_); }
-int ResponsiveQml::posterGridColumnsWithPreferenceAt(double width) const {
-    return Responsive::posterGridColumnsWithPreference(width);
-}
+int ResponsiveQml::posterGridColumnsWithPreferenceAt(double width) const { return storedGridColumns(width); }
 int ResponsiveQml::posterGridColumnsAt(double width) const { return Responsive::posterGridColumns(width); }

@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
+
+class PreferencesStore;
 class QVariantAnimation;
 class ThemeManager;
 
@@ -116,6 +120,7 @@ private:
 };
 
 // Layout numbers of the window width for QML (the root view keeps `windowWidth` up to date).
+// The grid size is read from the store `preferences` gives at each call (none: compact).
 class ResponsiveQml : public QObject {
     Q_OBJECT
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY widthChanged)
@@ -130,7 +135,10 @@ class ResponsiveQml : public QObject {
     Q_PROPERTY(double gridSpacing READ gridSpacing NOTIFY widthChanged)
 
 public:
-    using QObject::QObject;
+    using PreferencesLookup = std::function<std::shared_ptr<PreferencesStore>()>;
+
+    explicit ResponsiveQml(PreferencesLookup preferences, QObject* parent = nullptr)
+        : QObject(parent), preferences_(std::move(preferences)) {}
 
     double windowWidth() const { return width_; }
     void setWindowWidth(double w);
@@ -155,5 +163,8 @@ Q_SIGNALS:
     void preferenceChanged();
 
 private:
+    int storedGridColumns(double width) const;
+
+    PreferencesLookup preferences_;
     double width_ = 1280;
 };

@@ -83,18 +83,7 @@ QString normalized(const QDir& src, const QString& file, const QString& include)
 
 // Components reach their collaborators through the wiring in src/app; the container itself is read only there,
 // in main.cpp and in its own files. Files still reading it are listed; the list only shrinks.
-const QStringList& containerReadersPending() {
-    static const QStringList files = {
-        "core/parental/parental_control.cpp",   "core/theme/app_colors.cpp",
-        "core/theme/app_text_styles.cpp",       "core/theme/responsive.cpp",
-        "core/tmdb/spoiler_guard.cpp",          "core/utils/category_sorter.cpp",
-        "core/utils/country_detector.cpp",      "l10n/s.cpp",
-        "shared/effects/effect_state.cpp",      "shared/layouts/connection_status_controller.cpp",
-        "shared/layouts/shell_services.cpp",    "shared/widgets/achievement_notice.cpp",
-        "shared/widgets/category_chip_row.cpp", "shared/widgets/network_status_models.cpp",
-        "shared/widgets/poster_palette.cpp",    "shared/widgets/streak_days.cpp"};
-    return files;
-}
+const QStringList& containerReadersPending() { return files; }
 
 TEST(LayerRules, OnlyTheApplicationReadsTheContainer) {
     const QDir src(QStringLiteral(KRV_SOURCE_TREE "/src"));

@@ -168,7 +168,7 @@ TEST_F(ThemeTest, ResponsiveBreakpoints) {
 
 TEST_F(ThemeTest, PosterColumnsWithTheStoredGridSize) {
     // No store yet: compact.
-    EXPECT_EQ(Responsive::posterGridColumnsWithPreference(1200), 7);
+    EXPECT_EQ(Responsive::posterGridColumnsWithPreference(1200, nullptr), 7);
 
     auto store = std::make_shared<PreferencesStore>();
     registerManager(store);
@@ -181,7 +181,8 @@ TEST_F(ThemeTest, PosterColumnsWithTheStoredGridSize) {
          {Case{nullptr, 1200, 7}, Case{"large", 500, 2}, Case{"large", 1400, 7}, Case{"micro", 1400, 12},
           Case{"tiny", 700, 6}, Case{"normal", 1000, 6}, Case{"huge", 1000, 7}}) {
         if (c.stored) store->setString("grid_columns_preference", c.stored);
-        EXPECT_EQ(Responsive::posterGridColumnsWithPreference(c.w), c.expected) << (c.stored ? c.stored : "none");
+        EXPECT_EQ(Responsive::posterGridColumnsWithPreference(c.w, store.get()), c.expected)
+            << (c.stored ? c.stored : "none");
     }
     EXPECT_EQ(GridSizePreferences::load(*store), GridSizePreference::compact);
     QCoro::waitFor(GridSizePreferences::save(*store, GridSizePreference::tiny));

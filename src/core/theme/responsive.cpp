@@ -1,6 +1,5 @@
 #include "core/theme/responsive.h"
 
-#include "core/di/service_locator.h"
 #include "platform/preferences_store.h"
 
 #include <algorithm>
@@ -17,12 +16,11 @@ int Responsive::posterGridColumnsWithPreference(double w, GridSizePreference pre
     return n;
 }
 
-int Responsive::posterGridColumnsWithPreference(double w) {
+int Responsive::posterGridColumnsWithPreference(double w, const PreferencesStore* preferences) {
     auto preference = GridSizePreference::compact;
-    auto& locator = serviceLocator();
-    if (locator.isRegistered<PreferencesStore>()) {
+    if (preferences) {
         try {
-            preference = GridSizePreferences::load(*locator.get<PreferencesStore>());
+            preference = GridSizePreferences::load(*preferences);
         } catch (const std::exception&) {}
     }
     return posterGridColumnsWithPreference(w, preference);

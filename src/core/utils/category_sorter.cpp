@@ -1,6 +1,5 @@
 #include "core/utils/category_sorter.h"
 
-#include "core/di/service_locator.h"
 #include "platform/preferences_store.h"
 
 #include <algorithm>
@@ -13,8 +12,6 @@ const QString kFilterInitialized = QStringLiteral("category_filter_initialized")
 const QString kHiddenIds = QStringLiteral("hidden_category_ids");
 const QString kDeviceFilterEnabled = QStringLiteral("device_auto_filter_enabled");
 const QString kDeviceHiddenIds = QStringLiteral("device_auto_hidden_ids");
-
-PreferencesStore& containerPrefs() { return *serviceLocator().get<PreferencesStore>(); }
 
 bool containsAny(const QString& upperName, const QStringList& words) {
     return std::any_of(words.begin(), words.end(), [&](const QString& w) { return upperName.contains(w); });
@@ -86,8 +83,6 @@ QList<Category> CategorySorter::sort(const QList<Category>& categories, const QS
     return preferred + middle + last;
 }
 
-void CategorySorter::autoInitFilter(const QList<Category>& categories) { autoInitFilter(containerPrefs(), categories); }
-
 void CategorySorter::autoInitFilter(PreferencesStore& prefs, const QList<Category>& categories) {
     if (!prefs.getBool(kRegionSplitMigrated).value_or(false)) {
         if (std::optional<QStringList> regions = prefs.getStringList(kPreferredRegions)) {
@@ -110,19 +105,13 @@ void CategorySorter::autoInitFilter(PreferencesStore& prefs, const QList<Categor
     prefs.setBool(kFilterInitialized, true);
 }
 
-bool CategorySorter::isDeviceAutoFilterEnabled() { return isDeviceAutoFilterEnabled(containerPrefs()); }
-
 bool CategorySorter::isDeviceAutoFilterEnabled(const PreferencesStore& prefs) {
     return prefs.getBool(kDeviceFilterEnabled).value_or(true);
 }
 
-QStringList CategorySorter::deviceAutoHiddenIds() { return deviceAutoHiddenIds(containerPrefs()); }
-
 QStringList CategorySorter::deviceAutoHiddenIds(const PreferencesStore& prefs) {
     return prefs.getStringList(kDeviceHiddenIds).value_or(QStringList{});
 }
-
-void CategorySorter::setDeviceAutoFilter(bool enabled) { setDeviceAutoFilter(containerPrefs(), enabled); }
 
 void CategorySorter::setDeviceAutoFilter(PreferencesStore& prefs, bool enabled) {
     prefs.setBool(kDeviceFilterEnabled, enabled);

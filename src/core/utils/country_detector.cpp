@@ -1,6 +1,5 @@
 #include "core/utils/country_detector.h"
 
-#include "core/di/service_locator.h"
 #include "platform/preferences_store.h"
 
 #include <QRegularExpression>
@@ -222,10 +221,6 @@ std::optional<QString> CountryDetector::detectFlag(const QString& channelName) {
     return toFlagEmoji(detect(channelName));
 }
 
-bool CountryDetector::isEnabled() { return isEnabled(*serviceLocator().get<PreferencesStore>()); }
-
 bool CountryDetector::isEnabled(const PreferencesStore& prefs) { return prefs.getBool(kFlagOverlayKey).value_or(true); }
-
-void CountryDetector::setEnabled(bool enabled) { setEnabled(*serviceLocator().get<PreferencesStore>(), enabled); }
 
 void CountryDetector::setEnabled(PreferencesStore& prefs, bool enabled) { prefs.setBool(kFlagOverlayKey, enabled); }

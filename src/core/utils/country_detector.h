@@ -24,10 +24,7 @@ public:
     static std::optional<QString> toFlagEmoji(const std::optional<QString>& code);
     static std::optional<QString> detectFlag(const QString& channelName);
 
-    // The flag overlay switch ("flag_overlay_enabled", on when absent); without a store argument
-    // the container's store is used.
-    static bool isEnabled();
+    // The flag overlay switch ("flag_overlay_enabled", on when absent).
     static bool isEnabled(const PreferencesStore& prefs);
-    static void setEnabled(bool enabled);
     static void setEnabled(PreferencesStore& prefs, bool enabled);
 };

@@ -1,6 +1,5 @@
 #include "shared/effects/effect_state.h"
 
-#include "core/di/service_locator.h"
 #include "platform/clock.h"
 #include "shared/effects/effect_random.h"
 
@@ -10,15 +9,13 @@ EffectState::~EffectState() = default;
 
 void EffectState::componentComplete() {
     if (started()) return;
-    // A registered clock (tests) replaces the system clock.
-    auto& locator = serviceLocator();
-    start(locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system(), EffectRandom::unseeded());
+    setDependencies(wiredDependencies<EffectState>());
 }
 
-void EffectState::start(std::shared_ptr<Clock> clock, std::unique_ptr<EffectRandom> random) {
-    if (started() || !clock || !random) return;
-    clock_ = std::move(clock);
-    random_ = std::move(random);
+void EffectState::setDependencies(Dependencies dependencies) {
+    if (started() || !dependencies.clock || !dependencies.random) return;
+    clock_ = std::move(dependencies.clock);
+    random_ = std::move(dependencies.random);
     begin();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QSizeF>
@@ -26,12 +28,17 @@ class EffectState : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool closed READ closed NOTIFY done FINAL)
 public:
+    struct Dependencies {
+        std::shared_ptr<Clock> clock;
+        std::unique_ptr<EffectRandom> random;
+    };
+
     explicit EffectState(QObject* parent = nullptr);
     ~EffectState() override;
 
-    // Starts the ticks on `clock` with `random` (an effect made by QML starts on the registered clock and a
-    // fresh generator when complete). Once only.
-    void start(std::shared_ptr<Clock> clock, std::unique_ptr<EffectRandom> random);
+    // Starts the ticks on the clock with the generator (an effect made by QML asks for them when complete).
+    // Once only.
+    void setDependencies(Dependencies dependencies);
     bool started() const { return clock_ != nullptr; }
     bool closed() const { return closed_; }
 
@@ -63,3 +70,6 @@ private:
     std::vector<std::unique_ptr<ClockTimer>> timers_;
     bool closed_ = false;
 };
+
+template <>
+EffectState::Dependencies wiredDependencies<EffectState>();

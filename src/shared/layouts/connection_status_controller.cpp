@@ -1,8 +1,6 @@
 #include "shared/layouts/connection_status_controller.h"
 
-#include "core/auth/active_profile_provider.h"
 #include "core/catalogue/catalogue_refresh_signal.h"
-#include "core/di/service_locator.h"
 #include "core/network/http_client.h"
 #include "core/providers/playlist_address.h"
 #include "core/providers/provider_type.h"
@@ -23,32 +21,20 @@ namespace {
 constexpr auto kProbeTimeout = 5s;
 constexpr auto kProbeInterval = 60s;
 const QString kDemoAddress = QStringLiteral("demo://localhost");
-ConnectionStatusController::ProfileLookup lookupFromContainer() {
-    if (!serviceLocator().isRegistered<ActiveProfileProvider>())
-        return []() -> QCoro::Task<std::optional<ProfileData>> { co_return std::nullopt; };
-    auto provider = serviceLocator().get<ActiveProfileProvider>();
-    return [provider]() { return provider->getActiveProfileOrNull(); };
-}
-
-std::shared_ptr<HttpClient> httpFromContainer() {
-    return serviceLocator().isRegistered<HttpClient>() ? serviceLocator().get<HttpClient>() : nullptr;
-}
-
-AuthStateSource* authFromContainer() {
-    return serviceLocator().isRegistered<AuthStateSource>() ? serviceLocator().get<AuthStateSource>().get() : nullptr;
-}
-
 } // namespace
 
-ConnectionStatusController::ConnectionStatusController(QObject* parent)
-    : ConnectionStatusController(lookupFromContainer(), httpFromContainer(), Clock::system(), authFromContainer(),
-                                 parent) {}
+ConnectionStatusController::ConnectionStatusController(QObject* parent) : QObject(parent) {}
 
-ConnectionStatusController::ConnectionStatusController(ProfileLookup activeProfile, std::shared_ptr<HttpClient> http,
-                                                       std::shared_ptr<Clock> clock, AuthStateSource* auth,
-                                                       QObject* parent)
-    : QObject(parent), activeProfile_(std::move(activeProfile)), http_(std::move(http)) {
-    if (!clock) clock = Clock::system();
+void ConnectionStatusController::componentComplete() {
+    if (!timer_) setDependencies(wiredDependencies<ConnectionStatusController>());
+}
+
+void ConnectionStatusController::setDependencies(Dependencies dependencies) {
+    if (timer_) return;
+    activeProfile_ = std::move(dependencies.activeProfile);
+    http_ = std::move(dependencies.http);
+    AuthStateSource* auth = dependencies.auth;
+    const std::shared_ptr<Clock> clock = dependencies.clock ? dependencies.clock : Clock::system();
     timer_ = clock->createTimer();
     connect(timer_.get(), &ClockTimer::timeout, this, &ConnectionStatusController::checkConnection);
     if (auth) {
@@ -68,7 +54,7 @@ bool ConnectionStatusController::isConnected() const {
 
 ConnectionStatusController::~ConnectionStatusController() {
     *alive_ = false;
-    timer_->stop();
+    if (timer_) timer_->stop();
 }
 
 QString ConnectionStatusController::text() const {

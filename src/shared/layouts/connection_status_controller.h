@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/database/tables.h"
+#include "shared/wiring.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -18,9 +20,10 @@ class HttpClient;
 // Whether the active provider's server answers: probes at creation, every minute, on each sign-in and
 // on demand. A probe whose profile is no longer the active one when it ends changes nothing, nor does
 // one that ends after the controller is gone.
-class ConnectionStatusController : public QObject {
+class ConnectionStatusController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString hostText READ hostText NOTIFY statusChanged)
     Q_PROPERTY(QString text READ text NOTIFY statusChanged)
@@ -31,12 +34,19 @@ public:
 
     using ProfileLookup = std::function<QCoro::Task<std::optional<ProfileData>>()>;
 
-    // From the service container: the active profile, the shared HTTP client and the sign-in controller.
+    struct Dependencies {
+        ProfileLookup activeProfile;
+        std::shared_ptr<HttpClient> http; // none: every probe reads as offline
+        std::shared_ptr<Clock> clock;     // the system clock when absent
+        AuthStateSource* auth = nullptr;  // each sign-in probes again
+    };
+
     explicit ConnectionStatusController(QObject* parent = nullptr);
-    ConnectionStatusController(ProfileLookup activeProfile, std::shared_ptr<HttpClient> http,
-                               std::shared_ptr<Clock> clock, AuthStateSource* auth = nullptr,
-                               QObject* parent = nullptr);
     ~ConnectionStatusController() override;
+
+    // Starts probing: at once, then every minute and at each sign-in (one made by QML asks for its
+    // collaborators when complete). Once only.
+    void setDependencies(Dependencies dependencies);
 
     int status() const { return status_; }
     QString hostText() const { return host_; }
@@ -48,6 +58,9 @@ public:
     QCoro::Task<void> probe();
 
     static QString extractHost(const QString& address);
+
+    void classBegin() override {}
+    void componentComplete() override;
 
 Q_SIGNALS:
     void statusChanged();
@@ -66,3 +79,6 @@ private:
     Status status_ = checking;
     QString host_;
 };
+
+template <>
+ConnectionStatusController::Dependencies wiredDependencies<ConnectionStatusController>();

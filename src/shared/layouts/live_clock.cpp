@@ -9,11 +9,11 @@ LiveClock::LiveClock(QObject* parent) : QObject(parent) {}
 LiveClock::~LiveClock() = default;
 
 void LiveClock::componentComplete() {
-    if (!clock_) start(ShellServices::current().clockOrSystem());
+    if (!clock_) setDependencies(wiredDependencies<LiveClock>());
 }
 
-void LiveClock::start(std::shared_ptr<Clock> clock) {
-    clock_ = std::move(clock);
+void LiveClock::setDependencies(Dependencies dependencies) {
+    clock_ = std::move(dependencies.clock);
     updateTime();
     timer_ = clock_->createTimer();
     connect(timer_.get(), &ClockTimer::timeout, this, &LiveClock::updateTime);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/layouts/shell_services.h"
+#include "shared/wiring.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class Clock;
 class ClockTimer;
 
 // The shell clock: "HH:mm" and the French long date, recomputed every 30 s from the injectable clock;
@@ -23,11 +24,15 @@ class LiveClock : public QObject, public QQmlParserStatus {
 public:
     static constexpr int tickMs = 30000;
 
+    struct Dependencies {
+        std::shared_ptr<Clock> clock;
+    };
+
     explicit LiveClock(QObject* parent = nullptr);
     ~LiveClock() override;
 
-    // Starts ticking on `clock` (QML-made clocks start on the registered clock when complete).
-    void start(std::shared_ptr<Clock> clock);
+    // Starts ticking on the clock (one made by QML asks for it when complete).
+    void setDependencies(Dependencies dependencies);
 
     QString timeText() const { return timeText_; }
     QString dateText() const { return dateText_; }
@@ -50,3 +55,6 @@ private:
     QString timeText_;
     QString dateText_;
 };
+
+template <>
+LiveClock::Dependencies wiredDependencies<LiveClock>();

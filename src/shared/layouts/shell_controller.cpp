@@ -4,10 +4,14 @@
 
 ShellController::ShellController(QObject* parent)
     : QObject(parent),
-      services_(ShellServices::current()),
       items_(GadgetListModel::of<ShellNavigation::Item>(this)),
       bottomItems_(GadgetListModel::of<ShellNavigation::Item>(this)) {
     fillItems();
+}
+
+void ShellController::setDependencies(Dependencies dependencies) {
+    services_ = std::move(dependencies);
+    wired_ = true;
 }
 
 void ShellController::setLocation(const QString& value) {
@@ -68,5 +72,6 @@ void ShellController::setSignedInAddress(const QString& value) {
 bool ShellController::demoBannerVisible() const { return signedInAddress_ == QLatin1String("demo://localhost"); }
 
 void ShellController::recordActivity() {
+    if (!wired_) setDependencies(wiredDependencies<ShellController>());
     if (services_.recordActivity) services_.recordActivity();
 }

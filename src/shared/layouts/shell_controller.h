@@ -2,6 +2,7 @@
 
 #include "shared/layouts/shell_services.h"
 #include "shared/models/gadget_list_model.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QString>
@@ -26,8 +27,11 @@ class ShellController : public QObject {
     Q_PROPERTY(QString signedInAddress READ signedInAddress WRITE setSignedInAddress NOTIFY demoBannerChanged)
     Q_PROPERTY(bool demoBannerVisible READ demoBannerVisible NOTIFY demoBannerChanged)
 public:
+    using Dependencies = ShellServices;
+
     explicit ShellController(QObject* parent = nullptr);
-    void setServices(ShellServices services) { services_ = std::move(services); }
+    // One made by QML asks for them at its first activity record.
+    void setDependencies(Dependencies dependencies);
 
     QString location() const { return location_; }
     void setLocation(const QString& value);
@@ -57,9 +61,13 @@ private:
     void fillItems();
 
     ShellServices services_;
+    bool wired_ = false;
     GadgetListModel* items_;
     GadgetListModel* bottomItems_;
     QString location_;
     double width_ = 0;
     QString signedInAddress_;
 };
+
+template <>
+ShellController::Dependencies wiredDependencies<ShellController>();

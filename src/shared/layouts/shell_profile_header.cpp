@@ -18,14 +18,12 @@ QList<QColor> toColors(const QList<quint32>& argb) {
 
 } // namespace
 
-ShellProfileHeader::ShellProfileHeader(QObject* parent) : QObject(parent) {
-    setServices(ShellServices::current());
-    reload();
-}
+ShellProfileHeader::ShellProfileHeader(QObject* parent) : QObject(parent) {}
 
-void ShellProfileHeader::setServices(ShellServices services) {
+void ShellProfileHeader::setDependencies(Dependencies dependencies) {
     if (services_.viewers) disconnect(services_.viewers.get(), nullptr, this, nullptr);
-    services_ = std::move(services);
+    services_ = std::move(dependencies);
+    wired_ = true;
     if (services_.viewers)
         connect(services_.viewers.get(), &SubProfileService::changed, this, &ShellProfileHeader::reload);
     if (services_.watchLevels) services_.watchLevels(this, [this] { loadLevel(); });
@@ -34,6 +32,7 @@ void ShellProfileHeader::setServices(ShellServices services) {
 ShellProfileHeader::~ShellProfileHeader() { *alive_ = false; }
 
 void ShellProfileHeader::componentComplete() {
+    if (!wired_) setDependencies(wiredDependencies<ShellProfileHeader>());
     reload();
     loadLevel();
 }

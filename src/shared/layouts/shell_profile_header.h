@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/layouts/shell_services.h"
+#include "shared/wiring.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -26,9 +27,12 @@ class ShellProfileHeader : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString title READ title NOTIFY levelChanged)
     Q_PROPERTY(double levelProgress READ levelProgress NOTIFY levelChanged)
 public:
+    using Dependencies = ShellServices;
+
     explicit ShellProfileHeader(QObject* parent = nullptr);
     ~ShellProfileHeader() override;
-    void setServices(ShellServices services);
+    // One made by QML asks for them when complete.
+    void setDependencies(Dependencies dependencies);
 
     QString displayName() const { return displayName_; }
     QString avatarEmoji() const { return avatarEmoji_; }
@@ -54,6 +58,7 @@ Q_SIGNALS:
 
 private:
     ShellServices services_;
+    bool wired_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QString displayName_ = QStringLiteral("Utilisateur");
     QString avatarEmoji_;
@@ -65,3 +70,6 @@ private:
     QString title_ = QStringLiteral("Novice");
     double levelProgress_ = 0;
 };
+
+template <>
+ShellProfileHeader::Dependencies wiredDependencies<ShellProfileHeader>();

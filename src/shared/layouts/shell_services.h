@@ -3,24 +3,18 @@
 #include <functional>
 #include <memory>
 
-class Clock;
 class PlayerLevelSource;
 class ProfileManager;
 class QObject;
 class SubProfileService;
 
-// What the navigation shell and the first-run screens need of the services: QML-made objects take
-// them from the service locator (each one that is registered), tests fill them in directly.
+// What the navigation shell needs of the services: QML-made objects are handed each one the application
+// registered (src/app/wiring/shared_wiring.cpp), tests fill them in directly.
 struct ShellServices {
-    std::shared_ptr<Clock> clock;         // the system clock when absent
     std::function<void()> recordActivity; // the inactivity service
     std::shared_ptr<ProfileManager> profiles;
     std::shared_ptr<PlayerLevelSource> levels;  // the achievement tracker (defaults shown without it)
     std::shared_ptr<SubProfileService> viewers; // who is watching: shown in place of the user profile
     // Calls `onChange` for as long as `context` lives whenever the level may have moved (an unlock).
     std::function<void(QObject* context, std::function<void()> onChange)> watchLevels;
-
-    // The registered services (a registered Clock replaces the system clock).
-    static ShellServices current();
-    std::shared_ptr<Clock> clockOrSystem() const;
 };

@@ -1,6 +1,5 @@
 #include "shared/widgets/achievement_notice.h"
 
-#include "core/di/service_locator.h"
 #include "platform/clock.h"
 
 AchievementNotice::AchievementNotice(QObject* parent) : QObject(parent) {}
@@ -10,13 +9,11 @@ AchievementNotice::~AchievementNotice() = default;
 
 void AchievementNotice::componentComplete() {
     if (clock_) return;
-    // A registered clock (tests) replaces the system clock.
-    auto& locator = serviceLocator();
-    start(locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system());
+    setDependencies(wiredDependencies<AchievementNotice>());
 }
 
-void AchievementNotice::start(std::shared_ptr<Clock> clock) {
-    clock_ = std::move(clock);
+void AchievementNotice::setDependencies(Dependencies dependencies) {
+    clock_ = std::move(dependencies.clock);
     stay_ = clock_->createTimer();
     connect(stay_.get(), &ClockTimer::timeout, this, &AchievementNotice::dismiss);
     stay_->start(kStay, false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -25,11 +27,15 @@ public:
     // A drag ending faster than this upwards (px/s, negative is up) is a swipe away.
     static constexpr double kSwipeAwaySpeed = -100.0;
 
+    struct Dependencies {
+        std::shared_ptr<Clock> clock;
+    };
+
     explicit AchievementNotice(QObject* parent = nullptr);
     ~AchievementNotice() override;
 
-    // Starts the stay on `clock` (a notice made by QML starts on the registered clock when complete).
-    void start(std::shared_ptr<Clock> clock);
+    // Starts the stay on the clock (a notice made by QML asks for it when complete).
+    void setDependencies(Dependencies dependencies);
 
     bool shown() const { return shown_; }
 
@@ -50,3 +56,6 @@ private:
     std::unique_ptr<ClockTimer> leave_;
     bool shown_ = true;
 };
+
+template <>
+AchievementNotice::Dependencies wiredDependencies<AchievementNotice>();

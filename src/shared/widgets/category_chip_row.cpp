@@ -1,6 +1,5 @@
 #include "shared/widgets/category_chip_row.h"
 
-#include "core/di/service_locator.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
 #include "core/parental/parental_lock_signal.h"
@@ -18,15 +17,10 @@ CategoryChipRow::CategoryChipRow(QObject* parent) : QObject(parent) {
 
 CategoryChipRow::~CategoryChipRow() = default;
 
-void CategoryChipRow::setPreferences(std::shared_ptr<PreferencesStore> preferences) {
-    preferences_ = std::move(preferences);
+void CategoryChipRow::setDependencies(Dependencies dependencies) {
+    preferences_ = std::move(dependencies.preferences);
+    wired_ = true;
     rebuild();
-}
-
-std::shared_ptr<PreferencesStore> CategoryChipRow::preferences() const {
-    if (preferences_) return preferences_;
-    auto& locator = serviceLocator();
-    return locator.isRegistered<PreferencesStore>() ? locator.get<PreferencesStore>() : nullptr;
 }
 
 void CategoryChipRow::setCategories(const QList<Category>& value) {
@@ -60,12 +54,13 @@ void CategoryChipRow::setCounts(const QVariant& value) {
 
 void CategoryChipRow::componentComplete() {
     complete_ = true;
-    rebuild();
+    if (!wired_) setDependencies(wiredDependencies<CategoryChipRow>());
+    else rebuild();
 }
 
 void CategoryChipRow::rebuild() {
     if (!complete_) return;
-    const auto prefs = preferences();
+    const auto& prefs = preferences_;
     QSet<QString> hidden, locked;
     QStringList regions{QStringLiteral("FR")};
     if (prefs) {

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/category.h"
 #include "shared/widgets/category_chip_model.h"
+#include "shared/wiring.h"
 
 #include <QList>
 #include <QObject>
@@ -36,10 +37,14 @@ public:
     static constexpr auto kRegionsKey = "preferred_regions";
     static constexpr double kFocusPlacement = 0.3;
 
+    struct Dependencies {
+        std::shared_ptr<PreferencesStore> preferences; // none: no hidden categories, French first
+    };
+
     explicit CategoryChipRow(QObject* parent = nullptr);
     ~CategoryChipRow() override;
 
-    void setPreferences(std::shared_ptr<PreferencesStore> preferences);
+    void setDependencies(Dependencies dependencies);
 
     QList<Category> categories() const { return categories_; }
     void setCategories(const QList<Category>& value);
@@ -71,8 +76,6 @@ Q_SIGNALS:
     void selectFirst(const QVariant& id);
 
 private:
-    std::shared_ptr<PreferencesStore> preferences() const;
-
     std::shared_ptr<PreferencesStore> preferences_;
     QList<Category> categories_;
     QVariant selectedId_;
@@ -81,5 +84,9 @@ private:
     CategoryChipModel chips_;
     int hiddenCount_ = 0;
     bool complete_ = false;
+    bool wired_ = false;
     bool firstAsked_ = false;
 };
+
+template <>
+CategoryChipRow::Dependencies wiredDependencies<CategoryChipRow>();

@@ -1,6 +1,5 @@
 #include "shared/widgets/network_status_models.h"
 
-#include "core/di/service_locator.h"
 #include "core/services/geo_service.h"
 #include "core/services/vpn_detector.h"
 
@@ -27,10 +26,7 @@ GeoInfoLoader::GeoInfoLoader(QObject* parent) : QObject(parent) {}
 GeoInfoLoader::~GeoInfoLoader() = default;
 
 std::shared_ptr<GeoService> GeoInfoLoader::service() {
-    if (!service_) {
-        service_ = serviceLocator().isRegistered<GeoService>() ? serviceLocator().get<GeoService>()
-                                                               : std::make_shared<GeoService>();
-    }
+    if (!service_) setDependencies(wiredDependencies<GeoInfoLoader>());
     return service_;
 }
 

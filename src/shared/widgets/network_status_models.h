@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -44,6 +46,10 @@ class GeoInfoLoader : public QObject {
     Q_PROPERTY(QString flagEmoji READ flagEmoji NOTIFY changed)
     Q_PROPERTY(bool isProxy READ isProxy NOTIFY changed)
 public:
+    struct Dependencies {
+        std::shared_ptr<GeoService> geo;
+    };
+
     explicit GeoInfoLoader(QObject* parent = nullptr);
     ~GeoInfoLoader() override;
 
@@ -62,8 +68,8 @@ public:
     // Forgets the shared cache first, then loads.
     Q_INVOKABLE void refresh();
 
-    // Tests give their own service; otherwise the container's is used.
-    void setService(std::shared_ptr<GeoService> service) { service_ = std::move(service); }
+    // Tests give their own service; otherwise it is asked for at the first load.
+    void setDependencies(Dependencies dependencies) { service_ = std::move(dependencies.geo); }
 
 Q_SIGNALS:
     void changed();
@@ -78,3 +84,6 @@ private:
     QString ip_, country_, city_, region_, isp_, flag_;
     bool isProxy_ = false;
 };
+
+template <>
+GeoInfoLoader::Dependencies wiredDependencies<GeoInfoLoader>();

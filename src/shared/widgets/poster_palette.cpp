@@ -1,6 +1,5 @@
 #include "shared/widgets/poster_palette.h"
 
-#include "core/di/service_locator.h"
 #include "core/network/cancel_token.h"
 #include "core/network/http_client.h"
 #include "shared/widgets/image_loading.h"
@@ -40,18 +39,14 @@ public:
 
 PosterPalette::PosterPalette(QObject* parent) : QObject(parent) {}
 
-void PosterPalette::setHttpClient(std::shared_ptr<HttpClient> http) {
-    http_ = std::move(http);
+void PosterPalette::setDependencies(Dependencies dependencies) {
+    http_ = std::move(dependencies.http);
     complete_ = true;
     start();
 }
 
 void PosterPalette::componentComplete() {
-    if (complete_) return;
-    auto& locator = serviceLocator();
-    if (!http_ && locator.isRegistered<HttpClient>()) http_ = locator.get<HttpClient>();
-    complete_ = true;
-    start();
+    if (!complete_) setDependencies(wiredDependencies<PosterPalette>());
 }
 
 void PosterPalette::setSource(const QString& source) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/wiring.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QObject>
@@ -30,10 +32,14 @@ public:
     static constexpr qint64 kMaxBytes = 20 * 1024 * 1024;
     static constexpr int kSampleSide = 64;
 
+    struct Dependencies {
+        std::shared_ptr<HttpClient> http; // none: no colour
+    };
+
     explicit PosterPalette(QObject* parent = nullptr);
 
-    // Tests hand in their own client; one made by QML takes the container's when complete.
-    void setHttpClient(std::shared_ptr<HttpClient> http);
+    // Tests hand in their own client; one made by QML asks for it when complete.
+    void setDependencies(Dependencies dependencies);
 
     QString source() const { return source_; }
     void setSource(const QString& source);
@@ -65,3 +71,6 @@ private:
     bool complete_ = false;
     int generation_ = 0;
 };
+
+template <>
+PosterPalette::Dependencies wiredDependencies<PosterPalette>();

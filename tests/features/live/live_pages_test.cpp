@@ -205,7 +205,7 @@ class ChipsTest : public ::testing::Test, protected LiveControllerParts {
 protected:
     void SetUp() override {
         attachParentalControl();
-        row.setPreferences(prefs);
+        row.setDependencies({prefs});
         row.componentComplete();
     }
     void TearDown() override { ParentalControl::resetForTests(); }

@@ -174,7 +174,7 @@ TEST(PosterPalette, FollowsItsSource) {
     FakeTmdb host;
     host.server.route("GET", "/poster.png", TestResponse::text(png(poster()), 200, "image/png"));
     PosterPalette palette;
-    palette.setHttpClient(host.client());
+    palette.setDependencies({host.client()});
     EXPECT_FALSE(palette.hasColor());
     palette.setSource(host.server.url("/poster.png").toString());
     ASSERT_TRUE(spinUntil([&] { return palette.hasColor(); }));

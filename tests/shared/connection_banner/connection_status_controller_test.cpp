@@ -47,7 +47,9 @@ struct Fixture {
         };
     }
     std::unique_ptr<ConnectionStatusController> make() {
-        return std::make_unique<ConnectionStatusController>(lookup(), http, clock, &auth);
+        auto controller = std::make_unique<ConnectionStatusController>();
+        controller->setDependencies({lookup(), http, clock, &auth});
+        return controller;
     }
 };
 

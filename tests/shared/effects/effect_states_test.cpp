@@ -46,7 +46,7 @@ TEST(EffectStates, CloseThemselvesOnTimeAndLeaveNoTimerBehind) {
         if (auto* rain = qobject_cast<MatrixRainState*>(effect.get())) rain->initColumns(1280, 800);
         SignalRecorder done(effect.get(), &EffectState::done);
         SignalRecorder ticks(effect.get(), &EffectState::ticked);
-        effect->start(clock, always(0.5));
+        effect->setDependencies({clock, always(0.5)});
         const auto ticksAtStart = ticks.count();
         EXPECT_GT(clock->activeTimers(), 0);
         if (!c.closesAfter) {
@@ -74,7 +74,7 @@ TEST(EffectStates, ATapStopsEveryTimerAtOnceAndLaterTicksChangeNothing) {
     auto clock = std::make_shared<FakeClock>();
     RainbowEffectState rainbow;
     SignalRecorder done(static_cast<EffectState*>(&rainbow), &EffectState::done);
-    rainbow.start(clock, always(0.5));
+    rainbow.setDependencies({clock, always(0.5)});
     clock->advance(240ms);
     EXPECT_EQ(rainbow.dropCount(), 9);
     rainbow.close();
@@ -136,7 +136,7 @@ TEST(RainbowEffect, DropsFallUntilPastOnePointOneEvenWhenTheyDriftOffScreen) {
     auto clock = std::make_shared<FakeClock>();
     RainbowEffectState rainbow;
     // Every draw 0.99: speed 0.01985 per tick, drift +0.0049 per tick, so the drops leave by the right side.
-    rainbow.start(clock, always(0.99));
+    rainbow.setDependencies({clock, always(0.99)});
     clock->advance(RainbowEffectState::kTick);
     ASSERT_EQ(rainbow.dropCount(), 3);
     const auto& first = rainbow.drops().front();
@@ -157,7 +157,7 @@ TEST(RainbowEffect, DropsFallUntilPastOnePointOneEvenWhenTheyDriftOffScreen) {
 TEST(TvStaticEffect, RollsBlinksAndFlickers) {
     auto clock = std::make_shared<FakeClock>();
     TvStaticEffectState snow;
-    snow.start(clock, always(1.0 - 1e-12));
+    snow.setDependencies({clock, always(1.0 - 1e-12)});
     EXPECT_DOUBLE_EQ(snow.brightness(), 0.95);
     EXPECT_TRUE(snow.showSignalText());
     clock->advance(19 * TvStaticEffectState::kTick);
@@ -196,7 +196,7 @@ TEST(VhsEffect, JittersAndSometimesDrawsATrackingLine) {
     auto clock = std::make_shared<FakeClock>();
     VhsEffectState vhs;
     // Jitter draw, then the tracking line's chance, height and place.
-    vhs.start(clock, std::make_unique<ScriptedRandom>(std::vector{1.0, 0.61, 0.5, 0.25, 0.0, 0.6}));
+    vhs.setDependencies({clock, std::make_unique<ScriptedRandom>(std::vector{1.0, 0.61, 0.5, 0.25, 0.0, 0.6})});
     clock->advance(VhsEffectState::kTick);
     EXPECT_DOUBLE_EQ(vhs.jitterX(), 3.0);
     EXPECT_TRUE(vhs.trackingLine());
@@ -216,7 +216,7 @@ TEST(LogoSpinEffect, SparklesComeInThreesToFivesAndLiveTwentyFiveTicks) {
         SCOPED_TRACE(c.perTick);
         auto clock = std::make_shared<FakeClock>();
         LogoSpinEffectState spin;
-        spin.start(clock, always(c.draw));
+        spin.setDependencies({clock, always(c.draw)});
         clock->advance(24 * LogoSpinEffectState::kTick);
         EXPECT_EQ(spin.sparkleCount(), 24 * c.perTick);
         EXPECT_NEAR(spin.sparkles().front().life, 0.04, 1e-9);
@@ -238,7 +238,7 @@ TEST(Glitch404, FlickersShiftsAndReplacesItsBlocks) {
         auto clock = std::make_shared<FakeClock>();
         Glitch404WidgetState glitch;
         EXPECT_TRUE(glitch.glitchVisible());
-        glitch.start(clock, always(c.draw));
+        glitch.setDependencies({clock, always(c.draw)});
         clock->advance(2 * Glitch404WidgetState::kTick);
         EXPECT_EQ(glitch.glitchVisible(), c.visible);
         EXPECT_DOUBLE_EQ(glitch.glitchOffsetX(), (c.draw - 0.5) * 8);
@@ -253,7 +253,8 @@ TEST(Glitch404, FlickersShiftsAndReplacesItsBlocks) {
 
 TEST(MatrixRain, OneColumnEveryFourteenPixelsSetUpOnce) {
     MatrixRainState rain;
-    rain.start(std::make_shared<FakeClock>(), std::make_unique<ScriptedRandom>(std::vector{0.5, 0.99, 0.25}));
+    rain.setDependencies(
+        {std::make_shared<FakeClock>(), std::make_unique<ScriptedRandom>(std::vector{0.5, 0.99, 0.25})});
     rain.initColumns(1280, 800);
     ASSERT_EQ(rain.columnCount(), 92); // 1280 / 14 = 91.4, rounded up
     const auto& last = rain.columns().back();

@@ -16,7 +16,7 @@ TEST(LiveClock, TicksEvery30sAndSignalsOnlyChanges) {
     auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 2), QTime(23, 58, 10)));
     LiveClock live;
     SignalRecorder changed(&live, &LiveClock::textsChanged);
-    live.start(clock);
+    live.setDependencies({clock});
     EXPECT_EQ(live.timeText(), "23:58");
     EXPECT_EQ(live.dateText(), "Lundi 2 mars");
     EXPECT_EQ(changed.count(), 1);

@@ -72,7 +72,7 @@ TEST(ShellNavigation, RootTabsAreExactLocations) {
 TEST(ShellController, EveryNavigationAndResizeRecordsActivity) {
     int records = 0;
     ShellController shell;
-    shell.setServices(ShellServices{nullptr, [&] { ++records; }, nullptr, nullptr});
+    shell.setDependencies(ShellServices{[&] { ++records; }, nullptr, nullptr});
     shell.setWindowWidth(1280);
     shell.setLocation("/home");
     shell.setLocation("/vod/42");
@@ -140,7 +140,7 @@ TEST(ShellProfileHeader, ReadsProfileAndLevelAndKeepsDefaultsOnFailure) {
     auto levels = std::make_shared<FakeLevels>();
 
     ShellProfileHeader header;
-    header.setServices(ShellServices{nullptr, nullptr, profiles, levels});
+    header.setDependencies(ShellServices{nullptr, profiles, levels});
     header.reload();
     EXPECT_EQ(header.displayName(), "Utilisateur");
     EXPECT_EQ(header.avatarEmoji(), QString::fromUtf8("🎮"));
@@ -164,7 +164,7 @@ TEST(ShellProfileHeader, ReadsProfileAndLevelAndKeepsDefaultsOnFailure) {
 
     levels->fail = true;
     ShellProfileHeader failing;
-    failing.setServices(ShellServices{nullptr, nullptr, profiles, levels});
+    failing.setDependencies(ShellServices{nullptr, profiles, levels});
     failing.loadLevel();
     drainEvents();
     EXPECT_EQ(failing.level(), 1);
@@ -182,10 +182,10 @@ TEST(ShellProfileHeader, ShowsTheActiveViewerAndFollowsTheLevel) {
     std::function<void()> levelMoved;
 
     ShellProfileHeader header;
-    ShellServices services{nullptr, nullptr, profiles, levels};
+    ShellServices services{nullptr, profiles, levels};
     services.viewers = viewers;
     services.watchLevels = [&](QObject*, std::function<void()> onChange) { levelMoved = std::move(onChange); };
-    header.setServices(services);
+    header.setDependencies(services);
     header.reload();
     EXPECT_EQ(header.displayName(), "Utilisateur");
     EXPECT_TRUE(header.hasFrame());

@@ -54,7 +54,7 @@ TEST(GeoInfoCard, ShowsTheLoadedInformationAndRefreshes) {
     auto* loader = root->findChild<GeoInfoLoader*>("loader");
     ASSERT_TRUE(loader);
     EXPECT_TRUE(scene.find("geoSpinner")->isVisible());
-    loader->setService(service);
+    loader->setDependencies({service});
     loader->load();
     ASSERT_TRUE(spinUntil([&] { return !loader->loading(); }));
     EXPECT_EQ(scene.find("geoCountry")->property("text").toString(), "France");

@@ -32,7 +32,7 @@ void DisplaySettings::setDependencies(Dependencies dependencies) {
     preferences_ = std::move(dependencies.preferences);
     gridSize_ = int(GridSizePreferences::load(*preferences_));
     flags_ = CountryDetector::isEnabled(*preferences_);
-    antiSpoiler_ = SpoilerGuard::isEnabled();
+    antiSpoiler_ = SpoilerGuard::isEnabled(preferences_.get());
     nightVision_ = VisualFilterService::nightVisionEnabled();
     daltonian_ = int(VisualFilterService::daltonianMode());
     emit changed();
@@ -58,7 +58,7 @@ void DisplaySettings::setFlagsEnabled(bool on) {
 void DisplaySettings::setAntiSpoiler(bool on) {
     antiSpoiler_ = on;
     emit changed();
-    SpoilerGuard::setEnabled(on);
+    SpoilerGuard::setEnabled(preferences_.get(), on);
 }
 
 void DisplaySettings::setNightVision(bool on) {
