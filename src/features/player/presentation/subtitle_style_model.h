@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,7 +19,7 @@ class SubtitleStyleModel : public QObject {
     Q_PROPERTY(double previewSize READ previewSize NOTIFY changed FINAL)
     Q_PROPERTY(QColor previewColor READ previewColor NOTIFY changed FINAL)
     Q_PROPERTY(QColor previewBackground READ previewBackground NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantList colorSwatches READ colorSwatches CONSTANT FINAL)
+    Q_PROPERTY(QList<QColor> colorSwatches READ colorSwatches CONSTANT FINAL)
 public:
     // The preview text is drawn at this share of the chosen size.
     static constexpr double kPreviewScale = 0.6;
@@ -32,7 +33,7 @@ public:
     double previewSize() const;
     QColor previewColor() const;
     QColor previewBackground() const;
-    QVariantList colorSwatches() const;
+    QList<QColor> colorSwatches() const;
 
     // Each updates the sheet at once, then stores the choice and says so with `saved`.
     Q_INVOKABLE void chooseFontSize(int index);

@@ -60,10 +60,8 @@ QList<StatsTrophy> trophiesOf(const QList<AchievementProgress>& list) {
     QList<StatsTrophy> out;
     for (const auto& p : list) {
         const Achievement& a = *p.achievement;
-        QList<QColor> iconColors;
-        for (const QVariant& colour : AchievementListModel::iconColors(a)) iconColors.append(colour.value<QColor>());
         out.append({a, a.title, a.description, p.progress(), StatsFormat::truncatedPercent(p.progress()), a.mainColor(),
-                    iconColors});
+                    AchievementListModel::iconColors(a)});
     }
     return out;
 }
