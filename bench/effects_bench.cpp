@@ -72,7 +72,7 @@ BENCHMARK(snowFrameOneRectPerCell)->Unit(benchmark::kMicrosecond);
 void glyphFrame(benchmark::State& state) {
     MatrixRainState rain;
     // Its own timer never fires here: no event loop runs; the ticks are made by hand.
-    rain.start(Clock::system(), EffectRandom::unseeded());
+    rain.setDependencies({Clock::system(), EffectRandom::unseeded()});
     rain.initColumns(kWindow.width(), kWindow.height());
     for (int i = 0; i < 400; ++i) rain.tick();
     QImage frame(kWindow, QImage::Format_ARGB32_Premultiplied);

@@ -116,8 +116,10 @@ TEST(SubProfilesGallery, ViewerPagesAtEverySize) {
         auto* screen = page();
         const auto tile =
             qobject_cast<GadgetListModel*>(picker->property("profiles").value<QObject*>())->at<SubProfileTile>(2);
-        const QVariant child = QVariantMap{
-            {"id", tile.subProfileId}, {"name", tile.name}, {"accent", tile.accent}, {"avatar", tile.avatar}};
+        const QVariant child = QVariantMap{{"id", tile.subProfileId},
+                                           {"name", tile.name},
+                                           {"accent", tile.accent},
+                                           {"avatar", QVariant::fromValue(tile.avatar)}};
         QObject* menu = screen->findChild<QObject*>("pickerTileMenu");
         ASSERT_TRUE(menu);
         QMetaObject::invokeMethod(menu, "openFor", Q_ARG(QVariant, child));

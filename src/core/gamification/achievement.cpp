@@ -37,8 +37,8 @@ QString Achievement::glyphStyle() const {
     return QStringLiteral("solid");
 }
 
-QVariantList Achievement::gradientColors() const {
-    QVariantList colors;
+QList<QColor> Achievement::gradientColors() const {
+    QList<QColor> colors;
     for (quint32 c : gradient) colors.append(QColor::fromRgba(c));
     return colors;
 }

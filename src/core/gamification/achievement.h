@@ -7,7 +7,6 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 // The eight groups of the achievement catalogue, in display order.
 enum class AchievementCategory { watching, marathon, explorer, genre, social, collector, special, easterEgg };
@@ -29,7 +28,7 @@ struct Achievement {
     // "solid", "regular" or "brands": which Font Awesome face draws the glyph.
     Q_PROPERTY(QString glyphStyle READ glyphStyle CONSTANT)
     Q_PROPERTY(QColor color READ mainColor CONSTANT)
-    Q_PROPERTY(QVariantList gradient READ gradientColors CONSTANT)
+    Q_PROPERTY(QList<QColor> gradient READ gradientColors CONSTANT FINAL)
     Q_PROPERTY(QColor accent READ accentColor CONSTANT)
     Q_PROPERTY(int target MEMBER target)
     Q_PROPERTY(bool hidden MEMBER hidden)
@@ -48,7 +47,7 @@ public:
     QString glyph() const { return icon.glyph(); }
     QString glyphStyle() const;
     QColor mainColor() const { return QColor::fromRgba(color); }
-    QVariantList gradientColors() const;
+    QList<QColor> gradientColors() const;
     // The colour a notice is lit in: the gradient's first colour, else the entry's colour.
     quint32 accentArgb() const { return gradient.isEmpty() ? color : gradient.first(); }
     QColor accentColor() const { return QColor::fromRgba(accentArgb()); }

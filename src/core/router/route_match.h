@@ -23,8 +23,9 @@ struct RouteMatch {
     Q_PROPERTY(QString screen MEMBER screen)
     Q_PROPERTY(QString screenFile MEMBER screenFile)
     Q_PROPERTY(bool inShell MEMBER inShell)
-    Q_PROPERTY(QVariantMap pathParameters MEMBER pathParameters)
-    Q_PROPERTY(QVariantMap queryParameters MEMBER queryParameters)
+    // A match is an immutable value: its arguments never change once made.
+    Q_PROPERTY(QVariantMap pathParameters MEMBER pathParameters CONSTANT FINAL)
+    Q_PROPERTY(QVariantMap queryParameters MEMBER queryParameters CONSTANT FINAL)
     Q_PROPERTY(QVariant extra MEMBER extra)
     Q_PROPERTY(QString error MEMBER error)
     Q_PROPERTY(bool isError READ isError)

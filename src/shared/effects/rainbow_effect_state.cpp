@@ -11,11 +11,7 @@ const std::array<QColor, 7> RainbowEffectState::kColours = {
     QColor(0xFF, 0x00, 0x00), QColor(0xFF, 0x77, 0x00), QColor(0xFF, 0xFF, 0x00), QColor(0x00, 0xFF, 0x00),
     QColor(0x00, 0x77, 0xFF), QColor(0x4B, 0x00, 0x82), QColor(0x8B, 0x00, 0xFF)};
 
-QVariantList RainbowEffectState::colourList() const {
-    QVariantList list;
-    for (const QColor& colour : kColours) list << QVariant::fromValue(colour);
-    return list;
-}
+QList<QColor> RainbowEffectState::colourList() const { return QList<QColor>(kColours.begin(), kColours.end()); }
 
 void RainbowEffectState::begin() {
     closeAfter(kLifetime);

@@ -4,7 +4,7 @@
 #include "shared/effects/rainbow_drop.h"
 
 #include <QColor>
-#include <QVariantList>
+#include <QList>
 
 #include <array>
 
@@ -12,7 +12,7 @@
 class RainbowEffectState : public EffectState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList colours READ colourList CONSTANT FINAL)
+    Q_PROPERTY(QList<QColor> colours READ colourList CONSTANT FINAL)
     Q_PROPERTY(int colourCycle READ colourCycle CONSTANT FINAL)
     Q_PROPERTY(int dropCount READ dropCount NOTIFY ticked FINAL)
 public:
@@ -28,7 +28,7 @@ public:
 
     const std::vector<RainbowDrop>& drops() const { return drops_; }
     int dropCount() const { return static_cast<int>(drops_.size()); }
-    QVariantList colourList() const;
+    QList<QColor> colourList() const;
     int colourCycle() const { return static_cast<int>(kColourCycle.count()); }
 
     void tick();

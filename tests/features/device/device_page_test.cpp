@@ -2,11 +2,16 @@
 #include "l10n/s.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
+#include "support/qml_harness.h"
 #include "support/run_task.h"
+
+#include <QQmlEngineExtensionPlugin>
 
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
@@ -24,15 +29,15 @@ DeviceCapabilities sample() {
     return c;
 }
 
-QVariantMap sectionOf(const DeviceCapabilities& c, const QString& key) {
-    for (const QVariant& s : DevicePage::sectionsOf(c))
-        if (s.toMap()["key"] == key) return s.toMap();
+DeviceSection sectionOf(const DeviceCapabilities& c, const QString& key) {
+    for (const DeviceSection& s : DevicePage::sectionsOf(c))
+        if (s.key == key) return s;
     return {};
 }
 
-QVariantMap rowOf(const QVariantMap& section, const QString& label) {
-    for (const QVariant& r : section["rows"].toList())
-        if (r.toMap()["label"] == label) return r.toMap();
+DeviceInfoLine rowOf(const DeviceSection& section, const QString& label) {
+    for (const DeviceInfoLine& r : section.rows)
+        if (r.label == label) return r;
     return {};
 }
 
@@ -40,38 +45,38 @@ QVariantMap rowOf(const QVariantMap& section, const QString& label) {
 
 TEST(DeviceSections, BatteryStorageCoresAndApplicationRules) {
     DeviceCapabilities c = sample();
-    EXPECT_TRUE(sectionOf(c, "battery").isEmpty());
-    EXPECT_TRUE(sectionOf(c, "bluetooth").isEmpty());
+    EXPECT_TRUE(sectionOf(c, "battery").key.isEmpty());
+    EXPECT_TRUE(sectionOf(c, "bluetooth").key.isEmpty());
 
     c.battery = {15, true, true, {}, {}, 0};
-    QVariantMap battery = sectionOf(c, "battery");
-    EXPECT_EQ(battery["icon"], "battery_charging_full");
-    EXPECT_EQ(battery["accent"], "#FFFF5C5C");
-    EXPECT_EQ(battery["bar"].toMap()["color"], "#FF4A9EFF");
-    EXPECT_EQ(battery["bar"].toMap()["label"], "15% utilises");
-    EXPECT_EQ(rowOf(battery, "Niveau")["badge"], "En charge");
+    DeviceSection battery = sectionOf(c, "battery");
+    EXPECT_EQ(battery.icon, "battery_charging_full");
+    EXPECT_EQ(battery.tone, "#FFFF5C5C");
+    EXPECT_EQ(battery.bar.color, "#FF4A9EFF");
+    EXPECT_EQ(battery.bar.label, "15% utilises");
+    EXPECT_EQ(rowOf(battery, "Niveau").badge, "En charge");
     c.battery = {95, false, true, {}, {}, 0};
     battery = sectionOf(c, "battery");
-    EXPECT_EQ(battery["bar"].toMap()["color"], "#FFFF5C5C");
-    EXPECT_EQ(battery["accent"], "#FF4CAF50");
-    EXPECT_EQ(battery["icon"], "battery_full");
-    EXPECT_EQ(rowOf(battery, "Niveau")["badge"], "Sur batterie");
+    EXPECT_EQ(battery.bar.color, "#FFFF5C5C");
+    EXPECT_EQ(battery.tone, "#FF4CAF50");
+    EXPECT_EQ(battery.icon, "battery_full");
+    EXPECT_EQ(rowOf(battery, "Niveau").badge, "Sur batterie");
 
-    QVariantMap storage = sectionOf(c, "storage");
-    EXPECT_EQ(storage["bar"].toMap()["color"], "#FFFF9800"); // 75 % full
-    EXPECT_EQ(storage["bar"].toMap()["percentText"], "75.0%");
-    EXPECT_EQ(storage["stats"].toList().size(), 3);
+    DeviceSection storage = sectionOf(c, "storage");
+    EXPECT_EQ(storage.bar.color, "#FFFF9800"); // 75 % full
+    EXPECT_EQ(storage.bar.percentText, "75.0%");
+    EXPECT_EQ(storage.stats.size(), 3);
     c.storage = {};
     storage = sectionOf(c, "storage");
-    EXPECT_EQ(storage["text"], "Information non disponible sur cette plateforme");
-    EXPECT_FALSE(storage.contains("bar"));
-    EXPECT_TRUE(storage["stats"].toList().isEmpty());
+    EXPECT_EQ(storage.text, "Information non disponible sur cette plateforme");
+    EXPECT_FALSE(storage.hasBar);
+    EXPECT_TRUE(storage.stats.isEmpty());
 
     for (const auto& [cores, badge] :
          {std::pair{3, "Dual-core"}, {4, "Quad-core"}, {7, "Quad-core"}, {8, "Multi-core"}}) {
         SCOPED_TRACE(cores);
         c.cpu.cores = cores;
-        EXPECT_EQ(rowOf(sectionOf(c, "cpu"), "Coeurs")["badge"], badge);
+        EXPECT_EQ(rowOf(sectionOf(c, "cpu"), "Coeurs").badge, badge);
     }
 
     const struct {
@@ -82,20 +87,20 @@ TEST(DeviceSections, BatteryStorageCoresAndApplicationRules) {
     for (const auto& k : caches) {
         SCOPED_TRACE(k.cache);
         c.app.cacheBytes = k.cache;
-        const QVariantMap cacheRow = rowOf(sectionOf(c, "app"), "Cache");
-        EXPECT_EQ(!cacheRow.isEmpty(), k.row);
-        if (k.row) { EXPECT_EQ(cacheRow["badge"], k.badge); }
+        const DeviceInfoLine cacheRow = rowOf(sectionOf(c, "app"), "Cache");
+        EXPECT_EQ(!cacheRow.label.isEmpty(), k.row);
+        if (k.row) { EXPECT_EQ(cacheRow.badge, k.badge); }
     }
-    EXPECT_EQ(rowOf(sectionOf(c, "app"), "Profils configures")["badge"], "Aucun");
+    EXPECT_EQ(rowOf(sectionOf(c, "app"), "Profils configures").badge, "Aucun");
     c.app.profileCount = 2;
-    EXPECT_EQ(rowOf(sectionOf(c, "app"), "Profils configures")["value"], "2");
-    EXPECT_EQ(rowOf(sectionOf(c, "app"), "Profils configures")["badge"], "");
-    EXPECT_EQ(rowOf(sectionOf(c, "app"), "Version")["value"], "1.0.0 (+7)");
+    EXPECT_EQ(rowOf(sectionOf(c, "app"), "Profils configures").value, "2");
+    EXPECT_EQ(rowOf(sectionOf(c, "app"), "Profils configures").badge, "");
+    EXPECT_EQ(rowOf(sectionOf(c, "app"), "Version").value, "1.0.0 (+7)");
 
     EXPECT_EQ(DevicePage::resolutionColor("4K UHD"), "#FFFF9800");
     EXPECT_EQ(DevicePage::resolutionColor("900x650"), "");
     c.bluetoothDevices = {"Casque"};
-    EXPECT_EQ(sectionOf(c, "bluetooth")["devices"].toStringList(), QStringList{"Casque"});
+    EXPECT_EQ(sectionOf(c, "bluetooth").devices, QStringList{"Casque"});
 }
 
 TEST(DevicePageLoad, RefreshShowsThePlaceholderAndAnErrorTheRetry) {
@@ -139,4 +144,30 @@ TEST(DevicePageLoad, RefreshShowsThePlaceholderAndAnErrorTheRetry) {
     ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
     EXPECT_FALSE(page.hasError());
     EXPECT_EQ(calls, 4);
+}
+
+// The screen draws each section from its row: title, accent, bar, figures and text reach their cards.
+TEST(DeviceScreenQml, SectionsReachTheirCards) {
+    QmlScene scene;
+    QQuickItem* root = scene.load("import QtQuick\nimport Korvalune\nDeviceScreen {}", 1280, 800);
+    ASSERT_TRUE(root) << scene.errors.toStdString();
+    auto* page = root->property("page").value<DevicePage*>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(spinUntil([&] { return !page->loading() && page->sections()->count() > 0; }));
+    drainEvents();
+    QQuickItem* storage = scene.find("deviceSection_storage");
+    ASSERT_TRUE(storage);
+    EXPECT_EQ(storage->property("title").toString(), "Stockage");
+    EXPECT_EQ(storage->property("accent").value<QColor>(), QColor("#FF4A9EFF"));
+    const DeviceSection shown = page->sections()->at<DeviceSection>(4);
+    ASSERT_EQ(shown.key, "storage");
+    QQuickItem* bar = scene.find("deviceBar_storage");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->isVisible(), shown.hasBar);
+    if (shown.hasBar) { EXPECT_EQ(bar->property("tone").value<QColor>(), QColor(shown.bar.color)); }
+    QQuickItem* memory = scene.find("deviceText_memory");
+    ASSERT_TRUE(memory);
+    EXPECT_TRUE(memory->isVisible());
+    EXPECT_EQ(memory->property("text").toString(), "Information non disponible sur cette plateforme");
+    EXPECT_TRUE(scene.errors.isEmpty()) << scene.errors.toStdString();
 }

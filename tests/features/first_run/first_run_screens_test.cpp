@@ -2,6 +2,7 @@
 #include "app/frame_qml.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
+#include "features/changelog/domain/changelog.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
@@ -104,4 +105,14 @@ TEST_F(FirstRunScreens, ChangelogPageAndDialogMarkOnlyTheNewestRelease) {
     count(cards);
     EXPECT_EQ(currentBadges, 1);
     EXPECT_TRUE(scene.find("latestBadge"));
+    // The notes' fields reach the cards: the newest release's header and its first line.
+    QStringList texts;
+    std::function<void(QQuickItem*)> read = [&](QQuickItem* item) {
+        texts << item->property("text").toString();
+        for (auto* child : item->childItems()) read(child);
+    };
+    read(cards);
+    const ChangelogEntry& newest = Changelog::entries().first();
+    EXPECT_TRUE(texts.contains("v" + newest.version + " — " + newest.title)) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(newest.items.first().text));
 }

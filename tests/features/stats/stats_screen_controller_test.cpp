@@ -2,6 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "core/gamification/weekly_summary_service.h"
+#include "features/stats/presentation/stats_format.h"
 #include "features/stats/presentation/stats_screen_controller.h"
 #include "shared/layouts/shell_profile_header.h"
 
@@ -271,6 +272,16 @@ TEST_F(StatsScreenTest, TheScreenShowsEachTabAndItsErrorView) {
         EXPECT_EQ(child(screen, "statsSeeAllTrophies")->property("text").toString(),
                   QString::fromUtf8("Voir tous les trophées (1/100)"));
         EXPECT_EQ(child(screen, "calendarBadge")->property("text").toString(), QString::fromUtf8("0 jours · 0h"));
+        // The content tab hands the figures' entries back for its texts: the favourite genre, the headline.
+        QStringList texts;
+        std::function<void(QQuickItem*)> read = [&](QQuickItem* item) {
+            texts << item->property("text").toString();
+            for (QQuickItem* c : item->childItems()) read(c);
+        };
+        read(screen);
+        EXPECT_TRUE(texts.contains(StatsFormat::genreLabel("action"))) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(StatsFormat::languageHeadline(
+            StatsFormat::languageSlices(StatsFormat::sortByMinutes({{"FR FILMS", 90}, {"EN SERIES", 30}})))));
         drainEvents();
         EXPECT_TRUE(scene.errors.isEmpty()) << scene.errors.toStdString();
     }

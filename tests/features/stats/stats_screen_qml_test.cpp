@@ -105,7 +105,7 @@ TEST_F(StatsScreenQmlTest, ClassCardOnlyWithHoursAndTrophyTilesCarryTheirBadges)
     QStringList chips;
     for (int i = 0; i < 6; ++i)
         if (scene.find(qPrintable(QStringLiteral("statsRecent%1").arg(i))))
-            chips << controller->figures().recentUnlocked.value(i).toMap().value("title").toString();
+            chips << controller->recentUnlocked()->at<StatsTrophy>(i).title;
     EXPECT_EQ(chips, firstFive);
     QQuickItem* almost = scene.find("statsAlmost0");
     QQuickItem* recent = scene.find("statsRecent0");

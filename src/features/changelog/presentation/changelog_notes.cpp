@@ -3,19 +3,12 @@
 #include "core/utils/app_version.h"
 #include "features/changelog/domain/changelog.h"
 
-#include <QVariantMap>
-
-QVariantList ChangelogNotes::entries() const {
-    QVariantList list;
+QList<ChangelogNote> ChangelogNotes::entries() const {
+    QList<ChangelogNote> list;
     for (const ChangelogEntry& entry : Changelog::entries()) {
-        QVariantList items;
-        for (const ChangeItem& item : entry.items)
-            items.append(QVariantMap{{"emoji", item.emoji}, {"text", item.text}});
-        list.append(QVariantMap{{"version", entry.version},
-                                {"date", entry.date},
-                                {"emoji", entry.emoji},
-                                {"title", entry.title},
-                                {"items", items}});
+        QList<ChangelogNoteItem> items;
+        for (const ChangeItem& item : entry.items) items.append({item.emoji, item.text});
+        list.append({entry.version, entry.date, entry.emoji, entry.title, items});
     }
     return list;
 }

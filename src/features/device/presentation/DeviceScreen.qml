@@ -127,22 +127,30 @@ Rectangle {
                 model: page.sections
                 delegate: SectionCard {
                     id: card
-                    objectName: "deviceSection_" + modelData.key
-                    required property var modelData
+                    required property string key
+                    required title
+                    required icon
+                    required property string tone
+                    required property var rows
+                    required property var chips
+                    required property bool hasBar
+                    required property var bar
+                    required property var stats
+                    required property string text
+                    required property var devices
+                    objectName: "deviceSection_" + key
                     Layout.fillWidth: true
                     flickable: flick
-                    title: modelData.title
-                    icon: modelData.icon
-                    accent: screen.colorOf(modelData.accent)
+                    accent: screen.colorOf(tone)
 
                     StorageBar {
-                        objectName: "deviceBar_" + card.modelData.key
-                        visible: card.modelData.bar !== undefined
+                        objectName: "deviceBar_" + card.key
+                        visible: card.hasBar
                         Layout.fillWidth: true
-                        usage: card.modelData.bar || ({})
+                        usage: card.hasBar ? card.bar : ({})
                     }
                     Repeater {
-                        model: card.modelData.rows
+                        model: card.rows
                         delegate: InfoRow {
                             required property var modelData
                             Layout.fillWidth: true
@@ -154,19 +162,19 @@ Rectangle {
                         }
                     }
                     Flow {
-                        visible: card.modelData.chips.length > 0
+                        visible: card.chips.length > 0
                         Layout.fillWidth: true
                         spacing: 8
                         Repeater {
-                            model: card.modelData.chips
+                            model: card.chips
                             delegate: CodecChip { required property var modelData; codec: modelData }
                         }
                     }
                     RowLayout {
-                        visible: card.modelData.stats.length > 0
+                        visible: card.stats.length > 0
                         Layout.fillWidth: true
                         Repeater {
-                            model: card.modelData.stats
+                            model: card.stats
                             delegate: MiniStat {
                                 required property var modelData
                                 Layout.fillWidth: true
@@ -178,7 +186,7 @@ Rectangle {
                         }
                     }
                     Repeater {
-                        model: card.modelData.devices
+                        model: card.devices
                         delegate: RowLayout {
                             required property string modelData
                             Layout.fillWidth: true
@@ -196,10 +204,10 @@ Rectangle {
                         }
                     }
                     Text {
-                        objectName: "deviceText_" + card.modelData.key
-                        visible: card.modelData.text !== ""
+                        objectName: "deviceText_" + card.key
+                        visible: card.text !== ""
                         Layout.fillWidth: true
-                        text: card.modelData.text
+                        text: card.text
                         color: AppColors.textSecondary
                         font.pixelSize: 13
                         wrapMode: Text.Wrap

@@ -14,38 +14,29 @@ const QString kPurple = QStringLiteral("#FF8B5CF6");
 const QString kSecondary; // the theme's secondary text colour
 const QString kUnavailable = QStringLiteral("Information non disponible sur cette plateforme");
 
-QVariantMap row(const QString& label, const QString& value, const QString& badge = {},
-                const QString& badgeColor = kBlue, const QString& valueColor = QStringLiteral("primary")) {
-    return {
-        {"label", label}, {"value", value}, {"badge", badge}, {"badgeColor", badgeColor}, {"valueColor", valueColor}};
+DeviceInfoLine row(const QString& label, const QString& value, const QString& badge = {},
+                   const QString& badgeColor = kBlue, const QString& valueColor = QStringLiteral("primary")) {
+    return {label, value, badge, badgeColor, valueColor};
 }
 
-QVariantMap section(const QString& key, const QString& title, const QString& icon, const QString& accent) {
-    return {{"key", key},
-            {"title", title},
-            {"icon", icon},
-            {"accent", accent},
-            {"rows", QVariantList{}},
-            {"chips", QVariantList{}},
-            {"stats", QVariantList{}},
-            {"text", QString()},
-            {"devices", QStringList{}}};
+DeviceSection section(const QString& key, const QString& title, const QString& icon, const QString& accent) {
+    DeviceSection s;
+    s.key = key;
+    s.title = title;
+    s.icon = icon;
+    s.tone = accent;
+    return s;
 }
 
-QVariantMap bar(double percent, const QString& label) {
-    return {{"percent", std::clamp(percent, 0.0, 100.0)},
-            {"percentText", QString::number(percent, 'f', 1) + QLatin1Char('%')},
-            {"label", label + QStringLiteral(" utilises")},
-            {"color", DevicePage::barColor(percent)}};
+void setBar(DeviceSection& section, double percent, const QString& label) {
+    section.hasBar = true;
+    section.bar = {std::clamp(percent, 0.0, 100.0), QString::number(percent, 'f', 1) + QLatin1Char('%'),
+                   label + QStringLiteral(" utilises"), DevicePage::barColor(percent)};
 }
 
-QVariantList chips(const QList<CodecInfo>& codecs) {
-    QVariantList out;
-    for (const CodecInfo& c : codecs)
-        out << QVariantMap{{"name", c.name},
-                           {"supported", c.supported},
-                           {"hardware", c.hardware},
-                           {"detail", c.detail.value_or(QString())}};
+QList<DeviceCodecChip> chips(const QList<CodecInfo>& codecs) {
+    QList<DeviceCodecChip> out;
+    for (const CodecInfo& c : codecs) out.append({c.name, c.supported, c.hardware, c.detail.value_or(QString())});
     return out;
 }
 
@@ -66,6 +57,7 @@ public:
         if (!page || page->closed_ || generation != page->generation_) co_return;
         if (snapshot) {
             page->capabilities_ = std::move(snapshot);
+            page->sections_->setRows(DevicePage::sectionsOf(*page->capabilities_));
         } else {
             page->error_ = error;
         }
@@ -112,8 +104,6 @@ QString DevicePage::platformLine() const {
     return capabilities_ ? capabilities_->platform + QLatin1Char(' ') + capabilities_->osVersion : QString();
 }
 
-QVariantList DevicePage::sections() const { return capabilities_ ? sectionsOf(*capabilities_) : QVariantList{}; }
-
 QString DevicePage::barColor(double percent) {
     if (percent > 90) return kRed;
     if (percent > 70) return kOrange;
@@ -128,28 +118,28 @@ QString DevicePage::resolutionColor(const QString& label) {
     return kSecondary;
 }
 
-QVariantList DevicePage::sectionsOf(const DeviceCapabilities& c) {
-    QVariantList out;
+QList<DeviceSection> DevicePage::sectionsOf(const DeviceCapabilities& c) {
+    QList<DeviceSection> out;
 
-    QVariantMap display = section("display", "Ecran", "tv", kBlue);
-    QVariantList rows;
+    DeviceSection display = section("display", "Ecran", "tv", kBlue);
+    QList<DeviceInfoLine> rows;
     rows << row("Resolution", QStringLiteral("%1 x %2").arg(c.display.widthPx).arg(c.display.heightPx),
                 c.display.resolutionLabel, resolutionColor(c.display.resolutionLabel));
     rows << row("Taux de rafraichissement", QString::number(c.display.refreshRate, 'f', 0) + " Hz");
     rows << row("Densite", QString::number(c.display.pixelRatio, 'f', 1) + "x");
     if (!c.display.hdrFormats.isEmpty()) rows << row("HDR", c.display.hdrFormats.join(", "), "HDR", kOrange);
     else rows << row("HDR", "Non supporte", {}, kBlue, kSecondary);
-    display["rows"] = rows;
+    display.rows = rows;
     out << display;
 
-    QVariantMap video = section("video", "Codecs Video", "videocam", kPurple);
-    video["chips"] = chips(c.videoCodecs);
+    DeviceSection video = section("video", "Codecs Video", "videocam", kPurple);
+    video.chips = chips(c.videoCodecs);
     out << video;
-    QVariantMap audio = section("audio", "Codecs Audio", "audiotrack", kGreen);
-    audio["chips"] = chips(c.audioCodecs);
+    DeviceSection audio = section("audio", "Codecs Audio", "audiotrack", kGreen);
+    audio.chips = chips(c.audioCodecs);
     out << audio;
 
-    QVariantMap cpu = section("cpu", "Processeur", "developer_board", kOrange);
+    DeviceSection cpu = section("cpu", "Processeur", "developer_board", kOrange);
     rows.clear();
     if (!c.cpu.model.isEmpty()) rows << row("Modele", c.cpu.model);
     const int cores = c.cpu.cores;
@@ -158,26 +148,22 @@ QVariantList DevicePage::sectionsOf(const DeviceCapabilities& c) {
     else rows << row("Coeurs", QString::number(cores), "Dual-core", kSecondary);
     if (!c.cpu.architecture.isEmpty()) rows << row("Architecture", c.cpu.architecture);
     if (c.cpu.maxFrequencyMhz > 0) rows << row("Frequence max", c.cpu.frequencyFormatted());
-    cpu["rows"] = rows;
+    cpu.rows = rows;
     out << cpu;
 
-    QVariantMap storage = section("storage", "Stockage", "storage", kBlue);
+    DeviceSection storage = section("storage", "Stockage", "storage", kBlue);
     if (c.storage.totalBytes < 1) {
-        storage["text"] = kUnavailable;
+        storage.text = kUnavailable;
     } else {
-        storage["bar"] =
-            bar(double(c.storage.usedBytes) / double(c.storage.totalBytes) * 100.0, c.storage.usedFormatted());
-        storage["stats"] = QVariantList{
-            QVariantMap{
-                {"label", "Utilise"}, {"value", StorageInfo::formatBytes(c.storage.usedBytes)}, {"color", kBlue}},
-            QVariantMap{{"label", "Libre"}, {"value", c.storage.freeFormatted()}, {"color", kGreen}},
-            QVariantMap{
-                {"label", "Total"}, {"value", StorageInfo::formatBytes(c.storage.totalBytes)}, {"color", kSecondary}}};
+        setBar(storage, double(c.storage.usedBytes) / double(c.storage.totalBytes) * 100.0, c.storage.usedFormatted());
+        storage.stats = {{"Utilise", StorageInfo::formatBytes(c.storage.usedBytes), kBlue},
+                         {"Libre", c.storage.freeFormatted(), kGreen},
+                         {"Total", StorageInfo::formatBytes(c.storage.totalBytes), kSecondary}};
     }
     out << storage;
 
-    QVariantMap memory = section("memory", "Memoire RAM", "memory", kPurple);
-    memory["text"] = kUnavailable;
+    DeviceSection memory = section("memory", "Memoire RAM", "memory", kPurple);
+    memory.text = kUnavailable;
     out << memory;
 
     if (c.battery.isPresent) {
@@ -187,11 +173,10 @@ QVariantList DevicePage::sectionsOf(const DeviceCapabilities& c) {
                              : level > 80         ? "battery_full"
                              : level > 20         ? "battery_3_bar"
                                                   : "battery_alert";
-        QVariantMap battery = section("battery", "Batterie", icon, accent);
-        battery["bar"] = bar(level, QString::number(level) + "%");
-        battery["rows"] = QVariantList{c.battery.isCharging
-                                           ? row("Niveau", QString::number(level) + "%", "En charge", kGreen)
-                                           : row("Niveau", QString::number(level) + "%", "Sur batterie", kSecondary)};
+        DeviceSection battery = section("battery", "Batterie", icon, accent);
+        setBar(battery, level, QString::number(level) + "%");
+        battery.rows = {c.battery.isCharging ? row("Niveau", QString::number(level) + "%", "En charge", kGreen)
+                                             : row("Niveau", QString::number(level) + "%", "Sur batterie", kSecondary)};
         out << battery;
     }
 
@@ -208,19 +193,18 @@ QVariantList DevicePage::sectionsOf(const DeviceCapabilities& c) {
     } else if (type == "mobile") {
         networkLabel = "Donnees mobiles";
     }
-    QVariantMap network = section("network", "Reseau", networkIcon, networkColor);
-    network["rows"] =
-        QVariantList{row("Type de connexion", networkLabel, c.network.connectionType.toUpper(), networkColor)};
-    network["text"] = QStringLiteral("Information reseau non disponible");
+    DeviceSection network = section("network", "Reseau", networkIcon, networkColor);
+    network.rows = {row("Type de connexion", networkLabel, c.network.connectionType.toUpper(), networkColor)};
+    network.text = QStringLiteral("Information reseau non disponible");
     out << network;
 
     if (!c.bluetoothDevices.isEmpty()) {
-        QVariantMap bluetooth = section("bluetooth", "Bluetooth", "bluetooth", kBlue);
-        bluetooth["devices"] = c.bluetoothDevices;
+        DeviceSection bluetooth = section("bluetooth", "Bluetooth", "bluetooth", kBlue);
+        bluetooth.devices = c.bluetoothDevices;
         out << bluetooth;
     }
 
-    QVariantMap system = section("system", "Systeme", "settings_applications", kSecondary);
+    DeviceSection system = section("system", "Systeme", "settings_applications", kSecondary);
     rows.clear();
     if (!c.system.osVersion.isEmpty()) rows << row("OS", c.system.osVersion);
     if (!c.system.model.isEmpty()) rows << row("Modele", c.system.model);
@@ -229,10 +213,10 @@ QVariantList DevicePage::sectionsOf(const DeviceCapabilities& c) {
     rows << row("Langue", c.system.locale) << row("Fuseau horaire", c.system.timeZone)
          << row("Qt", c.system.runtimeVersion);
     if (c.system.uptime.count() > 0) rows << row("Uptime", c.system.uptimeFormatted());
-    system["rows"] = rows;
+    system.rows = rows;
     out << system;
 
-    QVariantMap app = section("app", "Application", "apps", kPurple);
+    DeviceSection app = section("app", "Application", "apps", kPurple);
     rows.clear();
     rows << row("Version", c.app.version + " (+" + c.app.buildNumber + ")", "v" + c.app.version, kPurple);
     if (c.app.cacheBytes > 0)
@@ -241,7 +225,7 @@ QVariantList DevicePage::sectionsOf(const DeviceCapabilities& c) {
     if (c.app.databaseBytes > 0) rows << row("Base de donnees", c.app.databaseSizeFormatted());
     rows << row("Profils configures", QString::number(c.app.profileCount),
                 c.app.profileCount == 0 ? "Aucun" : QString(), kSecondary);
-    app["rows"] = rows;
+    app.rows = rows;
     out << app;
     return out;
 }

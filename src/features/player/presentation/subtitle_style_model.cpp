@@ -31,8 +31,8 @@ QColor SubtitleStyleModel::previewBackground() const {
     return QColor::fromRgba(argbOf(static_cast<SubtitleBackground>(background_)));
 }
 
-QVariantList SubtitleStyleModel::colorSwatches() const {
-    QVariantList swatches;
+QList<QColor> SubtitleStyleModel::colorSwatches() const {
+    QList<QColor> swatches;
     for (auto c : kSubtitleColors) swatches << QColor::fromRgba(argbOf(c));
     return swatches;
 }

@@ -3,6 +3,7 @@
 #include "shared/wiring.h"
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -24,7 +25,7 @@ class SubtitleStyleModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double previewSize READ previewSize NOTIFY changed FINAL)
     Q_PROPERTY(QColor previewColor READ previewColor NOTIFY changed FINAL)
     Q_PROPERTY(QColor previewBackground READ previewBackground NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantList colorSwatches READ colorSwatches CONSTANT FINAL)
+    Q_PROPERTY(QList<QColor> colorSwatches READ colorSwatches CONSTANT FINAL)
 public:
     // The preview text is drawn at this share of the chosen size.
     static constexpr double kPreviewScale = 0.6;
@@ -46,7 +47,7 @@ public:
     double previewSize() const;
     QColor previewColor() const;
     QColor previewBackground() const;
-    QVariantList colorSwatches() const;
+    QList<QColor> colorSwatches() const;
 
     // Each updates the sheet at once, then stores the choice and says so with `saved`.
     Q_INVOKABLE void chooseFontSize(int index);

@@ -2,8 +2,6 @@
 
 #include "core/utils/app_version.h"
 
-#include <QVariantMap>
-
 QString AboutInfo::appVersion() { return QString::fromLatin1(kAppVersion); }
 
 QString AboutInfo::tagline() { return QStringLiteral("IPTV video streaming player"); }
@@ -11,7 +9,7 @@ QString AboutInfo::tagline() { return QStringLiteral("IPTV video streaming playe
 // MpvPlayer is our binding over libmpv's client and render API.
 QString AboutInfo::videoEngine() { return QStringLiteral("libmpv (MpvPlayer)"); }
 
-QVariantList AboutInfo::licences() {
+QList<ComponentLicence> AboutInfo::licences() {
     static const std::pair<const char*, const char*> components[] = {
         {"Qt 6 (Core, Gui, Network, Quick, Quick Controls, Concurrent, Shader Tools, 5Compat)", "LGPL-3.0-only"},
         {"QCoro", "MIT"},
@@ -32,9 +30,7 @@ QVariantList AboutInfo::licences() {
         {"Material Icons", "Apache-2.0"},
         {"Font Awesome Free", "OFL-1.1 (fonts), CC-BY-4.0 (icons)"},
     };
-    QVariantList list;
-    for (const auto& [name, licence] : components)
-        list.append(QVariantMap{{QStringLiteral("name"), QString::fromUtf8(name)},
-                                {QStringLiteral("licence"), QString::fromUtf8(licence)}});
+    QList<ComponentLicence> list;
+    for (const auto& [name, licence] : components) list.append({QString::fromUtf8(name), QString::fromUtf8(licence)});
     return list;
 }

@@ -2,8 +2,19 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
+
+// A bundled component and its licence.
+struct ComponentLicence {
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
+    Q_PROPERTY(QString licence MEMBER licence CONSTANT FINAL)
+public:
+    QString name;
+    QString licence;
+    bool operator==(const ComponentLicence&) const = default;
+};
 
 // What the about block shows: the program's version, the playback engine and the licences of the
 // components the program is built from.
@@ -14,13 +25,13 @@ class AboutInfo : public QObject {
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
     Q_PROPERTY(QString tagline READ tagline CONSTANT)
     Q_PROPERTY(QString videoEngine READ videoEngine CONSTANT)
-    Q_PROPERTY(QVariantList licences READ licences CONSTANT)
+    Q_PROPERTY(QList<ComponentLicence> licences READ licences CONSTANT FINAL)
 public:
     explicit AboutInfo(QObject* parent = nullptr) : QObject(parent) {}
 
     static QString appVersion();
     static QString tagline();
     static QString videoEngine();
-    // "name" and "licence" of each bundled component, in the order shown.
-    static QVariantList licences();
+    // Each bundled component, in the order shown.
+    static QList<ComponentLicence> licences();
 };

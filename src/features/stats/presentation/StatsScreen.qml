@@ -599,13 +599,14 @@ Rectangle {
                         }
                     }
                 }
-                SectionHeader { visible: screen.f.topChannels.length > 0; title: S.topChannelsLabel; icon: "tv" }
+                SectionHeader { visible: controller.topChannels.count > 0; title: S.topChannelsLabel; icon: "tv" }
                 Repeater {
-                    model: screen.f.topChannels
+                    model: controller.topChannels
                     FocusableCard {
                         id: channelRow
                         required property int index
-                        required property var modelData
+                        required property string name
+                        required property real minutes
                         objectName: "statsTopChannel" + index
                         Layout.fillWidth: true
                         implicitWidth: 200
@@ -625,8 +626,8 @@ Rectangle {
                                     color: channelRow.index === 0 ? AppColors.primary : AppColors.surfaceVariant
                                     Text { anchors.centerIn: parent; text: channelRow.index + 1; font.bold: true; color: channelRow.index === 0 ? "white" : AppColors.textSecondary }
                                 }
-                                Text { Layout.fillWidth: true; text: channelRow.modelData.name; textFormat: Text.PlainText; elide: Text.ElideRight; color: AppColors.textPrimary }
-                                Text { text: StatsFormatter.channelDuration(channelRow.modelData.minutes); color: AppColors.primary }
+                                Text { Layout.fillWidth: true; text: channelRow.name; textFormat: Text.PlainText; elide: Text.ElideRight; color: AppColors.textPrimary }
+                                Text { text: StatsFormatter.channelDuration(channelRow.minutes); color: AppColors.primary }
                             }
                         }
                     }
@@ -859,13 +860,18 @@ Rectangle {
                         Text { objectName: "statsXpText"; text: S.xpForNextLevel(screen.f.xpInLevel, screen.f.xpPerLevel, screen.f.level + 1); color: AppColors.textSecondary }
                     }
                 }
-                Text { visible: screen.f.almostUnlocked.length > 0; text: S.nextTrophies; font.weight: Font.DemiBold; color: AppColors.textPrimary }
+                Text { visible: controller.almostUnlocked.count > 0; text: S.nextTrophies; font.weight: Font.DemiBold; color: AppColors.textPrimary }
                 Repeater {
-                    model: screen.f.almostUnlocked
+                    model: controller.almostUnlocked
                     FocusableCard {
                         id: almost
                         required property int index
-                        required property var modelData
+                        required property var achievement
+                        required property string title
+                        required property string description
+                        required property real progress
+                        required property int percent
+                        required property var iconColors
                         objectName: "statsAlmost" + index
                         Layout.fillWidth: true
                         implicitWidth: 200
@@ -880,27 +886,27 @@ Rectangle {
                                 anchors.margins: 10
                                 spacing: 10
                                 AchievementIcon {
-                                    achievement: almost.modelData.achievement
+                                    achievement: almost.achievement
                                     size: 40
                                     locked: true
-                                    colors: almost.modelData.iconColors
+                                    colors: almost.iconColors
                                 }
                                 ColumnLayout {
                                     Layout.fillWidth: true
                                     spacing: 0
-                                    Text { text: almost.modelData.title; textFormat: Text.PlainText; font.weight: Font.DemiBold; color: AppColors.textPrimary; elide: Text.ElideRight; Layout.fillWidth: true }
-                                    Text { text: almost.modelData.description; textFormat: Text.PlainText; color: AppColors.textSecondary; elide: Text.ElideRight; Layout.fillWidth: true }
+                                    Text { text: almost.title; textFormat: Text.PlainText; font.weight: Font.DemiBold; color: AppColors.textPrimary; elide: Text.ElideRight; Layout.fillWidth: true }
+                                    Text { text: almost.description; textFormat: Text.PlainText; color: AppColors.textSecondary; elide: Text.ElideRight; Layout.fillWidth: true }
                                 }
                                 ColumnLayout {
-                                    Text { objectName: "statsAlmostPercent"; text: almost.modelData.percent + "%"; font.bold: true; color: AppColors.primary; Layout.alignment: Qt.AlignRight }
-                                    ProgressBar { Layout.preferredWidth: 60; value: almost.modelData.progress }
+                                    Text { objectName: "statsAlmostPercent"; text: almost.percent + "%"; font.bold: true; color: AppColors.primary; Layout.alignment: Qt.AlignRight }
+                                    ProgressBar { Layout.preferredWidth: 60; value: almost.progress }
                                 }
                             }
                         }
                     }
                 }
                 RowLayout {
-                    visible: screen.f.recentUnlocked.length > 0
+                    visible: controller.recentUnlocked.count > 0
                     Layout.fillWidth: true
                     Text { Layout.fillWidth: true; text: S.lastTrophies; font.weight: Font.DemiBold; color: AppColors.textPrimary }
                     T.AbstractButton {
@@ -920,33 +926,36 @@ Rectangle {
                     Layout.fillWidth: true
                     spacing: 8
                     Repeater {
-                        model: screen.f.recentUnlocked
+                        model: controller.recentUnlocked
                         FocusableCard {
                             id: chip
                             required property int index
-                            required property var modelData
+                            required property var achievement
+                            required property string title
+                            required property color tone
+                            required property var iconColors
                             objectName: "statsRecent" + index
                             width: 104; height: 104
                             implicitWidth: 104; implicitHeight: 104
                             Rectangle {
                                 anchors.fill: parent
                                 radius: chip.radius
-                                color: AppColors.withAlpha(chip.modelData.tone, 0.15)
-                                border.color: AppColors.withAlpha(chip.modelData.tone, 0.35)
+                                color: AppColors.withAlpha(chip.tone, 0.15)
+                                border.color: AppColors.withAlpha(chip.tone, 0.35)
                                 Column {
                                     anchors.centerIn: parent
                                     width: parent.width - 12
                                     spacing: 6
                                     AchievementIcon {
                                         anchors.horizontalCenter: parent.horizontalCenter
-                                        achievement: chip.modelData.achievement
+                                        achievement: chip.achievement
                                         size: 40
                                         locked: false
-                                        colors: chip.modelData.iconColors
+                                        colors: chip.iconColors
                                     }
                                     Text {
                                         width: parent.width
-                                        text: chip.modelData.title
+                                        text: chip.title
                                         textFormat: Text.PlainText
                                         wrapMode: Text.Wrap
                                         maximumLineCount: 2

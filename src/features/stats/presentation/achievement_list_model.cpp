@@ -10,7 +10,7 @@ void AchievementListModel::reset(QList<Row> rows) {
     Q_EMIT countChanged();
 }
 
-QVariantList AchievementListModel::iconColors(const Achievement& achievement) {
+QList<QColor> AchievementListModel::iconColors(const Achievement& achievement) {
     if (!achievement.gradient.isEmpty()) return achievement.gradientColors();
     QColor faded = achievement.mainColor();
     faded.setAlphaF(0.7f);
@@ -35,7 +35,7 @@ QVariant AchievementListModel::data(const QModelIndex& index, int role) const {
     case TargetRole: return a.target;
     case DateTextRole: return row.dateText;
     case ColorRole: return a.mainColor();
-    case IconColorsRole: return iconColors(a);
+    case IconColorsRole: return QVariant::fromValue(iconColors(a));
     case CategoryLabelRole: return achievementCategoryLabel(a.category);
     case CategoryIconRole: return achievementCategoryIconName(a.category);
     }

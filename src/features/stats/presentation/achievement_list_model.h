@@ -3,6 +3,7 @@
 #include "core/gamification/achievement_progress.h"
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
@@ -49,7 +50,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // The colours of an unlocked badge: the entry's gradient, else its colour and that colour at 70 %.
-    static QVariantList iconColors(const Achievement& achievement);
+    static QList<QColor> iconColors(const Achievement& achievement);
 
 Q_SIGNALS:
     void countChanged();

@@ -16,7 +16,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QVariantMap>
 
 #include <algorithm>
 
@@ -48,30 +47,19 @@ QString englishRankName(RpgRank r) {
     return QStringLiteral("Novice");
 }
 
-QVariantList entriesOf(const QList<QPair<QString, qint64>>& entries) {
-    QVariantList out;
-    for (const auto& [name, minutes] : entries) out << QVariantMap{{"name", name}, {"minutes", minutes}};
+QList<StatsEntry> entriesOf(const QList<QPair<QString, qint64>>& entries) {
+    QList<StatsEntry> out;
+    for (const auto& [name, minutes] : entries) out.append({name, minutes});
     return out;
 }
 
-QVariantList numbersOf(const QList<qint64>& values) {
-    QVariantList out;
-    for (const qint64 v : values) out << v;
-    return out;
-}
-
-QVariantList achievementsOf(const QList<AchievementProgress>& list) {
-    QVariantList out;
-    for (const auto& p : list)
-        out << QVariantMap{{"id", p.achievement->id},
-                           {"title", p.achievement->title},
-                           {"description", p.achievement->description},
-                           {"progress", p.progress()},
-                           {"percent", StatsFormat::truncatedPercent(p.progress())},
-                           {"unlocked", p.isUnlocked()},
-                           {"achievement", QVariant::fromValue(*p.achievement)},
-                           {"tone", p.achievement->mainColor()},
-                           {"iconColors", AchievementListModel::iconColors(*p.achievement)}};
+QList<StatsTrophy> trophiesOf(const QList<AchievementProgress>& list) {
+    QList<StatsTrophy> out;
+    for (const auto& p : list) {
+        const Achievement& a = *p.achievement;
+        out.append({a, a.title, a.description, p.progress(), StatsFormat::truncatedPercent(p.progress()), a.mainColor(),
+                    AchievementListModel::iconColors(a)});
+    }
     return out;
 }
 
@@ -191,7 +179,14 @@ QCoro::Task<> StatsScreenController::load(int tab) {
         break;
     }
     loaded_[i] = true;
+    fillLists();
     Q_EMIT changed();
+}
+
+void StatsScreenController::fillLists() {
+    topChannels_->setRows(entriesOf(figures_.topChannels));
+    recentUnlocked_->setRows(trophiesOf(figures_.recentUnlocked));
+    almostUnlocked_->setRows(trophiesOf(figures_.almostUnlocked));
 }
 
 QCoro::Task<> StatsScreenController::loadInto(int tab, Figures& r) {
@@ -331,9 +326,8 @@ StatsFigures StatsScreenController::figures() const {
     out.weekMinutes = f.weekMinutes;
     out.totalMinutes = f.totalMinutes;
     out.todayMinutes = f.todayMinutes;
-    out.weeklyChart = numbersOf(f.weeklyChart);
-    out.hourlyChart = numbersOf(f.hourlyChart);
-    out.topChannels = entriesOf(f.topChannels);
+    out.weeklyChart = f.weeklyChart;
+    out.hourlyChart = f.hourlyChart;
     out.level = f.level;
     out.title = f.title;
     out.totalScore = f.totalScore;
@@ -353,8 +347,6 @@ StatsFigures StatsScreenController::figures() const {
     out.avgSessionMinutes = f.avgSessionMinutes;
     out.genreMinutes = entriesOf(f.genreMinutes);
     out.categoryMinutes = entriesOf(f.categoryMinutes);
-    out.recentUnlocked = achievementsOf(f.recentUnlocked);
-    out.almostUnlocked = achievementsOf(f.almostUnlocked);
     if (f.weeklySummary) {
         out.hasWeeklySummary = true;
         out.weeklyHours = f.weeklySummary->hours;

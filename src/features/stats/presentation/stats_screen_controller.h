@@ -4,14 +4,15 @@
 #include "core/gamification/rpg_class_result.h"
 #include "core/gamification/weekly_summary.h"
 #include "core/stats/stats_tracker.h"
+#include "shared/models/gadget_list_model.h"
 #include "shared/widgets/share_card_generator.h"
 #include "shared/wiring.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlParserStatus>
+#include <QColor>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -24,8 +25,40 @@ class RpgClassCalculator;
 class ShareSheet;
 class WeeklySummaryService;
 
-// The figures as the statistics screen reads them: durations in minutes, the charts as numbers, the
-// ranked lists as {name, minutes} maps and the achievements as the trophy tiles' maps.
+// A name and its minutes: a channel, a genre or a category.
+struct StatsEntry {
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
+    Q_PROPERTY(qint64 minutes MEMBER minutes CONSTANT FINAL)
+public:
+    QString name;
+    qint64 minutes = 0;
+    bool operator==(const StatsEntry&) const = default;
+};
+
+// A trophy tile of the statistics screen: the entry, its progress and its badge's colours.
+struct StatsTrophy {
+    Q_GADGET
+    Q_PROPERTY(Achievement achievement MEMBER achievement CONSTANT FINAL)
+    Q_PROPERTY(QString title MEMBER title CONSTANT FINAL)
+    Q_PROPERTY(QString description MEMBER description CONSTANT FINAL)
+    Q_PROPERTY(double progress MEMBER progress CONSTANT FINAL)
+    Q_PROPERTY(int percent MEMBER percent CONSTANT FINAL)
+    Q_PROPERTY(QColor tone MEMBER tone CONSTANT FINAL)
+    Q_PROPERTY(QList<QColor> iconColors MEMBER iconColors CONSTANT FINAL)
+public:
+    Achievement achievement;
+    QString title;
+    QString description;
+    double progress = 0;
+    int percent = 0;
+    QColor tone;
+    QList<QColor> iconColors;
+    bool operator==(const StatsTrophy&) const = default;
+};
+
+// The figures as the statistics screen reads them: durations in minutes, the charts as numbers and the
+// genre and category minutes as entries. The lists shown row by row are the controller's models.
 class StatsFigures {
     Q_GADGET
     QML_VALUE_TYPE(statsFigures)
@@ -33,9 +66,8 @@ class StatsFigures {
     Q_PROPERTY(qint64 totalMinutes MEMBER totalMinutes FINAL)
     Q_PROPERTY(qint64 todayMinutes MEMBER todayMinutes FINAL)
     // Seven days from Monday, and 24 hours.
-    Q_PROPERTY(QVariantList weeklyChart MEMBER weeklyChart FINAL)
-    Q_PROPERTY(QVariantList hourlyChart MEMBER hourlyChart FINAL)
-    Q_PROPERTY(QVariantList topChannels MEMBER topChannels FINAL)
+    Q_PROPERTY(QList<qint64> weeklyChart MEMBER weeklyChart FINAL)
+    Q_PROPERTY(QList<qint64> hourlyChart MEMBER hourlyChart FINAL)
     Q_PROPERTY(int level MEMBER level FINAL)
     Q_PROPERTY(QString title MEMBER title FINAL)
     Q_PROPERTY(int totalScore MEMBER totalScore FINAL)
@@ -53,10 +85,8 @@ class StatsFigures {
     Q_PROPERTY(qint64 liveChannelCount MEMBER liveChannelCount FINAL)
     Q_PROPERTY(qint64 bestDayMinutes MEMBER bestDayMinutes FINAL)
     Q_PROPERTY(qint64 avgSessionMinutes MEMBER avgSessionMinutes FINAL)
-    Q_PROPERTY(QVariantList genreMinutes MEMBER genreMinutes FINAL)
-    Q_PROPERTY(QVariantList categoryMinutes MEMBER categoryMinutes FINAL)
-    Q_PROPERTY(QVariantList recentUnlocked MEMBER recentUnlocked FINAL)
-    Q_PROPERTY(QVariantList almostUnlocked MEMBER almostUnlocked FINAL)
+    Q_PROPERTY(QList<StatsEntry> genreMinutes MEMBER genreMinutes FINAL)
+    Q_PROPERTY(QList<StatsEntry> categoryMinutes MEMBER categoryMinutes FINAL)
     // The week's card; its figures are 0 and "" without a summary.
     Q_PROPERTY(bool hasWeeklySummary MEMBER hasWeeklySummary FINAL)
     Q_PROPERTY(int weeklyHours MEMBER weeklyHours FINAL)
@@ -69,7 +99,7 @@ class StatsFigures {
     Q_PROPERTY(QVariant classResult MEMBER classResult FINAL)
 public:
     qint64 weekMinutes = 0, totalMinutes = 0, todayMinutes = 0;
-    QVariantList weeklyChart, hourlyChart, topChannels;
+    QList<qint64> weeklyChart, hourlyChart;
     int level = 1;
     QString title;
     int totalScore = 0, unlockedCount = 0, totalCount = 0, xpInLevel = 0, xpPerLevel = 0;
@@ -77,7 +107,7 @@ public:
     int streakDays = 0, currentStreak = 0, longestStreak = 0;
     qint64 contentCount = 0, categoryCount = 0, nightCount = 0, liveChannelCount = 0;
     qint64 bestDayMinutes = 0, avgSessionMinutes = 0;
-    QVariantList genreMinutes, categoryMinutes, recentUnlocked, almostUnlocked;
+    QList<StatsEntry> genreMinutes, categoryMinutes;
     bool hasWeeklySummary = false;
     int weeklyHours = 0, weeklyMinutes = 0;
     QString weeklyTopChannel;
@@ -95,6 +125,10 @@ class StatsScreenController : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(StatsFigures figures READ figures NOTIFY changed FINAL)
     Q_PROPERTY(bool shareEnabled READ shareEnabled NOTIFY changed FINAL)
+    // The activity tab's channels (StatsEntry rows) and the trophies tab's tiles (StatsTrophy rows).
+    Q_PROPERTY(GadgetListModel* topChannels READ topChannels CONSTANT FINAL)
+    Q_PROPERTY(GadgetListModel* recentUnlocked READ recentUnlocked CONSTANT FINAL)
+    Q_PROPERTY(GadgetListModel* almostUnlocked READ almostUnlocked CONSTANT FINAL)
 public:
     static constexpr int kTabCount = 4;
     static constexpr int kXpPerLevel = 300;
@@ -137,6 +171,9 @@ public:
     const Figures& data() const { return figures_; }
     StatsFigures figures() const;
     bool shareEnabled() const { return loaded_[0] && !loading_[0]; }
+    GadgetListModel* topChannels() const { return topChannels_; }
+    GadgetListModel* recentUnlocked() const { return recentUnlocked_; }
+    GadgetListModel* almostUnlocked() const { return almostUnlocked_; }
 
     Q_INVOKABLE bool isLoaded(int tab) const;
     Q_INVOKABLE bool isLoading(int tab) const;
@@ -164,6 +201,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> load(int tab);
     QCoro::Task<> loadInto(int tab, Figures& out);
+    void fillLists();
 
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<StatsTracker> stats_;
@@ -177,6 +215,9 @@ private:
     std::array<bool, kTabCount> loading_{};
     std::array<int, kTabCount> generation_{};
     std::array<QString, kTabCount> errors_;
+    GadgetListModel* topChannels_ = GadgetListModel::of<StatsEntry>(this);
+    GadgetListModel* recentUnlocked_ = GadgetListModel::of<StatsTrophy>(this);
+    GadgetListModel* almostUnlocked_ = GadgetListModel::of<StatsTrophy>(this);
 };
 
 template <>

@@ -5,14 +5,16 @@
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
 #include "stats_format.h"
+#include "stats_screen_controller.h"
 
 namespace {
 
+// The figures' genre or category entries, as QML hands them back.
 QList<StatsFormat::Entry> entriesFrom(const QVariantList& rows) {
     QList<StatsFormat::Entry> out;
     for (const QVariant& v : rows) {
-        const QVariantMap m = v.toMap();
-        out.append({m.value("name").toString(), m.value("minutes").toLongLong()});
+        const auto entry = v.value<StatsEntry>();
+        out.append({entry.name, entry.minutes});
     }
     return out;
 }

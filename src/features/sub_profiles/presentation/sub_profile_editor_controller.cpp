@@ -108,14 +108,15 @@ void SubProfileEditorController::setGenres(const QStringList& genres) {
     emit formChanged();
 }
 
-QVariantList SubProfileEditorController::avatars() const {
-    QVariantList out;
+QList<AvatarView> SubProfileEditorController::avatars() const {
+    QList<AvatarView> out;
     for (const auto& preset : AvatarCatalog::avatars()) out.append(AvatarView::of(preset.id));
     return out;
 }
 
-QVariantList SubProfileEditorController::colorChoices() const {
-    QVariantList out{QVariant()};
+QList<QColor> SubProfileEditorController::colorChoices() const {
+    // The first choice is the default accent, drawn as a gradient of its own: no colour of its own.
+    QList<QColor> out{QColor()};
     for (quint32 c : colors()) out.append(QColor::fromRgba(c));
     return out;
 }

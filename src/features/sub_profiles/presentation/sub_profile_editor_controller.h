@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/sub_profile/sub_profile.h"
+#include "features/sub_profiles/presentation/avatar_view.h"
 #include "shared/wiring.h"
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariant>
@@ -38,8 +40,8 @@ class SubProfileEditorController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QStringList genres READ genres WRITE setGenres NOTIFY formChanged)
     Q_PROPERTY(QString genresSubtitle READ genresSubtitle NOTIFY formChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
-    Q_PROPERTY(QVariantList avatars READ avatars CONSTANT)
-    Q_PROPERTY(QVariantList colorChoices READ colorChoices CONSTANT)
+    Q_PROPERTY(QList<AvatarView> avatars READ avatars CONSTANT FINAL)
+    Q_PROPERTY(QList<QColor> colorChoices READ colorChoices CONSTANT FINAL)
 public:
     // Asked before an edit is saved; false stops the save (the PIN was not given).
     using SaveGuard = std::function<QCoro::Task<bool>(SubProfile)>;
@@ -80,8 +82,8 @@ public:
     void setGenres(const QStringList& genres);
     QString genresSubtitle() const { return genresSubtitleFor(static_cast<int>(genres_.size())); }
     bool saving() const { return saving_; }
-    QVariantList avatars() const;
-    QVariantList colorChoices() const;
+    QList<AvatarView> avatars() const;
+    QList<QColor> colorChoices() const;
 
     Q_INVOKABLE void save();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sub_profile/sub_profile.h"
+#include "features/sub_profiles/presentation/avatar_view.h"
 #include "shared/models/gadget_list_model.h"
 #include "shared/wiring.h"
 
@@ -8,7 +9,6 @@
 #include <QQmlParserStatus>
 #include <QSet>
 #include <QColor>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -16,7 +16,7 @@
 class SubProfileBloc;
 class SubProfileState;
 
-// One viewer's tile; the avatar is an AvatarView map.
+// One viewer's tile.
 struct SubProfileTile {
     Q_GADGET
     Q_PROPERTY(qint64 subProfileId MEMBER subProfileId CONSTANT FINAL)
@@ -24,14 +24,14 @@ struct SubProfileTile {
     Q_PROPERTY(bool isChild MEMBER isChild CONSTANT FINAL)
     Q_PROPERTY(bool isActive MEMBER isActive CONSTANT FINAL)
     Q_PROPERTY(QColor accent MEMBER accent CONSTANT FINAL)
-    Q_PROPERTY(QVariantMap avatar MEMBER avatar CONSTANT FINAL)
+    Q_PROPERTY(AvatarView avatar MEMBER avatar CONSTANT FINAL)
 public:
     qint64 subProfileId = 0;
     QString name;
     bool isChild = false;
     bool isActive = false;
     QColor accent;
-    QVariantMap avatar;
+    AvatarView avatar;
     bool operator==(const SubProfileTile&) const = default;
 };
 
