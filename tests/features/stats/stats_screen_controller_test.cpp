@@ -92,7 +92,8 @@ TEST_F(StatsScreenTest, OneStreakWalkFeedsCounterRecordAndWeeklyCard) {
 TEST_F(StatsScreenTest, AnUnlockReachesTheSidebarAndTheOpenScreenAlike) {
     serviceLocator().reset();
     serviceLocator().registerSingleton<PlayerLevelSource>(std::static_pointer_cast<PlayerLevelSource>(tracker));
-    auto header = std::make_unique<ShellProfileHeader>(); // takes the container's services
+    auto header = std::make_unique<ShellProfileHeader>();
+    header->setDependencies(wiredDependencies<ShellProfileHeader>()); // what the application hands a drawn header
     header->loadLevel();
     open();
     controller->showTab(3);
