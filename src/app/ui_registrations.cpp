@@ -52,32 +52,26 @@
 #include "platform/preferences_store.h"
 
 void registerUiControllers(ServiceLocator& locator) {
-    // 40
     locator.registerFactory<SubProfileBloc>([&locator] {
         return std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>());
     });
-    // 42
     locator.registerFactory<FavoritesBloc>([&locator] {
         return std::make_shared<FavoritesBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>());
     });
-    // 44
     locator.registerFactory<SeasonBloc>(
         [&locator] { return std::make_shared<SeasonBloc>(locator.get<SeasonService>()); });
-    // 45
     locator.registerFactory<ChallengesBloc>([&locator] {
         return std::make_shared<ChallengesBloc>(locator.get<ChallengeService>(), locator.get<SeasonService>());
     });
-    // 52
     locator.registerFactory<FriendsBloc>([&locator] {
         return std::make_shared<FriendsBloc>(locator.get<FriendRepository>(), locator.get<FriendActivityState>());
     });
-    // 72: one per visit of "/home"
+    // One per visit of "/home"
     locator.registerFactory<HomeBloc>([&locator] {
         return std::make_shared<HomeBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
                                           locator.get<RecommendationEngine>(), locator.get<SubProfileService>(),
                                           locator.get<VodRepository>(), locator.get<SeriesRepository>());
     });
-    // 76
     locator.registerLazySingleton<AuthBloc>([&locator] {
         return std::make_shared<AuthBloc>(
             locator.get<GetProfilesUseCase>(), locator.get<AddProfileUseCase>(), locator.get<DeleteProfileUseCase>(),
@@ -85,25 +79,24 @@ void registerUiControllers(ServiceLocator& locator) {
                 return locator.isRegistered<ProviderService>() ? locator.get<ProviderService>() : nullptr;
             }));
     });
-    // 77
     locator.registerFactory<SearchBloc>([&locator] {
         return std::make_shared<SearchBloc>(SearchBloc::Dependencies{
             locator.get<LiveRepository>(), locator.get<SeriesRepository>(), locator.get<VodRepository>(),
             locator.get<PreferencesStore>(), locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system(),
             achievementTrackerOf(locator)});
     });
-    // 78: one per visit of the movie catalogue
+    // One per visit of the movie catalogue
     locator.registerFactory<VodBloc>([&locator] {
         return std::make_shared<VodBloc>(locator.get<GetVodCategoriesUseCase>(), locator.get<GetVodItemsUseCase>(),
                                          locator.get<VodRepository>(), locator.get<PreferencesStore>(),
                                          Clock::system());
     });
-    // 82 and 83: one per detail screen
+    // One per detail screen
     locator.registerFactory<SeriesDetailBloc>(
         [&locator] { return std::make_shared<SeriesDetailBloc>(locator.get<GetSeriesDetailUseCase>()); });
     locator.registerFactory<VodDetailBloc>(
         [&locator] { return std::make_shared<VodDetailBloc>(locator.get<GetVodDetailUseCase>()); });
-    // 88: one per visit of the series catalogue
+    // One per visit of the series catalogue
     locator.registerFactory<SeriesBloc>([&locator] {
         return std::make_shared<SeriesBloc>(locator.get<GetSeriesCategoriesUseCase>(), locator.get<GetSeriesUseCase>(),
                                             locator.get<SeriesRepository>(), locator.get<PreferencesStore>(),
@@ -115,6 +108,6 @@ void registerUiControllers(ServiceLocator& locator) {
     locator.registerLazySingleton<AuthSession>([&locator] { return locator.get<AuthBloc>(); });
     // Sign-out and every change of active profile drop the live screen's kept controller.
     AuthBloc::setLiveControllerReset(&LiveScreen::resetBloc);
-    // 89: the live screen keeps one (LiveScreen::takeBloc); the mosaic makes its own
+    // The live screen keeps one (LiveScreen::takeBloc); the mosaic makes its own
     locator.registerFactory<LiveBloc>([&locator] { return buildLiveBloc(locator); });
 }
