@@ -1,6 +1,7 @@
 #include "app/ui_registrations.h"
 
 #include "app/wiring/live_wiring.h"
+#include "app/wiring/wiring_support.h"
 
 #include "core/database/app_database.h"
 #include "core/di/service_locator.h"
@@ -82,8 +83,7 @@ void registerUiControllers(ServiceLocator& locator) {
     locator.registerFactory<SearchBloc>([&locator] {
         return std::make_shared<SearchBloc>(SearchBloc::Dependencies{
             locator.get<LiveRepository>(), locator.get<SeriesRepository>(), locator.get<VodRepository>(),
-            locator.get<PreferencesStore>(), locator.isRegistered<Clock>() ? locator.get<Clock>() : Clock::system(),
-            achievementTrackerOf(locator)});
+            locator.get<PreferencesStore>(), wiredClock(locator), achievementTrackerOf(locator)});
     });
     // One per visit of the movie catalogue
     locator.registerFactory<VodBloc>([&locator] {
