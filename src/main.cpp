@@ -39,7 +39,7 @@ void prepareMainWindow(QQmlApplicationEngine& engine) {
         auto* window = qobject_cast<QQuickWindow*>(object);
         if (!window) return;
         applyMainWindowOptions(*window);
-        PipService::attach(std::make_shared<QWindowLayer>(window));
+        serviceLocator().get<PipService>()->attach(std::make_shared<QWindowLayer>(window));
         showAndFocus(*window);
     });
 }

@@ -37,6 +37,7 @@
 #include "core/security/secure_storage.h"
 #include "core/services/background_services.h"
 #include "core/services/geo_service.h"
+#include "core/services/pip_service.h"
 #include "core/services/sleep_timer_service.h"
 #include "core/services/speed_test_service.h"
 #include "core/services/stealth_service.h"
@@ -242,16 +243,20 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return std::make_shared<StealthService>(locator.get<PreferencesStore>(), StealthLayer::system());
     });
     hooks.initStealth = [&locator]() -> QCoro::Task<> { co_await locator.get<StealthService>()->init(); };
-    // The visual filters keep class-level state; the root view reads it through one filter source.
-    hooks.initVisualFilters = [&locator] {
-        VisualFilterService::attach(locator.get<PreferencesStore>());
-        VisualFilterService::init();
-    };
-    // The collections keep class-level state, read once before the first screen.
+    // One set of visual filters for the run, loaded at start-up; the root view reads it through one filter
+    // source and the display settings change it.
+    locator.registerLazySingleton<VisualFilterService>(
+        [&locator] { return std::make_shared<VisualFilterService>(locator.get<PreferencesStore>()); });
+    hooks.initVisualFilters = [&locator] { locator.get<VisualFilterService>()->init(); };
+    // The collections are read once before the first screen.
+    locator.registerLazySingleton<CollectionsService>([] { return std::make_shared<CollectionsService>(); });
     hooks.initCollections = [&locator] {
-        CollectionsService::init(*locator.get<PreferencesStore>(), *Clock::system());
+        locator.get<CollectionsService>()->init(*locator.get<PreferencesStore>(), *Clock::system());
     };
-    locator.registerLazySingleton<ColorFilterSource>([] { return std::make_shared<VisualFilterColorSource>(); });
+    locator.registerLazySingleton<ColorFilterSource>(
+        [&locator] { return std::make_shared<VisualFilterColorSource>(locator.get<VisualFilterService>()); });
+    // The one window's picture in picture; the window is handed in once the root view has made it.
+    locator.registerLazySingleton<PipService>([] { return std::make_shared<PipService>(); });
 
     // A change of theme mode is an achievement event
     locator.registerLazySingleton<ThemeManager>([&locator] {

@@ -32,7 +32,7 @@
 #include "features/live/domain/search_channels_use_case.h"
 #include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/live_bloc.h"
-#include "features/live/presentation/live_screen.h"
+#include "features/live/presentation/live_session.h"
 #include "features/search/presentation/search_bloc.h"
 #include "features/season/presentation/season_bloc.h"
 #include "features/series/domain/get_series_categories_use_case.h"
@@ -78,7 +78,9 @@ void registerUiControllers(ServiceLocator& locator) {
             locator.get<GetProfilesUseCase>(), locator.get<AddProfileUseCase>(), locator.get<DeleteProfileUseCase>(),
             locator.get<ValidateProfileUseCase>(), std::make_shared<ProviderServiceSession>([&locator] {
                 return locator.isRegistered<ProviderService>() ? locator.get<ProviderService>() : nullptr;
-            }));
+            }),
+            // Sign-out and every change of active profile drop the live screen's kept controller.
+            [session = locator.get<LiveSession>()] { session->reset(); });
     });
     locator.registerFactory<SearchBloc>([&locator] {
         return std::make_shared<SearchBloc>(SearchBloc::Dependencies{
@@ -106,8 +108,7 @@ void registerUiControllers(ServiceLocator& locator) {
     locator.registerLazySingleton<AuthStateSource>([&locator] { return locator.get<AuthBloc>(); });
     // Other features read the signed-in account and sign out through the same controller.
     locator.registerLazySingleton<AuthSession>([&locator] { return locator.get<AuthBloc>(); });
-    // Sign-out and every change of active profile drop the live screen's kept controller.
-    AuthBloc::setLiveControllerReset(&LiveScreen::resetBloc);
-    // The live screen keeps one (LiveScreen::takeBloc); the mosaic makes its own
+    // The live screen keeps one (LiveSession); the mosaic makes its own
+    locator.registerLazySingleton<LiveSession>([] { return std::make_shared<LiveSession>(); });
     locator.registerFactory<LiveBloc>([&locator] { return buildLiveBloc(locator); });
 }

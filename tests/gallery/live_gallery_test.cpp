@@ -13,7 +13,6 @@
 #include "features/live/domain/search_channels_use_case.h"
 #include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/live_bloc.h"
-#include "features/live/presentation/live_screen.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
@@ -76,7 +75,6 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
         capturedWarnings.clear();
         const auto openLive = [&](Source from, LoadStatus::Value status) -> QObject* {
             source = from;
-            LiveScreen::resetBloc();
             router->go("/home");
             EXPECT_TRUE(settle(window));
             router->go("/live");
@@ -154,7 +152,6 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
         shots.shoot("mosaic-empty");
     }
     EXPECT_EQ(shots.saved, shots.expected);
-    LiveScreen::resetBloc();
     router->go("/home");
     EXPECT_TRUE(settle(window));
     qInstallMessageHandler(view.previous);

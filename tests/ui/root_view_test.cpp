@@ -170,12 +170,10 @@ TEST_F(RootView, DaltonianModesRecolourTheWindow) {
     const QPoint inside = red->mapToScene(QPointF(30, 30)).toPoint();
     ASSERT_TRUE(spinUntil([&] { return QColor::fromRgb(pixel(inside.x(), inside.y())) == QColor(255, 0, 0); }));
 
-    VisualFilterService::reset();
     for (auto mode : {DaltonianMode::protanopia, DaltonianMode::tritanopia, DaltonianMode::deuteranopia}) {
         SCOPED_TRACE(static_cast<int>(mode));
-        runTask(VisualFilterService::setDaltonianMode(mode));
-        filters->set(VisualFilterService::daltonianFilter(), false);
-        const auto expected = ColorMatrices::apply(*VisualFilterService::daltonianFilter(), {255, 0, 0, 255});
+        filters->set(DaltonianMatrices::of(mode), false);
+        const auto expected = ColorMatrices::apply(*DaltonianMatrices::of(mode), {255, 0, 0, 255});
         ASSERT_TRUE(spinUntil(
             [&] { return std::abs(QColor::fromRgb(pixel(inside.x(), inside.y())).green() - expected[1]) < 3; }));
         const QColor seen = QColor::fromRgb(pixel(inside.x(), inside.y()));
@@ -190,7 +188,6 @@ TEST_F(RootView, DaltonianModesRecolourTheWindow) {
     EXPECT_NEAR(red2.red(), 0.625 * 255, 2);
     EXPECT_NEAR(red2.green(), 0.7 * 255, 2);
     EXPECT_NEAR(red2.blue(), 0, 2);
-    VisualFilterService::reset();
 }
 
 TEST_F(RootView, ReminderNoticeAndAchievementToasts) {

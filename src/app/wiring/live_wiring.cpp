@@ -12,8 +12,8 @@
 #include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/channel_picker_controller.h"
 #include "features/live/presentation/live_bloc.h"
-#include "features/live/presentation/live_screen.h"
 #include "features/live/presentation/live_screen_controller.h"
+#include "features/live/presentation/live_session.h"
 #include "features/live/presentation/mosaic_controller.h"
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
@@ -49,7 +49,11 @@ template <>
 LiveScreenController::Dependencies wiredDependencies<LiveScreenController>() {
     auto& locator = serviceLocator();
     const bool flags = flagsEnabled(locator);
-    return {LiveScreen::takeBloc([&locator] { return newLiveBloc(locator); }), flags};
+    const auto make = [&locator] { return newLiveBloc(locator); };
+    // Without the session's row (a container set up without the screen controllers' rows) nothing keeps it:
+    // a new controller per visit, started as a kept one is.
+    auto session = wiredIfRegistered<LiveSession>(locator);
+    return {session ? session->take(make) : LiveSession().take(make), flags};
 }
 
 template <>

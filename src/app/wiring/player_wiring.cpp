@@ -105,9 +105,15 @@ PlayerScreenController::Dependencies wiredDependencies<PlayerScreenController>()
     };
     if (auto profiles = optionalService<SubProfileService>(locator))
         d.activeSubProfileId = [profiles] { return profiles->activeSubProfileId(); };
-    d.isInPip = [] { return PipService::isInPip(); };
-    d.togglePip = [] { PipService::togglePip(); };
-    d.exitPip = [] { PipService::exitPip(); };
+    // Without one, never in picture in picture and nothing to switch.
+    auto pip = wiredIfRegistered<PipService>(locator);
+    d.isInPip = [pip] { return pip && pip->isInPip(); };
+    d.togglePip = [pip] {
+        if (pip) pip->togglePip();
+    };
+    d.exitPip = [pip] {
+        if (pip) pip->exitPip();
+    };
     d.displayAwake = DisplayAwake::create();
     return d;
 }

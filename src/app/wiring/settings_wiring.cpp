@@ -9,6 +9,7 @@
 #include "core/router/auth_state_source.h"
 #include "core/security/secure_storage.h"
 #include "core/services/stealth_service.h"
+#include "core/services/visual_filter_service.h"
 #include "core/services/vpn_detector.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "core/sync/sync_service.h"
@@ -83,7 +84,8 @@ DeviceAutoFilterSwitch::Dependencies wiredDependencies<DeviceAutoFilterSwitch>()
 
 template <>
 DisplaySettings::Dependencies wiredDependencies<DisplaySettings>() {
-    return {serviceLocator().get<PreferencesStore>()};
+    auto& locator = serviceLocator();
+    return {locator.get<PreferencesStore>(), wiredIfRegistered<VisualFilterService>(locator)};
 }
 
 template <>

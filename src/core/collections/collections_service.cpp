@@ -12,11 +12,6 @@
 
 namespace {
 
-QList<UserCollection>& list() {
-    static QList<UserCollection> value;
-    return value;
-}
-
 QList<UserCollection> decode(const QString& text, const QDateTime& now) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
@@ -36,19 +31,10 @@ void CollectionsService::init(const PreferencesStore& preferences, const Clock& 
     const std::optional<QString> stored = preferences.getString(QString::fromLatin1(kKey));
     if (!stored) return;
     try {
-        list() = decode(*stored, clock.now());
+        list_ = decode(*stored, clock.now());
     } catch (const std::exception& e) {
         klog::line(QStringLiteral("[Collections] Failed to load: ") + errorText(e));
         return;
     }
-    Q_EMIT static_cast<CollectionsNotifier*>(notifier())->collectionsChanged();
+    Q_EMIT collectionsChanged();
 }
-
-const QList<UserCollection>& CollectionsService::collections() { return list(); }
-
-QObject* CollectionsService::notifier() {
-    static CollectionsNotifier instance;
-    return &instance;
-}
-
-void CollectionsService::reset() { list().clear(); }

@@ -2,28 +2,7 @@
 
 #include "platform/window_layer.h"
 
-#include <optional>
-
-namespace {
-
-struct PipState {
-    std::shared_ptr<WindowLayer> window;
-    bool inPip = false;
-    std::optional<QSize> savedSize;
-    std::optional<QPoint> savedPosition;
-    std::optional<QSize> savedMinimum;
-};
-
-PipState& pip() {
-    static PipState state;
-    return state;
-}
-
-} // namespace
-
-void PipService::attach(std::shared_ptr<WindowLayer> window) { pip().window = std::move(window); }
-
-bool PipService::isInPip() { return pip().inPip; }
+void PipService::attach(std::shared_ptr<WindowLayer> window) { window_ = std::move(window); }
 
 void PipService::togglePip() {
     if (isInPip()) exitPip();
@@ -31,12 +10,11 @@ void PipService::togglePip() {
 }
 
 void PipService::enterPip() {
-    PipState& s = pip();
-    if (s.inPip || !s.window) return;
-    WindowLayer& window = *s.window;
-    s.savedSize = window.size();
-    s.savedPosition = window.position();
-    s.savedMinimum = window.minimumSize();
+    if (inPip_ || !window_) return;
+    WindowLayer& window = *window_;
+    savedSize_ = window.size();
+    savedPosition_ = window.position();
+    savedMinimum_ = window.minimumSize();
     // Read before the resize: the corner is the one of the window as it was.
     const WindowBounds bounds = window.bounds();
     window.setMinimumSize(kPipSize);
@@ -44,22 +22,19 @@ void PipService::enterPip() {
     window.setPosition(QPoint(bounds.right - kPipSize.width() - kMargin, bounds.bottom - kPipSize.height() - kMargin));
     window.setAlwaysOnTop(true);
     window.setTitleBarHidden(true);
-    s.inPip = true;
+    inPip_ = true;
 }
 
 void PipService::exitPip() {
-    PipState& s = pip();
-    if (!s.inPip || !s.window) return;
-    WindowLayer& window = *s.window;
+    if (!inPip_ || !window_) return;
+    WindowLayer& window = *window_;
     window.setAlwaysOnTop(false);
     window.setTitleBarHidden(false);
-    if (s.savedSize) window.setSize(*s.savedSize);
-    if (s.savedPosition) window.setPosition(*s.savedPosition);
-    if (s.savedMinimum) window.setMinimumSize(*s.savedMinimum);
-    s.inPip = false;
-    s.savedSize.reset();
-    s.savedPosition.reset();
-    s.savedMinimum.reset();
+    if (savedSize_) window.setSize(*savedSize_);
+    if (savedPosition_) window.setPosition(*savedPosition_);
+    if (savedMinimum_) window.setMinimumSize(*savedMinimum_);
+    inPip_ = false;
+    savedSize_.reset();
+    savedPosition_.reset();
+    savedMinimum_.reset();
 }
-
-void PipService::resetForTests() { pip() = PipState{}; }

@@ -26,64 +26,36 @@ std::optional<ColorMatrix> of(DaltonianMode mode) {
 
 } // namespace DaltonianMatrices
 
-namespace {
-
-struct State {
-    std::shared_ptr<PreferencesStore> preferences;
-    DaltonianMode mode = DaltonianMode::none;
-    bool nightVision = false;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
-
-} // namespace
-
-void VisualFilterService::attach(std::shared_ptr<PreferencesStore> preferences) {
-    state().preferences = std::move(preferences);
-}
+VisualFilterService::VisualFilterService(std::shared_ptr<PreferencesStore> preferences, QObject* parent)
+    : QObject(parent), preferences_(std::move(preferences)) {}
 
 void VisualFilterService::init() {
-    auto& s = state();
-    if (!s.preferences) return;
-    const bool night = s.preferences->getBool(kNightVisionKey).value_or(false);
-    const int index = std::clamp(s.preferences->getInt(kDaltonianKey).value_or(0), 0, 3);
-    const bool differs = night != s.nightVision || index != static_cast<int>(s.mode);
-    s.nightVision = night;
-    s.mode = static_cast<DaltonianMode>(index);
-    if (differs) Q_EMIT notifier().changed();
+    if (!preferences_) return;
+    const bool night = preferences_->getBool(kNightVisionKey).value_or(false);
+    const int index = std::clamp(preferences_->getInt(kDaltonianKey).value_or(0), 0, 3);
+    const bool differs = night != nightVision_ || index != static_cast<int>(mode_);
+    nightVision_ = night;
+    mode_ = static_cast<DaltonianMode>(index);
+    if (differs) Q_EMIT changed();
 }
 
-DaltonianMode VisualFilterService::daltonianMode() { return state().mode; }
-bool VisualFilterService::nightVisionEnabled() { return state().nightVision; }
-
 QCoro::Task<bool> VisualFilterService::setDaltonianMode(DaltonianMode mode) {
-    auto& s = state();
-    if (s.mode != mode) {
-        s.mode = mode;
-        Q_EMIT notifier().changed();
+    if (mode_ != mode) {
+        mode_ = mode;
+        Q_EMIT changed();
     }
-    co_return s.preferences&& s.preferences->setInt(kDaltonianKey, static_cast<int>(mode));
+    co_return preferences_ && preferences_->setInt(kDaltonianKey, static_cast<int>(mode));
 }
 
 QCoro::Task<bool> VisualFilterService::setNightVision(bool enabled) {
-    auto& s = state();
-    if (s.nightVision != enabled) {
-        s.nightVision = enabled;
-        Q_EMIT notifier().changed();
+    if (nightVision_ != enabled) {
+        nightVision_ = enabled;
+        Q_EMIT changed();
     }
-    co_return s.preferences&& s.preferences->setBool(kNightVisionKey, enabled);
+    co_return preferences_ && preferences_->setBool(kNightVisionKey, enabled);
 }
 
-VisualFilterNotifier& VisualFilterService::notifier() {
-    static VisualFilterNotifier n;
-    return n;
-}
-
-void VisualFilterService::reset() { state() = State{}; }
-
-VisualFilterColorSource::VisualFilterColorSource(QObject* parent) : ColorFilterSource(parent) {
-    connect(&VisualFilterService::notifier(), &VisualFilterNotifier::changed, this, &ColorFilterSource::filtersChanged);
+VisualFilterColorSource::VisualFilterColorSource(std::shared_ptr<VisualFilterService> filters, QObject* parent)
+    : ColorFilterSource(parent), filters_(std::move(filters)) {
+    connect(filters_.get(), &VisualFilterService::changed, this, &ColorFilterSource::filtersChanged);
 }

@@ -23,41 +23,45 @@ ColorMatrix tritanopia();
 std::optional<ColorMatrix> of(DaltonianMode mode);
 } // namespace DaltonianMatrices
 
-// Tells listeners of every change of the visual filters.
-class VisualFilterNotifier : public QObject {
+// The colour-vision mode and the night-vision switch, one set for the whole app, made by the container,
+// loaded at start-up and changed from the display settings. A value is set before it is stored, so the
+// interface follows at once even when the store is slow; nothing is rolled back when storing fails.
+class VisualFilterService : public QObject {
     Q_OBJECT
-Q_SIGNALS:
-    void changed();
-};
-
-// The colour-vision mode and the night-vision switch, for the whole app: class-level state, loaded at
-// start-up and changed from the display settings. A value is set before it is stored, so the interface
-// follows at once even when the store is slow; nothing is rolled back when storing fails.
-class VisualFilterService {
 public:
     static constexpr auto kDaltonianKey = "visual_daltonian_mode";
     static constexpr auto kNightVisionKey = "visual_night_vision";
 
-    static void attach(std::shared_ptr<PreferencesStore> preferences);
-    // Reads both values; an index outside 0..3 is clamped to it.
-    static void init();
-    static DaltonianMode daltonianMode();
-    static bool nightVisionEnabled();
-    // Complete when stored; false when the store could not keep the value.
-    static QCoro::Task<bool> setDaltonianMode(DaltonianMode mode);
-    static QCoro::Task<bool> setNightVision(bool enabled);
-    static std::optional<ColorMatrix> daltonianFilter() { return DaltonianMatrices::of(daltonianMode()); }
+    // Without a store the values still change, and are neither read nor kept.
+    explicit VisualFilterService(std::shared_ptr<PreferencesStore> preferences, QObject* parent = nullptr);
 
-    static VisualFilterNotifier& notifier();
-    // Back to the first-use state (tests).
-    static void reset();
+    // Reads both values; an index outside 0..3 is clamped to it.
+    void init();
+    DaltonianMode daltonianMode() const { return mode_; }
+    bool nightVisionEnabled() const { return nightVision_; }
+    // Complete when stored; false when the store could not keep the value.
+    QCoro::Task<bool> setDaltonianMode(DaltonianMode mode);
+    QCoro::Task<bool> setNightVision(bool enabled);
+    std::optional<ColorMatrix> daltonianFilter() const { return DaltonianMatrices::of(mode_); }
+
+Q_SIGNALS:
+    // Every change of either value.
+    void changed();
+
+private:
+    std::shared_ptr<PreferencesStore> preferences_;
+    DaltonianMode mode_ = DaltonianMode::none;
+    bool nightVision_ = false;
 };
 
-// What the root view reads: the class-level state above, through one object.
+// What the root view reads: the filters above, through one object.
 class VisualFilterColorSource final : public ColorFilterSource {
     Q_OBJECT
 public:
-    explicit VisualFilterColorSource(QObject* parent = nullptr);
-    std::optional<ColorMatrix> daltonianFilter() const override { return VisualFilterService::daltonianFilter(); }
-    bool nightVisionEnabled() const override { return VisualFilterService::nightVisionEnabled(); }
+    explicit VisualFilterColorSource(std::shared_ptr<VisualFilterService> filters, QObject* parent = nullptr);
+    std::optional<ColorMatrix> daltonianFilter() const override { return filters_->daltonianFilter(); }
+    bool nightVisionEnabled() const override { return filters_->nightVisionEnabled(); }
+
+private:
+    std::shared_ptr<VisualFilterService> filters_;
 };

@@ -13,21 +13,17 @@ namespace {
 
 class VisualFilters : public ::testing::Test {
 protected:
-    void SetUp() override {
-        VisualFilterService::reset();
-        VisualFilterService::attach(preferences);
-    }
-    void TearDown() override { VisualFilterService::reset(); }
     std::shared_ptr<PreferencesStore> preferences = std::make_shared<PreferencesStore>();
+    std::shared_ptr<VisualFilterService> filters = std::make_shared<VisualFilterService>(preferences);
 };
 
 } // namespace
 
 TEST_F(VisualFilters, StoredIndexIsClampedAndAbsentValuesMeanNoFilter) {
-    VisualFilterService::init();
-    EXPECT_EQ(VisualFilterService::daltonianMode(), DaltonianMode::none);
-    EXPECT_FALSE(VisualFilterService::daltonianFilter());
-    EXPECT_FALSE(VisualFilterService::nightVisionEnabled());
+    filters->init();
+    EXPECT_EQ(filters->daltonianMode(), DaltonianMode::none);
+    EXPECT_FALSE(filters->daltonianFilter());
+    EXPECT_FALSE(filters->nightVisionEnabled());
     struct Case {
         int stored;
         DaltonianMode mode;
@@ -36,32 +32,32 @@ TEST_F(VisualFilters, StoredIndexIsClampedAndAbsentValuesMeanNoFilter) {
                           Case{1, DaltonianMode::deuteranopia}, Case{3, DaltonianMode::tritanopia}}) {
         SCOPED_TRACE(c.stored);
         preferences->setInt("visual_daltonian_mode", c.stored);
-        VisualFilterService::init();
-        EXPECT_EQ(VisualFilterService::daltonianMode(), c.mode);
+        filters->init();
+        EXPECT_EQ(filters->daltonianMode(), c.mode);
     }
     preferences->setBool("visual_night_vision", true);
-    VisualFilterService::init();
-    EXPECT_TRUE(VisualFilterService::nightVisionEnabled());
+    filters->init();
+    EXPECT_TRUE(filters->nightVisionEnabled());
 }
 
 TEST_F(VisualFilters, SettersChangeAtOnceStoreAndReachTheRootViewSource) {
-    VisualFilterColorSource source;
+    VisualFilterColorSource source(filters);
     QSignalSpy changed(&source, &ColorFilterSource::filtersChanged);
-    EXPECT_TRUE(runTask(VisualFilterService::setDaltonianMode(DaltonianMode::protanopia)));
+    EXPECT_TRUE(runTask(filters->setDaltonianMode(DaltonianMode::protanopia)));
     EXPECT_EQ(preferences->getInt("visual_daltonian_mode"), 2);
     EXPECT_EQ(source.daltonianFilter(), DaltonianMatrices::protanopia());
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_TRUE(runTask(VisualFilterService::setNightVision(true)));
+    EXPECT_TRUE(runTask(filters->setNightVision(true)));
     EXPECT_EQ(preferences->getBool("visual_night_vision"), true);
     EXPECT_TRUE(source.nightVisionEnabled());
     EXPECT_EQ(changed.count(), 2);
-    runTask(VisualFilterService::setNightVision(true));
+    runTask(filters->setNightVision(true));
     EXPECT_EQ(changed.count(), 2);
 
-    // Not attached to a store: the value still changes, the completion says it was not stored.
-    VisualFilterService::reset();
-    EXPECT_FALSE(runTask(VisualFilterService::setDaltonianMode(DaltonianMode::tritanopia)));
-    EXPECT_EQ(VisualFilterService::daltonianMode(), DaltonianMode::tritanopia);
+    // Without a store: the value still changes, the completion says it was not stored.
+    VisualFilterService unstored(nullptr);
+    EXPECT_FALSE(runTask(unstored.setDaltonianMode(DaltonianMode::tritanopia)));
+    EXPECT_EQ(unstored.daltonianMode(), DaltonianMode::tritanopia);
 }
 
 TEST(DaltonianMatrices, WhiteStaysWhiteAndRedFollowsTheMatrix) {

@@ -13,13 +13,12 @@ namespace {
 
 class CollectionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { CollectionsService::reset(); }
-    void TearDown() override { CollectionsService::reset(); }
     void load(const std::optional<QString>& stored) {
         if (stored) prefs.setString(QString::fromLatin1(CollectionsService::kKey), *stored);
-        CollectionsService::init(prefs, clock);
+        service.init(prefs, clock);
     }
 
+    CollectionsService service;
     PreferencesStore prefs;
     FakeClock clock;
     LogCapture log;
@@ -29,23 +28,21 @@ protected:
 
 TEST_F(CollectionsTest, NoKeyLeavesTheListEmptyWithoutAWord) {
     load(std::nullopt);
-    EXPECT_TRUE(CollectionsService::collections().isEmpty());
+    EXPECT_TRUE(service.collections().isEmpty());
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(CollectionsTest, DefaultsFillWhatIsMissing) {
     int notices = 0;
-    auto connection = QObject::connect(static_cast<CollectionsNotifier*>(CollectionsService::notifier()),
-                                       &CollectionsNotifier::collectionsChanged, [&] { ++notices; });
+    QObject::connect(&service, &CollectionsService::collectionsChanged, [&] { ++notices; });
     load(QStringLiteral(R"([
         {"id":"c1","name":"Soirée","items":[{"contentId":"42","title":"Film"},
                                              {"contentId":"s_7","title":"Série","type":"series","posterUrl":"https://p/x.jpg",
                                               "addedAt":"2026-03-01T20:15:00.000Z"}],
          "createdAt":"not a date"},
         {"id":"c2","name":"Vide","emoji":null,"items":null,"createdAt":"2026-01-02T03:04:05"}])"));
-    QObject::disconnect(connection);
 
-    const auto& list = CollectionsService::collections();
+    const auto& list = service.collections();
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(list[0].emoji, "📁");
@@ -82,10 +79,9 @@ TEST_F(CollectionsTest, AnyFlawLoadsNothingAndIsLogged) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CollectionsService::reset();
         const int before = log.count("[Collections] Failed to load: ");
         load(QString::fromUtf8(c.stored));
-        EXPECT_TRUE(CollectionsService::collections().isEmpty());
+        EXPECT_TRUE(service.collections().isEmpty());
         EXPECT_EQ(log.count("[Collections] Failed to load: "), before + 1);
     }
 }

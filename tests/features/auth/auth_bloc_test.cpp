@@ -40,15 +40,14 @@ public:
 class AuthBlocTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AuthBloc::setLiveControllerReset([this] { ++liveResets; });
         repo = std::make_shared<FakeProfileRepository>();
         providers = std::make_shared<FakeProviderSession>();
         bloc = std::make_unique<AuthBloc>(
             std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
-            std::make_shared<DeleteProfileUseCase>(repo), std::make_shared<ValidateProfileUseCase>(repo), providers);
+            std::make_shared<DeleteProfileUseCase>(repo), std::make_shared<ValidateProfileUseCase>(repo), providers,
+            [this] { ++liveResets; });
         QObject::connect(bloc.get(), &AuthBloc::stateChanged, [this](const AuthState& s) { states.push_back(s); });
     }
-    void TearDown() override { AuthBloc::setLiveControllerReset({}); }
 
     // Sends the event, waits until every queued event is handled, returns the kinds emitted by it.
     std::vector<K> send(AuthEvent e) {

@@ -11,8 +11,8 @@
 #include "features/live/domain/search_channels_use_case.h"
 #include "features/live/domain/toggle_favorite_use_case.h"
 #include "features/live/presentation/live_bloc.h"
-#include "features/live/presentation/live_screen.h"
 #include "features/live/presentation/live_screen_controller.h"
+#include "features/live/presentation/live_session.h"
 #include "features/live/presentation/mosaic_controller.h"
 #include "platform/preferences_store.h"
 
@@ -38,7 +38,7 @@ protected:
         });
     }
     void TearDown() override {
-        LiveScreen::resetBloc();
+        session->reset();
         drainEvents();
     }
 
@@ -46,30 +46,31 @@ protected:
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
     std::shared_ptr<FakeLiveRepository> repo = std::make_shared<FakeLiveRepository>(clock);
     ServiceLocator locator;
+    std::shared_ptr<LiveSession> session = std::make_shared<LiveSession>();
     std::function<std::shared_ptr<LiveBloc>()> make = [this] { return locator.get<LiveBloc>(); };
 };
 
 TEST_F(KeptLiveBlocTest, VisitsShareOneControllerUntilItIsReset) {
-    LiveScreen::resetBloc(); // an empty slot: nothing to do
-    EXPECT_FALSE(LiveScreen::hasBloc());
+    session->reset(); // an empty slot: nothing to do
+    EXPECT_FALSE(session->hasBloc());
 
-    const auto first = LiveScreen::takeBloc(make);
+    const auto first = session->take(make);
     drainEvents();
     ASSERT_TRUE(first->state().isSuccess());
-    EXPECT_EQ(LiveScreen::takeBloc(make), first);
+    EXPECT_EQ(session->take(make), first);
     EXPECT_EQ(repo->count("categories"), 1);
 
-    LiveScreen::resetBloc();
-    EXPECT_FALSE(LiveScreen::hasBloc());
+    session->reset();
+    EXPECT_FALSE(session->hasBloc());
     EXPECT_TRUE(first->isClosed());
-    const auto second = LiveScreen::takeBloc(make);
+    const auto second = session->take(make);
     EXPECT_NE(second, first);
     drainEvents();
     EXPECT_EQ(repo->count("categories"), 2);
 }
 
-// What the app hands the screens: the live screen the kept controller, the mosaic one of its own; both draw
-// flags as the preferences say.
+// What the app hands the screens: the live screen the session's kept controller, the mosaic one of its own;
+// both draw flags as the preferences say. Without a session, each visit gets a new started controller.
 TEST_F(KeptLiveBlocTest, TheLiveScreenGetsTheKeptControllerAndTheMosaicItsOwn) {
     ServiceLocator& app = serviceLocator();
     app.reset();
@@ -77,9 +78,16 @@ TEST_F(KeptLiveBlocTest, TheLiveScreenGetsTheKeptControllerAndTheMosaicItsOwn) {
     app.registerFactory<LiveBloc>([this] { return locator.get<LiveBloc>(); });
     CountryDetector::setEnabled(*prefs, false);
 
+    const auto unkept = wiredDependencies<LiveScreenController>().bloc;
+    ASSERT_TRUE(unkept);
+    EXPECT_NE(wiredDependencies<LiveScreenController>().bloc, unkept);
+    drainEvents();
+    EXPECT_TRUE(unkept->state().isSuccess()) << "started as a kept one is";
+
+    app.registerSingleton<LiveSession>(session);
     const auto screen = wiredDependencies<LiveScreenController>();
     ASSERT_TRUE(screen.bloc);
-    EXPECT_EQ(screen.bloc, LiveScreen::takeBloc({}));
+    EXPECT_EQ(screen.bloc, session->take({}));
     EXPECT_EQ(wiredDependencies<LiveScreenController>().bloc, screen.bloc);
     EXPECT_FALSE(screen.flagsEnabled);
 
@@ -102,20 +110,21 @@ TEST(KeptLiveBlocWiring, SignOutAndAProfileSwitchDropTheKeptController) {
     EXPECT_EQ(locator.get<ZappingService>(), locator.get<ZappingService>());
 
     auto auth = locator.get<AuthBloc>();
+    auto session = locator.get<LiveSession>();
+    EXPECT_EQ(locator.get<LiveSession>(), session);
     const auto make = [&locator] { return locator.get<LiveBloc>(); };
     const AuthEvent events[] = {AuthLoggedOut{}, AuthProfileSwitched{id}};
     for (const AuthEvent& event : events) {
         SCOPED_TRACE(event.index());
-        const auto kept = LiveScreen::takeBloc(make);
+        const auto kept = session->take(make);
         ASSERT_TRUE(spinUntil([&] { return kept->state().isSuccess(); }));
         EXPECT_FALSE(kept->state().fields().channels.isEmpty());
         auth->add(event);
         ASSERT_TRUE(spinUntil([&] { return auth->isIdle(); }));
-        EXPECT_FALSE(LiveScreen::hasBloc());
+        EXPECT_FALSE(session->hasBloc());
         EXPECT_TRUE(kept->isClosed());
     }
     drainEvents();
-    AuthBloc::setLiveControllerReset({});
 }
 
 } // namespace

@@ -45,28 +45,25 @@ public:
 
 class PipServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PipService::resetForTests();
-        PipService::attach(window);
-    }
-    void TearDown() override { PipService::resetForTests(); }
+    void SetUp() override { pip.attach(window); }
     std::shared_ptr<FakeWindow> window = std::make_shared<FakeWindow>();
+    PipService pip;
 };
 
 TEST_F(PipServiceTest, EntersTheCornerOnceAndLeavesToTheFirstSavedGeometry) {
-    PipService::togglePip();
-    EXPECT_TRUE(PipService::isInPip());
+    pip.togglePip();
+    EXPECT_TRUE(pip.isInPip());
     EXPECT_EQ(window->position_, QPoint(960, 655));
     EXPECT_EQ(window->size_, QSize(400, 225));
     EXPECT_TRUE(window->onTop);
     EXPECT_TRUE(window->frameless);
 
     const int calls = window->calls;
-    PipService::enterPip();
+    pip.enterPip();
     EXPECT_EQ(window->calls, calls);
 
-    PipService::togglePip();
-    EXPECT_FALSE(PipService::isInPip());
+    pip.togglePip();
+    EXPECT_FALSE(pip.isInPip());
     EXPECT_EQ(window->size_, QSize(1280, 800));
     EXPECT_EQ(window->position_, QPoint(100, 100));
     EXPECT_EQ(window->minimum_, QSize(900, 650));
@@ -74,14 +71,14 @@ TEST_F(PipServiceTest, EntersTheCornerOnceAndLeavesToTheFirstSavedGeometry) {
     EXPECT_FALSE(window->frameless);
 
     const int after = window->calls;
-    PipService::exitPip();
+    pip.exitPip();
     EXPECT_EQ(window->calls, after);
 }
 
 TEST(PipServiceWithoutWindow, DoesNothing) {
-    PipService::resetForTests();
-    PipService::enterPip();
-    EXPECT_FALSE(PipService::isInPip());
+    PipService pip;
+    pip.enterPip();
+    EXPECT_FALSE(pip.isInPip());
 }
 
 } // namespace

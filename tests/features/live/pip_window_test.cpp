@@ -16,19 +16,18 @@ TEST(PipWindow, TheRealWindowShrinksToTheCornerPlayerAndComesBack) {
     applyMainWindowOptions(window);
     window.show();
     ASSERT_TRUE(spinUntil([&] { return window.isExposed(); }));
-    PipService::resetForTests();
-    PipService::attach(std::make_shared<QWindowLayer>(&window));
+    PipService pip;
+    pip.attach(std::make_shared<QWindowLayer>(&window));
 
-    PipService::enterPip();
+    pip.enterPip();
     EXPECT_TRUE(spinUntil([&] { return window.size() == QSize(400, 225); }))
         << window.size().width() << "x" << window.size().height();
     EXPECT_TRUE(window.flags().testFlag(Qt::WindowStaysOnTopHint));
 
-    PipService::exitPip();
+    pip.exitPip();
     EXPECT_TRUE(spinUntil([&] { return window.size() == QSize(1280, 800); }));
     EXPECT_EQ(window.minimumSize(), QSize(900, 650));
     EXPECT_FALSE(window.flags().testFlag(Qt::FramelessWindowHint));
-    PipService::resetForTests();
 }
 
 } // namespace

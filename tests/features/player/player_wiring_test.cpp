@@ -15,11 +15,10 @@
 #include <gtest/gtest.h>
 
 // Start-up loads the stored switches through the container's services, and the root view's filter
-// source follows the class-level visual filters.
+// source follows the container's visual filters.
 TEST(PlayerWiring, StartupLoadsStealthAndFiltersAndTheRootViewSeesThem) {
     QTemporaryDir root;
     Folders::setRoot(root.path());
-    VisualFilterService::reset();
     {
         ServiceLocator locator;
         StartupHooks hooks;
@@ -48,6 +47,5 @@ TEST(PlayerWiring, StartupLoadsStealthAndFiltersAndTheRootViewSeesThem) {
         EXPECT_EQ(runTask(locator.get<ExternalPlayers>()->launchDefault("file:///etc/passwd")),
                   ExternalPlayers::Outcome::cannotOpenStream);
     }
-    VisualFilterService::reset();
     Folders::setRoot({});
 }

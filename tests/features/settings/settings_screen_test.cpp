@@ -431,22 +431,20 @@ protected:
     void SetUp() override {
         serviceLocator().reset();
         serviceLocator().registerSingleton<PreferencesStore>(prefs);
-        VisualFilterService::reset();
-        VisualFilterService::attach(prefs);
-        VisualFilterService::init();
+        filters->init();
     }
     void TearDown() override {
         drainEvents();
-        VisualFilterService::reset();
         serviceLocator().reset();
     }
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
+    std::shared_ptr<VisualFilterService> filters = std::make_shared<VisualFilterService>(prefs);
 };
 
 TEST_F(SettingsControls, FirstRunShowsTheSwitchesOffAndFlagsOn) {
     auto stealth = std::make_shared<StealthService>(prefs, StealthLayer::system());
     SwitchSettings switches({prefs, std::make_shared<DohResolver>(prefs), stealth, {}, {}});
-    DisplaySettings display(prefs);
+    DisplaySettings display({prefs, filters});
     drainEvents();
     EXPECT_FALSE(switches.secureDns());
     EXPECT_FALSE(switches.stealth());
@@ -500,16 +498,16 @@ TEST_F(SettingsControls, SecureDnsOffEmptiesTheResolverCache) {
 
 TEST_F(SettingsControls, DisplayValuesOutsideTheirSetsAndColourVision) {
     prefs->setString("grid_columns_preference", "gigantic");
-    DisplaySettings display(prefs);
+    DisplaySettings display({prefs, filters});
     EXPECT_EQ(display.gridSize(), 2); // compact
     display.setGridSize(4);
     drainEvents();
     EXPECT_EQ(prefs->getString("grid_columns_preference"), "large");
 
-    SignalRecorder filters(&VisualFilterService::notifier(), &VisualFilterNotifier::changed);
+    SignalRecorder changes(filters.get(), &VisualFilterService::changed);
     display.setDaltonianMode(2);
-    EXPECT_EQ(filters.count(), 1);
-    EXPECT_EQ(VisualFilterService::daltonianMode(), DaltonianMode::protanopia);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(filters->daltonianMode(), DaltonianMode::protanopia);
     drainEvents();
     EXPECT_EQ(prefs->getInt("visual_daltonian_mode"), 2);
     display.setDaltonianMode(7);

@@ -16,11 +16,6 @@
 
 namespace {
 
-std::function<void()>& liveControllerReset() {
-    static std::function<void()> reset;
-    return reset;
-}
-
 // What sign-in cannot put in its own words (a database that cannot be written, a fault) says its kind in the
 // user's language; the detail goes to the log.
 QString unknownText(std::exception_ptr error) {
@@ -71,17 +66,16 @@ const QString kDemoCredential = QStringLiteral("vask");
 AuthBloc::AuthBloc(std::shared_ptr<GetProfilesUseCase> getProfiles, std::shared_ptr<AddProfileUseCase> addProfile,
                    std::shared_ptr<DeleteProfileUseCase> deleteProfile,
                    std::shared_ptr<ValidateProfileUseCase> validateProfile, std::shared_ptr<ProviderSession> providers,
-                   QObject* parent)
+                   std::function<void()> dropLiveController, QObject* parent)
     : AuthStateSource(parent),
       getProfiles_(std::move(getProfiles)),
       addProfile_(std::move(addProfile)),
       deleteProfile_(std::move(deleteProfile)),
       validateProfile_(std::move(validateProfile)),
-      providers_(std::move(providers)) {}
+      providers_(std::move(providers)),
+      dropLiveController_(std::move(dropLiveController)) {}
 
 AuthBloc::~AuthBloc() { *alive_ = false; }
-
-void AuthBloc::setLiveControllerReset(std::function<void()> reset) { liveControllerReset() = std::move(reset); }
 
 void AuthBloc::add(AuthEvent event) {
     queue_.push_back(std::move(event));
@@ -162,7 +156,7 @@ QCoro::Task<QList<Profile>> AuthBloc::storedProfiles() {
 
 void AuthBloc::dropSessionCaches() {
     if (providers_) providers_->invalidate();
-    if (liveControllerReset()) liveControllerReset()();
+    if (dropLiveController_) dropLiveController_();
 }
 
 QCoro::Task<> AuthBloc::onStarted() {
@@ -214,7 +208,7 @@ QCoro::Task<> AuthBloc::onFastOgtProfileAdded(AuthFastOgtProfileAdded e) {
                                    QStringLiteral("\n\nVérifiez votre VPN et réessayez.")));
         co_return;
     }
-    if (liveControllerReset()) liveControllerReset()();
+    if (dropLiveController_) dropLiveController_();
     emitState(AuthState::profileAdded(profile));
     emitState(AuthState::authenticated(profile));
 }

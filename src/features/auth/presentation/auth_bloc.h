@@ -25,10 +25,12 @@ class ProviderSession;
 class AuthBloc : public AuthStateSource, public AuthSession {
     Q_OBJECT
 public:
+    // `dropLiveController` drops the live screen's kept controller: at sign-out and whenever another provider
+    // profile becomes active. None where nothing keeps one.
     AuthBloc(std::shared_ptr<GetProfilesUseCase> getProfiles, std::shared_ptr<AddProfileUseCase> addProfile,
              std::shared_ptr<DeleteProfileUseCase> deleteProfile,
              std::shared_ptr<ValidateProfileUseCase> validateProfile, std::shared_ptr<ProviderSession> providers,
-             QObject* parent = nullptr);
+             std::function<void()> dropLiveController = {}, QObject* parent = nullptr);
     ~AuthBloc() override;
 
     void add(AuthEvent event);
@@ -46,9 +48,6 @@ public:
     // What other features use.
     std::optional<Profile> signedInProfile() const override;
     void signOut() override { add(AuthLoggedOut{}); }
-
-    // Drops the live screen's kept controller; filled in by the live screen.
-    static void setLiveControllerReset(std::function<void()> reset);
 
 Q_SIGNALS:
     void stateChanged(const AuthState& state);
@@ -74,6 +73,7 @@ private:
     std::shared_ptr<DeleteProfileUseCase> deleteProfile_;
     std::shared_ptr<ValidateProfileUseCase> validateProfile_;
     std::shared_ptr<ProviderSession> providers_;
+    std::function<void()> dropLiveController_;
     AuthState state_ = AuthState::checking();
     std::deque<AuthEvent> queue_;
     bool running_ = false;

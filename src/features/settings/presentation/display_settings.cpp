@@ -24,17 +24,18 @@ QCoro::Task<> saveGrid(std::shared_ptr<PreferencesStore> preferences, GridSizePr
 
 DisplaySettings::DisplaySettings(QObject* parent) : QObject(parent) {}
 
-DisplaySettings::DisplaySettings(std::shared_ptr<PreferencesStore> preferences, QObject* parent) : QObject(parent) {
-    setDependencies({std::move(preferences)});
+DisplaySettings::DisplaySettings(Dependencies dependencies, QObject* parent) : QObject(parent) {
+    setDependencies(std::move(dependencies));
 }
 
 void DisplaySettings::setDependencies(Dependencies dependencies) {
     preferences_ = std::move(dependencies.preferences);
+    visualFilters_ = std::move(dependencies.visualFilters);
     gridSize_ = int(GridSizePreferences::load(*preferences_));
     flags_ = CountryDetector::isEnabled(*preferences_);
     antiSpoiler_ = SpoilerGuard::isEnabled(preferences_.get());
-    nightVision_ = VisualFilterService::nightVisionEnabled();
-    daltonian_ = int(VisualFilterService::daltonianMode());
+    nightVision_ = visualFilters_ && visualFilters_->nightVisionEnabled();
+    daltonian_ = visualFilters_ ? int(visualFilters_->daltonianMode()) : int(DaltonianMode::none);
     emit changed();
 }
 
@@ -64,14 +65,14 @@ void DisplaySettings::setAntiSpoiler(bool on) {
 void DisplaySettings::setNightVision(bool on) {
     nightVision_ = on;
     emit changed();
-    VisualFilterService::setNightVision(on);
+    if (visualFilters_) visualFilters_->setNightVision(on);
 }
 
 void DisplaySettings::setDaltonianMode(int index) {
     if (index < 0 || index > int(DaltonianMode::tritanopia)) return;
     daltonian_ = index;
     emit changed();
-    VisualFilterService::setDaltonianMode(DaltonianMode(index));
+    if (visualFilters_) visualFilters_->setDaltonianMode(DaltonianMode(index));
 }
 
 QVariantList DisplaySettings::languages() {

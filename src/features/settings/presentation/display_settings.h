@@ -10,6 +10,7 @@
 #include <memory>
 
 class PreferencesStore;
+class VisualFilterService;
 
 // The display section's own values: grid size, channel flags, anti-spoiler, night vision and the
 // colour-vision mode. Each is read once when the section appears; a change shows at once and is then
@@ -28,10 +29,12 @@ class DisplaySettings : public QObject, public QQmlParserStatus {
 public:
     struct Dependencies {
         std::shared_ptr<PreferencesStore> preferences;
+        // None: night vision and colour vision show off and a change stays on this section.
+        std::shared_ptr<VisualFilterService> visualFilters = nullptr;
     };
 
     explicit DisplaySettings(QObject* parent = nullptr);
-    DisplaySettings(std::shared_ptr<PreferencesStore> preferences, QObject* parent = nullptr);
+    explicit DisplaySettings(Dependencies dependencies, QObject* parent = nullptr);
 
     // Reads the section's values.
     void setDependencies(Dependencies dependencies);
@@ -61,6 +64,7 @@ Q_SIGNALS:
 
 private:
     std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<VisualFilterService> visualFilters_;
     int gridSize_ = 2;
     bool flags_ = true;
     bool antiSpoiler_ = false;
