@@ -1,3 +1,4 @@
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader, which shows each layout.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts

@@ -1,3 +1,4 @@
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader, which shows each state.
 import QtQuick
 import QtQuick.Controls
 import Korvalune
@@ -89,6 +90,7 @@ Rectangle {
                         Repeater {
                             model: view.controller.sortLabels
                             MenuItem {
+                                id: sortEntry
                                 required property int index
                                 required property string modelData
                                 objectName: "sortEntry" + index
@@ -104,11 +106,11 @@ Rectangle {
                                         name: "check"
                                         size: 16
                                         color: AppColors.primary
-                                        opacity: view.controller.sortMode === index ? 1 : 0
+                                        opacity: view.controller.sortMode === sortEntry.index ? 1 : 0
                                     }
                                     Text {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: modelData
+                                        text: sortEntry.modelData
                                         color: AppColors.textPrimary
                                         font: AppTextStyles.bodyMedium.font
                                     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -188,13 +190,14 @@ Rectangle {
                     Repeater {
                         model: card.devices
                         delegate: RowLayout {
+                            id: device
                             required property string modelData
                             Layout.fillWidth: true
                             spacing: 8
                             MaterialIcon { name: "bluetooth_connected"; size: 18; color: "#4A9EFF" }
                             Text {
                                 Layout.fillWidth: true
-                                text: modelData
+                                text: device.modelData
                                 textFormat: Text.PlainText
                                 color: AppColors.textPrimary
                                 font.pixelSize: 13

@@ -1,3 +1,4 @@
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses bound ListView headers, footers and Loader components, all used here.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -265,6 +266,7 @@ Rectangle {
     Component {
         id: headerRow
         Item {
+            id: group
             objectName: "groupHeader"
             readonly property var row: parent
             implicitHeight: 44
@@ -277,7 +279,7 @@ Rectangle {
                 Text {
                     objectName: "groupLabel"
                     Layout.fillWidth: true
-                    text: row.label
+                    text: group.row.label
                     elide: Text.ElideRight
                     color: AppColors.textPrimary
                     font.family: AppTextStyles.titleMedium.family
@@ -293,7 +295,7 @@ Rectangle {
                         id: totalText
                         objectName: "groupTotal"
                         anchors.centerIn: parent
-                        text: row.total
+                        text: group.row.total
                         color: "#4A9EFF"
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
@@ -309,7 +311,7 @@ Rectangle {
             id: entry
             objectName: "timelineEntry"
             readonly property var row: parent
-            readonly property color tint: screen.colorOf(row.typeColor)
+            readonly property color tint: screen.colorOf(entry.row.typeColor)
             implicitHeight: card.implicitHeight + 10
             // The rail: a dot in the type's colour and, except under the group's last entry, a line down.
             Rectangle {

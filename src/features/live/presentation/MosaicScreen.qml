@@ -1,3 +1,4 @@
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader, which shows each state.
 import QtQuick
 import QtQuick.Controls
 import Korvalune

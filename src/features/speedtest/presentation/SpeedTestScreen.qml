@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -231,6 +233,8 @@ Rectangle {
                               color: screen.ratingColors[page.result.jitterRating] }
                         ] : []
                         delegate: Rectangle {
+                            id: resultCard
+                            required property var modelData
                             objectName: "speedTestCard_" + modelData.key
                             property string shownValue: modelData.value
                             property color tint: modelData.color
@@ -246,29 +250,29 @@ Rectangle {
                                 anchors.centerIn: parent
                                 width: parent.width - 12
                                 spacing: 2
-                                MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: modelData.icon; size: 20; color: tint }
+                                MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: resultCard.modelData.icon; size: 20; color: resultCard.tint }
                                 Text {
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignHCenter
-                                    text: shownValue
+                                    text: resultCard.shownValue
                                     font.family: "JetBrains Mono"
                                     font.pixelSize: 22
                                     font.weight: Font.Bold
-                                    color: tint
+                                    color: resultCard.tint
                                     fontSizeMode: Text.HorizontalFit
                                     minimumPixelSize: 12
                                 }
                                 Text {
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignHCenter
-                                    text: modelData.unit
+                                    text: resultCard.modelData.unit
                                     font.pixelSize: 10
-                                    color: tint
+                                    color: resultCard.tint
                                 }
                                 Text {
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignHCenter
-                                    text: modelData.label
+                                    text: resultCard.modelData.label
                                     font.family: AppTextStyles.bodySmall.family
                                     font.pixelSize: 12
                                     color: AppColors.textSecondary
@@ -443,22 +447,24 @@ Rectangle {
                                         { label: "Jitter", value: historyTile.jitter + " ms", color: screen.ratingColors[historyTile.jitterRating] }
                                     ]
                                     delegate: Column {
+                                        id: figure
+                                        required property var modelData
                                         Layout.preferredWidth: 58
                                         Text {
                                             width: parent.width
                                             horizontalAlignment: Text.AlignHCenter
-                                            text: modelData.value
+                                            text: figure.modelData.value
                                             font.family: "JetBrains Mono"
                                             font.pixelSize: 12
                                             font.weight: Font.DemiBold
-                                            color: modelData.color
+                                            color: figure.modelData.color
                                             fontSizeMode: Text.HorizontalFit
                                             minimumPixelSize: 8
                                         }
                                         Text {
                                             width: parent.width
                                             horizontalAlignment: Text.AlignHCenter
-                                            text: modelData.label
+                                            text: figure.modelData.label
                                             font.pixelSize: 10
                                             color: AppColors.textSecondary
                                         }

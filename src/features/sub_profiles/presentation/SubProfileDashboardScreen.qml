@@ -1,3 +1,4 @@
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses bound ListView headers and footers, both used here.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
