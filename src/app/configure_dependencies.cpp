@@ -107,33 +107,33 @@ QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLo
 //   1 CastService                 2 AppDatabase                 3 PreferencesStore (P)
 //   4 HttpClient (NetworkModule)  5 GeoService                  6 SpeedTestService
 //   7 StreamHealthChecker         8 AppRouter                   9 SecureStorage
-//  10 AchievementNotifier        11 InactivityService          12 SleepTimerService
-//  13 FriendActivityState        14 PlaybackState              15 SubProfileService
-//  16 PlayerManager              17 EpgReminderService         18 DohResolver
-//  19 ProfileManager             20 StealthService             21 ThemeManager
-//  22 ChallengeService           23 SeasonService              24 OwnedCosmeticsService
-//  25 ZappingService             26 EpgLocalDatasource         27 FriendLocalDatasource
-//  28 LiveLocalDatasource        29 SeriesLocalDatasource      30 SubProfileLocalDatasource
-//  31 VodLocalDatasource         32 ActiveProfileProvider      33 ProfileLocalDatasource
-//  34 SubProfileRepository       35 OmdbDatasource             36 TmdbDatasource
-//  37 ProfileRemoteDatasource    38 ProviderService            39 DemoCatalog
-//  40 SubProfileBloc (F)         41 StatsTracker               42 FavoritesBloc (F)
-//  43 AchievementTracker         44 SeasonBloc (F)             45 ChallengesBloc (F)
-//  46 BackupService              47 ApiClient                  48 FriendRepository
-//  49 StreamResolver             50 ProfileRepository          51 EpgRemoteDatasource
-//  52 FriendsBloc (F)            53 SyncService                54 RecommendationEngine
-//  55 LiveRemoteDatasource       56 SeriesRemoteDatasource     57 VodRemoteDatasource
-//  58 TmdbRepository             59 UpdateService              60 EpgRepository
-//  61 AuthRemoteDatasource       62 RpgClassCalculator         63 AddProfileUseCase
-//  64 DeleteProfileUseCase       65 GetProfilesUseCase         66 ValidateProfileUseCase
-//  67 VodRepository              68 LeaderboardService         69 GetEpgForChannelUseCase
-//  70 LiveRepository             71 SeriesRepository           72 HomeBloc (F)
-//  73 GetVodCategoriesUseCase    74 GetVodDetailUseCase        75 GetVodItemsUseCase
-//  76 AuthBloc                   77 SearchBloc (F)             78 VodBloc (F)
-//  79 GetSeriesCategoriesUseCase 80 GetSeriesDetailUseCase     81 GetSeriesUseCase
-//  82 SeriesDetailBloc (F)       83 VodDetailBloc (F)          84 GetLiveCategoriesUseCase
-//  85 GetLiveChannelsUseCase     86 SearchChannelsUseCase      87 ToggleFavoriteUseCase
-//  88 SeriesBloc (F)             89 LiveBloc (F)
+//  10 ParentalControl            11 AchievementNotifier        12 InactivityService
+//  13 SleepTimerService          14 FriendActivityState        15 PlaybackState
+//  16 SubProfileService          17 PlayerManager              18 EpgReminderService
+//  19 DohResolver                20 ProfileManager             21 StealthService
+//  22 ThemeManager               23 ChallengeService           24 SeasonService
+//  25 OwnedCosmeticsService      26 ZappingService             27 EpgLocalDatasource
+//  28 FriendLocalDatasource      29 LiveLocalDatasource        30 SeriesLocalDatasource
+//  31 SubProfileLocalDatasource  32 VodLocalDatasource         33 ActiveProfileProvider
+//  34 ProfileLocalDatasource     35 SubProfileRepository       36 OmdbDatasource
+//  37 TmdbDatasource             38 ProfileRemoteDatasource    39 ProviderService
+//  40 DemoCatalog                41 SubProfileBloc (F)         42 StatsTracker
+//  43 FavoritesBloc (F)          44 AchievementTracker         45 SeasonBloc (F)
+//  46 ChallengesBloc (F)         47 BackupService              48 ApiClient
+//  49 FriendRepository           50 StreamResolver             51 ProfileRepository
+//  52 EpgRemoteDatasource        53 FriendsBloc (F)            54 SyncService
+//  55 RecommendationEngine       56 LiveRemoteDatasource       57 SeriesRemoteDatasource
+//  58 VodRemoteDatasource        59 TmdbRepository             60 UpdateService
+//  61 EpgRepository              62 AuthRemoteDatasource       63 RpgClassCalculator
+//  64 AddProfileUseCase          65 DeleteProfileUseCase       66 GetProfilesUseCase
+//  67 ValidateProfileUseCase     68 VodRepository              69 LeaderboardService
+//  70 GetEpgForChannelUseCase    71 LiveRepository             72 SeriesRepository
+//  73 HomeBloc (F)               74 GetVodCategoriesUseCase    75 GetVodDetailUseCase
+//  76 GetVodItemsUseCase         77 AuthBloc                   78 SearchBloc (F)
+//  79 VodBloc (F)                80 GetSeriesCategoriesUseCase 81 GetSeriesDetailUseCase
+//  82 GetSeriesUseCase           83 SeriesDetailBloc (F)       84 VodDetailBloc (F)
+//  85 GetLiveCategoriesUseCase   86 GetLiveChannelsUseCase     87 SearchChannelsUseCase
+//  88 ToggleFavoriteUseCase      89 SeriesBloc (F)             90 LiveBloc (F)
 QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks) {
     auto storage = std::make_shared<StorageModule>();
     auto network = std::make_shared<NetworkModule>();
@@ -187,13 +187,21 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<SecureStorage>(
         [] { return std::make_shared<SecureStorage>(std::make_shared<KeychainSecureStore>()); });
 
+    // The one parental lock of the process; its records are read at start-up (loadParentalControl below)
+    locator.registerLazySingleton<ParentalControl>([&locator] {
+        return std::make_shared<ParentalControl>(locator.get<SecureStorage>()->store(), locator.get<PreferencesStore>(),
+                                                 Clock::system());
+    });
+
     // The root view's overlay drains it
     locator.registerLazySingleton<AchievementNotifier>([] { return std::make_shared<AchievementNotifier>(); });
     locator.registerLazySingleton<AchievementToastQueue>([&locator] { return locator.get<AchievementNotifier>(); });
 
-    locator.registerLazySingleton<InactivityService>([] {
+    locator.registerLazySingleton<InactivityService>([&locator] {
         auto service = std::make_shared<InactivityService>(Clock::system());
-        service->setParentalControl(&ParentalControl::isEnabled, &ParentalControl::lockSession);
+        auto parental = locator.get<ParentalControl>();
+        service->setParentalControl([parental] { return parental->isEnabled(); },
+                                    [parental] { parental->lockSession(); });
         return service;
     });
 
@@ -210,7 +218,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
 
     locator.registerLazySingleton<PlaybackState>([] { return std::make_shared<PlaybackState>(); });
 
-    locator.registerLazySingleton<SubProfileService>([] { return std::make_shared<SubProfileService>(); });
+    locator.registerLazySingleton<SubProfileService>(
+        [&locator] { return std::make_shared<SubProfileService>(locator.get<ParentalControl>()); });
 
     // Made on first use and kept for the run; it draws through the video item
     locator.registerLazySingleton<PlayerManager>([&locator] {
@@ -316,10 +325,7 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         co_await locator.get<ProfileLocalDatasource>()->migratePasswordsToSecureStorage();
         co_await locator.get<ProfileLocalDatasource>()->migratePlaylistSecrets();
     };
-    hooks.loadParentalControl = [&locator]() -> QCoro::Task<> {
-        ParentalControl::attach(locator.get<SecureStorage>()->store(), locator.get<PreferencesStore>());
-        co_await ParentalControl::load();
-    };
+    hooks.loadParentalControl = [&locator]() -> QCoro::Task<> { co_await locator.get<ParentalControl>()->load(); };
 
     locator.registerLazySingleton<SubProfileRepository>(
         [&locator] { return std::make_shared<SubProfileRepositoryImpl>(locator.get<SubProfileLocalDatasource>()); });

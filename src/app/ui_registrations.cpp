@@ -8,6 +8,7 @@
 #include "core/gamification/achievement_tracker.h"
 #include "core/gamification/challenge_service.h"
 #include "core/gamification/season_service.h"
+#include "core/parental/parental_control.h"
 #include "core/router/auth_state_source.h"
 #include "core/providers/provider_service.h"
 #include "core/recommendations/recommendation_engine.h"
@@ -54,10 +55,12 @@
 
 void registerUiControllers(ServiceLocator& locator) {
     locator.registerFactory<SubProfileBloc>([&locator] {
-        return std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>());
+        return std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>(),
+                                                wiredIfRegistered<ParentalControl>(locator));
     });
     locator.registerFactory<FavoritesBloc>([&locator] {
-        return std::make_shared<FavoritesBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>());
+        return std::make_shared<FavoritesBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                               wiredIfRegistered<ParentalControl>(locator));
     });
     locator.registerFactory<SeasonBloc>(
         [&locator] { return std::make_shared<SeasonBloc>(locator.get<SeasonService>()); });
@@ -71,7 +74,8 @@ void registerUiControllers(ServiceLocator& locator) {
     locator.registerFactory<HomeBloc>([&locator] {
         return std::make_shared<HomeBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
                                           locator.get<RecommendationEngine>(), locator.get<SubProfileService>(),
-                                          locator.get<VodRepository>(), locator.get<SeriesRepository>());
+                                          locator.get<VodRepository>(), locator.get<SeriesRepository>(),
+                                          wiredIfRegistered<ParentalControl>(locator));
     });
     locator.registerLazySingleton<AuthBloc>([&locator] {
         return std::make_shared<AuthBloc>(
@@ -83,15 +87,16 @@ void registerUiControllers(ServiceLocator& locator) {
             [session = locator.get<LiveSession>()] { session->reset(); });
     });
     locator.registerFactory<SearchBloc>([&locator] {
-        return std::make_shared<SearchBloc>(SearchBloc::Dependencies{
-            locator.get<LiveRepository>(), locator.get<SeriesRepository>(), locator.get<VodRepository>(),
-            locator.get<PreferencesStore>(), wiredClock(locator), achievementTrackerOf(locator)});
+        return std::make_shared<SearchBloc>(
+            SearchBloc::Dependencies{locator.get<LiveRepository>(), locator.get<SeriesRepository>(),
+                                     locator.get<VodRepository>(), locator.get<PreferencesStore>(), wiredClock(locator),
+                                     achievementTrackerOf(locator), wiredIfRegistered<ParentalControl>(locator)});
     });
     // One per visit of the movie catalogue
     locator.registerFactory<VodBloc>([&locator] {
         return std::make_shared<VodBloc>(locator.get<GetVodCategoriesUseCase>(), locator.get<GetVodItemsUseCase>(),
-                                         locator.get<VodRepository>(), locator.get<PreferencesStore>(),
-                                         Clock::system());
+                                         locator.get<VodRepository>(), locator.get<PreferencesStore>(), Clock::system(),
+                                         wiredIfRegistered<ParentalControl>(locator));
     });
     // One per detail screen
     locator.registerFactory<SeriesDetailBloc>(
@@ -102,7 +107,7 @@ void registerUiControllers(ServiceLocator& locator) {
     locator.registerFactory<SeriesBloc>([&locator] {
         return std::make_shared<SeriesBloc>(locator.get<GetSeriesCategoriesUseCase>(), locator.get<GetSeriesUseCase>(),
                                             locator.get<SeriesRepository>(), locator.get<PreferencesStore>(),
-                                            Clock::system());
+                                            Clock::system(), wiredIfRegistered<ParentalControl>(locator));
     });
     // The router follows the sign-in controller itself.
     locator.registerLazySingleton<AuthStateSource>([&locator] { return locator.get<AuthBloc>(); });

@@ -84,17 +84,17 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
     app.prefs->setStringList("hidden_category_ids", {"3", "4", "101"});
     app.prefs->setStringList("device_auto_hidden_ids", {"4"});
 
-    ParentalControl::resetForTests();
-    ParentalControl::attach(std::make_shared<KeepingSecureStore>(), app.prefs);
-    ParentalControl::setIterationsForNewPins(1);
-    runTask(ParentalControl::setPIN("2580"));
-    ASSERT_TRUE(runTask(ParentalControl::verifyPIN("2580")));
-    runTask(ParentalControl::setLockedCategories({"5", "201"}));
+    auto parental = std::make_shared<ParentalControl>(std::make_shared<KeepingSecureStore>(), app.prefs);
+    serviceLocator().replaceLazySingleton<ParentalControl>([parental] { return parental; });
+    parental->setIterationsForNewPins(1);
+    runTask(parental->setPIN("2580"));
+    ASSERT_TRUE(runTask(parental->verifyPIN("2580")));
+    runTask(parental->setLockedCategories({"5", "201"}));
 
     QQmlApplicationEngine engine;
     const GalleryView view = openGallery(engine);
     ASSERT_TRUE(view.window && view.routed);
-    ParentalControlSettings section(sources(), {});
+    ParentalControlSettings section({sources(), parental}, {});
     ASSERT_TRUE(spinUntil([&] { return !section.loading(); }));
     QQmlContext context(engine.rootContext());
     context.setContextProperty("gallerySection", &section);
@@ -135,7 +135,6 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
     EXPECT_EQ(shots.saved, shots.expected);
     host.reset();
     qInstallMessageHandler(view.previous);
-    ParentalControl::resetForTests();
     engine.clearComponentCache();
 }
 

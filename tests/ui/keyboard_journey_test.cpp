@@ -51,7 +51,7 @@ QQuickItem* findVisual(QQuickItem* item, const QString& name) {
 
 QCoro::Task<> askPin(QQuickWindow* window, std::optional<bool>* result, QStringList* seen) {
     *result = co_await PinDialog::show(
-        window,
+        window, nullptr,
         [seen](QString pin) -> QCoro::Task<bool> {
             seen->append(pin);
             co_return pin == "1234";

@@ -1,6 +1,7 @@
 #include "app/wiring/wiring_support.h"
 #include "core/epg/epg_reminder_service.h"
 #include "core/gamification/achievement_tracker.h"
+#include "core/parental/parental_control.h"
 #include "features/epg/domain/epg_repository.h"
 #include "features/epg/presentation/epg_guide_page.h"
 #include "features/epg/presentation/epg_timeline_model.h"
@@ -35,7 +36,8 @@ EpgGuidePage::Dependencies wiredDependencies<EpgGuidePage>() {
             guideService<GetLiveChannelsUseCase>(locator, unavailable),
             guideService<PreferencesStore>(locator, unavailable),
             wiredClock(locator),
-            [tracker = achievementTrackerOf(locator)](const QString& id) { reportAchievementEvent(tracker, id); }};
+            [tracker = achievementTrackerOf(locator)](const QString& id) { reportAchievementEvent(tracker, id); },
+            wiredIfRegistered<ParentalControl>(locator)};
 }
 
 template <>

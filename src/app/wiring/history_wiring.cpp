@@ -1,5 +1,6 @@
 #include "app/wiring/wiring_support.h"
 #include "core/database/app_database.h"
+#include "core/parental/parental_control.h"
 #include "core/stats/stats_tracker.h"
 #include "features/history/presentation/activity_log_controller.h"
 #include "features/history/presentation/history_screen_controller.h"
@@ -13,12 +14,14 @@ ActivityLogController::Dependencies wiredDependencies<ActivityLogController>() {
     auto& locator = serviceLocator();
     if (!locator.isRegistered<AppDatabase>()) return {};
     return {locator.get<AppDatabase>(), wiredIfRegistered<StatsTracker>(locator),
-            wiredIfRegistered<PreferencesStore>(locator), wiredClock(locator)};
+            wiredIfRegistered<PreferencesStore>(locator), wiredClock(locator),
+            wiredIfRegistered<ParentalControl>(locator)};
 }
 
 template <>
 HistoryScreenController::Dependencies wiredDependencies<HistoryScreenController>() {
     auto& locator = serviceLocator();
     if (!locator.isRegistered<AppDatabase>()) return {};
-    return {locator.get<AppDatabase>(), wiredIfRegistered<PreferencesStore>(locator), wiredClock(locator)};
+    return {locator.get<AppDatabase>(), wiredIfRegistered<PreferencesStore>(locator), wiredClock(locator),
+            wiredIfRegistered<ParentalControl>(locator)};
 }

@@ -2,6 +2,7 @@
 
 #include "app/wiring/wiring_support.h"
 #include "core/gamification/achievement_tracker.h"
+#include "core/parental/parental_control.h"
 #include "core/services/stream_health_checker.h"
 #include "core/services/zapping_service.h"
 #include "core/state/playback_state.h"
@@ -42,7 +43,8 @@ std::shared_ptr<LiveBloc> buildLiveBloc(ServiceLocator& locator) {
     return std::make_shared<LiveBloc>(LiveBloc::Dependencies{
         locator.get<GetLiveCategoriesUseCase>(), locator.get<GetLiveChannelsUseCase>(),
         locator.get<StreamHealthChecker>(), locator.get<SearchChannelsUseCase>(), locator.get<ToggleFavoriteUseCase>(),
-        locator.get<PreferencesStore>(), wiredIfRegistered<ZappingService>(locator), Clock::system()});
+        locator.get<PreferencesStore>(), wiredIfRegistered<ZappingService>(locator), Clock::system(),
+        wiredIfRegistered<ParentalControl>(locator)});
 }
 
 template <>

@@ -95,9 +95,12 @@ PlayerScreenController::Dependencies wiredDependencies<PlayerScreenController>()
         d.resolve = [resolver](QString address) { return resolver->resolve(std::move(address)); };
     if (database)
         d.storedCategoryId = [database](PlayerArgs args) { return storedCategoryIdOf(database, std::move(args)); };
-    d.lockedCategories = [] {
-        return ParentalControl::isLocked() ? ParentalControl::lockedCategoryIds() : QStringList();
-    };
+    d.parental = wiredIfRegistered<ParentalControl>(locator);
+    if (d.parental) {
+        d.lockedCategories = [parental = d.parental] {
+            return parental->isLocked() ? parental->lockedCategoryIds() : QStringList();
+        };
+    }
     d.categoryName = [vod = optionalService<GetVodCategoriesUseCase>(locator),
                       series = optionalService<GetSeriesCategoriesUseCase>(locator),
                       live = optionalService<GetLiveCategoriesUseCase>(locator)](QString id) {
@@ -134,8 +137,11 @@ MultiScreenController::Dependencies wiredDependencies<MultiScreenController>() {
             return repository->getChannelCategoryId(std::move(channelId));
         };
     }
-    d.parental.isLocked = &ParentalControl::isLocked;
-    d.parental.lockedCategoryIds = &ParentalControl::lockedCategoryIds;
+    if (auto parental = wiredIfRegistered<ParentalControl>(locator)) {
+        d.parental.isLocked = [parental] { return parental->isLocked(); };
+        d.parental.lockedCategoryIds = [parental] { return parental->lockedCategoryIds(); };
+        d.parentalControl = std::move(parental);
+    }
     d.reportEvent = [](const QString& id) { reportAchievementEvent(achievementTrackerOf(serviceLocator()), id); };
     return d;
 }

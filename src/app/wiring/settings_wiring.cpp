@@ -5,6 +5,7 @@
 #include "core/gamification/achievement_tracker.h"
 #include "core/network/doh_resolver.h"
 #include "core/network/api_client.h"
+#include "core/parental/parental_control.h"
 #include "core/player/player_manager.h"
 #include "core/router/auth_state_source.h"
 #include "core/security/secure_storage.h"
@@ -72,8 +73,9 @@ SignOutAction wiredSignOut(QPointer<QObject> context) {
         auto& locator = serviceLocator();
         if (locator.isRegistered<AuthSession>()) locator.get<AuthSession>()->signOut();
     };
+    action.parental = wiredIfRegistered<ParentalControl>(serviceLocator());
     action.childActive = childActive();
-    action.prompt = ParentalGate::dialogPrompt(std::move(context));
+    action.prompt = ParentalGate::dialogPrompt(std::move(context), action.parental);
     return action;
 }
 
@@ -130,6 +132,7 @@ SettingsPage::Dependencies wiredDependencies<SettingsPage>() {
         dependencies.clearGuide = [guide = locator.get<EpgRepository>()] { return guide->deleteOldPrograms(); };
     }
     dependencies.childActive = &childActive;
+    dependencies.parental = wiredIfRegistered<ParentalControl>(locator);
     dependencies.signOut = [](ParentalGate::Prompt prompt) {
         auto action = wiredSignOut(nullptr);
         action.prompt = std::move(prompt);
@@ -175,5 +178,5 @@ CategoryPickerModel::Dependencies wiredDependencies<CategoryPickerModel>() {
 
 template <>
 ParentalControlSettings::Dependencies wiredDependencies<ParentalControlSettings>() {
-    return {categorySources()};
+    return {categorySources(), wiredIfRegistered<ParentalControl>(serviceLocator())};
 }

@@ -2,6 +2,7 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/network/http_client.h"
+#include "core/parental/parental_control.h"
 #include "core/profile/player_level_source.h"
 #include "core/profile/profile_manager.h"
 #include "core/router/auth_state_source.h"
@@ -86,7 +87,8 @@ AchievementNotice::Dependencies wiredDependencies<AchievementNotice>() {
 
 template <>
 CategoryChipRow::Dependencies wiredDependencies<CategoryChipRow>() {
-    return {wiredIfRegistered<PreferencesStore>(serviceLocator())};
+    auto& locator = serviceLocator();
+    return {wiredIfRegistered<PreferencesStore>(locator), wiredIfRegistered<ParentalControl>(locator)};
 }
 
 template <>

@@ -1,6 +1,7 @@
 #include "app/wiring/wiring_support.h"
 #include "core/database/app_database.h"
 #include "core/gamification/achievement_tracker.h"
+#include "core/parental/parental_control.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
 #include "features/sub_profiles/presentation/genre_picker_controller.h"
@@ -17,7 +18,8 @@ std::shared_ptr<SubProfileBloc> editorBloc(ServiceLocator& locator,
                                            const std::shared_ptr<SubProfileRepository>& repository) {
     if (locator.isRegistered<SubProfileBloc>()) return locator.get<SubProfileBloc>();
     if (repository && locator.isRegistered<SubProfileService>())
-        return std::make_shared<SubProfileBloc>(repository, locator.get<SubProfileService>());
+        return std::make_shared<SubProfileBloc>(repository, locator.get<SubProfileService>(),
+                                                wiredIfRegistered<ParentalControl>(locator));
     return nullptr;
 }
 
@@ -52,7 +54,7 @@ SubProfilePickerController::Dependencies wiredDependencies<SubProfilePickerContr
     auto& locator = serviceLocator();
     if (locator.isRegistered<SubProfileBloc>()) return {locator.get<SubProfileBloc>()};
     if (locator.isRegistered<SubProfileRepository>() && locator.isRegistered<SubProfileService>())
-        return {
-            std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>())};
+        return {std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>(),
+                                                 wiredIfRegistered<ParentalControl>(locator))};
     return {};
 }

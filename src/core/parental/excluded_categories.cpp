@@ -11,8 +11,9 @@ QSet<QString> hiddenIds(const PreferencesStore& preferences) {
     return QSet<QString>(ids.cbegin(), ids.cend());
 }
 
-QSet<QString> lockedIds() {
-    const QStringList ids = ParentalControl::lockedCategoryIds();
+QSet<QString> lockedIds(const ParentalControl* parental) {
+    if (!parental) return {};
+    const QStringList ids = parental->lockedCategoryIds();
     return QSet<QString>(ids.cbegin(), ids.cend());
 }
 
@@ -23,10 +24,11 @@ ExcludedCategories::ExcludedCategories(QSet<QString> hidden, QSet<QString> locke
     all_.unite(locked_);
 }
 
-ExcludedCategories ExcludedCategories::current(const PreferencesStore& preferences) {
-    return ExcludedCategories(hiddenIds(preferences), ParentalControl::isLocked() ? lockedIds() : QSet<QString>());
+ExcludedCategories ExcludedCategories::current(const PreferencesStore& preferences, const ParentalControl* parental) {
+    const bool locked = parental && parental->isLocked();
+    return ExcludedCategories(hiddenIds(preferences), locked ? lockedIds(parental) : QSet<QString>());
 }
 
-ExcludedCategories ExcludedCategories::forSearch(const PreferencesStore& preferences) {
-    return ExcludedCategories(hiddenIds(preferences), lockedIds());
+ExcludedCategories ExcludedCategories::forSearch(const PreferencesStore& preferences, const ParentalControl* parental) {
+    return ExcludedCategories(hiddenIds(preferences), lockedIds(parental));
 }

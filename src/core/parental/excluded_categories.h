@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 
+class ParentalControl;
 class PreferencesStore;
 
 // The category ids one read must leave out, taken at one moment and handed to the read as a value:
@@ -16,10 +17,10 @@ public:
     ExcludedCategories(QSet<QString> hidden, QSet<QString> locked);
 
     // What the lists and the guide leave out now: the hidden ids, and the locked ids while parental
-    // control is locked.
-    static ExcludedCategories current(const PreferencesStore& preferences);
+    // control is locked. Without parental control nothing is locked.
+    static ExcludedCategories current(const PreferencesStore& preferences, const ParentalControl* parental);
     // What search leaves out: the hidden ids and every locked id, locked or not at the moment.
-    static ExcludedCategories forSearch(const PreferencesStore& preferences);
+    static ExcludedCategories forSearch(const PreferencesStore& preferences, const ParentalControl* parental);
 
     const QSet<QString>& hidden() const { return hidden_; }
     const QSet<QString>& locked() const { return locked_; }

@@ -1,7 +1,5 @@
 #include "core/parental/parental_control.h"
 
-#include "core/di/service_locator.h"
-#include "core/parental/parental_lock_signal.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"
@@ -28,38 +26,6 @@ struct PinRecord {
     QByteArray salt;
     QByteArray key; // raw derived key
 };
-
-struct State {
-    std::shared_ptr<SecureStore> secure;
-    std::shared_ptr<PreferencesStore> preferences;
-    std::shared_ptr<Clock> clock;
-    std::optional<QString> pinRecord; // as stored: a PBKDF2 record or a legacy hex hash
-    bool sessionUnlocked = false;
-    bool forcedLock = false;
-    int failedAttempts = 0;
-    std::optional<qint64> lockoutEndMs;
-    int iterationsForNewPins = ParentalControl::kDefaultIterations;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
-
-Clock& theClock() {
-    auto& s = state();
-    if (!s.clock) s.clock = Clock::system();
-    return *s.clock;
-}
-
-PreferencesStore* preferences() {
-    auto& s = state();
-    if (s.preferences) return s.preferences.get();
-    try {
-        if (serviceLocator().isRegistered<PreferencesStore>()) s.preferences = serviceLocator().get<PreferencesStore>();
-    } catch (const std::exception&) { return nullptr; }
-    return s.preferences.get();
-}
 
 std::optional<PinRecord> parseRecord(const QString& text) {
     const auto parts = text.split(QLatin1Char('$'));
@@ -113,78 +79,71 @@ QCoro::Task<bool> matches(QString pin, QString stored) {
     co_return false;
 }
 
-QString attemptsText() {
-    const auto& s = state();
-    return QString::number(s.failedAttempts) + QLatin1Char(':') + QString::number(s.lockoutEndMs.value_or(0));
-}
-
-// The attempt record is written before the answer is given, so quitting right after a wrong PIN
-// does not lose it. A store failure is logged; the count still holds for this run.
-QCoro::Task<> persistAttempts() {
-    auto secure = state().secure;
-    if (!secure) co_return;
-    try {
-        if (state().failedAttempts == 0 && !state().lockoutEndMs)
-            co_await secure->remove(QString::fromLatin1(ParentalControl::kAttemptsKey));
-        else co_await secure->write(QString::fromLatin1(ParentalControl::kAttemptsKey), attemptsText());
-    } catch (const std::exception&) { klog::line(QStringLiteral("[SECURITY] Parental attempt record not saved")); }
-}
-
-void accept() {
-    auto& s = state();
-    if (!s.forcedLock) s.sessionUnlocked = true;
-    s.failedAttempts = 0;
-    s.lockoutEndMs.reset();
-}
-
-void recordFailure() {
-    auto& s = state();
-    s.failedAttempts += 1;
-    if (s.failedAttempts < ParentalControl::kMaxAttemptsBeforeLockout) return;
-    const int step = s.failedAttempts / ParentalControl::kMaxAttemptsBeforeLockout;
-    const qint64 seconds = step == 1 ? 30 : step == 2 ? 120 : 600;
-    s.lockoutEndMs = theClock().nowMs() + seconds * 1000;
-}
+} // namespace
 
 // Compares the lock before and after a change and announces a difference. Kept for the whole change,
 // also across the awaits of the asynchronous ones.
-class LockChangeNotice {
+class ParentalControl::LockChangeNotice {
 public:
-    LockChangeNotice() : locked_(ParentalControl::isLocked()), ids_(ParentalControl::lockedCategoryIds()) {}
+    explicit LockChangeNotice(ParentalControl& parental)
+        : parental_(parental), locked_(parental.isLocked()), ids_(parental.lockedCategoryIds()) {}
     ~LockChangeNotice() {
-        if (ParentalControl::isLocked() != locked_ || ParentalControl::lockedCategoryIds() != ids_)
-            Q_EMIT ParentalControl::lockSignal().changed();
+        if (parental_.isLocked() != locked_ || parental_.lockedCategoryIds() != ids_) Q_EMIT parental_.lockChanged();
     }
     LockChangeNotice(const LockChangeNotice&) = delete;
     LockChangeNotice& operator=(const LockChangeNotice&) = delete;
 
 private:
+    ParentalControl& parental_;
     bool locked_;
     QStringList ids_;
 };
 
-} // namespace
+ParentalControl::ParentalControl(std::shared_ptr<SecureStore> secureStore, std::shared_ptr<PreferencesStore> prefs,
+                                 std::shared_ptr<Clock> clk, QObject* parent)
+    : QObject(parent),
+      secure_(std::move(secureStore)),
+      preferences_(std::move(prefs)),
+      clock_(clk ? std::move(clk) : Clock::system()) {}
 
-ParentalLockSignal& ParentalControl::lockSignal() {
-    static ParentalLockSignal signal;
-    return signal;
+ParentalControl::~ParentalControl() = default;
+
+QString ParentalControl::attemptsText() const {
+    return QString::number(failedAttempts_) + QLatin1Char(':') + QString::number(lockoutEndMs_.value_or(0));
 }
 
-void ParentalControl::attach(std::shared_ptr<SecureStore> secureStore, std::shared_ptr<PreferencesStore> prefs,
-                             std::shared_ptr<Clock> clk) {
-    auto& s = state();
-    s.secure = std::move(secureStore);
-    s.preferences = std::move(prefs);
-    s.clock = std::move(clk);
+// The attempt record is written before the answer is given, so quitting right after a wrong PIN
+// does not lose it. A store failure is logged; the count still holds for this run.
+QCoro::Task<> ParentalControl::persistAttempts() {
+    auto secure = secure_;
+    if (!secure) co_return;
+    try {
+        if (failedAttempts_ == 0 && !lockoutEndMs_) co_await secure->remove(QString::fromLatin1(kAttemptsKey));
+        else co_await secure->write(QString::fromLatin1(kAttemptsKey), attemptsText());
+    } catch (const std::exception&) { klog::line(QStringLiteral("[SECURITY] Parental attempt record not saved")); }
+}
+
+void ParentalControl::accept() {
+    if (!forcedLock_) sessionUnlocked_ = true;
+    failedAttempts_ = 0;
+    lockoutEndMs_.reset();
+}
+
+void ParentalControl::recordFailure() {
+    failedAttempts_ += 1;
+    if (failedAttempts_ < kMaxAttemptsBeforeLockout) return;
+    const int step = failedAttempts_ / kMaxAttemptsBeforeLockout;
+    const qint64 seconds = step == 1 ? 30 : step == 2 ? 120 : 600;
+    lockoutEndMs_ = clock_->nowMs() + seconds * 1000;
 }
 
 QCoro::Task<> ParentalControl::load() {
-    auto secure = state().secure;
+    auto secure = secure_;
     if (!secure) co_return;
     try {
         const auto stored = co_await secure->read(QString::fromLatin1(kPinHashKey));
         if (stored && !stored->isEmpty()) {
-            if (parseRecord(*stored) || isLegacyRecord(*stored)) state().pinRecord = *stored;
+            if (parseRecord(*stored) || isLegacyRecord(*stored)) pinRecord_ = *stored;
             else klog::line(QStringLiteral("[SECURITY] Parental PIN record has an unknown form"));
         }
     } catch (const std::exception&) { klog::line(QStringLiteral("[SECURITY] Parental PIN record not readable")); }
@@ -193,61 +152,59 @@ QCoro::Task<> ParentalControl::load() {
         if (attempts) {
             const auto parts = attempts->split(QLatin1Char(':'));
             if (parts.size() == 2) {
-                state().failedAttempts = qMax(0, parts[0].toInt());
+                failedAttempts_ = qMax(0, parts[0].toInt());
                 const qint64 end = parts[1].toLongLong();
-                if (end > 0) state().lockoutEndMs = end;
+                if (end > 0) lockoutEndMs_ = end;
             }
         }
     } catch (const std::exception&) { klog::line(QStringLiteral("[SECURITY] Parental attempt record not readable")); }
 }
 
-bool ParentalControl::isEnabled() {
-    const auto* prefs = preferences();
+bool ParentalControl::isEnabled() const {
+    const auto* prefs = preferences_.get();
     return prefs ? prefs->getBool(QString::fromLatin1(kEnabledKey)).value_or(false) : false;
 }
 
-bool ParentalControl::isLocked() {
-    const auto& s = state();
-    if (s.forcedLock) return true;
-    return isEnabled() && !s.sessionUnlocked;
+bool ParentalControl::isLocked() const {
+    if (forcedLock_) return true;
+    return isEnabled() && !sessionUnlocked_;
 }
 
-QStringList ParentalControl::lockedCategoryIds() {
-    const auto* prefs = preferences();
+QStringList ParentalControl::lockedCategoryIds() const {
+    const auto* prefs = preferences_.get();
     return prefs ? prefs->getStringList(QString::fromLatin1(kLockedCategoriesKey)).value_or(QStringList{})
                  : QStringList{};
 }
 
 QCoro::Task<> ParentalControl::setLockedCategories(QStringList ids) {
-    LockChangeNotice notice;
-    auto* prefs = preferences();
+    LockChangeNotice notice(*this);
+    auto* prefs = preferences_.get();
     if (!prefs || !prefs->setStringList(QString::fromLatin1(kLockedCategoriesKey), ids))
         throw std::runtime_error("parental_locked_categories not saved");
     co_return;
 }
 
 QCoro::Task<> ParentalControl::setPIN(QString pin) {
-    auto secure = state().secure;
+    auto secure = secure_;
     if (!secure || !secure->isPersistent())
         throw ParentalPinException(
             QStringLiteral("Le stockage sécurisé du système est indisponible : le code PIN ne serait pas conservé "
                            "après un redémarrage. Aucun code PIN n'a été enregistré."));
-    const QString record = co_await makeRecord(pin, state().iterationsForNewPins);
+    const QString record = co_await makeRecord(pin, iterationsForNewPins_);
     co_await secure->write(QString::fromLatin1(kPinHashKey), record);
-    LockChangeNotice notice;
-    state().pinRecord = record;
-    auto* prefs = preferences();
+    LockChangeNotice notice(*this);
+    pinRecord_ = record;
+    auto* prefs = preferences_.get();
     if (!prefs || !prefs->setBool(QString::fromLatin1(kEnabledKey), true))
         throw std::runtime_error("parental_enabled not saved");
 }
 
 QCoro::Task<> ParentalControl::disable() {
-    LockChangeNotice notice;
-    if (auto secure = state().secure) co_await secure->remove(QString::fromLatin1(kPinHashKey));
-    auto& s = state();
-    s.pinRecord.reset();
-    s.sessionUnlocked = false;
-    auto* prefs = preferences();
+    LockChangeNotice notice(*this);
+    if (auto secure = secure_) co_await secure->remove(QString::fromLatin1(kPinHashKey));
+    pinRecord_.reset();
+    sessionUnlocked_ = false;
+    auto* prefs = preferences_.get();
     if (!prefs || !prefs->setBool(QString::fromLatin1(kEnabledKey), false))
         throw std::runtime_error("parental_enabled not saved");
     prefs->remove(QString::fromLatin1(kLockedCategoriesKey));
@@ -255,7 +212,7 @@ QCoro::Task<> ParentalControl::disable() {
 
 QCoro::Task<bool> ParentalControl::verifyPIN(QString pin) {
     if (isLockedOut()) co_return false;
-    const auto stored = state().pinRecord;
+    const auto stored = pinRecord_;
     if (!stored) {
         // Accepting any PIN is only right while parental control is off; with it on and no
         // readable PIN, nothing may unlock it.
@@ -273,60 +230,56 @@ QCoro::Task<bool> ParentalControl::verifyPIN(QString pin) {
         co_return false;
     }
     {
-        LockChangeNotice notice;
+        LockChangeNotice notice(*this);
         accept();
     }
     co_await persistAttempts();
     if (!parseRecord(*stored)) {
         try {
-            const QString record = co_await makeRecord(pin, state().iterationsForNewPins);
-            if (auto secure = state().secure) co_await secure->write(QString::fromLatin1(kPinHashKey), record);
-            if (state().pinRecord == stored) state().pinRecord = record;
+            const QString record = co_await makeRecord(pin, iterationsForNewPins_);
+            if (auto secure = secure_) co_await secure->write(QString::fromLatin1(kPinHashKey), record);
+            if (pinRecord_ == stored) pinRecord_ = record;
         } catch (const std::exception&) { klog::line(QStringLiteral("[SECURITY] Parental PIN record not upgraded")); }
     }
     co_return true;
 }
 
 std::optional<ParentalControl::Duration> ParentalControl::lockoutRemaining() {
-    auto& s = state();
-    if (!s.lockoutEndMs) return std::nullopt;
-    const qint64 remaining = *s.lockoutEndMs - theClock().nowMs();
+    if (!lockoutEndMs_) return std::nullopt;
+    const qint64 remaining = *lockoutEndMs_ - clock_->nowMs();
     if (remaining < 0) {
-        s.lockoutEndMs.reset();
+        lockoutEndMs_.reset();
         return std::nullopt;
     }
     return Duration(remaining);
 }
 
-int ParentalControl::failedAttempts() { return state().failedAttempts; }
+int ParentalControl::failedAttempts() const { return failedAttempts_; }
 
 // A PIN that is on but cannot be read still counts as a PIN: screens then ask for it (and every
 // entry is refused) instead of treating parental control as unprotected.
-bool ParentalControl::hasPin() { return state().pinRecord.has_value() || isEnabled(); }
+bool ParentalControl::hasPin() const { return pinRecord_.has_value() || isEnabled(); }
 
-bool ParentalControl::sessionUnlocked() { return state().sessionUnlocked; }
+bool ParentalControl::sessionUnlocked() const { return sessionUnlocked_; }
 
-bool ParentalControl::pinUnavailable() { return !state().pinRecord.has_value() && isEnabled(); }
+bool ParentalControl::pinUnavailable() const { return !pinRecord_.has_value() && isEnabled(); }
 
 void ParentalControl::setChildLock(bool on) {
-    LockChangeNotice notice;
-    auto& s = state();
-    s.forcedLock = on;
-    if (on) s.sessionUnlocked = false;
+    LockChangeNotice notice(*this);
+    forcedLock_ = on;
+    if (on) sessionUnlocked_ = false;
 }
 
 void ParentalControl::lockSession() {
-    LockChangeNotice notice;
-    state().sessionUnlocked = false;
+    LockChangeNotice notice(*this);
+    sessionUnlocked_ = false;
 }
 
 QString ParentalControl::unavailableMessage() {
     return QStringLiteral("Code PIN illisible : contrôle parental verrouillé.\nVoir le README pour le réinitialiser.");
 }
 
-void ParentalControl::resetForTests() { state() = State{}; }
-
-void ParentalControl::setIterationsForNewPins(int iterations) { state().iterationsForNewPins = qMax(1, iterations); }
+void ParentalControl::setIterationsForNewPins(int iterations) { iterationsForNewPins_ = qMax(1, iterations); }
 
 QString ParentalControl::legacyHash(const QString& pin) {
     return QString::fromLatin1(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +12,6 @@
 #include <stdexcept>
 
 class Clock;
-class ParentalLockSignal;
 class PreferencesStore;
 class SecureStore;
 
@@ -22,14 +22,14 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-// The parental lock of the whole process. State is class-level on purpose: the live lists, the guide,
-// search, the sub-profile service, the settings and the inactivity timer all consult the same lock
-// without having to share an instance.
+// The parental lock of the whole process: one instance, made by the container, which the live lists, the
+// guide, search, the sub-profile service, the settings and the inactivity timer all consult.
 //
 // The PIN is kept as a PBKDF2-HMAC-SHA256 record with a random salt, its iteration count stored
 // beside it; the count of wrong PINs and the lockout end live in the secure store as well, so quitting
 // the application does not reset the lockout.
-class ParentalControl {
+class ParentalControl : public QObject {
+    Q_OBJECT
 public:
     using Duration = std::chrono::milliseconds;
 
@@ -40,45 +40,65 @@ public:
     static constexpr int kMaxAttemptsBeforeLockout = 5;
     static constexpr int kDefaultIterations = 200000;
 
-    // Wiring. Without a preferences store the container's is used; without a clock the system one.
-    static void attach(std::shared_ptr<SecureStore> secureStore, std::shared_ptr<PreferencesStore> preferences = {},
-                       std::shared_ptr<Clock> clock = {});
-    // Start-up, before the first screen: reads the PIN record and the attempt record from the secure store.
-    static QCoro::Task<> load();
+    // Without a secure store no PIN can be set; without preferences it is never enabled; without a clock the
+    // system one is used.
+    ParentalControl(std::shared_ptr<SecureStore> secureStore, std::shared_ptr<PreferencesStore> preferences,
+                    std::shared_ptr<Clock> clock = {}, QObject* parent = nullptr);
+    ~ParentalControl() override;
 
-    static bool isEnabled();
-    static bool isLocked();
-    static QStringList lockedCategoryIds();
-    static QCoro::Task<> setLockedCategories(QStringList ids);
+    // Start-up, before the first screen: reads the PIN record and the attempt record from the secure store.
+    QCoro::Task<> load();
+
+    bool isEnabled() const;
+    bool isLocked() const;
+    QStringList lockedCategoryIds() const;
+    QCoro::Task<> setLockedCategories(QStringList ids);
 
     // Throws ParentalPinException when the secure store would not keep the PIN across a restart.
-    static QCoro::Task<> setPIN(QString pin);
-    static QCoro::Task<> disable();
-    static QCoro::Task<bool> verifyPIN(QString pin);
+    QCoro::Task<> setPIN(QString pin);
+    QCoro::Task<> disable();
+    QCoro::Task<bool> verifyPIN(QString pin);
 
-    static std::optional<Duration> lockoutRemaining();
-    static bool isLockedOut() { return lockoutRemaining().has_value(); }
-    static int failedAttempts();
+    std::optional<Duration> lockoutRemaining();
+    bool isLockedOut() { return lockoutRemaining().has_value(); }
+    int failedAttempts() const;
     // A PIN is held, or parental control is on with its PIN unreadable (then every entry is refused).
-    static bool hasPin();
-    static bool sessionUnlocked();
+    bool hasPin() const;
+    bool sessionUnlocked() const;
     // Parental control is on but its PIN cannot be read: every PIN is refused until it is reset.
-    static bool pinUnavailable();
+    bool pinUnavailable() const;
 
-    static void setChildLock(bool on);
-    static void lockSession();
-
-    // Fires after every change of isLocked() or of lockedCategoryIds() made through this class (PIN
-    // unlock, lockSession, setChildLock, setLockedCategories, setPIN, disable).
-    static ParentalLockSignal& lockSignal();
+    void setChildLock(bool on);
+    void lockSession();
 
     // The text the PIN dialog shows while pinUnavailable().
     static QString unavailableMessage();
 
-    // Tests: forget everything held in memory and every attachment; lower the work factor of new PINs.
-    static void resetForTests();
-    static void setIterationsForNewPins(int iterations);
+    // The work factor of the PINs set from now on; tests lower it.
+    void setIterationsForNewPins(int iterations);
 
     // The record formats, exposed for tests of old stored values.
     static QString legacyHash(const QString& pin);
+
+Q_SIGNALS:
+    // After every change of isLocked() or of lockedCategoryIds() made through this object (PIN unlock,
+    // lockSession, setChildLock, setLockedCategories, setPIN, disable).
+    void lockChanged();
+
+private:
+    class LockChangeNotice;
+    void accept();
+    void recordFailure();
+    QString attemptsText() const;
+    QCoro::Task<> persistAttempts();
+
+    std::shared_ptr<SecureStore> secure_;
+    std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<Clock> clock_;
+    std::optional<QString> pinRecord_; // as stored: a PBKDF2 record or a legacy hex hash
+    bool sessionUnlocked_ = false;
+    bool forcedLock_ = false;
+    int failedAttempts_ = 0;
+    std::optional<qint64> lockoutEndMs_;
+    int iterationsForNewPins_ = kDefaultIterations;
 };

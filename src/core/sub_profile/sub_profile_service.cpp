@@ -2,15 +2,24 @@
 
 #include "core/parental/parental_control.h"
 
+SubProfileService::SubProfileService(std::shared_ptr<ParentalControl> parental, QObject* parent)
+    : QObject(parent), parental_(std::move(parental)) {}
+
+SubProfileService::~SubProfileService() = default;
+
+void SubProfileService::setChildLock(bool on) {
+    if (parental_) parental_->setChildLock(on);
+}
+
 void SubProfileService::setActive(const SubProfile& profile) {
     active_ = profile;
-    ParentalControl::setChildLock(profile.isChild);
+    setChildLock(profile.isChild);
     Q_EMIT changed();
 }
 
 void SubProfileService::clear() {
     active_.reset();
-    ParentalControl::setChildLock(false);
+    setChildLock(false);
     Q_EMIT changed();
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
-#include "core/parental/parental_lock_signal.h"
 #include "core/utils/category_sorter.h"
 #include "platform/preferences_store.h"
 
@@ -10,15 +9,16 @@
 
 #include <algorithm>
 
-CategoryChipRow::CategoryChipRow(QObject* parent) : QObject(parent) {
-    // Locking hides the locked categories' chips; unlocking brings them back.
-    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, &CategoryChipRow::rebuild);
-}
+CategoryChipRow::CategoryChipRow(QObject* parent) : QObject(parent) {}
 
 CategoryChipRow::~CategoryChipRow() = default;
 
 void CategoryChipRow::setDependencies(Dependencies dependencies) {
     preferences_ = std::move(dependencies.preferences);
+    if (parental_) disconnect(parental_.get(), nullptr, this, nullptr);
+    parental_ = std::move(dependencies.parental);
+    // Locking hides the locked categories' chips; unlocking brings them back.
+    if (parental_) connect(parental_.get(), &ParentalControl::lockChanged, this, &CategoryChipRow::rebuild);
     wired_ = true;
     rebuild();
 }
@@ -64,7 +64,7 @@ void CategoryChipRow::rebuild() {
     QSet<QString> hidden, locked;
     QStringList regions{QStringLiteral("FR")};
     if (prefs) {
-        const ExcludedCategories excluded = ExcludedCategories::current(*prefs);
+        const ExcludedCategories excluded = ExcludedCategories::current(*prefs, parental_.get());
         hidden = excluded.hidden();
         locked = excluded.locked();
         if (const auto stored = prefs->getStringList(QString::fromLatin1(kRegionsKey))) regions = *stored;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class ParentalControl;
 class PreferencesStore;
 
 // The rules of a row of category chips, shared by the live, movie and series screens: which categories
@@ -39,6 +40,7 @@ public:
 
     struct Dependencies {
         std::shared_ptr<PreferencesStore> preferences; // none: no hidden categories, French first
+        std::shared_ptr<ParentalControl> parental;     // none: nothing locked
     };
 
     explicit CategoryChipRow(QObject* parent = nullptr);
@@ -77,6 +79,7 @@ Q_SIGNALS:
 
 private:
     std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<ParentalControl> parental_;
     QList<Category> categories_;
     QVariant selectedId_;
     bool showAll_ = true;

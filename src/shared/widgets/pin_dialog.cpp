@@ -26,8 +26,8 @@ QQuickWindow* windowOf(QObject* context) {
 
 } // namespace
 
-QCoro::Task<bool> PinDialog::show(QObject* context, PinDialogController::Validator validator, QString subtitle,
-                                  QString title) {
+QCoro::Task<bool> PinDialog::show(QObject* context, std::shared_ptr<ParentalControl> parental,
+                                  PinDialogController::Validator validator, QString subtitle, QString title) {
     QQuickWindow* window = windowOf(context);
     QQmlEngine* engine = window ? qmlEngine(window->contentItem()) : nullptr;
     if (!engine && context) engine = qmlEngine(context);
@@ -39,7 +39,8 @@ QCoro::Task<bool> PinDialog::show(QObject* context, PinDialogController::Validat
         klog::line(QStringLiteral("[PIN] No window to show the PIN dialog in"));
         co_return false;
     }
-    auto* controller = new PinDialogController(std::move(validator), std::move(subtitle), std::move(title));
+    auto* controller =
+        new PinDialogController(std::move(validator), std::move(parental), std::move(subtitle), std::move(title));
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Korvalune/shared/widgets/PinDialog.qml")));
     QObject* dialog =
         component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(controller)},
@@ -67,6 +68,11 @@ QCoro::Task<bool> PinDialog::show(QObject* context, PinDialogController::Validat
     co_return accepted;
 }
 
-PinDialogController::Validator PinDialog::parentalValidator() {
-    return [](QString pin) { return ParentalControl::verifyPIN(std::move(pin)); };
+namespace {
+QCoro::Task<bool> acceptAny(QString) { co_return true; }
+} // namespace
+
+PinDialogController::Validator PinDialog::parentalValidator(std::shared_ptr<ParentalControl> parental) {
+    if (!parental) return acceptAny;
+    return [parental](QString pin) { return parental->verifyPIN(std::move(pin)); };
 }

@@ -12,10 +12,11 @@ QString lockoutText(std::chrono::milliseconds remaining) {
 }
 } // namespace
 
-PinDialogController::PinDialogController(Validator validator, QString subtitle, QString title,
-                                         std::shared_ptr<Clock> clock, QObject* parent)
+PinDialogController::PinDialogController(Validator validator, std::shared_ptr<ParentalControl> parental,
+                                         QString subtitle, QString title, std::shared_ptr<Clock> clock, QObject* parent)
     : QObject(parent),
       validator_(std::move(validator)),
+      parental_(std::move(parental)),
       subtitle_(std::move(subtitle)),
       title_(std::move(title)),
       clock_(clock ? std::move(clock) : Clock::system()) {}
@@ -27,11 +28,15 @@ QString PinDialogController::errorText() const {
     return message_.isEmpty() ? QStringLiteral("PIN incorrect") : message_;
 }
 
+std::optional<std::chrono::milliseconds> PinDialogController::lockoutRemaining() const {
+    return parental_ ? parental_->lockoutRemaining() : std::nullopt;
+}
+
 bool PinDialogController::isCountingDown() const { return countdown_ && countdown_->isActive(); }
 
 void PinDialogController::pressDigit(int digit) {
     if (closed_ || validating_ || digit < 0 || digit > 9 || entry_.size() >= 4) return;
-    if (ParentalControl::lockoutRemaining()) {
+    if (lockoutRemaining()) {
         showLockout();
         return;
     }
@@ -51,7 +56,7 @@ void PinDialogController::pressDelete() {
 }
 
 QCoro::Task<> PinDialogController::validate() {
-    if (ParentalControl::lockoutRemaining()) {
+    if (lockoutRemaining()) {
         showLockout();
         co_return;
     }
@@ -69,21 +74,21 @@ QCoro::Task<> PinDialogController::validate() {
         close(true);
         co_return;
     }
-    if (ParentalControl::lockoutRemaining()) {
+    if (lockoutRemaining()) {
         showLockout();
         co_return;
     }
     errorFlag_ = true;
-    message_ = ParentalControl::pinUnavailable()
+    const int failed = parental_ ? parental_->failedAttempts() : 0;
+    message_ = parental_ && parental_->pinUnavailable()
                    ? ParentalControl::unavailableMessage()
-                   : QStringLiteral("PIN incorrect (") + QString::number(ParentalControl::failedAttempts()) +
-                         QStringLiteral("/5)");
+                   : QStringLiteral("PIN incorrect (") + QString::number(failed) + QStringLiteral("/5)");
     entry_.clear();
     Q_EMIT changed();
 }
 
 void PinDialogController::showLockout() {
-    const auto remaining = ParentalControl::lockoutRemaining();
+    const auto remaining = lockoutRemaining();
     if (!remaining) return;
     errorFlag_ = true;
     message_ = lockoutText(*remaining);
@@ -96,7 +101,7 @@ void PinDialogController::showLockout() {
 
 void PinDialogController::tick() {
     if (closed_) return;
-    const auto remaining = ParentalControl::lockoutRemaining();
+    const auto remaining = lockoutRemaining();
     if (!remaining) {
         countdown_->stop();
         errorFlag_ = false;

@@ -6,14 +6,17 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Clock;
 class ClockTimer;
+class ParentalControl;
 
 // The state and rules of one open PIN pad: four digits, a validator chosen by the caller, and the
-// parental lockout, which holds whatever the validator.
+// parental lockout, which holds whatever the validator (none without parental control).
 class PinDialogController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,8 +29,8 @@ class PinDialogController : public QObject {
 public:
     using Validator = std::function<QCoro::Task<bool>(QString)>;
 
-    PinDialogController(Validator validator, QString subtitle, QString title, std::shared_ptr<Clock> clock = {},
-                        QObject* parent = nullptr);
+    PinDialogController(Validator validator, std::shared_ptr<ParentalControl> parental, QString subtitle, QString title,
+                        std::shared_ptr<Clock> clock = {}, QObject* parent = nullptr);
     ~PinDialogController() override;
 
     QString title() const { return title_; }
@@ -50,11 +53,13 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> validate();
+    std::optional<std::chrono::milliseconds> lockoutRemaining() const;
     void showLockout();
     void tick();
     void close(bool accepted);
 
     Validator validator_;
+    std::shared_ptr<ParentalControl> parental_;
     QString subtitle_;
     QString title_;
     std::shared_ptr<Clock> clock_;

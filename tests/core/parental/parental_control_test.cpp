@@ -14,16 +14,14 @@ namespace {
 class ParentalControlTest : public ::testing::Test {
 protected:
     void SetUp() override { restart(); }
-    void TearDown() override { ParentalControl::resetForTests(); }
 
     // A new process: memory forgotten, the stores kept.
     void restart() {
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(secure, prefs, clock);
-        runTask(ParentalControl::load());
+        parental = std::make_unique<ParentalControl>(secure, prefs, clock);
+        parental->setIterationsForNewPins(1000);
+        runTask(parental->load());
     }
-    bool verify(const QString& pin) { return runTask(ParentalControl::verifyPIN(pin)); }
+    bool verify(const QString& pin) { return runTask(parental->verifyPIN(pin)); }
     void wrong(int times) {
         for (int i = 0; i < times; ++i) EXPECT_FALSE(verify("0000"));
     }
@@ -31,57 +29,58 @@ protected:
     std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::unique_ptr<ParentalControl> parental;
 };
 
 TEST_F(ParentalControlTest, SetThenVerifyAndRestartLocksAgain) {
-    runTask(ParentalControl::setPIN("1234"));
-    EXPECT_TRUE(ParentalControl::isEnabled());
-    EXPECT_TRUE(ParentalControl::isLocked());
-    EXPECT_TRUE(ParentalControl::hasPin());
+    runTask(parental->setPIN("1234"));
+    EXPECT_TRUE(parental->isEnabled());
+    EXPECT_TRUE(parental->isLocked());
+    EXPECT_TRUE(parental->hasPin());
     // Stored with its parameters and salt, never the PIN or a bare hash.
     const QString record = secure->values.at(ParentalControl::kPinHashKey);
     EXPECT_TRUE(record.startsWith("pbkdf2-sha256$1000$")) << record.toStdString();
     EXPECT_FALSE(record.contains("1234"));
 
     EXPECT_TRUE(verify("1234"));
-    EXPECT_FALSE(ParentalControl::isLocked());
+    EXPECT_FALSE(parental->isLocked());
 
     restart();
-    EXPECT_TRUE(ParentalControl::hasPin());
-    EXPECT_TRUE(ParentalControl::isLocked());
+    EXPECT_TRUE(parental->hasPin());
+    EXPECT_TRUE(parental->isLocked());
     EXPECT_FALSE(verify("4321"));
     EXPECT_TRUE(verify("1234"));
 }
 
 TEST_F(ParentalControlTest, EachPinGetsItsOwnSaltAndTheDefaultWorkFactorIsHigh) {
-    ParentalControl::setIterationsForNewPins(ParentalControl::kDefaultIterations);
-    runTask(ParentalControl::setPIN("1234"));
+    parental->setIterationsForNewPins(ParentalControl::kDefaultIterations);
+    runTask(parental->setPIN("1234"));
     const QString first = secure->values.at(ParentalControl::kPinHashKey);
     EXPECT_TRUE(first.startsWith("pbkdf2-sha256$200000$"));
-    ParentalControl::setIterationsForNewPins(1000);
-    runTask(ParentalControl::setPIN("1234"));
+    parental->setIterationsForNewPins(1000);
+    runTask(parental->setPIN("1234"));
     EXPECT_NE(first.section('$', 2, 2), secure->values.at(ParentalControl::kPinHashKey).section('$', 2, 2));
 }
 
 TEST_F(ParentalControlTest, LockoutStepsOnTheClock) {
-    runTask(ParentalControl::setPIN("1234"));
+    runTask(parental->setPIN("1234"));
     wrong(4);
-    EXPECT_EQ(ParentalControl::failedAttempts(), 4);
-    EXPECT_FALSE(ParentalControl::isLockedOut());
+    EXPECT_EQ(parental->failedAttempts(), 4);
+    EXPECT_FALSE(parental->isLockedOut());
 
     wrong(1); // 5th
-    ASSERT_TRUE(ParentalControl::lockoutRemaining());
-    EXPECT_EQ(*ParentalControl::lockoutRemaining(), 30s);
+    ASSERT_TRUE(parental->lockoutRemaining());
+    EXPECT_EQ(*parental->lockoutRemaining(), 30s);
     EXPECT_FALSE(verify("1234")) << "right PIN refused during the lockout";
-    EXPECT_EQ(ParentalControl::failedAttempts(), 5) << "a refused check is not counted";
+    EXPECT_EQ(parental->failedAttempts(), 5) << "a refused check is not counted";
     clock->advance(29s);
     EXPECT_FALSE(verify("1234"));
     clock->advance(1s);
-    EXPECT_EQ(*ParentalControl::lockoutRemaining(), 0ms) << "exactly at the end";
+    EXPECT_EQ(*parental->lockoutRemaining(), 0ms) << "exactly at the end";
     clock->advance(1ms);
-    EXPECT_FALSE(ParentalControl::lockoutRemaining());
+    EXPECT_FALSE(parental->lockoutRemaining());
     EXPECT_TRUE(verify("1234"));
-    EXPECT_EQ(ParentalControl::failedAttempts(), 0);
+    EXPECT_EQ(parental->failedAttempts(), 0);
 
     struct Step {
         int attempt;
@@ -91,32 +90,32 @@ TEST_F(ParentalControlTest, LockoutStepsOnTheClock) {
     int done = 0;
     for (const auto& step : steps) {
         while (done < step.attempt) {
-            if (auto left = ParentalControl::lockoutRemaining()) clock->advance(*left + 1ms);
+            if (auto left = parental->lockoutRemaining()) clock->advance(*left + 1ms);
             wrong(1);
             ++done;
         }
-        ASSERT_TRUE(ParentalControl::lockoutRemaining()) << step.attempt;
-        EXPECT_EQ(*ParentalControl::lockoutRemaining(), step.lockout) << step.attempt;
+        ASSERT_TRUE(parental->lockoutRemaining()) << step.attempt;
+        EXPECT_EQ(*parental->lockoutRemaining(), step.lockout) << step.attempt;
     }
 }
 
 TEST_F(ParentalControlTest, LockoutAndCountSurviveARestart) {
-    runTask(ParentalControl::setPIN("1234"));
+    runTask(parental->setPIN("1234"));
     wrong(5);
     clock->advance(10s);
     restart();
-    EXPECT_EQ(ParentalControl::failedAttempts(), 5);
-    ASSERT_TRUE(ParentalControl::lockoutRemaining());
-    EXPECT_EQ(*ParentalControl::lockoutRemaining(), 20s);
+    EXPECT_EQ(parental->failedAttempts(), 5);
+    ASSERT_TRUE(parental->lockoutRemaining());
+    EXPECT_EQ(*parental->lockoutRemaining(), 20s);
     EXPECT_FALSE(verify("1234"));
     clock->advance(21s);
     wrong(1); // the count carried over: the 6th failure locks at once
-    EXPECT_EQ(*ParentalControl::lockoutRemaining(), 30s);
+    EXPECT_EQ(*parental->lockoutRemaining(), 30s);
     clock->advance(31s);
     EXPECT_TRUE(verify("1234"));
     EXPECT_EQ(secure->values.count(ParentalControl::kAttemptsKey), 0u);
     restart();
-    EXPECT_EQ(ParentalControl::failedAttempts(), 0);
+    EXPECT_EQ(parental->failedAttempts(), 0);
 }
 
 TEST_F(ParentalControlTest, ChildLockMatrix) {
@@ -134,30 +133,30 @@ TEST_F(ParentalControlTest, ChildLockMatrix) {
     for (const auto& c : cases) {
         restart();
         if (c.enabled) {
-            runTask(ParentalControl::setPIN("1234"));
+            runTask(parental->setPIN("1234"));
         } else {
-            runTask(ParentalControl::disable());
+            runTask(parental->disable());
         }
         if (c.unlocked) { ASSERT_TRUE(verify("1234")); }
-        ParentalControl::setChildLock(c.child);
-        EXPECT_EQ(ParentalControl::isLocked(), c.locked) << c.enabled << c.unlocked << c.child;
+        parental->setChildLock(c.child);
+        EXPECT_EQ(parental->isLocked(), c.locked) << c.enabled << c.unlocked << c.child;
         if (c.child) {
             EXPECT_TRUE(verify("1234")) << "the right PIN is accepted";
-            EXPECT_TRUE(ParentalControl::isLocked()) << "but the child lock holds";
-            ParentalControl::setChildLock(false);
-            EXPECT_EQ(ParentalControl::isLocked(), c.enabled) << "the session unlock ended with the child lock";
+            EXPECT_TRUE(parental->isLocked()) << "but the child lock holds";
+            parental->setChildLock(false);
+            EXPECT_EQ(parental->isLocked(), c.enabled) << "the session unlock ended with the child lock";
         }
     }
 }
 
 TEST_F(ParentalControlTest, DisableClearsPinAndCategories) {
-    runTask(ParentalControl::setPIN("1234"));
-    runTask(ParentalControl::setLockedCategories({"7", "12"}));
-    EXPECT_EQ(ParentalControl::lockedCategoryIds(), QStringList({"7", "12"}));
-    runTask(ParentalControl::disable());
-    EXPECT_FALSE(ParentalControl::isLocked());
-    EXPECT_FALSE(ParentalControl::hasPin());
-    EXPECT_TRUE(ParentalControl::lockedCategoryIds().isEmpty());
+    runTask(parental->setPIN("1234"));
+    runTask(parental->setLockedCategories({"7", "12"}));
+    EXPECT_EQ(parental->lockedCategoryIds(), QStringList({"7", "12"}));
+    runTask(parental->disable());
+    EXPECT_FALSE(parental->isLocked());
+    EXPECT_FALSE(parental->hasPin());
+    EXPECT_TRUE(parental->lockedCategoryIds().isEmpty());
     EXPECT_EQ(secure->values.count(ParentalControl::kPinHashKey), 0u);
     EXPECT_TRUE(verify("9999")) << "with parental control off any PIN passes";
 }
@@ -179,37 +178,37 @@ TEST_F(ParentalControlTest, OldFormHashVerifiesOnceThenIsRewritten) {
 }
 
 TEST_F(ParentalControlTest, FailsClosedWhenEnabledWithoutReadablePin) {
-    runTask(ParentalControl::setPIN("1234"));
+    runTask(parental->setPIN("1234"));
     secure->failing = true;
     restart();
-    EXPECT_TRUE(ParentalControl::isEnabled());
-    EXPECT_TRUE(ParentalControl::pinUnavailable());
-    EXPECT_TRUE(ParentalControl::hasPin()) << "screens still ask for the PIN";
+    EXPECT_TRUE(parental->isEnabled());
+    EXPECT_TRUE(parental->pinUnavailable());
+    EXPECT_TRUE(parental->hasPin()) << "screens still ask for the PIN";
     EXPECT_FALSE(verify("1234"));
-    EXPECT_TRUE(ParentalControl::isLocked());
+    EXPECT_TRUE(parental->isLocked());
 
     secure->failing = false;
     secure->values.erase(ParentalControl::kPinHashKey); // lost entry
     restart();
     EXPECT_FALSE(verify("1234"));
-    EXPECT_EQ(ParentalControl::failedAttempts(), 0) << "refusals here are not counted";
+    EXPECT_EQ(parental->failedAttempts(), 0) << "refusals here are not counted";
 }
 
 TEST_F(ParentalControlTest, SetPinRefusesAStoreThatForgetsOnRestart) {
     secure->persistent = false;
-    EXPECT_THROW(runTask(ParentalControl::setPIN("1234")), ParentalPinException);
-    EXPECT_FALSE(ParentalControl::isEnabled());
-    EXPECT_FALSE(ParentalControl::hasPin());
+    EXPECT_THROW(runTask(parental->setPIN("1234")), ParentalPinException);
+    EXPECT_FALSE(parental->isEnabled());
+    EXPECT_FALSE(parental->hasPin());
     EXPECT_TRUE(secure->values.empty());
 }
 
 TEST_F(ParentalControlTest, LockSessionAndSetPinKeepTheUnlockRules) {
-    runTask(ParentalControl::setPIN("1234"));
+    runTask(parental->setPIN("1234"));
     ASSERT_TRUE(verify("1234"));
-    runTask(ParentalControl::setPIN("5678")); // a new PIN leaves the unlocked session alone
-    EXPECT_FALSE(ParentalControl::isLocked());
-    ParentalControl::lockSession();
-    EXPECT_TRUE(ParentalControl::isLocked());
+    runTask(parental->setPIN("5678")); // a new PIN leaves the unlocked session alone
+    EXPECT_FALSE(parental->isLocked());
+    parental->lockSession();
+    EXPECT_TRUE(parental->isLocked());
     EXPECT_FALSE(verify("1234"));
     EXPECT_TRUE(verify("5678"));
 }

@@ -22,12 +22,7 @@ public:
 
 class SubProfileServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(std::make_shared<PersistentStore>(), prefs);
-    }
-    void TearDown() override { ParentalControl::resetForTests(); }
+    void SetUp() override { parental->setIterationsForNewPins(1000); }
     static SubProfile viewer(qint64 id, bool child) {
         SubProfile p;
         p.id = id;
@@ -37,7 +32,9 @@ protected:
         return p;
     }
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
-    SubProfileService service;
+    std::shared_ptr<ParentalControl> parental =
+        std::make_shared<ParentalControl>(std::make_shared<PersistentStore>(), prefs);
+    SubProfileService service{parental};
 };
 
 TEST_F(SubProfileServiceTest, EmptyServiceHasNoGenresAndNoId) {
@@ -57,21 +54,21 @@ TEST_F(SubProfileServiceTest, EmptyServiceHasNoGenresAndNoId) {
 
 TEST_F(SubProfileServiceTest, ChildForcesTheLockEvenWhenDisabled) {
     service.setActive(viewer(1, true));
-    EXPECT_TRUE(ParentalControl::isLocked());
+    EXPECT_TRUE(parental->isLocked());
     service.setActive(viewer(2, false));
-    EXPECT_FALSE(ParentalControl::isLocked());
+    EXPECT_FALSE(parental->isLocked());
 }
 
 TEST_F(SubProfileServiceTest, ChildEndsAnUnlockedSessionAndAdultDoesNotRestoreIt) {
-    runTask(ParentalControl::setPIN("1234"));
-    ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234")));
-    EXPECT_FALSE(ParentalControl::isLocked());
+    runTask(parental->setPIN("1234"));
+    ASSERT_TRUE(runTask(parental->verifyPIN("1234")));
+    EXPECT_FALSE(parental->isLocked());
     service.setActive(viewer(1, true));
-    EXPECT_TRUE(ParentalControl::isLocked());
+    EXPECT_TRUE(parental->isLocked());
     service.setActive(viewer(2, false));
-    EXPECT_TRUE(ParentalControl::isLocked());
+    EXPECT_TRUE(parental->isLocked());
     service.clear();
-    EXPECT_TRUE(ParentalControl::isLocked());
+    EXPECT_TRUE(parental->isLocked());
 }
 
 } // namespace

@@ -28,9 +28,8 @@ protected:
         if (HasFatalFailure()) return;
         useXtream();
         server.http().setClock(clock);
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(keeping, prefs, clock);
+        parental = std::make_shared<ParentalControl>(keeping, prefs, clock);
+        parental->setIterationsForNewPins(1000);
         // 150 locked channels sort before 120 allowed ones.
         QList<ChannelsCompanion> rows;
         const auto add = [&rows](const QString& id, const QString& name, const QString& category) {
@@ -46,14 +45,13 @@ protected:
         page.reset();
         clock->advance(1min);
         drainEvents();
-        ParentalControl::resetForTests();
         guide.reset();
         LiveDataTest::TearDown();
     }
     void lock() {
-        runTask(ParentalControl::setLockedCategories({"adult"}));
-        runTask(ParentalControl::setPIN("1234"));
-        ASSERT_TRUE(ParentalControl::isLocked());
+        runTask(parental->setLockedCategories({"adult"}));
+        runTask(parental->setPIN("1234"));
+        ASSERT_TRUE(parental->isLocked());
     }
     void open() {
         page = std::make_unique<EpgGuidePage>();
@@ -63,7 +61,8 @@ protected:
                                std::make_shared<GetLiveChannelsUseCase>(repository),
                                prefs,
                                clock,
-                               {}});
+                               {},
+                               parental});
         page->start();
         ASSERT_TRUE(spinUntil([&] { return !page->loading(); }));
     }
@@ -79,6 +78,7 @@ protected:
     }
 
     std::shared_ptr<KeepingSecureStore> keeping = std::make_shared<KeepingSecureStore>();
+    std::shared_ptr<ParentalControl> parental;
     std::shared_ptr<EpgRepository> guide;
     std::unique_ptr<EpgGuidePage> page;
 };

@@ -61,9 +61,8 @@ public:
 class EpgGuide : public ::testing::Test {
 protected:
     void SetUp() override {
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(secure, prefs, clock);
+        parental = std::make_shared<ParentalControl>(secure, prefs, clock);
+        parental->setIterationsForNewPins(1000);
         live->categories = {{"news", "FR Info"}, {"sport", "FR Sport"}, {"kids", "FR Jeunesse"}};
         live->channels = {channel("c1", "Canal Info", "news"), channel("c2", "Sport Plus", "sport"),
                           channel("c3", "Toon", "kids")};
@@ -72,14 +71,13 @@ protected:
         page.reset();
         guide->clock->advance(1h);
         drainEvents();
-        ParentalControl::resetForTests();
     }
 
     EpgGuidePage& open() {
         page = std::make_unique<EpgGuidePage>();
         page->setDependencies({guide, reminders, std::make_shared<GetLiveCategoriesUseCase>(live),
                                std::make_shared<GetLiveChannelsUseCase>(live), prefs, clock,
-                               [this](const QString& id) { events << id; }});
+                               [this](const QString& id) { events << id; }, parental});
         page->start();
         drainEvents();
         return *page;
@@ -103,13 +101,14 @@ protected:
         return out;
     }
     void lock(const QStringList& categories) {
-        runTask(ParentalControl::setLockedCategories(categories));
-        runTask(ParentalControl::setPIN("1234"));
-        ASSERT_TRUE(ParentalControl::isLocked());
+        runTask(parental->setLockedCategories(categories));
+        runTask(parental->setPIN("1234"));
+        ASSERT_TRUE(parental->isLocked());
     }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(at(14, 37));
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
+    std::shared_ptr<ParentalControl> parental;
     std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
     std::shared_ptr<FakeLiveRepository> live = std::make_shared<FakeLiveRepository>(clock);
     std::shared_ptr<FakeGuide> guide = std::make_shared<FakeGuide>();
@@ -285,7 +284,7 @@ TEST_F(EpgGuide, LockedCategoriesAreLeftOutAndFollowTheLockWhileOpen) {
     EXPECT_EQ(chipIds(), (QStringList{"*!", "news"}));
     EXPECT_EQ(live->pageExclusions.last(), (QSet<QString>{"kids", "sport"}));
 
-    ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234"))); // unlocked while open
+    ASSERT_TRUE(runTask(parental->verifyPIN("1234"))); // unlocked while open
     drainEvents();
     EXPECT_EQ(rowIds(), (QStringList{"c1", "c2"}));
     EXPECT_EQ(chipIds(), (QStringList{"*!", "news", "sport"}));
@@ -294,7 +293,7 @@ TEST_F(EpgGuide, LockedCategoriesAreLeftOutAndFollowTheLockWhileOpen) {
     drainEvents();
     EXPECT_EQ(rowIds(), QStringList{"c2"});
 
-    ParentalControl::lockSession(); // locked again: the chosen category goes with it
+    parental->lockSession(); // locked again: the chosen category goes with it
     drainEvents();
     EXPECT_EQ(rowIds(), QStringList{"c1"});
     EXPECT_EQ(page->selectedCategoryId(), "");

@@ -41,7 +41,7 @@ protected:
         CatalogueDbTest::TearDown();
     }
     void start() {
-        bloc = std::make_unique<FavoritesBloc>(db, prefs);
+        bloc = std::make_unique<FavoritesBloc>(db, prefs, parental);
         QObject::connect(bloc.get(), &FavoritesBloc::stateChanged, [this](const FavoritesState& s) { states << s; });
         bloc->add(FavoritesStarted{});
     }
@@ -169,7 +169,7 @@ TEST_F(FavoritesBlocTest, LockedCategoriesLeaveTheListsAndRatingsWhileLocked) {
     prefs->setInt("user_rating_vod_m1", 2);
     prefs->setInt("user_rating_vod_m2", 1);
     lockCategories({"x"});
-    ASSERT_TRUE(ParentalControl::isLocked());
+    ASSERT_TRUE(parental->isLocked());
 
     start();
     nextSuccess(0);
@@ -179,12 +179,12 @@ TEST_F(FavoritesBlocTest, LockedCategoriesLeaveTheListsAndRatingsWhileLocked) {
     EXPECT_TRUE(bloc->state().series().isEmpty());
     EXPECT_EQ(rated(bloc->state().ratedContents()), QStringList{"vod:m1=2"});
 
-    ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234")));
+    ASSERT_TRUE(runTask(parental->verifyPIN("1234")));
     ASSERT_TRUE(
         spinUntil([&] { return bloc->state().ratedContents().size() == 2 && bloc->state().series().size() == 1; }));
     EXPECT_EQ(ids(bloc->state().channels()), (QStringList{"c2", "c1"}));
 
-    ParentalControl::lockSession();
+    parental->lockSession();
     ASSERT_TRUE(
         spinUntil([&] { return bloc->state().ratedContents().size() == 1 && bloc->state().series().isEmpty(); }));
     EXPECT_EQ(ids(bloc->state().channels()), QStringList{"c1"});

@@ -28,10 +28,11 @@ protected:
         serviceLocator().reset();
         auto& l = serviceLocator();
         l.registerSingleton<PreferencesStore>(prefs);
+        l.registerSingleton<ParentalControl>(parental);
         l.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
         auth->setState(AuthStatus::authenticated, 1);
         l.registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
-        l.registerFactory<FavoritesBloc>([this] { return std::make_shared<FavoritesBloc>(db, prefs); });
+        l.registerFactory<FavoritesBloc>([this] { return std::make_shared<FavoritesBloc>(db, prefs, parental); });
     }
     void TearDown() override {
         scene.root.reset();

@@ -17,21 +17,18 @@
 
 #include <memory>
 
-// A real database file in an empty data root, an in-memory preferences store and the parental lock
-// attached to both; helpers store catalogue rows the way the providers' refresh does.
+// A real database file in an empty data root, an in-memory preferences store and a parental lock over
+// them; helpers store catalogue rows the way the providers' refresh does.
 class CatalogueDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         Folders::setRoot(dir.path());
         db = std::make_shared<AppDatabase>(clock);
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(secure, prefs, clock);
+        parental->setIterationsForNewPins(1000);
     }
     void TearDown() override {
         drainEvents();
-        ParentalControl::resetForTests();
         db.reset();
         Folders::setRoot({});
     }
@@ -62,8 +59,8 @@ protected:
     }
     // Locks those categories behind a PIN; the session is locked afterwards.
     void lockCategories(const QStringList& ids) {
-        runTask(ParentalControl::setLockedCategories(ids));
-        runTask(ParentalControl::setPIN(QStringLiteral("1234")));
+        runTask(parental->setLockedCategories(ids));
+        runTask(parental->setPIN(QStringLiteral("1234")));
     }
 
     QTemporaryDir dir;
@@ -71,4 +68,5 @@ protected:
     std::shared_ptr<AppDatabase> db;
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
     std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
+    std::shared_ptr<ParentalControl> parental = std::make_shared<ParentalControl>(secure, prefs, clock);
 };

@@ -41,12 +41,12 @@ class HistoryScreens : public ::testing::Test {
 protected:
     void SetUp() override {
         serviceLocator().reset();
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(secure, prefs, clock);
+        parental = std::make_shared<ParentalControl>(secure, prefs, clock);
+        parental->setIterationsForNewPins(1000);
         db = std::make_shared<AppDatabase>(clock);
         auto& l = serviceLocator();
         l.registerSingleton<PreferencesStore>(prefs);
+        l.registerSingleton<ParentalControl>(parental);
         l.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
         l.registerSingleton<AppDatabase>(db);
         l.registerSingleton<StatsTracker>(std::make_shared<StatsTracker>(prefs, nullptr, nullptr, clock));
@@ -58,7 +58,6 @@ protected:
         scene.window.reset();
         drainEvents();
         serviceLocator().reset();
-        ParentalControl::resetForTests();
     }
 
     void addChannel(const QString& id, const QString& category, std::optional<QDateTime> watched) {
@@ -122,6 +121,7 @@ protected:
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 10), QTime(20, 0)));
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
+    std::shared_ptr<ParentalControl> parental;
     std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
     std::shared_ptr<ManualAuthStateSource> auth = std::make_shared<ManualAuthStateSource>();
     std::shared_ptr<AppDatabase> db;
@@ -256,19 +256,19 @@ TEST_F(HistoryScreens, AFailingClearShowsARedSnackBarAndAFailingListItsEmptyStat
 TEST_F(HistoryScreens, LockedCategoriesLeaveTheOpenTabAndTheLogWhenLocked) {
     seed();
     addSeries("s2", "adult", clock->now().addDays(-1));
-    runTask(ParentalControl::setLockedCategories({"adult"}));
-    ASSERT_FALSE(ParentalControl::isLocked());
+    runTask(parental->setLockedCategories({"adult"}));
+    ASSERT_FALSE(parental->isLocked());
     ASSERT_TRUE(loadHistory()) << scene.errors.toStdString();
     ASSERT_TRUE(loadedWith("channels", {"Chaîne c1", "Chaîne c2"}));
 
     ActivityLogController log;
-    log.setDependencies({db, nullptr, prefs, clock});
+    log.setDependencies({db, nullptr, prefs, clock, parental});
     log.load();
     ASSERT_TRUE(spinUntil([&] { return log.status() == LoadStatus::Success; }));
     EXPECT_EQ(log.entryCount(), 6);
 
-    runTask(ParentalControl::setPIN("1234")); // locks, and says so
-    ASSERT_TRUE(ParentalControl::isLocked());
+    runTask(parental->setPIN("1234")); // locks, and says so
+    ASSERT_TRUE(parental->isLocked());
     EXPECT_TRUE(loadedWith("channels", {"Chaîne c1"})) << "gone from the open tab";
     EXPECT_TRUE(spinUntil([&] { return log.entryCount() == 3; })) << "gone from the log";
 
@@ -282,7 +282,7 @@ TEST_F(HistoryScreens, LockedCategoriesLeaveTheOpenTabAndTheLogWhenLocked) {
     EXPECT_EQ(recent.front().id, "c2");
     chooseTab(1);
 
-    ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234")));
+    ASSERT_TRUE(runTask(parental->verifyPIN("1234")));
     EXPECT_TRUE(loadedWith("movies", {"Film m1", "Film m2"}));
 }
 
@@ -360,7 +360,7 @@ TEST_F(HistoryScreens, WhatIsWatchedInDemoModeIsInTheHistoryAndTheLog) {
     EXPECT_TRUE(loadedWith("series", {series.name}));
 
     ActivityLogController log;
-    log.setDependencies({db, nullptr, prefs, clock});
+    log.setDependencies({db, nullptr, prefs, clock, parental});
     log.load();
     ASSERT_TRUE(spinUntil([&] { return log.status() == LoadStatus::Success; }));
     EXPECT_EQ(log.entryCount(), 2 + movies.size() + 1);

@@ -93,7 +93,7 @@ TEST_F(HomeTest, ALockedCategoryIsAbsentWhileLockedAlsoFromAnOpenHome) {
     addChannel("c1", "Arte", clock->now().addSecs(-60), "news");
     addChannel("c2", "Nuit", clock->now().addSecs(-30), "adult");
     prefs->setStringList(QStringLiteral("hidden_category_ids"), {"news"});
-    runTask(ParentalControl::setLockedCategories({"adult"}));
+    runTask(parental->setLockedCategories({"adult"}));
     makeBloc()->add(HomeStarted{});
     ASSERT_TRUE(waitReady());
     EXPECT_EQ(ids(bloc->state().continueWatching()), (QStringList{"adult", "kids"})) << "unlocked: shown";
@@ -101,15 +101,15 @@ TEST_F(HomeTest, ALockedCategoryIsAbsentWhileLockedAlsoFromAnOpenHome) {
     ASSERT_EQ(gates.calls.size(), 1u);
     EXPECT_EQ(gates.calls[0]->excluded, QSet<QString>{"news"});
 
-    runTask(ParentalControl::setPIN("1234")); // locks
-    ASSERT_TRUE(ParentalControl::isLocked());
+    runTask(parental->setPIN("1234")); // locks
+    ASSERT_TRUE(parental->isLocked());
     ASSERT_TRUE(waitFor([this](const HomeState& s) { return ids(s.continueWatching()) == QStringList{"kids"}; }))
         << "the open home loads again";
     EXPECT_TRUE(bloc->state().recentChannels().isEmpty());
     ASSERT_EQ(gates.calls.size(), 2u);
     EXPECT_EQ(gates.calls[1]->excluded, (QSet<QString>{"news", "adult"})) << "the recommendations too";
 
-    ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234")));
+    ASSERT_TRUE(runTask(parental->verifyPIN("1234")));
     EXPECT_TRUE(waitFor([this](const HomeState& s) { return s.continueWatching().size() == 2; }));
 }
 

@@ -221,10 +221,11 @@ protected:
         serviceLocator().reset();
         auto& l = serviceLocator();
         l.registerSingleton<PreferencesStore>(prefs);
+        l.registerSingleton<ParentalControl>(parental);
         l.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
         l.registerSingleton<AppDatabase>(db);
         l.registerFactory<HomeBloc>([this] {
-            auto made = std::make_shared<HomeBloc>(db, prefs, gates.source(), subProfiles, vod, series);
+            auto made = std::make_shared<HomeBloc>(db, prefs, gates.source(), subProfiles, vod, series, parental);
             bloc = made;
             return made;
         });

@@ -126,21 +126,18 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         Folders::setRoot(dir.path());
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(secure, prefs, clock);
+        parental->setIterationsForNewPins(1000);
         db = std::make_shared<AppDatabase>(clock);
     }
     void TearDown() override {
         bloc.reset();
         drainEvents();
         db.reset();
-        ParentalControl::resetForTests();
         Folders::setRoot({});
     }
 
     std::shared_ptr<HomeBloc> makeBloc() {
-        bloc = std::make_shared<HomeBloc>(db, prefs, gates.source(), subProfiles, vod, series);
+        bloc = std::make_shared<HomeBloc>(db, prefs, gates.source(), subProfiles, vod, series, parental);
         QObject::connect(bloc.get(), &HomeBloc::stateChanged, bloc.get(), [this](const HomeState& s) { states << s; });
         return bloc;
     }
@@ -188,8 +185,9 @@ protected:
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 12, 15), QTime(20, 0)));
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
     std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
+    std::shared_ptr<ParentalControl> parental = std::make_shared<ParentalControl>(secure, prefs, clock);
     std::shared_ptr<AppDatabase> db;
-    std::shared_ptr<SubProfileService> subProfiles = std::make_shared<SubProfileService>();
+    std::shared_ptr<SubProfileService> subProfiles = std::make_shared<SubProfileService>(parental);
     std::shared_ptr<FakeVodRepository> vod = std::make_shared<FakeVodRepository>();
     std::shared_ptr<FakeSeriesRepository> series = std::make_shared<FakeSeriesRepository>();
     RecommendationGates gates;

@@ -56,9 +56,8 @@ QStringList ids(const QList<Channel>& channels) {
 class LiveBlocTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(secure, prefs, clock);
+        parental = std::make_shared<ParentalControl>(secure, prefs, clock);
+        parental->setIterationsForNewPins(1000);
         repo->categories = {{"a", "FR Sport"}, {"b", "FR Info"}, {"c", "FR Kids"}};
         repo->channels = {channel("s1", "Sport 1", "a"), channel("i1", "Info 1", "b"), channel("k1", "Kids 1", "c")};
     }
@@ -67,7 +66,6 @@ protected:
         // Whatever still waits on the clock ends now, so no handler outlives the test.
         clock->advance(60s);
         drainEvents();
-        ParentalControl::resetForTests();
     }
 
     // A new fixture state for the next row of a table.
@@ -93,7 +91,7 @@ protected:
         bloc = std::make_unique<LiveBloc>(LiveBloc::Dependencies{
             std::make_shared<GetLiveCategoriesUseCase>(repo), std::make_shared<GetLiveChannelsUseCase>(repo), checker,
             std::make_shared<SearchChannelsUseCase>(repo), std::make_shared<ToggleFavoriteUseCase>(repo), prefs,
-            nullptr, clock});
+            nullptr, clock, parental});
         QObject::connect(bloc.get(), &LiveBloc::stateChanged, [this](const LiveState& s) { states.push_back(s); });
         return *bloc;
     }
@@ -104,9 +102,9 @@ protected:
         return *bloc;
     }
     void lock(const QStringList& categories) {
-        runTask(ParentalControl::setLockedCategories(categories));
-        runTask(ParentalControl::setPIN("1234"));
-        ASSERT_TRUE(ParentalControl::isLocked());
+        runTask(parental->setLockedCategories(categories));
+        runTask(parental->setPIN("1234"));
+        ASSERT_TRUE(parental->isLocked());
     }
     const LiveSuccess& shown() const { return bloc->state().fields(); }
     void search(const QString& query) {
@@ -117,6 +115,7 @@ protected:
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
+    std::shared_ptr<ParentalControl> parental;
     std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
     std::shared_ptr<FakeLiveRepository> repo = std::make_shared<FakeLiveRepository>(clock);
     std::shared_ptr<StreamHealthChecker> checker = std::make_shared<StreamHealthChecker>(prefs, clock);
@@ -472,10 +471,10 @@ TEST_F(LiveBlocTest, WhileLockedEveryPageAndSearchLeaveOutTheLockedCategories) {
 }
 
 TEST_F(LiveBlocTest, ALockChangeLoadsTheFirstPageAgainWithoutTheLockedCategory) {
-    runTask(ParentalControl::setLockedCategories({"b"}));
+    runTask(parental->setLockedCategories({"b"}));
     started();
     ASSERT_EQ(shown().selectedCategoryId, std::optional<QString>("b"));
-    runTask(ParentalControl::setPIN("1234")); // locks
+    runTask(parental->setPIN("1234")); // locks
     drainEvents();
     EXPECT_EQ(shown().selectedCategoryId, std::optional<QString>("c"));
     EXPECT_EQ(ids(shown().channels), QStringList({"k1"}));

@@ -192,9 +192,9 @@ TEST_F(MosaicTest, HealthShowsPerTileAndATapPlaysWithoutCategory) {
 }
 
 TEST_F(MosaicTest, LockedCategoriesShowNoChannels) {
-    runTask(ParentalControl::setLockedCategories({"a"}));
-    runTask(ParentalControl::setPIN("1234"));
-    ASSERT_TRUE(ParentalControl::isLocked());
+    runTask(parental->setLockedCategories({"a"}));
+    runTask(parental->setPIN("1234"));
+    ASSERT_TRUE(parental->isLocked());
     started();
     EXPECT_EQ(names(), QStringList({"Info 24"}));
 }
@@ -205,10 +205,9 @@ class ChipsTest : public ::testing::Test, protected LiveControllerParts {
 protected:
     void SetUp() override {
         attachParentalControl();
-        row.setDependencies({prefs});
+        row.setDependencies({prefs, parental});
         row.componentComplete();
     }
-    void TearDown() override { ParentalControl::resetForTests(); }
     static QList<Category> categories(const QList<QPair<QString, QString>>& list) {
         QList<Category> out;
         for (const auto& [id, name] : list) out << Category{id, name};
@@ -285,13 +284,13 @@ TEST_F(ChipsTest, WithoutTheAllChipTheFirstSortedCategoryIsChosenAfterTheFrame) 
 TEST_F(ChipsTest, LockedChipsGoWhileLockedAndComeBackUnlocked) {
     row.setCategories(categories({{"a", "FR Sport"}, {"b", "FR Adultes"}}));
     row.setCounts(QVariantMap{{"a", 3}, {"b", 5}});
-    runTask(ParentalControl::setLockedCategories({"b"}));
-    runTask(ParentalControl::setPIN("1234"));
-    ASSERT_TRUE(ParentalControl::isLocked());
+    runTask(parental->setLockedCategories({"b"}));
+    runTask(parental->setPIN("1234"));
+    ASSERT_TRUE(parental->isLocked());
     drainEvents();
     EXPECT_EQ(labels(), QStringList({"*(3)!", "FR Sport(3)"}));
     EXPECT_EQ(row.hiddenCount(), 0) << "locked is not hidden";
-    ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234")));
+    ASSERT_TRUE(runTask(parental->verifyPIN("1234")));
     drainEvents();
     EXPECT_EQ(labels(), QStringList({"*(8)!", "FR Adultes(5)", "FR Sport(3)"}));
 }

@@ -21,26 +21,25 @@
 struct LiveControllerParts {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
+    std::shared_ptr<ParentalControl> parental;
     std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
     std::shared_ptr<FakeLiveRepository> repo = std::make_shared<FakeLiveRepository>(clock);
     std::shared_ptr<StreamHealthChecker> checker = std::make_shared<StreamHealthChecker>(prefs, clock);
 
     void attachParentalControl() {
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(secure, prefs, clock);
+        parental = std::make_shared<ParentalControl>(secure, prefs, clock);
+        parental->setIterationsForNewPins(1000);
     }
     // Whatever still waits on the clock ends now, so no handler outlives the test.
     void settle() {
         clock->advance(std::chrono::seconds(60));
         drainEvents();
-        ParentalControl::resetForTests();
     }
     std::shared_ptr<LiveBloc> makeBloc() const {
         return std::make_shared<LiveBloc>(LiveBloc::Dependencies{
             std::make_shared<GetLiveCategoriesUseCase>(repo), std::make_shared<GetLiveChannelsUseCase>(repo), checker,
             std::make_shared<SearchChannelsUseCase>(repo), std::make_shared<ToggleFavoriteUseCase>(repo), prefs,
-            nullptr, clock});
+            nullptr, clock, parental});
     }
 };
 

@@ -55,11 +55,11 @@ protected:
         server.http().setClock(clock);
         useXtream();
         serviceLocator().reset();
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(parentalStore, prefs, clock);
+        parental = std::make_shared<ParentalControl>(parentalStore, prefs, clock);
+        parental->setIterationsForNewPins(1000);
         auto& l = serviceLocator();
         l.registerSingleton<PreferencesStore>(prefs);
+        l.registerSingleton<ParentalControl>(parental);
         l.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
         l.registerSingleton<AppDatabase>(database);
         l.registerSingleton<VodRepository>(std::static_pointer_cast<VodRepository>(vod));
@@ -72,7 +72,6 @@ protected:
         scene.window.reset();
         drainEvents();
         serviceLocator().reset();
-        ParentalControl::resetForTests();
         VodDataTest::TearDown();
     }
 
@@ -136,6 +135,7 @@ protected:
     AppRouter* router() { return serviceLocator().get<AppRouter>().get(); }
 
     std::shared_ptr<KeepingSecureStore> parentalStore = std::make_shared<KeepingSecureStore>();
+    std::shared_ptr<ParentalControl> parental;
     std::shared_ptr<ManualAuthStateSource> auth = std::make_shared<ManualAuthStateSource>();
     QmlScene scene;
     QQuickItem* screen = nullptr;
@@ -267,18 +267,18 @@ TEST_F(RatedByCategoryScreen, AFailingRowReadShowsTheErrorViewAndRetryRecovers) 
 
 TEST_F(RatedByCategoryScreen, TitlesOfLockedCategoriesAreLeftOutWhileLocked) {
     rate({{"vod", "m1", 2, "10", "Tout public"}, {"vod", "m2", 1, "11", "Verrouillé"}});
-    runTask(ParentalControl::setLockedCategories({"11"}));
-    runTask(ParentalControl::setPIN("1234")); // locks
-    ASSERT_TRUE(ParentalControl::isLocked());
+    runTask(parental->setLockedCategories({"11"}));
+    runTask(parental->setPIN("1234")); // locks
+    ASSERT_TRUE(parental->isLocked());
     ASSERT_TRUE(open()) << scene.errors.toStdString();
     ASSERT_TRUE(loaded());
     EXPECT_EQ(sectionNames(), QStringList({"FR | Films"}));
     EXPECT_EQ(controller->totalCount(), 1);
 
-    ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234")));
+    ASSERT_TRUE(runTask(parental->verifyPIN("1234")));
     drainEvents();
     EXPECT_EQ(sectionNames(), QStringList({"FR | Films", "VOSTFR"}));
-    ParentalControl::lockSession();
+    parental->lockSession();
     drainEvents();
     EXPECT_EQ(sectionNames(), QStringList({"FR | Films"}));
 }

@@ -68,7 +68,7 @@ protected:
     void make(std::shared_ptr<VodRepository> movies = {}, std::shared_ptr<SeriesRepository> shows = {},
               std::shared_ptr<AchievementTracker> achievements = {}) {
         bloc = std::make_unique<SearchBloc>(SearchBloc::Dependencies{
-            live, shows ? shows : series, movies ? movies : vod, prefs, clock, std::move(achievements)});
+            live, shows ? shows : series, movies ? movies : vod, prefs, clock, std::move(achievements), parental});
         QObject::connect(bloc.get(), &SearchBloc::stateChanged, [this](const SearchState& s) { states << s; });
     }
     // Sends a query and lets the debounce and the searches run.
@@ -123,8 +123,8 @@ TEST_F(SearchBlocTest, BlankQueriesGoIdleAndALeadingBlankIsKept) {
 TEST_F(SearchBlocTest, HiddenAndLockedCategoriesAreNeverListedEvenWhileUnlocked) {
     prefs->setStringList(ExcludedCategories::kHiddenKey, {"films"});
     lockCategories({"sport"});
-    ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234")));
-    ASSERT_FALSE(ParentalControl::isLocked());
+    ASSERT_TRUE(runTask(parental->verifyPIN("1234")));
+    ASSERT_FALSE(parental->isLocked());
     make();
 
     search("tf");

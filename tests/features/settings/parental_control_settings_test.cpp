@@ -32,12 +32,14 @@ QCoro::Task<QList<Category>> failOr(bool failing, QList<Category> list) {
 // The PIN pads the section opens, driven by the test as a user would: one open pad at a time.
 struct PinPads {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<ParentalControl> parental; // the lockout the pads show
     QPointer<PinDialogController> open;
     QStringList titles;
 
     static QCoro::Task<bool> show(std::shared_ptr<PinPads> pads, PinDialogController::Validator validator,
                                   QString subtitle, QString title) {
-        auto* pad = new PinDialogController(std::move(validator), std::move(subtitle), title, pads->clock);
+        auto* pad =
+            new PinDialogController(std::move(validator), pads->parental, std::move(subtitle), title, pads->clock);
         pads->titles << title;
         pads->open = pad;
         const bool accepted = co_await qCoro(pad, &PinDialogController::finished);
@@ -59,11 +61,9 @@ class ParentalSection : public ::testing::Test {
 protected:
     void SetUp() override {
         serviceLocator().reset();
-        ParentalControl::resetForTests();
-        ParentalControl::attach(store, prefs, pads->clock);
-        ParentalControl::setIterationsForNewPins(1);
+        parental->setIterationsForNewPins(1);
+        pads->parental = parental;
     }
-    void TearDown() override { ParentalControl::resetForTests(); }
 
     std::unique_ptr<ParentalControlSettings> makeSection() {
         auto pads_ = pads;
@@ -71,7 +71,8 @@ protected:
         CategorySources sources{[calls] { return give(live, calls); }, [calls] { return give(movies, calls); },
                                 [calls] { return give(series, calls); }};
         auto section = std::make_unique<ParentalControlSettings>(
-            sources, [pads_](PinDialogController::Validator v, QString sub, QString title) {
+            ParentalControlSettings::Dependencies{sources, parental},
+            [pads_](PinDialogController::Validator v, QString sub, QString title) {
                 return PinPads::show(pads_, std::move(v), std::move(sub), std::move(title));
             });
         QObject::connect(section.get(), &ParentalControlSettings::notice,
@@ -99,6 +100,7 @@ protected:
     std::shared_ptr<KeepingSecureStore> store = std::make_shared<KeepingSecureStore>();
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
     std::shared_ptr<PinPads> pads = std::make_shared<PinPads>();
+    std::shared_ptr<ParentalControl> parental = std::make_shared<ParentalControl>(store, prefs, pads->clock);
     std::shared_ptr<int> loads = std::make_shared<int>(0);
     QStringList notices;
     static inline QList<Category> live = cats({{"1", "abc"}, {"2", "Zoo"}, {"5", "Kids FR"}});
@@ -129,7 +131,7 @@ TEST_F(ParentalSection, SetUpWithTwoCodesKeepsConfirmationOpenAndCancelStoresNot
     pads->open->cancel();
     idle(*section);
     EXPECT_FALSE(section->enabled());
-    EXPECT_FALSE(ParentalControl::isEnabled());
+    EXPECT_FALSE(parental->isEnabled());
     EXPECT_TRUE(store->values.empty());
     EXPECT_EQ(*loads, 0);
 }
@@ -138,7 +140,7 @@ TEST_F(ParentalSection, EnablingStoresOnlyAHashLoadsAndAnnounces) {
     auto section = makeSection();
     enableWith(*section, "2580");
     EXPECT_TRUE(section->enabled());
-    EXPECT_TRUE(ParentalControl::isEnabled());
+    EXPECT_TRUE(parental->isEnabled());
     ASSERT_EQ(store->values.count("parental_pin_hash"), 1u);
     EXPECT_FALSE(store->values["parental_pin_hash"].contains("2580"));
     for (const QString& key : prefs->keys())
@@ -154,7 +156,7 @@ TEST_F(ParentalSection, RefusedPinStoreShowsItsTextAndKeepsTheSwitchOff) {
     auto section = makeSection();
     enableWith(*section, "2580");
     EXPECT_FALSE(section->enabled());
-    EXPECT_FALSE(ParentalControl::isEnabled());
+    EXPECT_FALSE(parental->isEnabled());
     EXPECT_TRUE(store->values.empty());
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].startsWith("error:Le stockage sécurisé")) << notices[0].toStdString();
@@ -177,8 +179,8 @@ TEST_F(ParentalSection, WrongPinsReachTheLockoutAndCancelKeepsControlOn) {
     pads->open->cancel();
     idle(*section);
     EXPECT_TRUE(section->enabled());
-    EXPECT_TRUE(ParentalControl::isEnabled());
-    EXPECT_EQ(ParentalControl::lockedCategoryIds(), QStringList({"2", "5"}));
+    EXPECT_TRUE(parental->isEnabled());
+    EXPECT_EQ(parental->lockedCategoryIds(), QStringList({"2", "5"}));
 }
 
 TEST_F(ParentalSection, DisableThenEnableLeavesNothingLocked) {
@@ -196,13 +198,13 @@ TEST_F(ParentalSection, DisableThenEnableLeavesNothingLocked) {
     enableWith(*section, "1357");
     EXPECT_TRUE(section->enabled());
     EXPECT_TRUE(section->lockedIds().isEmpty());
-    EXPECT_TRUE(ParentalControl::lockedCategoryIds().isEmpty());
+    EXPECT_TRUE(parental->lockedCategoryIds().isEmpty());
 }
 
 TEST_F(ParentalSection, UnreadablePinRefusesEveryEntryWhenTurningOff) {
     prefs->setBool("parental_enabled", true);
     prefs->setStringList("parental_locked_categories", {"2"});
-    ASSERT_TRUE(ParentalControl::pinUnavailable());
+    ASSERT_TRUE(parental->pinUnavailable());
     auto section = makeSection();
     idle(*section);
     EXPECT_EQ(*loads, 3) << "a section created while on loads at once";
@@ -212,19 +214,19 @@ TEST_F(ParentalSection, UnreadablePinRefusesEveryEntryWhenTurningOff) {
     EXPECT_EQ(pads->open->errorText(), ParentalControl::unavailableMessage());
     pads->open->cancel();
     idle(*section);
-    EXPECT_TRUE(ParentalControl::isEnabled());
+    EXPECT_TRUE(parental->isEnabled());
     EXPECT_TRUE(section->enabled());
 }
 
 TEST_F(ParentalSection, UnlockingAsksThePinWhileLockedLockingDoesNotThenLockNow) {
     auto section = makeSection();
     enableWith(*section, "2580");
-    ASSERT_TRUE(ParentalControl::isLocked());
+    ASSERT_TRUE(parental->isLocked());
     pads->titles.clear();
 
     section->toggleCategory("2"); // locking: no PIN
     EXPECT_TRUE(pads->titles.isEmpty());
-    EXPECT_EQ(ParentalControl::lockedCategoryIds(), QStringList({"2"}));
+    EXPECT_EQ(parental->lockedCategoryIds(), QStringList({"2"}));
 
     section->toggleCategory("2"); // unlocking: the PIN first; a cancel keeps the lock
     ASSERT_TRUE(pads->waitOpen(S::of()->enterPin()));
@@ -238,7 +240,7 @@ TEST_F(ParentalSection, UnlockingAsksThePinWhileLockedLockingDoesNotThenLockNow)
     pads->type("2580");
     idle(*section);
     EXPECT_TRUE(section->lockedIds().isEmpty());
-    EXPECT_TRUE(ParentalControl::lockedCategoryIds().isEmpty());
+    EXPECT_TRUE(parental->lockedCategoryIds().isEmpty());
     EXPECT_TRUE(section->sessionUnlocked()) << "the accepted PIN unlocked the session: lock now shows";
 
     // Unlocked: taking a lock off no longer asks.
@@ -249,7 +251,7 @@ TEST_F(ParentalSection, UnlockingAsksThePinWhileLockedLockingDoesNotThenLockNow)
     notices.clear();
     section->lockNow();
     EXPECT_FALSE(section->sessionUnlocked());
-    EXPECT_TRUE(ParentalControl::isLocked());
+    EXPECT_TRUE(parental->isLocked());
     EXPECT_EQ(notices, QStringList({"locked:" + S::of()->sessionLocked()}));
 }
 
@@ -257,8 +259,10 @@ TEST_F(ParentalSection, FailedLoadKeepsTheListAndRetries) {
     prefs->setBool("parental_enabled", true);
     auto failing = std::make_shared<bool>(true);
     auto section = std::make_unique<ParentalControlSettings>(
-        CategorySources{[failing]() -> QCoro::Task<QList<Category>> { return failOr(*failing, live); },
-                        [] { return failOr(false, movies); }, [] { return failOr(false, series); }},
+        ParentalControlSettings::Dependencies{
+            CategorySources{[failing]() -> QCoro::Task<QList<Category>> { return failOr(*failing, live); },
+                            [] { return failOr(false, movies); }, [] { return failOr(false, series); }},
+            parental},
         ParentalControlSettings::PinPrompt{});
     idle(*section);
     EXPECT_TRUE(section->failed());

@@ -74,14 +74,17 @@ protected:
         db = std::make_shared<AppDatabase>(clock);
         prefs = std::make_shared<PreferencesStore>(QDir(dir.path()).filePath("AppData/preferences.json"));
         backups = std::make_shared<BackupService>(db, prefs, clock);
-        ParentalControl::resetForTests();
-        ParentalControl::attach(std::make_shared<KeepingSecureStore>(), prefs, clock);
-        ParentalControl::setIterationsForNewPins(1);
+        newParental();
+    }
+    // Parental control over a new secure store (off until a PIN is set).
+    void newParental() {
+        parental = std::make_shared<ParentalControl>(std::make_shared<KeepingSecureStore>(), prefs, clock);
+        parental->setIterationsForNewPins(1);
     }
     void TearDown() override {
         page.reset();
         drainEvents();
-        ParentalControl::resetForTests();
+        parental.reset();
         backups.reset();
         db.reset();
         serviceLocator().reset();
@@ -97,9 +100,11 @@ protected:
         s.resetProgress = [calls = resets] { return succeed(calls); };
         s.clearGuide = [calls = cleanups] { return succeed(calls); };
         s.childActive = [child = child] { return *child; };
+        s.parental = parental;
         s.signOut = [this](ParentalGate::Prompt prompt) {
             SignOutAction action;
             action.preferences = prefs;
+            action.parental = parental;
             action.sendLoggedOut = [out = loggedOut] { ++*out; };
             action.childActive = *child;
             action.prompt = std::move(prompt);
@@ -118,8 +123,8 @@ protected:
     }
 
     void enableParental() {
-        runTask(ParentalControl::setPIN("2580"));
-        ASSERT_TRUE(ParentalControl::isEnabled());
+        runTask(parental->setPIN("2580"));
+        ASSERT_TRUE(parental->isEnabled());
     }
 
     bool idle() const { return page->running().isEmpty(); }
@@ -128,6 +133,7 @@ protected:
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime(QDate(2025, 3, 5), QTime(9, 7)));
     std::shared_ptr<AppDatabase> db;
     std::shared_ptr<PreferencesStore> prefs;
+    std::shared_ptr<ParentalControl> parental;
     std::shared_ptr<BackupService> backups;
     std::shared_ptr<ManualAuthStateSource> auth = std::make_shared<ManualAuthStateSource>();
     std::shared_ptr<bool> child = std::make_shared<bool>(false);
@@ -208,10 +214,8 @@ TEST_F(SettingsFlows, SignOutAndRestoreAskTheParentalPinForAChildOrUnderParental
                          Case{false, false, true, false}}) {
         SCOPED_TRACE(testing::Message() << "child " << c.child << ", parental " << c.parental << ", accept "
                                         << c.accept);
-        ParentalControl::resetForTests();
-        ParentalControl::attach(std::make_shared<KeepingSecureStore>(), prefs, clock);
-        ParentalControl::setIterationsForNewPins(1);
         prefs->remove("parental_enabled");
+        newParental();
         if (c.parental) enableParental();
         *child = c.child;
         *pad.shown = 0;
@@ -257,9 +261,9 @@ TEST_F(SettingsFlows, TheSidebarSignOutIsCheckedToo) {
 
 TEST_F(SettingsFlows, TheRestoreOfParentalLocksNeedsThePin) {
     enableParental();
-    runTask(ParentalControl::setLockedCategories({"5", "7"}));
+    runTask(parental->setLockedCategories({"5", "7"}));
     const QString path = runTask(backups->createBackup());
-    runTask(ParentalControl::setLockedCategories({"9"}));
+    runTask(parental->setLockedCategories({"9"}));
     auto& p = makePage();
     p.restore(path);
     ASSERT_TRUE(spinUntil([&] { return idle(); }));

@@ -90,19 +90,17 @@ protected:
         repo = std::make_shared<CountingRepository>(inner);
         auto& l = serviceLocator();
         l.registerSingleton<PreferencesStore>(prefs);
+        l.registerSingleton<ParentalControl>(parental);
         auth->setState(AuthStatus::authenticated, 1);
         l.registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
         l.registerSingleton<AppDatabase>(db);
         l.registerSingleton<SubProfileRepository>(std::static_pointer_cast<SubProfileRepository>(repo));
         l.registerSingleton<SubProfileService>(service);
-        l.registerFactory<SubProfileBloc>([this] { return std::make_shared<SubProfileBloc>(repo, service); });
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(std::make_shared<KeepingSecureStore>(), prefs, clock);
+        l.registerFactory<SubProfileBloc>([this] { return std::make_shared<SubProfileBloc>(repo, service, parental); });
+        parental->setIterationsForNewPins(1000);
     }
     void TearDown() override {
         scene.root.reset();
-        ParentalControl::resetForTests();
         serviceLocator().reset();
     }
 
@@ -142,8 +140,10 @@ protected:
     std::shared_ptr<AppDatabase> db;
     std::shared_ptr<SubProfileRepository> inner;
     std::shared_ptr<CountingRepository> repo;
-    std::shared_ptr<SubProfileService> service = std::make_shared<SubProfileService>();
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
+    std::shared_ptr<ParentalControl> parental =
+        std::make_shared<ParentalControl>(std::make_shared<KeepingSecureStore>(), prefs, clock);
+    std::shared_ptr<SubProfileService> service = std::make_shared<SubProfileService>(parental);
     std::shared_ptr<ManualAuthStateSource> auth = std::make_shared<ManualAuthStateSource>();
     QmlScene scene;
     QObject* picker = nullptr;
@@ -187,7 +187,7 @@ TEST_F(SubProfileScreens, ADoubleChoiceSendsOneSwitchAndOpensHome) {
 }
 
 TEST_F(SubProfileScreens, WithAChildActiveAWrongPinKeepsTheChild) {
-    runTask(ParentalControl::setPIN("1234"));
+    runTask(parental->setPIN("1234"));
     const auto adult = create("Parent");
     auto kid = create("Kid", true);
     runTask(inner->switchSubProfile(1, kid.id));
@@ -202,12 +202,12 @@ TEST_F(SubProfileScreens, WithAChildActiveAWrongPinKeepsTheChild) {
         click(tileAvatar(adult.id));
         ASSERT_TRUE(spinUntil([&] { return scene.find("pinTitle") != nullptr; }));
         typeDigits(scene.window.get(), "9999");
-        ASSERT_TRUE(spinUntil([&] { return ParentalControl::failedAttempts() == attempt + 1; }));
+        ASSERT_TRUE(spinUntil([&] { return parental->failedAttempts() == attempt + 1; }));
         click(scene.find("pinCancel"));
         ASSERT_TRUE(spinUntil([&] { return scene.find("pinTitle") == nullptr; }));
         drainEvents();
         EXPECT_EQ(service->activeSubProfileId(), kid.id);
-        EXPECT_TRUE(ParentalControl::isLocked());
+        EXPECT_TRUE(parental->isLocked());
         EXPECT_EQ(repo->switches, 0);
         EXPECT_NE(location(), "/home");
     }

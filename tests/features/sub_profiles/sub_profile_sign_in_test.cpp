@@ -2,6 +2,7 @@
 #include "app/ui_registrations.h"
 #include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
+#include "core/parental/parental_control.h"
 #include "core/router/app_router.h"
 #include "core/security/secure_storage.h"
 #include "core/sub_profile/sub_profile_service.h"
@@ -10,6 +11,7 @@
 #include "platform/deployment_config.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
+#include "support/configured_container.h"
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
 #include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
@@ -94,6 +96,33 @@ TEST(SubProfileSignIn, DemoSignInShowsThePickerAndAChoiceOpensHome) {
 
     engine.clearComponentCache();
     Folders::setRoot({});
+}
+
+// The container holds the one parental lock of the process: the one start-up reads the stored PIN into,
+// and the one a child viewer forces.
+TEST(SubProfileSignIn, StartUpAndViewersShareTheContainersParentalLock) {
+    ConfiguredContainer app;
+    auto& locator = app.locator();
+    auto store = std::make_shared<KeepingSecureStore>();
+    locator.replaceLazySingleton<SecureStorage>([store] { return std::make_shared<SecureStorage>(store); });
+    {
+        // An earlier run chose the PIN.
+        ParentalControl earlier(store, locator.get<PreferencesStore>());
+        earlier.setIterationsForNewPins(1);
+        runTask(earlier.setPIN("1234"));
+    }
+    ASSERT_TRUE(app.hooks.loadParentalControl);
+    runTask(app.hooks.loadParentalControl());
+    const auto parental = locator.get<ParentalControl>();
+    EXPECT_FALSE(parental->pinUnavailable()) << "the stored PIN was read at start-up";
+    ASSERT_TRUE(runTask(parental->verifyPIN("1234")));
+    ASSERT_FALSE(parental->isLocked());
+
+    SubProfile child;
+    child.id = 2;
+    child.isChild = true;
+    locator.get<SubProfileService>()->setActive(child);
+    EXPECT_TRUE(parental->isLocked());
 }
 
 } // namespace

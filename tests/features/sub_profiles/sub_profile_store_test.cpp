@@ -37,21 +37,16 @@ protected:
         DatabaseTest::SetUp();
         shared = std::shared_ptr<AppDatabase>(db.get(), [](AppDatabase*) {});
         repo = std::make_shared<SubProfileRepositoryImpl>(std::make_shared<SubProfileLocalDatasource>(shared), clock);
-        service = std::make_shared<SubProfileService>();
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(std::make_shared<PersistentStore>(), prefs, clock);
-    }
-    void TearDown() override {
-        ParentalControl::resetForTests();
-        DatabaseTest::TearDown();
+        parental = std::make_shared<ParentalControl>(std::make_shared<PersistentStore>(), prefs, clock);
+        parental->setIterationsForNewPins(1000);
+        service = std::make_shared<SubProfileService>(parental);
     }
     SubProfile create(const QString& name, bool child = false, QStringList genres = {}, qint64 profileId = 1) {
         clock->advance(2s); // creation times are whole seconds
         return runTask(repo->createSubProfile(profileId, name, "avatar", child, std::nullopt, genres));
     }
     std::unique_ptr<SubProfileBloc> bloc() {
-        auto b = std::make_unique<SubProfileBloc>(repo, service, [this]() -> QCoro::Task<bool> {
+        auto b = std::make_unique<SubProfileBloc>(repo, service, parental, [this]() -> QCoro::Task<bool> {
             ++pinAsked;
             co_return pinAnswer;
         });
@@ -74,6 +69,7 @@ protected:
     std::shared_ptr<SubProfileRepositoryImpl> repo;
     std::shared_ptr<SubProfileService> service;
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
+    std::shared_ptr<ParentalControl> parental;
     std::vector<SubProfileState> states;
     int pinAsked = 0;
     bool pinAnswer = true;
@@ -168,7 +164,7 @@ TEST_F(SubProfileStoreTest, SwitchDeleteAndUnknownId) {
     ASSERT_EQ(b->state().kind(), SubProfileState::Kind::switched);
     EXPECT_TRUE(b->state().profile()->isChild);
     EXPECT_TRUE(b->state().profile()->isActive);
-    EXPECT_TRUE(ParentalControl::isLocked());
+    EXPECT_TRUE(parental->isLocked());
 
     send(*b, SubProfileSwitch{1, 999});
     EXPECT_EQ(b->state().kind(), SubProfileState::Kind::error);
@@ -184,11 +180,11 @@ TEST_F(SubProfileStoreTest, SwitchDeleteAndUnknownId) {
     }));
     EXPECT_NE(b->state().profiles()[0].id, a.id);
     EXPECT_TRUE(b->state().profiles()[0].isActive);
-    EXPECT_FALSE(ParentalControl::isLocked()) << "the child lock went with the child viewer";
+    EXPECT_FALSE(parental->isLocked()) << "the child lock went with the child viewer";
 }
 
 TEST_F(SubProfileStoreTest, LeavingAChildViewerNeedsThePin) {
-    runTask(ParentalControl::setPIN("1234"));
+    runTask(parental->setPIN("1234"));
     const auto adult = create("Adult");
     const auto kid = create("Kid", true);
     const auto kid2 = create("Kid2", true);

@@ -31,9 +31,10 @@ struct VodTwin {
     using Repo = FakeVodRepository;
     using Item = VodItem;
     static std::unique_ptr<Bloc> make(std::shared_ptr<Repo> repo, std::shared_ptr<PreferencesStore> prefs,
-                                      std::shared_ptr<Clock> clock) {
+                                      std::shared_ptr<Clock> clock, std::shared_ptr<ParentalControl> parental) {
         return std::make_unique<Bloc>(std::make_shared<GetVodCategoriesUseCase>(repo),
-                                      std::make_shared<GetVodItemsUseCase>(repo), repo, prefs, clock);
+                                      std::make_shared<GetVodItemsUseCase>(repo), repo, prefs, clock,
+                                      std::move(parental));
     }
     static constexpr const char* kStartFailure = "Impossible de charger les films. Vérifiez votre connexion.";
     static constexpr const char* kLog = "[VodBloc] ❌ ";
@@ -46,9 +47,10 @@ struct SeriesTwin {
     using Repo = FakeSeriesRepository;
     using Item = Series;
     static std::unique_ptr<Bloc> make(std::shared_ptr<Repo> repo, std::shared_ptr<PreferencesStore> prefs,
-                                      std::shared_ptr<Clock> clock) {
+                                      std::shared_ptr<Clock> clock, std::shared_ptr<ParentalControl> parental) {
         return std::make_unique<Bloc>(std::make_shared<GetSeriesCategoriesUseCase>(repo),
-                                      std::make_shared<GetSeriesUseCase>(repo), repo, prefs, clock);
+                                      std::make_shared<GetSeriesUseCase>(repo), repo, prefs, clock,
+                                      std::move(parental));
     }
     static constexpr const char* kStartFailure = "Impossible de charger les séries. Vérifiez votre connexion.";
     static constexpr const char* kLog = "[SeriesBloc] ❌ ";
@@ -71,9 +73,8 @@ protected:
     }
 
     void SetUp() override {
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(secure, prefs, clock);
+        parental = std::make_shared<ParentalControl>(secure, prefs, clock);
+        parental->setIterationsForNewPins(1000);
         repo->categories = {{"a", "FR Action"}, {"b", "FR Drame"}};
         repo->items = {item("m1", "Matrix", "a"), item("d1", "Dune", "b"), item("m2", "Mad Max", "a")};
     }
@@ -84,7 +85,6 @@ protected:
         bloc.reset();
         clock->advance(60s);
         drainEvents();
-        ParentalControl::resetForTests();
     }
 
     static Item item(const QString& id, const QString& name, const QString& category) {
@@ -107,7 +107,7 @@ protected:
     }
 
     typename Twin::Bloc& make() {
-        bloc = Twin::make(repo, prefs, clock);
+        bloc = Twin::make(repo, prefs, clock, parental);
         QObject::connect(bloc.get(), &CatalogueListSignals::stateChanged, [this] { states.push_back(bloc->state()); });
         return *bloc;
     }
@@ -127,9 +127,9 @@ protected:
     }
     void select(std::optional<QString> id) { send(typename Traits::CategorySelected{std::move(id)}); }
     void lock(const QStringList& categories) {
-        runTask(ParentalControl::setLockedCategories(categories));
-        runTask(ParentalControl::setPIN("1234"));
-        ASSERT_TRUE(ParentalControl::isLocked());
+        runTask(parental->setLockedCategories(categories));
+        runTask(parental->setPIN("1234"));
+        ASSERT_TRUE(parental->isLocked());
         drainEvents();
     }
     const State& state() const { return bloc->state(); }
@@ -137,6 +137,7 @@ protected:
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
+    std::shared_ptr<ParentalControl> parental;
     std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
     std::shared_ptr<typename Twin::Repo> repo = std::make_shared<typename Twin::Repo>(clock);
     std::unique_ptr<typename Twin::Bloc> bloc;
@@ -453,9 +454,9 @@ TYPED_TEST(CatalogueBlocTest, LockedCategoriesStayOutWhileLockedAndTheLockReload
 
     // Unlocking (the right PIN) brings the category back with the first page.
     this->select(QStringLiteral("c"));
-    ASSERT_TRUE(runTask(ParentalControl::verifyPIN("1234")));
+    ASSERT_TRUE(runTask(this->parental->verifyPIN("1234")));
     drainEvents();
-    ASSERT_FALSE(ParentalControl::isLocked());
+    ASSERT_FALSE(this->parental->isLocked());
     chips.clear();
     for (const Category& c : this->state().fields().categories) chips << c.id;
     EXPECT_EQ(chips, QStringList({"a", "b", "c"}));

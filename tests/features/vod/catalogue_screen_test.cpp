@@ -105,9 +105,8 @@ TEST(CatalogueSortTest, TheCacheSortsAgainOnlyWhenTheItemsOrTheModeChange) {
 class CatalogueScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(secure, prefs, clock);
+        parental = std::make_shared<ParentalControl>(secure, prefs, clock);
+        parental->setIterationsForNewPins(1000);
         repo->categories = {{"a", "FR Action"}, {"b", "FR Drame"}};
     }
     void TearDown() override {
@@ -115,13 +114,12 @@ protected:
         screen.reset();
         clock->advance(60s);
         drainEvents();
-        ParentalControl::resetForTests();
         if (serviceLocator().isRegistered<PreferencesStore>())
             serviceLocator().get<PreferencesStore>()->remove(SpoilerGuard::kEnabledKey);
     }
     std::shared_ptr<VodBloc> makeBloc() {
         return std::make_shared<VodBloc>(std::make_shared<GetVodCategoriesUseCase>(repo),
-                                         std::make_shared<GetVodItemsUseCase>(repo), repo, prefs, clock);
+                                         std::make_shared<GetVodItemsUseCase>(repo), repo, prefs, clock, parental);
     }
     VodScreenController& started(VodScreenController* given = nullptr) {
         if (!given) {
@@ -143,6 +141,7 @@ protected:
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
+    std::shared_ptr<ParentalControl> parental;
     std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
     std::shared_ptr<FakeVodRepository> repo = std::make_shared<FakeVodRepository>(clock);
     std::unique_ptr<VodScreenController> screen;
@@ -304,6 +303,7 @@ TEST_F(CatalogueScreenTest, AScreenGivenNothingStartsANewControllerWithTheStored
     } forget;
     serviceLocator().reset();
     serviceLocator().registerSingleton<PreferencesStore>(prefs);
+    serviceLocator().registerSingleton<ParentalControl>(parental);
     serviceLocator().registerFactory<VodBloc>([this] { return makeBloc(); });
     VodScreenController* s = shownScreen();
     ASSERT_TRUE(s);

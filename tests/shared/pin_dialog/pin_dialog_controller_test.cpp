@@ -17,16 +17,14 @@ namespace {
 class PinDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ParentalControl::resetForTests();
-        ParentalControl::setIterationsForNewPins(1000);
-        ParentalControl::attach(secure, prefs, clock);
-        runTask(ParentalControl::setPIN("1234"));
+        parental->setIterationsForNewPins(1000);
+        runTask(parental->setPIN("1234"));
     }
-    void TearDown() override { ParentalControl::resetForTests(); }
 
     std::unique_ptr<PinDialogController> dialog(PinDialogController::Validator validator = {}) {
-        if (!validator) validator = [](QString pin) { return ParentalControl::verifyPIN(pin); };
-        auto d = std::make_unique<PinDialogController>(std::move(validator), "Entrez le code", "Code PIN", clock);
+        if (!validator) validator = [this](QString pin) { return parental->verifyPIN(pin); };
+        auto d =
+            std::make_unique<PinDialogController>(std::move(validator), parental, "Entrez le code", "Code PIN", clock);
         QObject::connect(d.get(), &PinDialogController::finished, [this](bool ok) { results.push_back(ok); });
         return d;
     }
@@ -36,12 +34,13 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return !d.isValidating(); }));
     }
     void wrongPins(int n) {
-        for (int i = 0; i < n; ++i) runTask(ParentalControl::verifyPIN("0000"));
+        for (int i = 0; i < n; ++i) runTask(parental->verifyPIN("0000"));
     }
 
     std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<ParentalControl> parental = std::make_shared<ParentalControl>(secure, prefs, clock);
     std::vector<bool> results;
 };
 
@@ -50,7 +49,7 @@ TEST_F(PinDialogTest, ValidatorRunsOncePerFourDigitsAndWrongEntriesCount) {
     auto d = dialog([&](QString pin) -> QCoro::Task<bool> {
         seen << pin;
         co_await clock->delay(1s); // still checking when the next key comes
-        co_return co_await ParentalControl::verifyPIN(pin);
+        co_return co_await parental->verifyPIN(pin);
     });
     d->pressDigit(1);
     d->pressDigit(2);
@@ -99,7 +98,7 @@ TEST_F(PinDialogTest, FifthWrongPinShowsTheCountdownWhichTicksAndEnds) {
     EXPECT_FALSE(d->isCountingDown());
 
     // The count was not reset by the end of the lockout: the next wrong PIN locks again at once.
-    EXPECT_EQ(ParentalControl::failedAttempts(), 5);
+    EXPECT_EQ(parental->failedAttempts(), 5);
     type(*d, "5555");
     EXPECT_EQ(d->errorText(), "Trop de tentatives. Réessayez dans 30s");
 }
@@ -128,9 +127,8 @@ TEST_F(PinDialogTest, ConfirmationValidatorShowsTheCurrentCount) {
 
 TEST_F(PinDialogTest, UnreadablePinSaysWhy) {
     secure->failing = true;
-    ParentalControl::resetForTests();
-    ParentalControl::attach(secure, prefs, clock);
-    runTask(ParentalControl::load());
+    parental = std::make_shared<ParentalControl>(secure, prefs, clock); // a restart
+    runTask(parental->load());
     auto d = dialog();
     type(*d, "1234");
     EXPECT_TRUE(results.empty());

@@ -1,7 +1,6 @@
 #include "shared/widgets/pin_dialog.h"
 
 #include "support/qml_harness.h"
-#include "core/parental/parental_control.h"
 #include "support/run_task.h"
 
 #include <QKeyEvent>
@@ -13,13 +12,12 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 // The dialog opens over the window, takes the keyboard's digits and closes with the validator's answer.
 TEST(PinDialogQml, KeyboardDigitsReachTheValidator) {
-    ParentalControl::resetForTests();
     QmlScene scene;
     auto* root = scene.load("import QtQuick\nItem {}");
     ASSERT_TRUE(root) << scene.errors.toStdString();
     QStringList seen;
     const auto shown = startTask(PinDialog::show(
-        root,
+        root, nullptr,
         [&](QString pin) -> QCoro::Task<bool> {
             seen << pin;
             co_return pin == "2468";
@@ -41,7 +39,6 @@ TEST(PinDialogQml, KeyboardDigitsReachTheValidator) {
 // However the dialog ends (Escape, or a wrong PIN after which the caller gives up), the focus goes back
 // to the control that opened it, not to the page's first control.
 TEST(PinDialogQml, FocusReturnsToTheOpener) {
-    ParentalControl::resetForTests();
     QmlScene scene;
     auto* root = scene.load(R"(
         import QtQuick
@@ -58,7 +55,7 @@ TEST(PinDialogQml, FocusReturnsToTheOpener) {
         opener->forceActiveFocus();
         ASSERT_TRUE(opener->hasActiveFocus());
         const auto shown = startTask(PinDialog::show(
-            root, [](QString pin) -> QCoro::Task<bool> { co_return pin == "2468"; }, "Sous-titre", "Titre"));
+            root, nullptr, [](QString pin) -> QCoro::Task<bool> { co_return pin == "2468"; }, "Sous-titre", "Titre"));
         const auto& result = shown->value;
         ASSERT_TRUE(spinUntil(
             [&] { return QmlScene::findVisual(scene.window->contentItem(), "pinTitle") != nullptr || result; }));

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class ParentalControl;
 class Clock;
 class PreferencesStore;
 class RefreshProgress;
@@ -50,7 +51,8 @@ public:
     // debounce (none: the system clock).
     CatalogueListBloc(std::shared_ptr<CategoriesUseCase> categories, std::shared_ptr<ItemsUseCase> items,
                       std::shared_ptr<Repository> repository, std::shared_ptr<PreferencesStore> preferences = nullptr,
-                      std::shared_ptr<Clock> clock = nullptr, QObject* parent = nullptr);
+                      std::shared_ptr<Clock> clock = nullptr, std::shared_ptr<ParentalControl> parental = nullptr,
+                      QObject* parent = nullptr);
     ~CatalogueListBloc() override;
 
     void add(Event event);
@@ -92,6 +94,7 @@ private:
     std::shared_ptr<ItemsUseCase> items_;
     std::shared_ptr<Repository> repository_;
     std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<ParentalControl> parental_; // none: nothing locked
     State state_ = State::initial();
     QList<Item> loaded_;
     QList<Item> found_; // the search result shown, apart from the loaded pages

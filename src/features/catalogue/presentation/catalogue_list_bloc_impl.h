@@ -10,7 +10,6 @@
 #include "core/errors/scrubbed_error_text.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
-#include "core/parental/parental_lock_signal.h"
 #include "core/utils/category_sorter.h"
 #include "features/catalogue/presentation/catalogue_list_bloc.h"
 #include "platform/clock.h"
@@ -24,14 +23,16 @@ CatalogueListBloc<Traits>::CatalogueListBloc(std::shared_ptr<CategoriesUseCase> 
                                              std::shared_ptr<ItemsUseCase> items,
                                              std::shared_ptr<Repository> repository,
                                              std::shared_ptr<PreferencesStore> preferences,
-                                             std::shared_ptr<Clock> clock, QObject* parent)
+                                             std::shared_ptr<Clock> clock, std::shared_ptr<ParentalControl> parental,
+                                             QObject* parent)
     : CatalogueListSignals(parent),
       categoriesUseCase_(std::move(categories)),
       items_(std::move(items)),
       repository_(std::move(repository)),
       preferences_(std::move(preferences)),
+      parental_(std::move(parental)),
       search_(clock ? std::move(clock) : Clock::system(), kSearchDebounce) {
-    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] { onLockChanged(); });
+    if (parental_) connect(parental_.get(), &ParentalControl::lockChanged, this, [this] { onLockChanged(); });
 }
 
 template <class Traits>
@@ -111,7 +112,7 @@ void CatalogueListBloc<Traits>::fillFirstLoad(Fields& s) const {
 
 template <class Traits>
 QSet<QString> CatalogueListBloc<Traits>::locked() const {
-    return preferences_ ? ExcludedCategories::current(*preferences_).locked() : QSet<QString>{};
+    return preferences_ ? ExcludedCategories::current(*preferences_, parental_.get()).locked() : QSet<QString>{};
 }
 
 template <class Traits>

@@ -3,7 +3,6 @@
 #include "core/epg/epg_reminder_service.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
-#include "core/parental/parental_lock_signal.h"
 #include "core/utils/category_sorter.h"
 #include "features/epg/domain/epg_repository.h"
 #include "features/epg/presentation/epg_guide_layout.h"
@@ -41,7 +40,8 @@ void EpgGuidePage::start() {
     started_ = true;
     if (!services_.clock) services_.clock = Clock::system();
     windowStart_ = epg_guide::windowStart(services_.clock->now());
-    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] { reloadChannels(); });
+    if (services_.parental)
+        connect(services_.parental.get(), &ParentalControl::lockChanged, this, [this] { reloadChannels(); });
     if (services_.reportAchievement) services_.reportAchievement(kGuideOpened);
     Q_EMIT changed();
     load();
@@ -65,7 +65,8 @@ void EpgGuidePage::showChips() {
 }
 
 QSet<QString> EpgGuidePage::excluded() const {
-    return services_.preferences ? ExcludedCategories::current(*services_.preferences).all() : QSet<QString>();
+    return services_.preferences ? ExcludedCategories::current(*services_.preferences, services_.parental.get()).all()
+                                 : QSet<QString>();
 }
 
 QCoro::Task<> EpgGuidePage::load() {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+class ParentalControl;
 class Clock;
 class EpgReminderService;
 class EpgRepository;
@@ -64,6 +65,7 @@ public:
         std::shared_ptr<Clock> clock;
         // Counts an achievement event (the guide's opening); may be empty.
         std::function<void(const QString&)> reportAchievement;
+        std::shared_ptr<ParentalControl> parental; // none: nothing locked
     };
 
     explicit EpgGuidePage(QObject* parent = nullptr);

@@ -11,7 +11,6 @@
 #include "core/errors/failure_mapping.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
-#include "core/parental/parental_lock_signal.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"
 
@@ -26,12 +25,14 @@ void logError(const QString& what, std::exception_ptr error) {
 } // namespace
 
 FavoritesBloc::FavoritesBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
-                             QObject* parent)
+                             std::shared_ptr<ParentalControl> parental, QObject* parent)
     : QObject(parent),
       database_(std::move(database)),
       preferences_(std::move(preferences)),
+      parental_(std::move(parental)),
       demo_(std::make_shared<DemoCheck>(database_, preferences_)) {
-    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] {
+    if (!parental_) return;
+    connect(parental_.get(), &ParentalControl::lockChanged, this, [this] {
         if (!*alive_ || state_.kind() == FavoritesState::Kind::error || watchGeneration_ == 0) return;
         watch();
         if (state_.isSuccess()) refreshRatings();
@@ -61,7 +62,9 @@ void FavoritesBloc::add(FavoritesEvent event) {
     }
 }
 
-QSet<QString> FavoritesBloc::excluded() const { return ExcludedCategories::current(*preferences_).locked(); }
+QSet<QString> FavoritesBloc::excluded() const {
+    return ExcludedCategories::current(*preferences_, parental_.get()).locked();
+}
 
 void FavoritesBloc::emitState(FavoritesState state) {
     if (!*alive_ || state == state_) return;

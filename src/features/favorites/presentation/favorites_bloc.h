@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class ParentalControl;
 class AppDatabase;
 class DemoCheck;
 class PreferencesStore;
@@ -31,7 +32,7 @@ class FavoritesBloc : public QObject {
     Q_OBJECT
 public:
     FavoritesBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
-                  QObject* parent = nullptr);
+                  std::shared_ptr<ParentalControl> parental = {}, QObject* parent = nullptr);
     ~FavoritesBloc() override;
 
     void add(FavoritesEvent event);
@@ -63,6 +64,7 @@ private:
 
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<ParentalControl> parental_; // none: nothing locked
     std::shared_ptr<DemoCheck> demo_;
     FavoritesState state_ = FavoritesState::loading();
     QList<RatedContent> startRatings_;

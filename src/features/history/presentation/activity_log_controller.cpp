@@ -9,7 +9,6 @@
 #include "core/errors/failure_text.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
-#include "core/parental/parental_lock_signal.h"
 #include "core/stats/stats_tracker.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
@@ -56,11 +55,7 @@ public:
     }
 };
 
-ActivityLogController::ActivityLogController(QObject* parent) : QObject(parent) {
-    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] {
-        if (database_) load();
-    });
-}
+ActivityLogController::ActivityLogController(QObject* parent) : QObject(parent) {}
 
 ActivityLogController::~ActivityLogController() = default;
 
@@ -70,6 +65,13 @@ void ActivityLogController::setDependencies(Dependencies dependencies) {
     preferences_ = std::move(dependencies.preferences);
     clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
     demo_.reset();
+    if (parental_) disconnect(parental_.get(), nullptr, this, nullptr);
+    parental_ = std::move(dependencies.parental);
+    if (parental_) {
+        connect(parental_.get(), &ParentalControl::lockChanged, this, [this] {
+            if (database_) load();
+        });
+    }
 }
 
 void ActivityLogController::componentComplete() {
@@ -86,7 +88,8 @@ void ActivityLogController::load() {
         status_ = LoadStatus::Loading;
         Q_EMIT changed();
     }
-    const QSet<QString> excluded = preferences_ ? ExcludedCategories::current(*preferences_).locked() : QSet<QString>();
+    const QSet<QString> excluded =
+        preferences_ ? ExcludedCategories::current(*preferences_, parental_.get()).locked() : QSet<QString>();
     if (!demo_ && preferences_) demo_ = std::make_shared<DemoCheck>(database_, preferences_);
     launchGuarded(ActivityLogTasks::load(QPointer(this), ++generation_, database_, tracker_, excluded, demo_,
                                          preferences_, clock_->now()));

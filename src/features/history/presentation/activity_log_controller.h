@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class ParentalControl;
 class AppDatabase;
 class Clock;
 class DemoCheck;
@@ -40,6 +41,7 @@ public:
         std::shared_ptr<PreferencesStore> preferences;
         // The system clock when empty.
         std::shared_ptr<Clock> clock;
+        std::shared_ptr<ParentalControl> parental; // none: nothing locked
     };
 
     explicit ActivityLogController(QObject* parent = nullptr);
@@ -72,6 +74,7 @@ private:
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<StatsTracker> tracker_;
     std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<ParentalControl> parental_;
     std::shared_ptr<DemoCheck> demo_;
     std::shared_ptr<Clock> clock_;
     QList<ActivityLogEntry> entries_;

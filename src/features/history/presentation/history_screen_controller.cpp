@@ -10,7 +10,6 @@
 #include "core/errors/failure_text.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
-#include "core/parental/parental_lock_signal.h"
 #include "features/history/presentation/history_format.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
@@ -104,11 +103,7 @@ public:
     }
 };
 
-HistoryScreenController::HistoryScreenController(QObject* parent) : QObject(parent) {
-    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] {
-        if (started_) listen();
-    });
-}
+HistoryScreenController::HistoryScreenController(QObject* parent) : QObject(parent) {}
 
 HistoryScreenController::~HistoryScreenController() = default;
 
@@ -117,6 +112,13 @@ void HistoryScreenController::setDependencies(Dependencies dependencies) {
     preferences_ = std::move(dependencies.preferences);
     clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
     demo_ = database_ && preferences_ ? std::make_shared<DemoCheck>(database_, preferences_) : nullptr;
+    if (parental_) disconnect(parental_.get(), nullptr, this, nullptr);
+    parental_ = std::move(dependencies.parental);
+    if (parental_) {
+        connect(parental_.get(), &ParentalControl::lockChanged, this, [this] {
+            if (started_) listen();
+        });
+    }
 }
 
 void HistoryScreenController::componentComplete() {
@@ -133,7 +135,7 @@ void HistoryScreenController::setCurrentTab(int tab) {
 }
 
 QSet<QString> HistoryScreenController::excluded() const {
-    return preferences_ ? ExcludedCategories::current(*preferences_).locked() : QSet<QString>();
+    return preferences_ ? ExcludedCategories::current(*preferences_, parental_.get()).locked() : QSet<QString>();
 }
 
 void HistoryScreenController::listen() {

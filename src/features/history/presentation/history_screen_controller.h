@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class ParentalControl;
 class DemoCheck;
 class AppDatabase;
 class Clock;
@@ -37,6 +38,7 @@ public:
         std::shared_ptr<PreferencesStore> preferences;
         // The system clock when empty.
         std::shared_ptr<Clock> clock;
+        std::shared_ptr<ParentalControl> parental; // none: nothing locked
     };
 
     explicit HistoryScreenController(QObject* parent = nullptr);
@@ -78,6 +80,7 @@ private:
 
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<ParentalControl> parental_;
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<DemoCheck> demo_;
     int listenGeneration_ = 0;

@@ -10,7 +10,6 @@
 #include "core/errors/failure_text.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
-#include "core/parental/parental_lock_signal.h"
 #include "core/recommendations/recommendation_engine.h"
 #include "core/sub_profile/genre_matcher.h"
 #include "core/sub_profile/sub_profile_service.h"
@@ -62,28 +61,33 @@ QList<QPair<QString, QString>> categoryPairs(const QList<Category>& movies, cons
 
 HomeBloc::HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
                    std::shared_ptr<RecommendationEngine> engine, std::shared_ptr<SubProfileService> subProfiles,
-                   std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series, QObject* parent)
+                   std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series,
+                   std::shared_ptr<ParentalControl> parental, QObject* parent)
     : HomeBloc(std::move(database), std::move(preferences),
                engine ? RecommendationSource([engine](QSet<QString> excluded, QStringList preferred) {
                    return recommendFrom(engine, std::move(excluded), std::move(preferred));
                })
                       : RecommendationSource(),
-               std::move(subProfiles), std::move(vod), std::move(series), parent) {}
+               std::move(subProfiles), std::move(vod), std::move(series), std::move(parental), parent) {}
 
 HomeBloc::HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
                    RecommendationSource recommendations, std::shared_ptr<SubProfileService> subProfiles,
-                   std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series, QObject* parent)
+                   std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series,
+                   std::shared_ptr<ParentalControl> parental, QObject* parent)
     : QObject(parent),
       database_(std::move(database)),
       preferences_(std::move(preferences)),
+      parental_(std::move(parental)),
       recommend_(std::move(recommendations)),
       subProfiles_(std::move(subProfiles)),
       vod_(std::move(vod)),
       series_(std::move(series)) {
     // What the lock hides changes what every list may show: start over with the new excluded set.
-    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] {
-        if (started_ && !closed_) add(HomeStarted{});
-    });
+    if (parental_) {
+        connect(parental_.get(), &ParentalControl::lockChanged, this, [this] {
+            if (started_ && !closed_) add(HomeStarted{});
+        });
+    }
 }
 
 HomeBloc::~HomeBloc() {
@@ -111,6 +115,7 @@ QCoro::Task<> HomeBloc::onStarted() {
     endRun();
     auto database = database_;
     auto preferences = preferences_;
+    auto parental = parental_;
     auto vod = vod_;
     auto series = series_;
     const QStringList genres = subProfiles_ ? subProfiles_->genrePreferences() : QStringList();
@@ -123,7 +128,7 @@ QCoro::Task<> HomeBloc::onStarted() {
             const auto profile = co_await database->providerProfiles().getProfileById(*id);
             demo = profile && DemoData::isDemoAddress(profile->url);
         }
-        if (preferences) excluded = ExcludedCategories::current(*preferences).all();
+        if (preferences) excluded = ExcludedCategories::current(*preferences, parental.get()).all();
     } catch (...) { error = std::current_exception(); }
     if (!*alive || generation != generation_) co_return;
     if (error) {

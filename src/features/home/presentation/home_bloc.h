@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class ParentalControl;
 class AppDatabase;
 class PreferencesStore;
 class RecommendationEngine;
@@ -40,10 +41,12 @@ public:
 
     HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
              std::shared_ptr<RecommendationEngine> engine, std::shared_ptr<SubProfileService> subProfiles,
-             std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series, QObject* parent = nullptr);
+             std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series,
+             std::shared_ptr<ParentalControl> parental = {}, QObject* parent = nullptr);
     HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
              RecommendationSource recommendations, std::shared_ptr<SubProfileService> subProfiles,
-             std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series, QObject* parent = nullptr);
+             std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series,
+             std::shared_ptr<ParentalControl> parental = {}, QObject* parent = nullptr);
     ~HomeBloc() override;
 
     void add(HomeEvent event);
@@ -65,6 +68,7 @@ private:
 
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<ParentalControl> parental_; // none: nothing locked
     RecommendationSource recommend_;
     std::shared_ptr<SubProfileService> subProfiles_;
     std::shared_ptr<VodRepository> vod_;

@@ -8,7 +8,6 @@
 #include "core/network/http_client.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
-#include "core/parental/parental_lock_signal.h"
 #include "core/services/stream_health_checker.h"
 #include "core/services/zapping_service.h"
 #include "core/utils/category_sorter.h"
@@ -39,7 +38,7 @@ LiveBloc::LiveBloc(Dependencies dependencies, QObject* parent)
     : QObject(parent),
       deps_(std::move(dependencies)),
       search_(deps_.clock ? deps_.clock : Clock::system(), kSearchDebounce) {
-    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] { onLockChanged(); });
+    if (deps_.parental) connect(deps_.parental.get(), &ParentalControl::lockChanged, this, [this] { onLockChanged(); });
 }
 
 LiveBloc::~LiveBloc() { close(); }
@@ -85,11 +84,11 @@ QCoro::Task<> LiveBloc::run(LiveEvent event) {
 
 QSet<QString> LiveBloc::pageExclusions() const {
     // Only the lock hides channels from the lists; hidden categories lose their chip, not their channels.
-    return ExcludedCategories::current(*deps_.preferences).locked();
+    return ExcludedCategories::current(*deps_.preferences, deps_.parental.get()).locked();
 }
 
 std::optional<QString> LiveBloc::firstFreeCategory() const {
-    const QSet<QString> excluded = ExcludedCategories::current(*deps_.preferences).all();
+    const QSet<QString> excluded = ExcludedCategories::current(*deps_.preferences, deps_.parental.get()).all();
     for (const Category& category : categories_)
         if (!excluded.contains(category.id)) return category.id;
     return std::nullopt;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ParentalControl;
 class Clock;
 class GetLiveCategoriesUseCase;
 class GetLiveChannelsUseCase;
@@ -43,6 +44,7 @@ public:
         std::shared_ptr<PreferencesStore> preferences;
         std::shared_ptr<ZappingService> zapping; // none: no warm-up
         std::shared_ptr<Clock> clock;
+        std::shared_ptr<ParentalControl> parental; // none: nothing locked
     };
 
     explicit LiveBloc(Dependencies dependencies, QObject* parent = nullptr);

@@ -43,9 +43,9 @@ QCoro::Task<> MultiScreenController::start(QList<PlayerArgs> entries) {
     if (!hasDependencies_) {
         Dependencies wired = wiredDependencies<MultiScreenController>();
         if (!wired.askPin) {
-            wired.askPin = [context = QPointer<QObject>(this)]() {
-                return PinDialog::show(context.data(), PinDialog::parentalValidator(), S::of()->enterPin(),
-                                       S::of()->parentalPinRequired());
+            wired.askPin = [context = QPointer<QObject>(this), parental = wired.parentalControl]() {
+                return PinDialog::show(context.data(), parental, PinDialog::parentalValidator(parental),
+                                       S::of()->enterPin(), S::of()->parentalPinRequired());
             };
         }
         setDependencies(std::move(wired));

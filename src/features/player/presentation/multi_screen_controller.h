@@ -20,6 +20,7 @@
 // The multi-screen view's state: two to four cells, each with a player of its own, one heard at a
 // time, with expansion, exchange, the 2 / 4 toggle and a typed stream per cell. Made with the screen
 // and ended with it (every cell's player is freed then). UI thread only.
+class ParentalControl;
 class MultiScreenController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -56,8 +57,9 @@ public:
         MultiScreenCell::Resolver resolve;
         CategoryLookup categoryOf;
         Parental parental;
-        // Empty: the app's PIN pad over the screen.
+        // Empty: the app's PIN pad over the screen, checking the entry against `parentalControl`.
         PinPrompt askPin;
+        std::shared_ptr<ParentalControl> parentalControl;
         // One-off achievement events.
         std::function<void(const QString&)> reportEvent;
     };

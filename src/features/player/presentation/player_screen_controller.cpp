@@ -36,12 +36,12 @@ bool isPlayerKey(int key) {
     }
 }
 
-QCoro::Task<bool> askPinOver(QPointer<QObject> context) {
+QCoro::Task<bool> askPinOver(QPointer<QObject> context, std::shared_ptr<ParentalControl> parental) {
     if (!context) co_return false;
     const auto texts = S::of();
     const QString why = texts->parentalPinRequired(), title = texts->enterPin();
-    const auto validator = PinDialog::parentalValidator();
-    co_return co_await PinDialog::show(context.data(), validator, why, title);
+    const auto validator = PinDialog::parentalValidator(parental);
+    co_return co_await PinDialog::show(context.data(), parental, validator, why, title);
 }
 
 } // namespace
@@ -97,7 +97,9 @@ void PlayerScreenController::start(QObject* context) {
     if (!deps_) {
         deps_ = wiredDependencies<PlayerScreenController>();
         if (!deps_->askParentalPin)
-            deps_->askParentalPin = [guard = QPointer<QObject>(context)] { return askPinOver(guard); };
+            deps_->askParentalPin = [guard = QPointer<QObject>(context), parental = deps_->parental] {
+                return askPinOver(guard, parental);
+            };
     }
     if (!deps_->player || !deps_->clock) return;
     player_ = deps_->player;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class ParentalControl;
 class Clock;
 class ClockTimer;
 class DisplayAwake;
@@ -93,6 +94,8 @@ public:
         std::function<QStringList()> lockedCategories;
         // Shows the parental PIN pad (empty: the app's, over the screen); true once a PIN was accepted.
         std::function<QCoro::Task<bool>()> askParentalPin;
+        // What the app's PIN pad checks the entry against.
+        std::shared_ptr<ParentalControl> parental;
         // The name of a category id among the movie, then series, then live categories.
         std::function<QCoro::Task<std::optional<QString>>(QString)> categoryName;
         std::function<std::optional<qint64>()> activeSubProfileId;

@@ -8,7 +8,6 @@
 #include "core/errors/failure_text.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
-#include "core/parental/parental_lock_signal.h"
 #include "features/series/domain/series_repository.h"
 #include "features/vod/domain/vod_repository.h"
 #include "l10n/s.h"
@@ -57,11 +56,7 @@ public:
     }
 };
 
-RatedByCategoryController::RatedByCategoryController(QObject* parent) : QObject(parent) {
-    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, [this] {
-        if (!loading_) regroup();
-    });
-}
+RatedByCategoryController::RatedByCategoryController(QObject* parent) : QObject(parent) {}
 
 RatedByCategoryController::~RatedByCategoryController() = default;
 
@@ -71,6 +66,13 @@ void RatedByCategoryController::setDependencies(Dependencies dependencies) {
     vod_ = std::move(dependencies.vod);
     series_ = std::move(dependencies.series);
     clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
+    if (parental_) disconnect(parental_.get(), nullptr, this, nullptr);
+    parental_ = std::move(dependencies.parental);
+    if (parental_) {
+        connect(parental_.get(), &ParentalControl::lockChanged, this, [this] {
+            if (!loading_) regroup();
+        });
+    }
 }
 
 void RatedByCategoryController::componentComplete() {
@@ -167,7 +169,8 @@ void RatedByCategoryController::finish(int generation) {
 
 void RatedByCategoryController::regroup() {
     // Read at each grouping, so a lock that engages while the page is open hides the titles at once.
-    const QSet<QString> locked = preferences_ ? ExcludedCategories::current(*preferences_).locked() : QSet<QString>();
+    const QSet<QString> locked =
+        preferences_ ? ExcludedCategories::current(*preferences_, parental_.get()).locked() : QSet<QString>();
     QList<RatedContent> shown;
     for (const RatedContent& item : rated_)
         if (!locked.contains(item.categoryId)) shown.append(item);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class ParentalControl;
 class AppDatabase;
 
 class Clock;
@@ -49,6 +50,7 @@ public:
         std::shared_ptr<SeriesRepository> series;
         // The system clock when empty.
         std::shared_ptr<Clock> clock;
+        std::shared_ptr<ParentalControl> parental; // none: nothing locked
     };
 
     explicit RatedByCategoryController(QObject* parent = nullptr);
@@ -91,6 +93,7 @@ private:
     void setErrorText(const QString& text);
 
     std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<ParentalControl> parental_;
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<VodRepository> vod_;
     std::shared_ptr<SeriesRepository> series_;

@@ -66,10 +66,11 @@ QCoro::Task<> SearchBloc::onQuery(QString query, DebouncedLatest::Latest latest)
     auto live = deps_.live;
     auto vod = deps_.vod;
     auto series = deps_.series;
+    auto parental = deps_.parental;
     try {
         // Locked categories are left out unseen; hidden ones are found and then left out here, so the screen
         // can say that some matches sit in categories the user (or the first-run filter) hid.
-        const ExcludedCategories excluded = ExcludedCategories::forSearch(*deps_.preferences);
+        const ExcludedCategories excluded = ExcludedCategories::forSearch(*deps_.preferences, parental.get());
         QSet<QString> hiddenOnly = excluded.hidden();
         hiddenOnly.subtract(excluded.locked());
         QList<Channel> channels = co_await live->searchChannels(query, excluded.locked());

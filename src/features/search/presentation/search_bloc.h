@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 
+class ParentalControl;
 class AchievementTracker;
 class Clock;
 class LiveRepository;
@@ -36,6 +37,7 @@ public:
         std::shared_ptr<PreferencesStore> preferences;
         std::shared_ptr<Clock> clock;                     // none: the system clock
         std::shared_ptr<AchievementTracker> achievements; // none: searches are not counted
+        std::shared_ptr<ParentalControl> parental;        // none: nothing locked
     };
 
     explicit SearchBloc(Dependencies dependencies, QObject* parent = nullptr);

@@ -1,7 +1,6 @@
 #include "features/settings/presentation/parental_control_settings.h"
 
 #include "core/parental/parental_control.h"
-#include "core/parental/parental_lock_signal.h"
 #include "l10n/s.h"
 #include "platform/log.h"
 #include "shared/widgets/pin_dialog.h"
@@ -48,7 +47,7 @@ public:
         emit section->changed();
     }
 
-    static QCoro::Task<> enable(Section section, Prompt prompt) {
+    static QCoro::Task<> enable(Section section, Prompt prompt, std::shared_ptr<ParentalControl> parental) {
         const auto texts = S::of();
         auto chosen = std::make_shared<QString>();
         // Validators and texts are named locals: a temporary inside a co_await expression is not safe here.
@@ -63,7 +62,8 @@ public:
         if (!confirmed || !section) co_return finish(section);
         QString refusal;
         try {
-            co_await ParentalControl::setPIN(pin);
+            if (!parental) throw std::runtime_error("no parental control");
+            co_await parental->setPIN(pin);
         } catch (const ParentalPinException& e) { refusal = e.message(); } catch (const std::exception&) {
             refusal = texts->errorUnexpected();
         }
@@ -73,7 +73,7 @@ public:
             co_return finish(section);
         }
         section->enabled_ = true;
-        section->setLocked(ParentalControl::lockedCategoryIds());
+        section->setLocked(parental->lockedCategoryIds());
         section->load();
         emit section->notice(texts->parentalControlActivated(), QStringLiteral("success"));
         finish(section);
@@ -81,15 +81,16 @@ public:
 
     // Always through the PIN while on: an unreadable PIN refuses every entry, so only the reset
     // described in the README turns it off then.
-    static QCoro::Task<> disable(Section section, Prompt prompt) {
+    static QCoro::Task<> disable(Section section, Prompt prompt, std::shared_ptr<ParentalControl> parental) {
         const auto texts = S::of();
-        const PinDialogController::Validator check = PinDialog::parentalValidator();
+        const PinDialogController::Validator check = PinDialog::parentalValidator(parental);
         const QString why = texts->toDisableParental(), title = texts->enterPin();
         const bool accepted = co_await prompt(check, why, title);
         if (!accepted || !section) co_return finish(section);
         bool ok = true;
         try {
-            co_await ParentalControl::disable();
+            if (!parental) throw std::runtime_error("no parental control");
+            co_await parental->disable();
         } catch (const std::exception& e) {
             klog::line(QStringLiteral("[SETTINGS] Parental control not turned off: ") + QString::fromUtf8(e.what()));
             ok = false;
@@ -104,9 +105,10 @@ public:
         finish(section);
     }
 
-    static QCoro::Task<> unlockCategory(Section section, Prompt prompt, QString id) {
+    static QCoro::Task<> unlockCategory(Section section, Prompt prompt, std::shared_ptr<ParentalControl> parental,
+                                        QString id) {
         const auto texts = S::of();
-        const PinDialogController::Validator check = PinDialog::parentalValidator();
+        const PinDialogController::Validator check = PinDialog::parentalValidator(std::move(parental));
         const QString why = texts->parentalPinRequired(), title = texts->enterPin();
         const bool accepted = co_await prompt(check, why, title);
         if (!accepted || !section) co_return finish(section);
@@ -119,30 +121,37 @@ public:
 
 ParentalControlSettings::ParentalControlSettings(QObject* parent) : ParentalControlSettings({}, {}, parent) {}
 
-ParentalControlSettings::ParentalControlSettings(CategorySources sources, PinPrompt prompt, QObject* parent)
-    : QAbstractListModel(parent),
-      sources_(std::move(sources)),
-      hasSources_(sources_.live || sources_.movies || sources_.series),
-      prompt_(std::move(prompt)) {
+ParentalControlSettings::ParentalControlSettings(Dependencies dependencies, PinPrompt prompt, QObject* parent)
+    : QAbstractListModel(parent), prompt_(std::move(prompt)) {
     if (!prompt_) {
         prompt_ = [this](PinDialogController::Validator validator, QString subtitle, QString title) {
-            return PinDialog::show(context_ ? context_.data() : static_cast<QObject*>(this), std::move(validator),
-                                   std::move(subtitle), std::move(title));
+            return PinDialog::show(context_ ? context_.data() : static_cast<QObject*>(this), parental_,
+                                   std::move(validator), std::move(subtitle), std::move(title));
         };
     }
-    enabled_ = ParentalControl::isEnabled();
-    locked_ = ParentalControl::lockedCategoryIds();
-    locked_.removeDuplicates();
-    // The lock-now button follows the session: a PIN accepted elsewhere, or the inactivity lock.
-    connect(&ParentalControl::lockSignal(), &ParentalLockSignal::changed, this, &ParentalControlSettings::changed);
-    if (enabled_) load();
+    if (dependencies.sources.live || dependencies.sources.movies || dependencies.sources.series ||
+        dependencies.parental)
+        setDependencies(std::move(dependencies));
 }
 
 ParentalControlSettings::~ParentalControlSettings() = default;
 
 void ParentalControlSettings::setDependencies(Dependencies dependencies) {
     sources_ = std::move(dependencies.sources);
-    hasSources_ = true;
+    if (parental_) disconnect(parental_.get(), nullptr, this, nullptr);
+    parental_ = std::move(dependencies.parental);
+    wired_ = true;
+    enabled_ = parental_ && parental_->isEnabled();
+    locked_ = parental_ ? parental_->lockedCategoryIds() : QStringList();
+    locked_.removeDuplicates();
+    // The lock-now button follows the session: a PIN accepted elsewhere, or the inactivity lock.
+    if (parental_) connect(parental_.get(), &ParentalControl::lockChanged, this, &ParentalControlSettings::changed);
+    emit changed();
+    if (enabled_) load();
+}
+
+void ParentalControlSettings::componentComplete() {
+    if (!wired_) setDependencies(wiredDependencies<ParentalControlSettings>());
 }
 
 void ParentalControlSettings::setDialogContext(QObject* context) {
@@ -190,7 +199,7 @@ QVariant ParentalControlSettings::data(const QModelIndex& index, int role) const
     }
 }
 
-bool ParentalControlSettings::sessionUnlocked() const { return ParentalControl::sessionUnlocked(); }
+bool ParentalControlSettings::sessionUnlocked() const { return parental_ && parental_->sessionUnlocked(); }
 
 QString ParentalControlSettings::subtitle() const {
     const auto texts = S::of();
@@ -198,7 +207,6 @@ QString ParentalControlSettings::subtitle() const {
 }
 
 void ParentalControlSettings::load() {
-    if (!hasSources_) setDependencies(wiredDependencies<ParentalControlSettings>());
     loading_ = true;
     failed_ = false;
     emit changed();
@@ -218,7 +226,7 @@ void ParentalControlSettings::setLocked(QStringList ids) {
 // The write is not awaited: the rows already show the change.
 void ParentalControlSettings::storeLocked(QStringList ids) {
     setLocked(std::move(ids));
-    ParentalControl::setLockedCategories(locked_);
+    if (parental_) parental_->setLockedCategories(locked_);
 }
 
 void ParentalControlSettings::requestEnabled(bool on) {
@@ -228,8 +236,8 @@ void ParentalControlSettings::requestEnabled(bool on) {
     }
     busy_ = true;
     emit changed();
-    if (on) ParentalSettingsFlows::enable(QPointer(this), prompt_);
-    else ParentalSettingsFlows::disable(QPointer(this), prompt_);
+    if (on) ParentalSettingsFlows::enable(QPointer(this), prompt_, parental_);
+    else ParentalSettingsFlows::disable(QPointer(this), prompt_, parental_);
 }
 
 void ParentalControlSettings::toggleCategory(const QString& id) {
@@ -240,10 +248,10 @@ void ParentalControlSettings::toggleCategory(const QString& id) {
         storeLocked(ids);
         return;
     }
-    if (ParentalControl::isEnabled() && ParentalControl::isLocked()) {
+    if (parental_ && parental_->isEnabled() && parental_->isLocked()) {
         busy_ = true;
         emit changed();
-        ParentalSettingsFlows::unlockCategory(QPointer(this), prompt_, id);
+        ParentalSettingsFlows::unlockCategory(QPointer(this), prompt_, parental_, id);
         return;
     }
     ids.removeAll(id);
@@ -251,8 +259,8 @@ void ParentalControlSettings::toggleCategory(const QString& id) {
 }
 
 void ParentalControlSettings::lockNow() {
-    if (!ParentalControl::sessionUnlocked()) return;
-    ParentalControl::lockSession();
+    if (!parental_ || !parental_->sessionUnlocked()) return;
+    parental_->lockSession();
     emit changed();
     emit notice(S::of()->sessionLocked(), QStringLiteral("locked"));
 }

@@ -7,17 +7,22 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
+
+class ParentalControl;
 
 // The parental-control section's state: the switch with its PIN flows, the categories to lock (one
 // row per id, sorted by name) and lock-now. Parental control itself is ParentalControl's; this only
 // calls it. No PIN is kept here beyond the set-up flow that chooses it.
-class ParentalControlSettings : public QAbstractListModel {
+class ParentalControlSettings : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
@@ -33,14 +38,19 @@ public:
 
     struct Dependencies {
         CategorySources sources;
+        std::shared_ptr<ParentalControl> parental; // none: off, and it cannot be turned on
     };
 
-    // The application's catalogues are taken at the first load, the PIN pad opens over the section.
+    // The application's dependencies are taken once complete, the PIN pad opens over the section.
     explicit ParentalControlSettings(QObject* parent = nullptr);
-    ParentalControlSettings(CategorySources sources, PinPrompt prompt, QObject* parent = nullptr);
+    ParentalControlSettings(Dependencies dependencies, PinPrompt prompt, QObject* parent = nullptr);
     ~ParentalControlSettings() override;
 
+    // Reads the switch and the locked categories, and loads the categories while parental control is on.
     void setDependencies(Dependencies dependencies);
+
+    void classBegin() override {}
+    void componentComplete() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -80,7 +90,8 @@ private:
     void storeLocked(QStringList ids);
 
     CategorySources sources_;
-    bool hasSources_ = false;
+    std::shared_ptr<ParentalControl> parental_;
+    bool wired_ = false;
     PinPrompt prompt_;
     QPointer<QObject> context_;
     QList<Category> categories_;

@@ -7,25 +7,28 @@
 
 #include <stdexcept>
 
-bool ParentalGate::required(bool childActive) { return childActive || ParentalControl::isEnabled(); }
+bool ParentalGate::required(const ParentalControl* parental, bool childActive) {
+    return childActive || (parental && parental->isEnabled());
+}
 
-ParentalGate::Prompt ParentalGate::dialogPrompt(QPointer<QObject> context) {
-    return [context](PinDialogController::Validator validator, QString subtitle, QString title) {
-        return PinDialog::show(context.data(), std::move(validator), std::move(subtitle), std::move(title));
+ParentalGate::Prompt ParentalGate::dialogPrompt(QPointer<QObject> context, std::shared_ptr<ParentalControl> parental) {
+    return [context, parental](PinDialogController::Validator validator, QString subtitle, QString title) {
+        return PinDialog::show(context.data(), parental, std::move(validator), std::move(subtitle), std::move(title));
     };
 }
 
-QCoro::Task<ParentalGate::Outcome> ParentalGate::pass(Prompt prompt, bool childActive) {
-    if (!required(childActive)) co_return Outcome{true, false};
+QCoro::Task<ParentalGate::Outcome> ParentalGate::pass(Prompt prompt, std::shared_ptr<ParentalControl> parental,
+                                                      bool childActive) {
+    if (!required(parental.get(), childActive)) co_return Outcome{true, false};
     const auto texts = S::of();
     const QString subtitle = texts->enterPin(), title = texts->parentalPinRequired();
-    PinDialogController::Validator validator = [](QString pin) { return ParentalControl::verifyPIN(std::move(pin)); };
+    PinDialogController::Validator validator = PinDialog::parentalValidator(parental);
     const bool accepted = co_await prompt(validator, subtitle, title);
     co_return Outcome{accepted, accepted};
 }
 
 QCoro::Task<bool> SignOutAction::run(SignOutAction action) {
-    const auto gate = co_await ParentalGate::pass(action.prompt, action.childActive);
+    const auto gate = co_await ParentalGate::pass(action.prompt, action.parental, action.childActive);
     if (!gate.passed) co_return false;
     if (action.preferences && !action.preferences->remove(QStringLiteral("active_profile_id")))
         throw std::runtime_error("The active profile could not be forgotten");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class ParentalControl;
 class PreferencesStore;
 
 // Sign-out and backup restore go through here: while a child viewer is active or parental control is
@@ -24,10 +25,11 @@ public:
         bool pinVerified = false;
     };
 
-    static bool required(bool childActive);
+    // Without parental control only a child viewer asks.
+    static bool required(const ParentalControl* parental, bool childActive);
     // The application's PIN pad over the window of `context` (any window when it is gone).
-    static Prompt dialogPrompt(QPointer<QObject> context);
-    static QCoro::Task<Outcome> pass(Prompt prompt, bool childActive);
+    static Prompt dialogPrompt(QPointer<QObject> context, std::shared_ptr<ParentalControl> parental);
+    static QCoro::Task<Outcome> pass(Prompt prompt, std::shared_ptr<ParentalControl> parental, bool childActive);
 };
 
 // The one sign-out of the app, used by the settings and the shell's sidebar once the user confirmed:
@@ -36,6 +38,7 @@ public:
 // wiring (src/app/wiring/settings_wiring.h).
 struct SignOutAction {
     std::shared_ptr<PreferencesStore> preferences;
+    std::shared_ptr<ParentalControl> parental;
     std::function<void()> sendLoggedOut;
     bool childActive = false;
     ParentalGate::Prompt prompt;

@@ -43,10 +43,11 @@ public:
         if (page) page->finish(action);
     }
 
-    static QCoro::Task<> switchProfile(Page page, ParentalGate::Prompt prompt) {
+    static QCoro::Task<> switchProfile(Page page, ParentalGate::Prompt prompt,
+                                       std::shared_ptr<ParentalControl> parental) {
         const auto texts = S::of();
         const QString subtitle = texts->enterPinToSwitchProfile(), title = texts->parentalPinRequired();
-        PinDialogController::Validator validator = PinDialog::parentalValidator();
+        PinDialogController::Validator validator = PinDialog::parentalValidator(std::move(parental));
         const bool accepted = co_await prompt(validator, subtitle, title);
         if (accepted && page) emit page->navigate(QStringLiteral("/sub-profiles"), false);
     }
@@ -141,7 +142,7 @@ public:
     }
 
     static QCoro::Task<> restore(Page page, Services services, ParentalGate::Prompt prompt, bool child, QString path) {
-        const auto gate = co_await ParentalGate::pass(prompt, child);
+        const auto gate = co_await ParentalGate::pass(prompt, services.parental, child);
         if (!page) co_return;
         if (!gate.passed) co_return done(page, kRestore);
         BackupRestoreResult result;
@@ -259,7 +260,7 @@ void SettingsPage::finish(const QString& action) {
 }
 
 ParentalGate::Prompt SettingsPage::prompt() const {
-    return services_.prompt ? services_.prompt : ParentalGate::dialogPrompt(context_);
+    return services_.prompt ? services_.prompt : ParentalGate::dialogPrompt(context_, services_.parental);
 }
 
 void SettingsPage::switchProfile() {
@@ -268,7 +269,7 @@ void SettingsPage::switchProfile() {
         emit navigate(QStringLiteral("/sub-profiles"), false);
         return;
     }
-    SettingsPageTasks::switchProfile(this, prompt());
+    SettingsPageTasks::switchProfile(this, prompt(), services_.parental);
 }
 
 void SettingsPage::signOut() {

@@ -43,6 +43,7 @@ public:
         std::function<QCoro::Task<>()> resetProgress;
         std::function<QCoro::Task<>()> clearGuide;
         std::function<bool()> childActive;
+        std::shared_ptr<ParentalControl> parental; // none: only a child viewer is asked the PIN
         // Builds the sign-out with the prompt it is given.
         std::function<SignOutAction(ParentalGate::Prompt)> signOut;
         // Null: the PIN pad over the screen.

@@ -17,11 +17,16 @@ const QString SubProfileBloc::kFirstName = QStringLiteral("Principal");
 const QString SubProfileBloc::kFirstAvatar = QStringLiteral("cinema_realisateur");
 
 SubProfileBloc::SubProfileBloc(std::shared_ptr<SubProfileRepository> repository,
-                               std::shared_ptr<SubProfileService> service, PinPrompt askPin, QObject* parent)
-    : QObject(parent), repository_(std::move(repository)), service_(std::move(service)), askPin_(std::move(askPin)) {
+                               std::shared_ptr<SubProfileService> service, std::shared_ptr<ParentalControl> parental,
+                               PinPrompt askPin, QObject* parent)
+    : QObject(parent),
+      repository_(std::move(repository)),
+      service_(std::move(service)),
+      parental_(std::move(parental)),
+      askPin_(std::move(askPin)) {
     if (!askPin_) {
-        askPin_ = []() -> QCoro::Task<bool> {
-            return PinDialog::show(nullptr, PinDialog::parentalValidator(),
+        askPin_ = [parental = parental_]() -> QCoro::Task<bool> {
+            return PinDialog::show(nullptr, parental, PinDialog::parentalValidator(parental),
                                    QStringLiteral("Entrez le code PIN parental pour quitter le profil enfant"),
                                    QStringLiteral("Code PIN"));
         };
@@ -55,7 +60,7 @@ void SubProfileBloc::emitState(SubProfileState state) {
 
 bool SubProfileBloc::childLockGuarded() const {
     const auto& active = service_->activeSubProfile();
-    return active && active->isChild && ParentalControl::hasPin();
+    return active && active->isChild && parental_ && parental_->hasPin();
 }
 
 QCoro::Task<std::optional<SubProfile>> SubProfileBloc::stored(std::shared_ptr<SubProfileRepository> repository,

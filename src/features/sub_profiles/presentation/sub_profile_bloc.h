@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class ParentalControl;
 class SubProfileRepository;
 class SubProfileService;
 
@@ -22,8 +23,9 @@ public:
     // Asks for the parental PIN; true when it was given.
     using PinPrompt = std::function<QCoro::Task<bool>()>;
 
+    // Without parental control (null) a child viewer is left without a PIN.
     SubProfileBloc(std::shared_ptr<SubProfileRepository> repository, std::shared_ptr<SubProfileService> service,
-                   PinPrompt askPin = {}, QObject* parent = nullptr);
+                   std::shared_ptr<ParentalControl> parental, PinPrompt askPin = {}, QObject* parent = nullptr);
     ~SubProfileBloc() override;
 
     void add(SubProfileEvent event);
@@ -54,6 +56,7 @@ private:
 
     std::shared_ptr<SubProfileRepository> repository_;
     std::shared_ptr<SubProfileService> service_;
+    std::shared_ptr<ParentalControl> parental_;
     PinPrompt askPin_;
     SubProfileState state_ = SubProfileState::initial();
     int running_ = 0;
