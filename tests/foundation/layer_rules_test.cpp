@@ -84,8 +84,7 @@ QString normalized(const QDir& src, const QString& file, const QString& include)
 // Components reach their collaborators through the wiring in src/app; the container itself is read only there,
 // in main.cpp and in its own files. Files still reading it are listed; the list only shrinks.
 const QStringList& containerReadersPending() {
-    static const QStringList files = {"core/parental/parental_control.cpp", "core/theme/app_colors.cpp",
-                                      "core/theme/app_text_styles.cpp", "l10n/s.cpp"};
+    static const QStringList files = {"core/parental/parental_control.cpp"};
     return files;
 }
 
