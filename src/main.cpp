@@ -15,6 +15,7 @@
 #include "core/services/pip_service.h"
 #include "core/state/inactivity_service.h"
 #include "core/state/tv_detector.h"
+#include "core/theme/theme_manager.h"
 #include "platform/log.h"
 #include "platform/bundled_fonts.h"
 #include "platform/main_window.h"
@@ -62,6 +63,9 @@ int main(int argc, char* argv[]) {
     steps.configureDependencies = []() -> QCoro::Task<> {
         co_await configureDependencies();
         registerUiControllers(serviceLocator()); // the controllers' rows (interface library)
+        // Made now rather than by the first screen: it installs the stored interface language, which texts
+        // made in C++ before any screen shows read too.
+        serviceLocator().get<ThemeManager>();
     };
     steps.openDatabase = []() -> QCoro::Task<> { co_await serviceLocator().get<AppDatabase>()->open(); };
     steps.startInactivity = [] { serviceLocator().get<InactivityService>()->start(); };

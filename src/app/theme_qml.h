@@ -14,8 +14,8 @@ class PreferencesStore;
 class QVariantAnimation;
 class ThemeManager;
 
-// The palette of the current mode for QML. A change of mode fades every colour over 200 ms, so the
-// whole interface changes theme smoothly; C++ code reads AppColors, which switches at once.
+// The palette of the theme manager's mode for QML. A change of mode fades every colour over 200 ms, so the
+// whole interface changes theme smoothly; C++ code reads AppColors for the mode, with no fade.
 class AppColorsQml : public QObject {
     Q_OBJECT
     Q_PROPERTY(QColor background READ background NOTIFY paletteChanged)

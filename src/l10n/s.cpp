@@ -1,7 +1,5 @@
 #include "l10n/s.h"
 
-#include "core/di/service_locator.h"
-#include "core/theme/theme_manager.h"
 #include "l10n/locale_names.h"
 #include "l10n/message_format.h"
 #include "platform/log.h"
@@ -37,6 +35,12 @@ const QHash<QString, QString>& catalogue(const QString& language) {
     return it->second;
 }
 
+// The locale the application installed, as stored; resolved at each S::of().
+QString& installedLocale() {
+    static QString locale = QStringLiteral("fr");
+    return locale;
+}
+
 } // namespace
 
 S::S(QString localeName)
@@ -70,16 +74,11 @@ QString S::message(const QString& key, const QVariantMap& args) const {
     return formatMessage(pattern, language, args);
 }
 
-std::shared_ptr<const S> S::of() {
-    QString locale = QStringLiteral("fr");
-    auto& locator = serviceLocator();
-    if (locator.isRegistered<ThemeManager>()) {
-        try {
-            locale = locator.get<ThemeManager>()->locale();
-        } catch (const std::exception&) {}
-    }
-    return lookupS(resolveInterfaceLanguage(locale));
-}
+void S::useLanguage(QString locale) { installedLocale() = std::move(locale); }
+
+QString S::installedLanguage() { return installedLocale(); }
+
+std::shared_ptr<const S> S::of() { return lookupS(resolveInterfaceLanguage(installedLocale())); }
 
 std::shared_ptr<const S> lookupS(const QString& locale) {
     const QString code = canonicalLanguageCode(locale);

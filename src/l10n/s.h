@@ -23,9 +23,14 @@ public:
     // The text of a key with arguments, built from its pattern with the named arguments.
     QString message(const QString& key, const QVariantMap& args) const;
 
-    // The object of the current interface language (the theme manager's locale; French without one,
-    // or when the stored locale is not one of the twelve).
+    // The object of the interface language the application installed (French before it installs one, or
+    // when the installed locale is not one of the twelve).
     static std::shared_ptr<const S> of();
+
+    // The interface language is the process's, like a translator installed in the application: the theme
+    // manager installs its locale (as stored, unchecked) whenever it loads or changes it.
+    static void useLanguage(QString locale);
+    static QString installedLanguage();
 
     // Replaces the texts of a language for the rest of the run (tests).
     static void installCatalogue(const QString& language, QHash<QString, QString> texts);

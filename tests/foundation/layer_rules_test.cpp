@@ -82,17 +82,11 @@ QString normalized(const QDir& src, const QString& file, const QString& include)
 }
 
 // Components reach their collaborators through the wiring in src/app; the container itself is read only there,
-// in main.cpp and in its own files. Files still reading it are listed; the list only shrinks.
-const QStringList& containerReadersPending() {
-    static const QStringList files = {"core/theme/app_colors.cpp", "core/theme/app_text_styles.cpp", "l10n/s.cpp"};
-    return files;
-}
-
+// in main.cpp and in its own files.
 TEST(LayerRules, OnlyTheApplicationReadsTheContainer) {
     const QDir src(QStringLiteral(KRV_SOURCE_TREE "/src"));
     static const QRegularExpression allowed(R"(^(app/|core/di/|main\.cpp$))");
     static const QRegularExpression call(R"(\bserviceLocator\s*\(\s*\))");
-    QStringList reading;
     QDirIterator it(src.path(), {"*.h", "*.hpp", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
@@ -101,14 +95,9 @@ TEST(LayerRules, OnlyTheApplicationReadsTheContainer) {
         QFile in(file);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(file);
         if (!call.match(QString::fromUtf8(in.readAll())).hasMatch()) continue;
-        reading << relative;
-        EXPECT_TRUE(containerReadersPending().contains(relative))
-            << "src/" << qPrintable(relative) << " calls serviceLocator(): take what it needs as Dependencies, "
-            << "filled by its feature's file in src/app/wiring/";
+        ADD_FAILURE() << "src/" << qPrintable(relative) << " calls serviceLocator(): take what it needs as "
+                      << "Dependencies, filled by its feature's file in src/app/wiring/";
     }
-    for (const QString& file : containerReadersPending())
-        EXPECT_TRUE(reading.contains(file))
-            << "src/" << qPrintable(file) << " no longer reads the container: take it off the pending list";
 }
 
 TEST(LayerRules, NoIncludeCrossesALayerTheWrongWay) {

@@ -74,7 +74,21 @@ TEST(S, OfFollowsTheThemeManagerLocale) {
     QCoro::waitFor(locator.get<ThemeManager>()->setLocale(QStringLiteral("en_US")));
     EXPECT_EQ(*store->getString("app_locale"), "en");
     EXPECT_EQ(S::of()->navHome(), "Home");
+    // A restored backup's language shows at once.
+    store->setString("app_locale", "ja");
+    locator.get<ThemeManager>()->reloadFromStore();
+    EXPECT_EQ(S::of()->localeName(), "ja");
+
+    // A manager made for a while (nested, as a test's) gives back the language it found when it goes.
+    {
+        auto other = std::make_shared<PreferencesStore>();
+        other->setString("app_locale", "ar");
+        ThemeManager nested(other);
+        EXPECT_EQ(S::of()->localeName(), "ar");
+    }
+    EXPECT_EQ(S::of()->localeName(), "ja");
     locator.reset();
+    EXPECT_EQ(S::of()->localeName(), "fr");
 }
 
 TEST(S, EveryListedKeyHasAFrenchText) {

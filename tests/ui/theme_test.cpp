@@ -112,14 +112,16 @@ TEST_F(ThemeTest, FailedWriteKeepsTheValueAndNotifiesNoOne) {
 }
 
 TEST_F(ThemeTest, PalettesAndStylesFollowTheManager) {
-    // Before the theme manager exists: the dark palette and Inter.
-    EXPECT_EQ(AppColors::background().rgba(), 0xFF0A0A0Fu);
-    EXPECT_EQ(AppTextStyles::bodyMedium().family, "Inter");
+    // Without a theme manager: the dark palette and Inter.
+    EXPECT_EQ(AppColors::background(AppThemeMode::dark).rgba(), 0xFF0A0A0Fu);
+    EXPECT_EQ(AppTextStyles().bodyMedium().family, "Inter");
+    EXPECT_EQ(AppTextStyles().bodyMedium().color.rgba(), 0xFFFFFFFFu);
 
-    auto manager = registerManager(std::make_shared<PreferencesStore>());
+    auto manager = std::make_shared<ThemeManager>(std::make_shared<PreferencesStore>());
+    const auto styles = [&] { return AppTextStyles(manager->themeMode(), manager->fontFamily()); };
     QCoro::waitFor(manager->setThemeMode(AppThemeMode::grey));
-    EXPECT_EQ(AppColors::textPrimary().rgba(), 0xFFE0E0E0u);
-    EXPECT_EQ(AppColors::surface().rgba(), 0xFF3A3A40u);
+    EXPECT_EQ(AppColors::textPrimary(manager->themeMode()).rgba(), 0xFFE0E0E0u);
+    EXPECT_EQ(AppColors::surface(manager->themeMode()).rgba(), 0xFF3A3A40u);
     const AppTheme grey = manager->buildTheme();
     EXPECT_FALSE(grey.isLight);
     EXPECT_EQ(grey.background.rgba(), 0xFF2A2A2Eu);
@@ -127,14 +129,14 @@ TEST_F(ThemeTest, PalettesAndStylesFollowTheManager) {
 
     QCoro::waitFor(manager->setThemeMode(AppThemeMode::light));
     QCoro::waitFor(manager->setFontPreference(FontPreference::roboto));
-    EXPECT_EQ(AppColors::background().rgba(), 0xFFF5F5F5u);
-    EXPECT_EQ(AppColors::shimmerBase().rgba(), 0xFFE8E8ECu);
-    const TextStyle title = AppTextStyles::titleLarge();
+    EXPECT_EQ(AppColors::background(manager->themeMode()).rgba(), 0xFFF5F5F5u);
+    EXPECT_EQ(AppColors::shimmerBase(manager->themeMode()).rgba(), 0xFFE8E8ECu);
+    const TextStyle title = styles().titleLarge();
     EXPECT_EQ(title.family, "Roboto");
     EXPECT_EQ(title.size, 20);
     EXPECT_EQ(title.weight, 600);
     EXPECT_EQ(title.color.rgba(), 0xFF1A1A1Au);
-    EXPECT_EQ(AppTextStyles::bodySmall().color.rgba(), 0xFF6B6B80u);
+    EXPECT_EQ(styles().bodySmall().color.rgba(), 0xFF6B6B80u);
     const AppTheme light = manager->buildTheme();
     EXPECT_TRUE(light.isLight);
     EXPECT_EQ(light.cardBorderColor.rgba(), 0xFFEEEEEEu);

@@ -1,8 +1,5 @@
 #include "core/theme/app_colors.h"
 
-#include "core/di/service_locator.h"
-#include "core/theme/theme_manager.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,14 +13,6 @@ Palette AppColors::palette(AppThemeMode mode) {
     case AppThemeMode::dark: break;
     }
     return {c(0xFF0A0A0F), c(0xFF141420), c(0xFF1E1E2E), c(0xFFFFFFFF), c(0xFFB0B0C0), c(0xFF2A2A3E)};
-}
-
-AppThemeMode AppColors::mode() {
-    auto& locator = serviceLocator();
-    if (!locator.isRegistered<ThemeManager>()) return AppThemeMode::dark;
-    try {
-        return locator.get<ThemeManager>()->themeMode();
-    } catch (const std::exception&) { return AppThemeMode::dark; }
 }
 
 namespace {

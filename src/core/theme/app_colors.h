@@ -15,7 +15,7 @@ struct Palette {
     bool operator==(const Palette&) const = default;
 };
 
-// Colours of the current theme mode, read from the theme manager at every call (dark without one).
+// The colours of the theme modes; the caller names the mode (its theme manager's).
 class AppColors {
 public:
     static constexpr QRgb primaryArgb = 0xFF4A9EFF;
@@ -24,15 +24,14 @@ public:
     static constexpr QRgb successArgb = 0xFF4CAF50;
 
     static Palette palette(AppThemeMode mode);
-    static AppThemeMode mode();
 
-    static QColor background() { return palette(mode()).background; }
-    static QColor surface() { return palette(mode()).surface; }
-    static QColor surfaceVariant() { return palette(mode()).surfaceVariant; }
-    static QColor shimmerBase() { return surfaceVariant(); }
-    static QColor textPrimary() { return palette(mode()).textPrimary; }
-    static QColor textSecondary() { return palette(mode()).textSecondary; }
-    static QColor shimmerHighlight() { return palette(mode()).shimmerHighlight; }
+    static QColor background(AppThemeMode mode) { return palette(mode).background; }
+    static QColor surface(AppThemeMode mode) { return palette(mode).surface; }
+    static QColor surfaceVariant(AppThemeMode mode) { return palette(mode).surfaceVariant; }
+    static QColor shimmerBase(AppThemeMode mode) { return surfaceVariant(mode); }
+    static QColor textPrimary(AppThemeMode mode) { return palette(mode).textPrimary; }
+    static QColor textSecondary(AppThemeMode mode) { return palette(mode).textSecondary; }
+    static QColor shimmerHighlight(AppThemeMode mode) { return palette(mode).shimmerHighlight; }
 
     // Contrast ratio of two opaque colours by their relative luminance, from 1 (same) to 21.
     static double contrast(const QColor& a, const QColor& b);

@@ -1,19 +1,31 @@
 #pragma once
 
+#include "core/theme/app_theme_mode.h"
 #include "core/theme/text_style.h"
 
-// Text styles in the user's font with the colours of the current mode, built anew at every call.
+#include <QString>
+
+#include <utility>
+
+// Text styles in a font family with the colours of a theme mode, built anew at every call. The caller
+// builds it from its theme manager's mode and family; the default is what shows without one.
 class AppTextStyles {
 public:
-    // The theme manager's family, "Inter" without one.
-    static QString fontFamily();
-    static TextStyle font(QColor color, int weight, double size);
+    explicit AppTextStyles(AppThemeMode mode = AppThemeMode::dark, QString fontFamily = QStringLiteral("Inter"))
+        : mode_(mode), fontFamily_(std::move(fontFamily)) {}
 
-    static TextStyle displayLarge();
-    static TextStyle titleLarge();
-    static TextStyle titleMedium();
-    static TextStyle bodyLarge();
-    static TextStyle bodyMedium();
-    static TextStyle bodySmall();
-    static TextStyle labelMedium();
+    const QString& fontFamily() const { return fontFamily_; }
+    TextStyle font(QColor color, int weight, double size) const;
+
+    TextStyle displayLarge() const;
+    TextStyle titleLarge() const;
+    TextStyle titleMedium() const;
+    TextStyle bodyLarge() const;
+    TextStyle bodyMedium() const;
+    TextStyle bodySmall() const;
+    TextStyle labelMedium() const;
+
+private:
+    AppThemeMode mode_;
+    QString fontFamily_;
 };

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/preference_write_error.h"
 #include "l10n/locale_names.h"
+#include "l10n/s.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"
 
@@ -24,9 +25,12 @@ void runDetached(Task task, const char* what) {
 } // namespace
 
 ThemeManager::ThemeManager(std::shared_ptr<PreferencesStore> store, QObject* parent)
-    : QObject(parent), store_(std::move(store)) {
+    : QObject(parent), store_(std::move(store)), languageBefore_(S::installedLanguage()) {
     loadPreferences();
+    S::useLanguage(locale_);
 }
+
+ThemeManager::~ThemeManager() { S::useLanguage(languageBefore_); }
 
 void ThemeManager::loadPreferences() {
     if (!store_) return;
@@ -43,6 +47,7 @@ void ThemeManager::reloadFromStore() {
     const QString locale = locale_;
     const auto font = font_;
     loadPreferences();
+    S::useLanguage(locale_);
     if (mode != themeMode_ || accent != accent_.rgba() || locale != locale_ || font != font_) Q_EMIT changed();
 }
 
@@ -68,6 +73,7 @@ QCoro::Task<> ThemeManager::setLocale(QString locale) {
     const QString code = canonicalLanguageCode(locale);
     if (code == locale_) co_return;
     locale_ = code;
+    S::useLanguage(locale_);
     if (store_ && !store_->setString(QString::fromLatin1(kLocaleKey), code))
         throw PreferenceWriteError(QString::fromLatin1(kLocaleKey));
     Q_EMIT changed();

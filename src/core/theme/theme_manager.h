@@ -33,7 +33,10 @@ public:
     static constexpr const char* kAccentKey = "accent_color";
     static constexpr const char* kLocaleKey = "app_locale";
 
+    // Installs its locale as the interface language (S::of()) whenever it loads or changes it, and gives
+    // back the one it found when it goes, so a manager made for a while leaves the language as it was.
     explicit ThemeManager(std::shared_ptr<PreferencesStore> store, QObject* parent = nullptr);
+    ~ThemeManager() override;
 
     AppThemeMode themeMode() const { return themeMode_; }
     QColor accentColor() const { return accent_; }
@@ -75,6 +78,7 @@ private:
     int fontPreferenceIndex() const { return static_cast<int>(font_); }
 
     std::shared_ptr<PreferencesStore> store_;
+    QString languageBefore_;
     AppThemeMode themeMode_ = AppThemeMode::dark;
     QColor accent_ = QColor::fromRgba(kDefaultAccent);
     QString locale_ = QStringLiteral("fr");

@@ -295,17 +295,20 @@ TEST_F(SettingsFlows, ARestoreAppliesItsAppearanceAtOnceAndSaysWhatItLeftOut) {
         page.reset();
         auto& p = makePage(withTheme ? theme : nullptr);
         notices.clear();
+        // The notice is in the language shown when the restore ran; the restored one shows from then on.
+        const QString skipped = S::of()->restoreLockedCategoriesSkipped();
         p.restore(path);
         ASSERT_TRUE(spinUntil([&] { return idle(); }));
         ASSERT_EQ(notices.size(), 1);
         EXPECT_TRUE(notices[0].startsWith("ok:")) << notices[0].toStdString();
-        EXPECT_TRUE(notices[0].endsWith("\n" + S::of()->restoreLockedCategoriesSkipped())) << notices[0].toStdString();
+        EXPECT_TRUE(notices[0].endsWith("\n" + skipped)) << notices[0].toStdString();
         EXPECT_FALSE(prefs->contains("parental_locked_categories"));
     }
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(theme->themeMode(), AppThemeMode::light);
     EXPECT_EQ(theme->accentColor().rgba(), 0xFFEC4899);
     EXPECT_EQ(theme->locale(), "de");
+    EXPECT_EQ(S::of()->localeName(), "de");
 }
 
 TEST_F(SettingsFlows, RestoreListsDeletesAndReportsNoBackup) {
