@@ -57,7 +57,7 @@ void registerUiControllers(ServiceLocator& locator) {
         return std::make_shared<SubProfileBloc>(locator.get<SubProfileRepository>(), locator.get<SubProfileService>());
     });
     locator.registerFactory<FavoritesBloc>([&locator] {
-        return std::make_shared<FavoritesBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>());
+        return std::make_shared<FavoritesBloc>(locator.get<FavoritesRepository>(), locator.get<PreferencesStore>());
     });
     locator.registerFactory<SeasonBloc>(
         [&locator] { return std::make_shared<SeasonBloc>(locator.get<SeasonService>()); });
@@ -69,7 +69,7 @@ void registerUiControllers(ServiceLocator& locator) {
     });
     // One per visit of "/home"
     locator.registerFactory<HomeBloc>([&locator] {
-        return std::make_shared<HomeBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+        return std::make_shared<HomeBloc>(locator.get<HomeRepository>(), locator.get<PreferencesStore>(),
                                           locator.get<RecommendationEngine>(), locator.get<SubProfileService>(),
                                           locator.get<VodRepository>(), locator.get<SeriesRepository>());
     });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/query_stream.h"
-#include "core/database/tables.h"
+#include "features/favorites/domain/favorites_repository.h"
 #include "features/favorites/presentation/favorites_event.h"
 #include "features/favorites/presentation/favorites_state.h"
 
@@ -13,8 +13,6 @@
 #include <memory>
 #include <optional>
 
-class AppDatabase;
-class DemoCheck;
 class PreferencesStore;
 
 // The controller of the favourites screen: the favourite channels, movies and series as the database's
@@ -30,7 +28,7 @@ class PreferencesStore;
 class FavoritesBloc : public QObject {
     Q_OBJECT
 public:
-    FavoritesBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
+    FavoritesBloc(std::shared_ptr<FavoritesRepository> repository, std::shared_ptr<PreferencesStore> preferences,
                   QObject* parent = nullptr);
     ~FavoritesBloc() override;
 
@@ -61,9 +59,8 @@ private:
     QSet<QString> excluded() const;
     void emitState(FavoritesState state);
 
-    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<FavoritesRepository> repository_;
     std::shared_ptr<PreferencesStore> preferences_;
-    std::shared_ptr<DemoCheck> demo_;
     FavoritesState state_ = FavoritesState::loading();
     QList<RatedContent> startRatings_;
     Latest latest_;

@@ -11,9 +11,8 @@
 
 #include <memory>
 
-class DemoCheck;
-class AppDatabase;
 class Clock;
+class HistoryRepository;
 class PreferencesStore;
 
 // The watch history screen's side: three tabs (channels, movies, series), each following its database
@@ -33,7 +32,7 @@ public:
     static constexpr int kChannelLimit = 50;
 
     struct Dependencies {
-        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<HistoryRepository> history;
         std::shared_ptr<PreferencesStore> preferences;
         // The system clock when empty.
         std::shared_ptr<Clock> clock;
@@ -76,10 +75,9 @@ private:
     void follow(bool demo);
     QSet<QString> excluded() const;
 
-    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<HistoryRepository> history_;
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<Clock> clock_;
-    std::shared_ptr<DemoCheck> demo_;
     int listenGeneration_ = 0;
     HistoryListModel models_[3];
     Subscription subscription_;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/query_stream.h"
-#include "core/database/tables.h"
+#include "features/home/domain/home_repository.h"
 #include "features/home/presentation/home_state.h"
 
 #include <QObject>
@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-class AppDatabase;
 class PreferencesStore;
 class RecommendationEngine;
 class SeriesRepository;
@@ -38,10 +37,10 @@ public:
     // The recommendation rows for (excluded category ids, preferred category ids).
     using RecommendationSource = std::function<QCoro::Task<QList<RecommendationSection>>(QSet<QString>, QStringList)>;
 
-    HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
+    HomeBloc(std::shared_ptr<HomeRepository> repository, std::shared_ptr<PreferencesStore> preferences,
              std::shared_ptr<RecommendationEngine> engine, std::shared_ptr<SubProfileService> subProfiles,
              std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series, QObject* parent = nullptr);
-    HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
+    HomeBloc(std::shared_ptr<HomeRepository> repository, std::shared_ptr<PreferencesStore> preferences,
              RecommendationSource recommendations, std::shared_ptr<SubProfileService> subProfiles,
              std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series, QObject* parent = nullptr);
     ~HomeBloc() override;
@@ -63,7 +62,7 @@ private:
     void endRun();
     void emitState(HomeState state);
 
-    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<HomeRepository> repository_;
     std::shared_ptr<PreferencesStore> preferences_;
     RecommendationSource recommend_;
     std::shared_ptr<SubProfileService> subProfiles_;

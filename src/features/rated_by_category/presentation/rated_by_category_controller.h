@@ -14,10 +14,9 @@
 #include <memory>
 #include <optional>
 
-class AppDatabase;
-
 class Clock;
 class PreferencesStore;
+class RatedContentRepository;
 class SeriesRepository;
 class VodRepository;
 
@@ -44,7 +43,7 @@ public:
 
     struct Dependencies {
         std::shared_ptr<PreferencesStore> preferences;
-        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<RatedContentRepository> rated;
         std::shared_ptr<VodRepository> vod;
         std::shared_ptr<SeriesRepository> series;
         // The system clock when empty.
@@ -91,7 +90,7 @@ private:
     void setErrorText(const QString& text);
 
     std::shared_ptr<PreferencesStore> preferences_;
-    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<RatedContentRepository> ratedContents_;
     std::shared_ptr<VodRepository> vod_;
     std::shared_ptr<SeriesRepository> series_;
     std::shared_ptr<Clock> clock_;
