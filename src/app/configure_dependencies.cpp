@@ -66,9 +66,12 @@
 #include "features/epg/data/epg_remote_datasource.h"
 #include "features/epg/data/epg_repository_impl.h"
 #include "features/epg/domain/get_epg_for_channel_use_case.h"
+#include "features/favorites/data/favorites_repository_impl.h"
 #include "features/friends/data/friend_local_datasource.h"
 #include "features/friends/data/friend_repository_impl.h"
 #include "features/friends/data/leaderboard_service.h"
+#include "features/history/data/history_repository_impl.h"
+#include "features/home/data/home_repository_impl.h"
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
 #include "features/live/data/live_repository_impl.h"
@@ -76,6 +79,9 @@
 #include "features/live/domain/get_live_channels_use_case.h"
 #include "features/live/domain/search_channels_use_case.h"
 #include "features/live/domain/toggle_favorite_use_case.h"
+#include "features/player/data/playback_repository_impl.h"
+#include "features/profile/data/favorite_count_repository_impl.h"
+#include "features/rated_by_category/data/rated_content_repository_impl.h"
 #include "features/series/data/series_local_datasource.h"
 #include "features/series/data/series_remote_datasource.h"
 #include "features/series/data/series_repository_impl.h"
@@ -83,6 +89,7 @@
 #include "features/series/domain/get_series_detail_use_case.h"
 #include "features/series/domain/get_series_use_case.h"
 #include "features/settings/domain/settings_visits.h"
+#include "features/sub_profiles/data/family_activity_repository_impl.h"
 #include "features/sub_profiles/data/sub_profile_local_datasource.h"
 #include "features/sub_profiles/data/sub_profile_repository_impl.h"
 #include "features/vod/data/vod_local_datasource.h"
@@ -134,6 +141,9 @@ QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLo
 //  82 GetSeriesUseCase           83 SeriesDetailBloc (F)       84 VodDetailBloc (F)
 //  85 GetLiveCategoriesUseCase   86 GetLiveChannelsUseCase     87 SearchChannelsUseCase
 //  88 ToggleFavoriteUseCase      89 SeriesBloc (F)             90 LiveBloc (F)
+//  91 HistoryRepository (F)      92 PlaybackRepository (F)     93 FavoritesRepository (F)
+//  94 HomeRepository             95 RatedContentRepository     96 FavoriteCountRepository
+//  97 FamilyActivityRepository
 QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks) {
     auto storage = std::make_shared<StorageModule>();
     auto network = std::make_shared<NetworkModule>();
@@ -497,4 +507,26 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         [&locator] { return std::make_shared<SearchChannelsUseCase>(locator.get<LiveRepository>()); });
     locator.registerLazySingleton<ToggleFavoriteUseCase>(
         [&locator] { return std::make_shared<ToggleFavoriteUseCase>(locator.get<LiveRepository>()); });
+
+    // What the screens read and write of the stored catalogue and history. Those that keep the demo answer are made
+    // per screen, so each new screen looks the active profile up again.
+    locator.registerFactory<HistoryRepository>([&locator] {
+        return std::make_shared<HistoryRepositoryImpl>(locator.get<AppDatabase>(), locator.get<PreferencesStore>());
+    });
+    locator.registerFactory<PlaybackRepository>([&locator] {
+        return std::make_shared<PlaybackRepositoryImpl>(locator.get<AppDatabase>(), locator.get<PreferencesStore>());
+    });
+    locator.registerFactory<FavoritesRepository>([&locator] {
+        return std::make_shared<FavoritesRepositoryImpl>(locator.get<AppDatabase>(), locator.get<PreferencesStore>());
+    });
+    locator.registerLazySingleton<HomeRepository>(
+        [&locator] { return std::make_shared<HomeRepositoryImpl>(locator.get<AppDatabase>()); });
+    locator.registerLazySingleton<RatedContentRepository>([&locator] {
+        return std::make_shared<RatedContentRepositoryImpl>(locator.get<AppDatabase>(),
+                                                            locator.get<PreferencesStore>());
+    });
+    locator.registerLazySingleton<FavoriteCountRepository>(
+        [&locator] { return std::make_shared<FavoriteCountRepositoryImpl>(locator.get<AppDatabase>()); });
+    locator.registerLazySingleton<FamilyActivityRepository>(
+        [&locator] { return std::make_shared<FamilyActivityRepositoryImpl>(locator.get<AppDatabase>()); });
 }

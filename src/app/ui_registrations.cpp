@@ -59,7 +59,7 @@ void registerUiControllers(ServiceLocator& locator) {
                                                 wiredIfRegistered<ParentalControl>(locator));
     });
     locator.registerFactory<FavoritesBloc>([&locator] {
-        return std::make_shared<FavoritesBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+        return std::make_shared<FavoritesBloc>(locator.get<FavoritesRepository>(), locator.get<PreferencesStore>(),
                                                wiredIfRegistered<ParentalControl>(locator));
     });
     locator.registerFactory<SeasonBloc>(
@@ -72,7 +72,7 @@ void registerUiControllers(ServiceLocator& locator) {
     });
     // One per visit of "/home"
     locator.registerFactory<HomeBloc>([&locator] {
-        return std::make_shared<HomeBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+        return std::make_shared<HomeBloc>(locator.get<HomeRepository>(), locator.get<PreferencesStore>(),
                                           locator.get<RecommendationEngine>(), locator.get<SubProfileService>(),
                                           locator.get<VodRepository>(), locator.get<SeriesRepository>(),
                                           wiredIfRegistered<ParentalControl>(locator));

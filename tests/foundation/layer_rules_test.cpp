@@ -49,16 +49,7 @@ const QList<Rule>& rules() {
          QRegularExpression("^features/[^/]+/presentation/"),
          {"core/database/"},
          {},
-         {"core/database/query_stream.h"},
-         {"features/favorites/presentation/favorites_bloc.cpp", "features/favorites/presentation/favorites_bloc.h",
-          "features/history/presentation/activity_log_controller.cpp",
-          "features/history/presentation/activity_log_controller.h", "features/history/presentation/history_format.h",
-          "features/history/presentation/history_screen_controller.cpp", "features/home/presentation/home_bloc.cpp",
-          "features/home/presentation/home_bloc.h", "features/player/presentation/playback_recorder.cpp",
-          "features/profile/presentation/profile_card_controller.cpp",
-          "features/rated_by_category/presentation/rated_by_category_controller.cpp",
-          "features/series/presentation/series_detail_controller.cpp",
-          "features/sub_profiles/presentation/sub_profile_dashboard_controller.cpp"}},
+         {"core/database/query_stream.h"}},
     };
     return all;
 }

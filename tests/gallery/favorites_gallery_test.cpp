@@ -1,4 +1,5 @@
 #include "gallery_view.h"
+#include "features/favorites/domain/favorites_repository.h"
 #include "features/favorites/presentation/favorites_bloc.h"
 #include "core/database/app_database.h"
 #include "core/database/catalogue_queries.h"
@@ -59,7 +60,7 @@ TEST(FavoritesGallery, FavoritesInEveryTab) {
     GalleryApp app;
     // The container's row of the app (the gallery's container has no screen controllers of its own).
     serviceLocator().registerFactory<FavoritesBloc>([] {
-        return std::make_shared<FavoritesBloc>(serviceLocator().get<AppDatabase>(),
+        return std::make_shared<FavoritesBloc>(serviceLocator().get<FavoritesRepository>(),
                                                serviceLocator().get<PreferencesStore>());
     });
     auto db = serviceLocator().get<AppDatabase>();

@@ -8,6 +8,7 @@
 #include "core/router/app_router.h"
 #include "core/stats/stats_tracker.h"
 #include "core/sub_profile/sub_profile_service.h"
+#include "features/home/domain/home_repository.h"
 #include "features/home/presentation/home_bloc.h"
 #include "features/series/domain/series_repository.h"
 #include "features/vod/domain/vod_repository.h"
@@ -68,7 +69,7 @@ TEST(HomeGallery, Home) {
     // The controller as the interface library registers it.
     auto& locator = serviceLocator();
     locator.registerFactory<HomeBloc>([&locator] {
-        return std::make_shared<HomeBloc>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+        return std::make_shared<HomeBloc>(locator.get<HomeRepository>(), locator.get<PreferencesStore>(),
                                           locator.get<RecommendationEngine>(), locator.get<SubProfileService>(),
                                           locator.get<VodRepository>(), locator.get<SeriesRepository>());
     });

@@ -17,6 +17,7 @@
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/live/domain/get_live_categories_use_case.h"
 #include "features/live/domain/live_repository.h"
+#include "features/player/domain/playback_repository.h"
 #include "features/player/presentation/cast_controller.h"
 #include "features/player/presentation/external_player_launcher.h"
 #include "features/player/presentation/multi_screen_controller.h"
@@ -88,12 +89,12 @@ PlayerScreenController::Dependencies wiredDependencies<PlayerScreenController>()
     d.player = locator.get<PlayerManager>().get();
     d.preferences = locator.get<PreferencesStore>();
     d.clock = wiredClock(locator);
-    auto database = optionalService<AppDatabase>(locator);
-    d.recorder = std::make_shared<ServicePlaybackRecorder>(database, optionalService<StatsTracker>(locator),
+    d.recorder = std::make_shared<ServicePlaybackRecorder>(optionalService<PlaybackRepository>(locator),
+                                                           optionalService<StatsTracker>(locator),
                                                            achievementTrackerOf(locator), d.preferences, d.clock);
     if (auto resolver = optionalService<StreamResolver>(locator))
         d.resolve = [resolver](QString address) { return resolver->resolve(std::move(address)); };
-    if (database)
+    if (auto database = optionalService<AppDatabase>(locator))
         d.storedCategoryId = [database](PlayerArgs args) { return storedCategoryIdOf(database, std::move(args)); };
     d.parental = wiredIfRegistered<ParentalControl>(locator);
     if (d.parental) {

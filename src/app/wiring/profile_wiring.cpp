@@ -1,8 +1,8 @@
 #include "app/wiring/wiring_support.h"
-#include "core/database/app_database.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/profile/profile_manager.h"
 #include "core/stats/stats_tracker.h"
+#include "features/profile/domain/favorite_count_repository.h"
 #include "features/profile/presentation/profile_card_controller.h"
 #include "features/profile/presentation/profile_page.h"
 #include "features/profile/presentation/tracker_profile_figures.h"
@@ -20,7 +20,7 @@ ProfileCardController::Dependencies wiredDependencies<ProfileCardController>() {
         dependencies.tracker = achievementTrackerOf(locator);
         dependencies.stats = wiredIfRegistered<StatsTracker>(locator);
         dependencies.preferences = wiredIfRegistered<PreferencesStore>(locator);
-        dependencies.database = wiredIfRegistered<AppDatabase>(locator);
+        dependencies.favorites = wiredIfRegistered<FavoriteCountRepository>(locator);
         dependencies.profiles = wiredIfRegistered<ProfileManager>(locator);
     } catch (const std::exception& e) {
         klog::line(QStringLiteral("[PROFILE] Card services unavailable: ") + QString::fromUtf8(e.what()));

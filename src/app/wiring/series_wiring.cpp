@@ -1,7 +1,7 @@
 #include "app/wiring/wiring_support.h"
-#include "core/database/app_database.h"
 #include "core/router/app_router.h"
 #include "core/tmdb/tmdb_repository.h"
+#include "features/series/domain/series_repository.h"
 #include "features/series/presentation/series_detail_bloc.h"
 #include "features/series/presentation/series_detail_controller.h"
 #include "features/series/presentation/series_screen_controller.h"
@@ -20,9 +20,8 @@ SeriesDetailController::Dependencies wiredDependencies<SeriesDetailController>()
     dependencies.bloc = wiredIfRegistered<SeriesDetailBloc>(locator);
     if (auto repository = wiredIfRegistered<TmdbRepository>(locator))
         dependencies.showInfo = [repository](QString name) { return repository->getTvShowInfo(std::move(name)); };
-    if (auto database = wiredIfRegistered<AppDatabase>(locator))
-        dependencies.markWatched =
-            SeriesDetailController::watchedMarker(database, wiredIfRegistered<PreferencesStore>(locator));
+    if (auto repository = wiredIfRegistered<SeriesRepository>(locator))
+        dependencies.markWatched = SeriesDetailController::watchedMarker(repository);
     if (auto router = wiredIfRegistered<AppRouter>(locator)) {
         dependencies.push = [router](const QString& location, const QVariant& extra) { router->push(location, extra); };
     }

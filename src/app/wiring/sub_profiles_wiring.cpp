@@ -1,8 +1,8 @@
 #include "app/wiring/wiring_support.h"
-#include "core/database/app_database.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/parental/parental_control.h"
 #include "core/sub_profile/sub_profile_service.h"
+#include "features/sub_profiles/domain/family_activity_repository.h"
 #include "features/sub_profiles/domain/sub_profile_repository.h"
 #include "features/sub_profiles/presentation/genre_picker_controller.h"
 #include "features/sub_profiles/presentation/sub_profile_bloc.h"
@@ -33,7 +33,7 @@ GenrePickerController::Dependencies wiredDependencies<GenrePickerController>() {
 template <>
 SubProfileDashboardController::Dependencies wiredDependencies<SubProfileDashboardController>() {
     auto& locator = serviceLocator();
-    return {wiredIfRegistered<AppDatabase>(locator), wiredIfRegistered<SubProfileService>(locator),
+    return {wiredIfRegistered<FamilyActivityRepository>(locator), wiredIfRegistered<SubProfileService>(locator),
             achievementTrackerOf(locator)};
 }
 

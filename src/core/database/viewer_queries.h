@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/database/activity_log_entry.h"
+#include "core/catalogue/activity_log_entry.h"
 #include "core/database/tables.h"
+#include "core/sub_profile/sub_profile_stats.h"
 
 #include <QMap>
 #include <QSet>
@@ -14,13 +15,6 @@
 
 class Clock;
 class DatabaseExecutor;
-
-// Per-viewer totals of the family dashboard.
-struct SubProfileStats {
-    qint64 itemCount = 0;
-    qint64 totalSeconds = 0;
-    bool operator==(const SubProfileStats&) const = default;
-};
 
 // The viewers of a provider profile (the `sub_profiles` table) with their favourites and history, and the
 // activity log read across the watched channels, movies and series.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/activity_log_entry.h"
+#include "core/catalogue/activity_log_entry.h"
 #include "core/database/tables.h"
 
 #include <QDateTime>

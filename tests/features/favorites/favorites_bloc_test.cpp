@@ -1,4 +1,5 @@
 #include "features/favorites/presentation/favorites_bloc.h"
+#include "features/favorites/data/favorites_repository_impl.h"
 #include "core/database/live_queries.h"
 #include "core/database/profile_queries.h"
 
@@ -41,7 +42,7 @@ protected:
         CatalogueDbTest::TearDown();
     }
     void start() {
-        bloc = std::make_unique<FavoritesBloc>(db, prefs, parental);
+        bloc = std::make_unique<FavoritesBloc>(std::make_shared<FavoritesRepositoryImpl>(db, prefs), prefs, parental);
         QObject::connect(bloc.get(), &FavoritesBloc::stateChanged, [this](const FavoritesState& s) { states << s; });
         bloc->add(FavoritesStarted{});
     }

@@ -5,6 +5,7 @@
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
 #include "core/state/player_args.h"
+#include "features/favorites/data/favorites_repository_impl.h"
 #include "features/favorites/presentation/favorites_bloc.h"
 #include "features/favorites/presentation/favorites_screen_controller.h"
 #include "l10n/s.h"
@@ -32,7 +33,10 @@ protected:
         l.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
         auth->setState(AuthStatus::authenticated, 1);
         l.registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
-        l.registerFactory<FavoritesBloc>([this] { return std::make_shared<FavoritesBloc>(db, prefs, parental); });
+        l.registerFactory<FavoritesBloc>([this] {
+            return std::make_shared<FavoritesBloc>(std::make_shared<FavoritesRepositoryImpl>(db, prefs), prefs,
+                                                   parental);
+        });
     }
     void TearDown() override {
         scene.root.reset();

@@ -12,10 +12,13 @@
 #include "core/router/auth_state_source.h"
 #include "core/state/player_args.h"
 #include "core/stats/stats_tracker.h"
+#include "features/history/data/history_repository_impl.h"
 #include "features/history/presentation/activity_log_controller.h"
 #include "features/history/presentation/activity_timeline_model.h"
 #include "features/history/presentation/history_list_model.h"
+#include "features/player/data/playback_repository_impl.h"
 #include "features/player/presentation/playback_recorder.h"
+#include "features/series/data/series_repository_impl.h"
 #include "features/series/presentation/series_detail_controller.h"
 #include "l10n/s.h"
 #include "platform/preferences_store.h"
@@ -49,6 +52,7 @@ protected:
         l.registerSingleton<ParentalControl>(parental);
         l.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
         l.registerSingleton<AppDatabase>(db);
+        l.registerFactory<HistoryRepository>([this] { return std::make_shared<HistoryRepositoryImpl>(db, prefs); });
         l.registerSingleton<StatsTracker>(std::make_shared<StatsTracker>(prefs, nullptr, nullptr, clock));
         auth->setState(AuthStatus::authenticated, 1);
         l.registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
@@ -262,7 +266,7 @@ TEST_F(HistoryScreens, LockedCategoriesLeaveTheOpenTabAndTheLogWhenLocked) {
     ASSERT_TRUE(loadedWith("channels", {"Chaîne c1", "Chaîne c2"}));
 
     ActivityLogController log;
-    log.setDependencies({db, nullptr, prefs, clock, parental});
+    log.setDependencies({std::make_shared<HistoryRepositoryImpl>(db, prefs), nullptr, prefs, clock, parental});
     log.load();
     ASSERT_TRUE(spinUntil([&] { return log.status() == LoadStatus::Success; }));
     EXPECT_EQ(log.entryCount(), 6);
@@ -335,14 +339,16 @@ TEST_F(HistoryScreens, WhatIsWatchedInDemoModeIsInTheHistoryAndTheLog) {
     const Channel second = DemoData::liveChannels().at(1);
     const VodItem unplayed = DemoData::vodItems().at(2);
 
-    ServicePlaybackRecorder recorder(db, nullptr, nullptr, prefs, clock);
+    ServicePlaybackRecorder recorder(std::make_shared<PlaybackRepositoryImpl>(db, prefs), nullptr, nullptr, prefs,
+                                     clock);
     recorder.markChannelWatched(first.id);
     clock->advance(std::chrono::minutes(5));
     recorder.markChannelWatched(second.id);
     recorder.saveVodPosition(unplayed.id, 900);
     recorder.markChannelWatched("c1"); // not a demo channel: not kept
     const Series series = DemoData::seriesList().at(1);
-    SeriesDetailController::watchedMarker(db, prefs)(series.id);
+    SeriesDetailController::watchedMarker(std::make_shared<SeriesRepositoryImpl>(nullptr, nullptr, db, prefs))(
+        series.id);
     ASSERT_TRUE(spinUntil([&] {
         return DemoHistory(prefs).recentChannels(10, {}).size() == 2 && prefs->contains(DemoHistory::kMoviesKey) &&
                DemoHistory(prefs).recentSeries({}).size() == 1;
@@ -360,7 +366,7 @@ TEST_F(HistoryScreens, WhatIsWatchedInDemoModeIsInTheHistoryAndTheLog) {
     EXPECT_TRUE(loadedWith("series", {series.name}));
 
     ActivityLogController log;
-    log.setDependencies({db, nullptr, prefs, clock, parental});
+    log.setDependencies({std::make_shared<HistoryRepositoryImpl>(db, prefs), nullptr, prefs, clock, parental});
     log.load();
     ASSERT_TRUE(spinUntil([&] { return log.status() == LoadStatus::Success; }));
     EXPECT_EQ(log.entryCount(), 2 + movies.size() + 1);

@@ -225,7 +225,8 @@ protected:
         l.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
         l.registerSingleton<AppDatabase>(db);
         l.registerFactory<HomeBloc>([this] {
-            auto made = std::make_shared<HomeBloc>(db, prefs, gates.source(), subProfiles, vod, series, parental);
+            auto made = std::make_shared<HomeBloc>(std::make_shared<HomeRepositoryImpl>(db), prefs, gates.source(),
+                                                   subProfiles, vod, series, parental);
             bloc = made;
             return made;
         });

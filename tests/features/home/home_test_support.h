@@ -8,6 +8,7 @@
 #include "core/parental/parental_control.h"
 #include "core/recommendations/recommendation_section.h"
 #include "core/sub_profile/sub_profile_service.h"
+#include "features/home/data/home_repository_impl.h"
 #include "features/home/presentation/home_bloc.h"
 #include "features/series/domain/series_repository.h"
 #include "features/vod/domain/vod_repository.h"
@@ -64,6 +65,7 @@ public:
     }
     QCoro::Task<> refreshSeries(std::optional<QString>) override { co_return; }
     QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString) override { co_return {}; }
+    QCoro::Task<> markWatched(QString) override { co_return; }
 };
 
 // Recommendation requests that end when the test says: each call waits for its own gate.
@@ -137,7 +139,8 @@ protected:
     }
 
     std::shared_ptr<HomeBloc> makeBloc() {
-        bloc = std::make_shared<HomeBloc>(db, prefs, gates.source(), subProfiles, vod, series, parental);
+        bloc = std::make_shared<HomeBloc>(std::make_shared<HomeRepositoryImpl>(db), prefs, gates.source(), subProfiles,
+                                          vod, series, parental);
         QObject::connect(bloc.get(), &HomeBloc::stateChanged, bloc.get(), [this](const HomeState& s) { states << s; });
         return bloc;
     }

@@ -2,6 +2,7 @@
 
 #include "core/gamification/avatar_catalog.h"
 #include "core/profile/profile_manager.h"
+#include "features/profile/data/favorite_count_repository_impl.h"
 #include "features/profile/presentation/profile_card_controller.h"
 #include "platform/deployment_config.h"
 #include "support/qml_harness.h"
@@ -57,6 +58,7 @@ protected:
         locator.registerSingleton<AchievementTracker>(tracker);
         locator.registerSingleton<StatsTracker>(stats);
         locator.registerSingleton<AppDatabase>(db);
+        locator.registerSingleton<FavoriteCountRepository>(std::make_shared<FavoriteCountRepositoryImpl>(db));
         locator.registerSingleton<ProfileManager>(profiles);
     }
     void TearDown() override {

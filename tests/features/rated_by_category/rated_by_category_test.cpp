@@ -6,6 +6,7 @@
 #include "core/parental/parental_control.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
+#include "features/rated_by_category/data/rated_content_repository_impl.h"
 #include "features/rated_by_category/presentation/category_group_list_model.h"
 #include "features/rated_by_category/presentation/rated_by_category_controller.h"
 #include "l10n/s.h"
@@ -62,6 +63,7 @@ protected:
         l.registerSingleton<ParentalControl>(parental);
         l.registerSingleton<Clock>(std::static_pointer_cast<Clock>(clock));
         l.registerSingleton<AppDatabase>(database);
+        l.registerSingleton<RatedContentRepository>(std::make_shared<RatedContentRepositoryImpl>(database, prefs));
         l.registerSingleton<VodRepository>(std::static_pointer_cast<VodRepository>(vod));
         l.registerSingleton<SeriesRepository>(std::static_pointer_cast<SeriesRepository>(series));
         auth->setState(AuthStatus::authenticated, 1);

@@ -70,4 +70,5 @@ public:
     QCoro::Task<QList<Series>> search(QString query, QSet<QString> excluded) override {
         return searchItems(std::move(query), std::move(excluded));
     }
+    QCoro::Task<> markWatched(QString) override { co_return; }
 };

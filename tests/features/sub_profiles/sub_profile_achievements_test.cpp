@@ -6,6 +6,7 @@
 #include "core/profile/player_level_source.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "core/theme/theme_manager.h"
+#include "features/sub_profiles/data/family_activity_repository_impl.h"
 #include "features/sub_profiles/data/sub_profile_local_datasource.h"
 #include "features/sub_profiles/data/sub_profile_repository_impl.h"
 #include "features/sub_profiles/presentation/genre_picker_controller.h"
@@ -88,7 +89,8 @@ TEST_F(ViewerEvents, ConfirmingGenresAndOpeningTheDashboard) {
     EXPECT_TRUE(unlocked("set_genres"));
 
     SubProfileDashboardController dashboard;
-    dashboard.setDependencies({db, std::make_shared<SubProfileService>(), tracker});
+    dashboard.setDependencies(
+        {std::make_shared<FamilyActivityRepositoryImpl>(db), std::make_shared<SubProfileService>(), tracker});
     dashboard.componentComplete();
     EXPECT_TRUE(unlocked("dashboard_check"));
 }

@@ -8,6 +8,7 @@
 #include "core/router/auth_state_source.h"
 #include "core/sub_profile/genre_matcher.h"
 #include "core/sub_profile/sub_profile_service.h"
+#include "features/sub_profiles/data/family_activity_repository_impl.h"
 #include "features/sub_profiles/data/sub_profile_local_datasource.h"
 #include "features/sub_profiles/data/sub_profile_repository_impl.h"
 #include "features/sub_profiles/presentation/genre_picker_controller.h"
@@ -94,6 +95,7 @@ protected:
         auth->setState(AuthStatus::authenticated, 1);
         l.registerSingleton<AuthStateSource>(std::static_pointer_cast<AuthStateSource>(auth));
         l.registerSingleton<AppDatabase>(db);
+        l.registerSingleton<FamilyActivityRepository>(std::make_shared<FamilyActivityRepositoryImpl>(db));
         l.registerSingleton<SubProfileRepository>(std::static_pointer_cast<SubProfileRepository>(repo));
         l.registerSingleton<SubProfileService>(service);
         l.registerFactory<SubProfileBloc>([this] { return std::make_shared<SubProfileBloc>(repo, service, parental); });
@@ -498,7 +500,7 @@ class Dashboard : public SubProfileScreens {
 protected:
     std::unique_ptr<SubProfileDashboardController> dashboard() {
         auto d = std::make_unique<SubProfileDashboardController>();
-        d->setDependencies({db, service, nullptr});
+        d->setDependencies({std::make_shared<FamilyActivityRepositoryImpl>(db), service, nullptr});
         d->componentComplete();
         EXPECT_TRUE(spinUntil([&] { return !d->loading(); }));
         return d;

@@ -54,6 +54,7 @@ public:
     }
     QCoro::Task<QList<Series>> search(QString, QSet<QString>) override { co_return QList<Series>(); }
     QCoro::Task<> toggleFavorite(QString) override { co_return; }
+    QCoro::Task<> markWatched(QString) override { co_return; }
 
     // Seasons in the given order, each with `count` episodes "T1".."Tn" of 2699 s, ids "<season>-<n>".
     void fill(std::initializer_list<qint64> numbers, int count) {

@@ -120,4 +120,5 @@ public:
         return searchCall(std::move(query), std::move(excluded));
     }
     QCoro::Task<> toggleFavorite(QString id) override { return toggle(std::move(id)); }
+    QCoro::Task<> markWatched(QString) override { co_return; }
 };

@@ -1,10 +1,6 @@
 #include "features/favorites/presentation/favorites_bloc.h"
 
 #include "core/catalogue/catalogue_rows.h"
-#include "core/catalogue/demo_check.h"
-#include "core/database/app_database.h"
-#include "core/database/catalogue_queries.h"
-#include "core/database/live_queries.h"
 #include "core/demo/demo_data.h"
 #include "core/demo/demo_favorites.h"
 #include "core/errors/exceptions.h"
@@ -24,13 +20,13 @@ void logError(const QString& what, std::exception_ptr error) {
 
 } // namespace
 
-FavoritesBloc::FavoritesBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
-                             std::shared_ptr<ParentalControl> parental, QObject* parent)
+FavoritesBloc::FavoritesBloc(std::shared_ptr<FavoritesRepository> repository,
+                             std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<ParentalControl> parental,
+                             QObject* parent)
     : QObject(parent),
-      database_(std::move(database)),
+      repository_(std::move(repository)),
       preferences_(std::move(preferences)),
-      parental_(std::move(parental)),
-      demo_(std::make_shared<DemoCheck>(database_, preferences_)) {
+      parental_(std::move(parental)) {
     if (!parental_) return;
     connect(parental_.get(), &ParentalControl::lockChanged, this, [this] {
         if (!*alive_ || state_.kind() == FavoritesState::Kind::error || watchGeneration_ == 0) return;
@@ -99,21 +95,21 @@ void FavoritesBloc::watch() {
             },
             onError);
     };
-    [](QPointer<FavoritesBloc> self, std::shared_ptr<bool> alive, std::shared_ptr<DemoCheck> demo,
+    [](QPointer<FavoritesBloc> self, std::shared_ptr<bool> alive, std::shared_ptr<FavoritesRepository> repository,
        quint64 generation) -> QCoro::Task<> {
         bool isDemo = false;
         try {
-            isDemo = co_await demo->isDemo();
+            isDemo = co_await repository->isDemo();
         } catch (...) {
             // An unreadable profile row reads as no demo: the database's lists are shown.
         }
         if (!*alive || !self || generation != self->watchGeneration_) co_return;
         self->latest_.demo = isDemo;
         self->combine();
-    }(QPointer(this), alive_, demo_, generation);
-    channels_ = follow(database_->live().watchFavoriteChannels(without), &Latest::channels);
-    vodItems_ = follow(database_->catalogue().watchFavoriteVodItems(without), &Latest::vodItems);
-    series_ = follow(database_->catalogue().watchFavoriteSeriesItems(without), &Latest::series);
+    }(QPointer(this), alive_, repository_, generation);
+    channels_ = follow(repository_->watchFavoriteChannels(without), &Latest::channels);
+    vodItems_ = follow(repository_->watchFavoriteVodItems(without), &Latest::vodItems);
+    series_ = follow(repository_->watchFavoriteSeriesItems(without), &Latest::series);
 }
 
 void FavoritesBloc::combine() {
@@ -155,10 +151,11 @@ void FavoritesBloc::onWatchError(std::exception_ptr error) {
 // Only the newest read answers: an older one, a failed one (logged) or one that outlived the controller gives none.
 QCoro::Task<std::optional<QList<RatedContent>>> FavoritesBloc::readRatings() {
     auto alive = alive_;
+    auto repository = repository_;
     const quint64 generation = ++ratingsGeneration_;
     QList<RatedContent> loaded;
     try {
-        loaded = co_await RatedContent::load(database_, preferences_, excluded());
+        loaded = co_await repository->getRatedContents(excluded());
     } catch (...) {
         if (*alive) logError(QStringLiteral("Ratings not read"), std::current_exception());
         co_return std::nullopt;

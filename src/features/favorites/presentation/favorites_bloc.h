@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/query_stream.h"
-#include "core/database/tables.h"
+#include "features/favorites/domain/favorites_repository.h"
 #include "features/favorites/presentation/favorites_event.h"
 #include "features/favorites/presentation/favorites_state.h"
 
@@ -14,8 +14,6 @@
 #include <optional>
 
 class ParentalControl;
-class AppDatabase;
-class DemoCheck;
 class PreferencesStore;
 
 // The controller of the favourites screen: the favourite channels, movies and series as the database's
@@ -31,7 +29,7 @@ class PreferencesStore;
 class FavoritesBloc : public QObject {
     Q_OBJECT
 public:
-    FavoritesBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
+    FavoritesBloc(std::shared_ptr<FavoritesRepository> repository, std::shared_ptr<PreferencesStore> preferences,
                   std::shared_ptr<ParentalControl> parental = {}, QObject* parent = nullptr);
     ~FavoritesBloc() override;
 
@@ -62,10 +60,9 @@ private:
     QSet<QString> excluded() const;
     void emitState(FavoritesState state);
 
-    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<FavoritesRepository> repository_;
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<ParentalControl> parental_; // none: nothing locked
-    std::shared_ptr<DemoCheck> demo_;
     FavoritesState state_ = FavoritesState::loading();
     QList<RatedContent> startRatings_;
     Latest latest_;

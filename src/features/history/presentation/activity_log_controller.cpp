@@ -1,8 +1,5 @@
 #include "features/history/presentation/activity_log_controller.h"
 
-#include "core/catalogue/demo_check.h"
-#include "core/database/app_database.h"
-#include "core/database/viewer_queries.h"
 #include "core/demo/demo_history.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
@@ -10,6 +7,7 @@
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
 #include "core/stats/stats_tracker.h"
+#include "features/history/domain/history_repository.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
@@ -20,18 +18,18 @@ class ActivityLogTasks {
 public:
     // Three reads one after the other; the screen may have gone (or started a newer read) after each.
     static QCoro::Task<> load(QPointer<ActivityLogController> screen, int generation,
-                              std::shared_ptr<AppDatabase> database, std::shared_ptr<StatsTracker> tracker,
-                              QSet<QString> excluded, std::shared_ptr<DemoCheck> demo,
-                              std::shared_ptr<PreferencesStore> preferences, QDateTime now) {
+                              std::shared_ptr<HistoryRepository> history, std::shared_ptr<StatsTracker> tracker,
+                              QSet<QString> excluded, bool checkDemo, std::shared_ptr<PreferencesStore> preferences,
+                              QDateTime now) {
         QList<ActivityLogEntry> entries;
         qint64 total = 0;
         int streak = 0;
         std::exception_ptr error;
         try {
-            auto log = database->viewers().getActivityLog(excluded);
+            auto log = history->getActivityLog(excluded);
             entries = co_await std::move(log);
             // Demo mode's catalogue has no rows in the database: what was watched in it is in the demo history.
-            if (demo && co_await demo->isDemo()) entries = DemoHistory(preferences).activityLog(now, excluded);
+            if (checkDemo && co_await history->isDemo()) entries = DemoHistory(preferences).activityLog(now, excluded);
             if (tracker) {
                 auto minutes = tracker->getTotalMinutes();
                 total = co_await std::move(minutes);
@@ -60,29 +58,28 @@ ActivityLogController::ActivityLogController(QObject* parent) : QObject(parent) 
 ActivityLogController::~ActivityLogController() = default;
 
 void ActivityLogController::setDependencies(Dependencies dependencies) {
-    database_ = std::move(dependencies.database);
+    history_ = std::move(dependencies.history);
     tracker_ = std::move(dependencies.tracker);
     preferences_ = std::move(dependencies.preferences);
     clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
-    demo_.reset();
     if (parental_) disconnect(parental_.get(), nullptr, this, nullptr);
     parental_ = std::move(dependencies.parental);
     if (parental_) {
         connect(parental_.get(), &ParentalControl::lockChanged, this, [this] {
-            if (database_) load();
+            if (history_) load();
         });
     }
 }
 
 void ActivityLogController::componentComplete() {
-    if (!database_) setDependencies(wiredDependencies<ActivityLogController>());
+    if (!history_) setDependencies(wiredDependencies<ActivityLogController>());
     load();
 }
 
 QString ActivityLogController::totalTime() const { return ActivityLogFormat::totalTime(totalMinutes_); }
 
 void ActivityLogController::load() {
-    if (!database_) return;
+    if (!history_) return;
     // A read after the first (a retry, a lock change) keeps what is shown until it lands, unless it failed.
     if (status_ == LoadStatus::Error) {
         status_ = LoadStatus::Loading;
@@ -90,9 +87,9 @@ void ActivityLogController::load() {
     }
     const QSet<QString> excluded =
         preferences_ ? ExcludedCategories::current(*preferences_, parental_.get()).locked() : QSet<QString>();
-    if (!demo_ && preferences_) demo_ = std::make_shared<DemoCheck>(database_, preferences_);
-    launchGuarded(ActivityLogTasks::load(QPointer(this), ++generation_, database_, tracker_, excluded, demo_,
-                                         preferences_, clock_->now()));
+    // Without preferences there is no active profile, so no demo to ask about.
+    launchGuarded(ActivityLogTasks::load(QPointer(this), ++generation_, history_, tracker_, excluded,
+                                         preferences_ != nullptr, preferences_, clock_->now()));
 }
 
 void ActivityLogController::setFilter(const QString& filter) {

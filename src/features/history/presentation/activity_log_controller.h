@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/activity_log_entry.h"
+#include "core/catalogue/activity_log_entry.h"
 #include "features/history/presentation/activity_timeline_model.h"
 #include "shared/load_status.h"
 #include "shared/wiring.h"
@@ -12,9 +12,8 @@
 #include <memory>
 
 class ParentalControl;
-class AppDatabase;
 class Clock;
-class DemoCheck;
+class HistoryRepository;
 class PreferencesStore;
 class StatsTracker;
 
@@ -36,7 +35,7 @@ class ActivityLogController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(ActivityTimelineModel* timeline READ timeline CONSTANT FINAL)
 public:
     struct Dependencies {
-        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<HistoryRepository> history;
         std::shared_ptr<StatsTracker> tracker;
         std::shared_ptr<PreferencesStore> preferences;
         // The system clock when empty.
@@ -71,11 +70,10 @@ private:
     friend class ActivityLogTasks;
     void applyFilter();
 
-    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<HistoryRepository> history_;
     std::shared_ptr<StatsTracker> tracker_;
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<ParentalControl> parental_;
-    std::shared_ptr<DemoCheck> demo_;
     std::shared_ptr<Clock> clock_;
     QList<ActivityLogEntry> entries_;
     ActivityTimelineModel timeline_;

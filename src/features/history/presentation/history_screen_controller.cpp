@@ -1,15 +1,12 @@
 #include "features/history/presentation/history_screen_controller.h"
 
-#include "core/catalogue/demo_check.h"
-#include "core/database/app_database.h"
-#include "core/database/catalogue_queries.h"
-#include "core/database/live_queries.h"
 #include "core/demo/demo_history.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_text.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
+#include "features/history/domain/history_repository.h"
 #include "features/history/presentation/history_format.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
@@ -78,12 +75,12 @@ class HistoryScreenTasks {
 public:
     // The three writes start together, in this order (the worker runs them so); every one is awaited so
     // a failure is told to the screen rather than lost.
-    static QCoro::Task<> clear(QPointer<HistoryScreenController> screen, std::shared_ptr<AppDatabase> database,
+    static QCoro::Task<> clear(QPointer<HistoryScreenController> screen, std::shared_ptr<HistoryRepository> history,
                                std::shared_ptr<PreferencesStore> preferences) {
         DemoHistory(std::move(preferences)).clear();
-        auto channels = database->live().clearChannelHistory();
-        auto movies = database->catalogue().clearVodHistory();
-        auto series = database->catalogue().clearSeriesHistory();
+        auto channels = history->clearChannelHistory();
+        auto movies = history->clearVodHistory();
+        auto series = history->clearSeriesHistory();
         QString failure;
         for (auto* task : {&channels, &movies, &series}) {
             try {
@@ -108,10 +105,9 @@ HistoryScreenController::HistoryScreenController(QObject* parent) : QObject(pare
 HistoryScreenController::~HistoryScreenController() = default;
 
 void HistoryScreenController::setDependencies(Dependencies dependencies) {
-    database_ = std::move(dependencies.database);
+    history_ = std::move(dependencies.history);
     preferences_ = std::move(dependencies.preferences);
     clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
-    demo_ = database_ && preferences_ ? std::make_shared<DemoCheck>(database_, preferences_) : nullptr;
     if (parental_) disconnect(parental_.get(), nullptr, this, nullptr);
     parental_ = std::move(dependencies.parental);
     if (parental_) {
@@ -122,7 +118,7 @@ void HistoryScreenController::setDependencies(Dependencies dependencies) {
 }
 
 void HistoryScreenController::componentComplete() {
-    if (!database_) setDependencies(wiredDependencies<HistoryScreenController>());
+    if (!history_) setDependencies(wiredDependencies<HistoryScreenController>());
     started_ = true;
     listen();
 }
@@ -139,18 +135,20 @@ QSet<QString> HistoryScreenController::excluded() const {
 }
 
 void HistoryScreenController::listen() {
-    if (!database_) return;
+    if (!history_) return;
     const int generation = ++listenGeneration_;
-    if (!demo_) return follow(false);
-    [](QPointer<HistoryScreenController> self, std::shared_ptr<DemoCheck> demo, int generation) -> QCoro::Task<> {
+    // Without preferences there is no active profile, so no demo to ask about.
+    if (!preferences_) return follow(false);
+    [](QPointer<HistoryScreenController> self, std::shared_ptr<HistoryRepository> history,
+       int generation) -> QCoro::Task<> {
         bool isDemo = false;
         try {
-            isDemo = co_await demo->isDemo();
+            isDemo = co_await history->isDemo();
         } catch (...) {
             // An unreadable profile row reads as no demo: the database's lists are shown.
         }
         if (self && generation == self->listenGeneration_) self->follow(isDemo);
-    }(QPointer(this), demo_, generation);
+    }(QPointer(this), history_, generation);
 }
 
 void HistoryScreenController::follow(bool demo) {
@@ -168,8 +166,7 @@ void HistoryScreenController::follow(bool demo) {
     auto onError = [model](std::exception_ptr) { model->setRows({}); };
     switch (currentTab_) {
     case 0:
-        subscription_ = database_->live()
-                            .watchRecentChannels(kChannelLimit, excluded())
+        subscription_ = history_->watchRecentChannels(kChannelLimit, excluded())
                             .listen(
                                 this,
                                 [this, model](const QList<ChannelData>& rows) {
@@ -179,14 +176,12 @@ void HistoryScreenController::follow(bool demo) {
         break;
     case 1:
         subscription_ =
-            database_->catalogue()
-                .watchRecentVod(excluded())
+            history_->watchRecentVod(excluded())
                 .listen(
                     this, [model](const QList<VodItemData>& rows) { model->setRows(movieRows(rows)); }, onError);
         break;
     default:
-        subscription_ = database_->catalogue()
-                            .watchRecentSeries(excluded())
+        subscription_ = history_->watchRecentSeries(excluded())
                             .listen(
                                 this,
                                 [this, model](const QList<SeriesItemData>& rows) {
@@ -210,8 +205,8 @@ QString HistoryScreenController::seriesLocation(int row) const {
 }
 
 void HistoryScreenController::clearHistory() {
-    if (!database_ || clearing_) return;
+    if (!history_ || clearing_) return;
     clearing_ = true;
     Q_EMIT clearingChanged();
-    launchGuarded(HistoryScreenTasks::clear(QPointer(this), database_, preferences_));
+    launchGuarded(HistoryScreenTasks::clear(QPointer(this), history_, preferences_));
 }

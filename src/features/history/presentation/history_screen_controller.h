@@ -12,9 +12,8 @@
 #include <memory>
 
 class ParentalControl;
-class DemoCheck;
-class AppDatabase;
 class Clock;
+class HistoryRepository;
 class PreferencesStore;
 
 // The watch history screen's side: three tabs (channels, movies, series), each following its database
@@ -34,7 +33,7 @@ public:
     static constexpr int kChannelLimit = 50;
 
     struct Dependencies {
-        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<HistoryRepository> history;
         std::shared_ptr<PreferencesStore> preferences;
         // The system clock when empty.
         std::shared_ptr<Clock> clock;
@@ -78,11 +77,10 @@ private:
     void follow(bool demo);
     QSet<QString> excluded() const;
 
-    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<HistoryRepository> history_;
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<ParentalControl> parental_;
     std::shared_ptr<Clock> clock_;
-    std::shared_ptr<DemoCheck> demo_;
     int listenGeneration_ = 0;
     HistoryListModel models_[3];
     Subscription subscription_;

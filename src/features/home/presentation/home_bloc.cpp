@@ -1,10 +1,6 @@
 #include "features/home/presentation/home_bloc.h"
 
 #include "core/catalogue/catalogue_rows.h"
-#include "core/database/app_database.h"
-#include "core/database/catalogue_queries.h"
-#include "core/database/live_queries.h"
-#include "core/database/profile_queries.h"
 #include "core/demo/demo_data.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/failure_text.h"
@@ -59,23 +55,23 @@ QList<QPair<QString, QString>> categoryPairs(const QList<Category>& movies, cons
 
 } // namespace
 
-HomeBloc::HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
+HomeBloc::HomeBloc(std::shared_ptr<HomeRepository> repository, std::shared_ptr<PreferencesStore> preferences,
                    std::shared_ptr<RecommendationEngine> engine, std::shared_ptr<SubProfileService> subProfiles,
                    std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series,
                    std::shared_ptr<ParentalControl> parental, QObject* parent)
-    : HomeBloc(std::move(database), std::move(preferences),
+    : HomeBloc(std::move(repository), std::move(preferences),
                engine ? RecommendationSource([engine](QSet<QString> excluded, QStringList preferred) {
                    return recommendFrom(engine, std::move(excluded), std::move(preferred));
                })
                       : RecommendationSource(),
                std::move(subProfiles), std::move(vod), std::move(series), std::move(parental), parent) {}
 
-HomeBloc::HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
+HomeBloc::HomeBloc(std::shared_ptr<HomeRepository> repository, std::shared_ptr<PreferencesStore> preferences,
                    RecommendationSource recommendations, std::shared_ptr<SubProfileService> subProfiles,
                    std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series,
                    std::shared_ptr<ParentalControl> parental, QObject* parent)
     : QObject(parent),
-      database_(std::move(database)),
+      repository_(std::move(repository)),
       preferences_(std::move(preferences)),
       parental_(std::move(parental)),
       recommend_(std::move(recommendations)),
@@ -113,7 +109,7 @@ QCoro::Task<> HomeBloc::onStarted() {
     auto alive = alive_;
     const quint64 generation = ++generation_;
     endRun();
-    auto database = database_;
+    auto repository = repository_;
     auto preferences = preferences_;
     auto parental = parental_;
     auto vod = vod_;
@@ -124,10 +120,8 @@ QCoro::Task<> HomeBloc::onStarted() {
     bool demo = false;
     QSet<QString> excluded;
     try {
-        if (const auto id = preferences ? preferences->getInt64(QStringLiteral("active_profile_id")) : std::nullopt) {
-            const auto profile = co_await database->providerProfiles().getProfileById(*id);
-            demo = profile && DemoData::isDemoAddress(profile->url);
-        }
+        if (const auto id = preferences ? preferences->getInt64(QStringLiteral("active_profile_id")) : std::nullopt)
+            demo = co_await repository->isDemoProfile(*id);
         if (preferences) excluded = ExcludedCategories::current(*preferences, parental.get()).all();
     } catch (...) { error = std::current_exception(); }
     if (!*alive || generation != generation_) co_return;
@@ -170,7 +164,7 @@ void HomeBloc::follow(quint64 generation) {
     auto onError = [this, generation](std::exception_ptr e) {
         if (generation == generation_) fail(e);
     };
-    moviesSubscription_ = database_->catalogue().watchContinueWatching(excluded_).listen(
+    moviesSubscription_ = repository_->watchContinueWatching(excluded_).listen(
         this,
         [this, generation](const QList<VodItemData>& rows) {
             if (generation != generation_) return;
@@ -178,8 +172,7 @@ void HomeBloc::follow(quint64 generation) {
             publish();
         },
         onError);
-    channelsSubscription_ = database_->live()
-                                .watchRecentChannels(kRecentChannelsCap, excluded_)
+    channelsSubscription_ = repository_->watchRecentChannels(kRecentChannelsCap, excluded_)
                                 .listen(
                                     this,
                                     [this, generation](const QList<ChannelData>& rows) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/query_stream.h"
-#include "core/database/tables.h"
+#include "features/home/domain/home_repository.h"
 #include "features/home/presentation/home_state.h"
 
 #include <QObject>
@@ -15,7 +15,6 @@
 #include <optional>
 
 class ParentalControl;
-class AppDatabase;
 class PreferencesStore;
 class RecommendationEngine;
 class SeriesRepository;
@@ -39,11 +38,11 @@ public:
     // The recommendation rows for (excluded category ids, preferred category ids).
     using RecommendationSource = std::function<QCoro::Task<QList<RecommendationSection>>(QSet<QString>, QStringList)>;
 
-    HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
+    HomeBloc(std::shared_ptr<HomeRepository> repository, std::shared_ptr<PreferencesStore> preferences,
              std::shared_ptr<RecommendationEngine> engine, std::shared_ptr<SubProfileService> subProfiles,
              std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series,
              std::shared_ptr<ParentalControl> parental = {}, QObject* parent = nullptr);
-    HomeBloc(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
+    HomeBloc(std::shared_ptr<HomeRepository> repository, std::shared_ptr<PreferencesStore> preferences,
              RecommendationSource recommendations, std::shared_ptr<SubProfileService> subProfiles,
              std::shared_ptr<VodRepository> vod, std::shared_ptr<SeriesRepository> series,
              std::shared_ptr<ParentalControl> parental = {}, QObject* parent = nullptr);
@@ -66,7 +65,7 @@ private:
     void endRun();
     void emitState(HomeState state);
 
-    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<HomeRepository> repository_;
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<ParentalControl> parental_; // none: nothing locked
     RecommendationSource recommend_;

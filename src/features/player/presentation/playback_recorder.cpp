@@ -1,13 +1,9 @@
 #include "features/player/presentation/playback_recorder.h"
 
-#include "core/catalogue/demo_check.h"
-#include "core/database/app_database.h"
-#include "core/database/catalogue_queries.h"
-#include "core/database/live_queries.h"
-#include "core/database/viewer_queries.h"
 #include "core/demo/demo_history.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/stats/stats_tracker.h"
+#include "features/player/domain/playback_repository.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 
@@ -28,9 +24,9 @@ void detach(std::shared_ptr<Service> keep, QString what, Write write) {
 }
 
 // The row of a demo title does not exist: in demo mode the demo history keeps what was watched.
-QCoro::Task<bool> keptForDemo(std::shared_ptr<DemoCheck> demo, std::shared_ptr<PreferencesStore> preferences,
+QCoro::Task<bool> keptForDemo(PlaybackRepository& playback, std::shared_ptr<PreferencesStore> preferences,
                               std::function<void(DemoHistory&)> write) {
-    if (!demo || !preferences || !co_await demo->isDemo()) co_return false;
+    if (!preferences || !co_await playback.isDemo()) co_return false;
     DemoHistory history(std::move(preferences));
     write(history);
     co_return true;
@@ -38,25 +34,24 @@ QCoro::Task<bool> keptForDemo(std::shared_ptr<DemoCheck> demo, std::shared_ptr<P
 
 } // namespace
 
-ServicePlaybackRecorder::ServicePlaybackRecorder(std::shared_ptr<AppDatabase> database,
+ServicePlaybackRecorder::ServicePlaybackRecorder(std::shared_ptr<PlaybackRepository> playback,
                                                  std::shared_ptr<StatsTracker> stats,
                                                  std::shared_ptr<AchievementTracker> achievements,
                                                  std::shared_ptr<PreferencesStore> preferences,
                                                  std::shared_ptr<Clock> clock)
-    : database_(std::move(database)),
+    : playback_(std::move(playback)),
       stats_(std::move(stats)),
       achievements_(std::move(achievements)),
       preferences_(std::move(preferences)),
-      clock_(clock ? std::move(clock) : Clock::system()),
-      demo_(database_ && preferences_ ? std::make_shared<DemoCheck>(database_, preferences_) : nullptr) {}
+      clock_(clock ? std::move(clock) : Clock::system()) {}
 
 void ServicePlaybackRecorder::markChannelWatched(const QString& channelId) {
     const QDateTime at = clock_->now();
-    detach(database_, QStringLiteral("Last watched"),
-           [channelId, at, demo = demo_, preferences = preferences_](AppDatabase& db) -> QCoro::Task<> {
+    detach(playback_, QStringLiteral("Last watched"),
+           [channelId, at, preferences = preferences_](PlaybackRepository& playback) -> QCoro::Task<> {
                auto write = [channelId, at](DemoHistory& h) { h.markChannelWatched(channelId, at); };
-               if (co_await keptForDemo(demo, preferences, write)) co_return;
-               co_await db.live().updateChannelLastWatched(channelId);
+               if (co_await keptForDemo(playback, preferences, write)) co_return;
+               co_await playback.updateChannelLastWatched(channelId);
            });
     // Each channel opened is a change of channel for speed_zapper.
     detach(achievements_, QStringLiteral("Zap"),
@@ -64,11 +59,11 @@ void ServicePlaybackRecorder::markChannelWatched(const QString& channelId) {
 }
 
 void ServicePlaybackRecorder::saveVodPosition(const QString& vodId, qint64 seconds) {
-    detach(database_, QStringLiteral("Position"),
-           [vodId, seconds, demo = demo_, preferences = preferences_](AppDatabase& db) -> QCoro::Task<> {
+    detach(playback_, QStringLiteral("Position"),
+           [vodId, seconds, preferences = preferences_](PlaybackRepository& playback) -> QCoro::Task<> {
                auto write = [vodId, seconds](DemoHistory& h) { h.saveMoviePosition(vodId, seconds); };
-               if (co_await keptForDemo(demo, preferences, write)) co_return;
-               co_await db.catalogue().updateVodLastPosition(vodId, seconds);
+               if (co_await keptForDemo(playback, preferences, write)) co_return;
+               co_await playback.updateVodLastPosition(vodId, seconds);
            });
 }
 
@@ -98,9 +93,9 @@ void ServicePlaybackRecorder::recordAchievements(const QString& contentId, const
 void ServicePlaybackRecorder::upsertHistory(qint64 subProfileId, const QString& contentId, const QString& contentType,
                                             qint64 seconds, const std::optional<QString>& cover, const QString& title,
                                             qint64 positionSecs) {
-    detach(database_, QStringLiteral("History"), [=](AppDatabase& db) -> QCoro::Task<> {
-        co_await db.viewers().upsertSubProfileHistory(subProfileId, contentId, contentType, seconds, cover, title,
-                                                      positionSecs);
+    detach(playback_, QStringLiteral("History"), [=](PlaybackRepository& playback) -> QCoro::Task<> {
+        co_await playback.upsertSubProfileHistory(subProfileId, contentId, contentType, seconds, cover, title,
+                                                  positionSecs);
     });
 }
 

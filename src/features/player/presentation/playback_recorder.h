@@ -6,9 +6,8 @@
 #include <optional>
 
 class AchievementTracker;
-class AppDatabase;
 class Clock;
-class DemoCheck;
+class PlaybackRepository;
 class PreferencesStore;
 class StatsTracker;
 
@@ -32,12 +31,12 @@ public:
     virtual void triggerSpecial(const QString& id) = 0;
 };
 
-// The recorder over the container's database and trackers; a missing tracker skips its part. With the
+// The recorder over the playback repository and the trackers; a missing one skips its part. With the
 // preferences, what is watched in demo mode (whose catalogue has no rows in the database) goes to the
 // demo history instead.
 class ServicePlaybackRecorder final : public PlaybackRecorder {
 public:
-    ServicePlaybackRecorder(std::shared_ptr<AppDatabase> database, std::shared_ptr<StatsTracker> stats,
+    ServicePlaybackRecorder(std::shared_ptr<PlaybackRepository> playback, std::shared_ptr<StatsTracker> stats,
                             std::shared_ptr<AchievementTracker> achievements,
                             std::shared_ptr<PreferencesStore> preferences = nullptr,
                             std::shared_ptr<Clock> clock = nullptr);
@@ -54,10 +53,9 @@ public:
     void triggerSpecial(const QString& id) override;
 
 private:
-    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<PlaybackRepository> playback_;
     std::shared_ptr<StatsTracker> stats_;
     std::shared_ptr<AchievementTracker> achievements_;
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<Clock> clock_;
-    std::shared_ptr<DemoCheck> demo_;
 };

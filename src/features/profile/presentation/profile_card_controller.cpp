@@ -1,12 +1,10 @@
 #include "profile_card_controller.h"
 
-#include "core/database/app_database.h"
-#include "core/database/catalogue_queries.h"
-#include "core/database/live_queries.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/gamification/avatar_catalog.h"
 #include "core/profile/profile_manager.h"
 #include "core/stats/stats_tracker.h"
+#include "features/profile/domain/favorite_count_repository.h"
 #include "l10n/s.h"
 #include "platform/deployment_config.h"
 #include "platform/log.h"
@@ -48,12 +46,6 @@ QCoro::Task<T> settle(QCoro::Task<T> pending, std::exception_ptr* failure) {
     }
 }
 
-template <class T>
-QCoro::Task<int> lengthOf(QCoro::Task<QList<T>> pending) {
-    const QList<T> list = co_await pending;
-    co_return int(list.size());
-}
-
 } // namespace
 
 ProfileCardController::ProfileCardController(QObject* parent) : QObject(parent) {}
@@ -64,7 +56,7 @@ void ProfileCardController::setDependencies(Dependencies dependencies) {
     tracker_ = std::move(dependencies.tracker);
     stats_ = std::move(dependencies.stats);
     preferences_ = std::move(dependencies.preferences);
-    database_ = std::move(dependencies.database);
+    favorites_ = std::move(dependencies.favorites);
     profiles_ = std::move(dependencies.profiles);
     wired_ = true;
 }
@@ -114,9 +106,9 @@ QCoro::Task<> ProfileCardController::loadData() {
     auto tracker = tracker_;
     auto stats = stats_;
     auto preferences = preferences_;
-    auto database = database_;
+    auto favorites = favorites_;
     try {
-        if (!tracker || !stats || !preferences || !database) throw std::runtime_error("services unavailable");
+        if (!tracker || !stats || !preferences || !favorites) throw std::runtime_error("services unavailable");
         std::exception_ptr failure;
         // The seven reads run together; each is awaited before a failure of any is acted on.
         auto minutes = settle(stats->getTotalMinutes(), &failure);
@@ -124,8 +116,8 @@ QCoro::Task<> ProfileCardController::loadData() {
         auto title = settle(tracker->getTitle(), &failure);
         auto score = settle(tracker->getTotalScore(), &failure);
         auto unlocked = settle(tracker->getUnlockedCount(), &failure);
-        auto series = settle(lengthOf(database->catalogue().watchFavoriteSeriesItems().first()), &failure);
-        auto channels = settle(lengthOf(database->live().watchFavoriteChannels().first()), &failure);
+        auto series = settle(favorites->countFavoriteSeries(), &failure);
+        auto channels = settle(favorites->countFavoriteChannels(), &failure);
         const qint64 minutesValue = co_await minutes;
         const int levelValue = co_await level;
         const QString titleValue = co_await title;

@@ -13,7 +13,7 @@
 #include <optional>
 
 class AchievementTracker;
-class AppDatabase;
+class FavoriteCountRepository;
 class PreferencesStore;
 class ProfileManager;
 class StatsTracker;
@@ -53,7 +53,7 @@ public:
         std::shared_ptr<AchievementTracker> tracker;
         std::shared_ptr<StatsTracker> stats;
         std::shared_ptr<PreferencesStore> preferences;
-        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<FavoriteCountRepository> favorites;
         std::shared_ptr<ProfileManager> profiles;
     };
 
@@ -97,7 +97,7 @@ private:
     std::shared_ptr<AchievementTracker> tracker_;
     std::shared_ptr<StatsTracker> stats_;
     std::shared_ptr<PreferencesStore> preferences_;
-    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<FavoriteCountRepository> favorites_;
     std::shared_ptr<ProfileManager> profiles_;
     bool wired_ = false;
 

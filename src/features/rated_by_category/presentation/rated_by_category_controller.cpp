@@ -2,12 +2,12 @@
 
 #include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/rated_titles.h"
-#include "core/database/app_database.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_text.h"
 #include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
+#include "features/rated_by_category/domain/rated_content_repository.h"
 #include "features/series/domain/series_repository.h"
 #include "features/vod/domain/vod_repository.h"
 #include "l10n/s.h"
@@ -25,12 +25,12 @@ class RatedByCategoryTasks {
 public:
     using Controller = RatedByCategoryController;
 
-    static QCoro::Task<> loadRated(QPointer<Controller> page, int generation, std::shared_ptr<AppDatabase> database,
-                                   std::shared_ptr<PreferencesStore> preferences) {
+    static QCoro::Task<> loadRated(QPointer<Controller> page, int generation,
+                                   std::shared_ptr<RatedContentRepository> repository) {
         QList<RatedContent> rated;
         QString failure;
         try {
-            auto task = RatedContent::load(std::move(database), std::move(preferences));
+            auto task = repository->getRatedContents();
             rated = co_await std::move(task);
         } catch (...) {
             failure = shownFailureText(QStringLiteral("[RatedByCategory] Rated titles unavailable"),
@@ -62,7 +62,7 @@ RatedByCategoryController::~RatedByCategoryController() = default;
 
 void RatedByCategoryController::setDependencies(Dependencies dependencies) {
     preferences_ = std::move(dependencies.preferences);
-    database_ = std::move(dependencies.database);
+    ratedContents_ = std::move(dependencies.rated);
     vod_ = std::move(dependencies.vod);
     series_ = std::move(dependencies.series);
     clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
@@ -99,7 +99,7 @@ void RatedByCategoryController::load() {
     rated_.clear();
     vodCategories_.reset();
     seriesCategories_.reset();
-    if (!preferences_ || !database_ || RatedTitles::read(*preferences_).isEmpty()) {
+    if (!preferences_ || !ratedContents_ || RatedTitles::read(*preferences_).isEmpty()) {
         // Nothing rated: nothing else is asked, of the database or of the provider.
         allGroups_.clear();
         model_.setGroups({});
@@ -108,7 +108,7 @@ void RatedByCategoryController::load() {
         return;
     }
     setLoading(true);
-    launchGuarded(RatedByCategoryTasks::loadRated(this, generation, database_, preferences_));
+    launchGuarded(RatedByCategoryTasks::loadRated(this, generation, ratedContents_));
 }
 
 void RatedByCategoryController::loadFailed(int generation, const QString& text) {

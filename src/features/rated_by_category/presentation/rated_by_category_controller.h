@@ -15,10 +15,10 @@
 #include <optional>
 
 class ParentalControl;
-class AppDatabase;
 
 class Clock;
 class PreferencesStore;
+class RatedContentRepository;
 class SeriesRepository;
 class VodRepository;
 
@@ -45,7 +45,7 @@ public:
 
     struct Dependencies {
         std::shared_ptr<PreferencesStore> preferences;
-        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<RatedContentRepository> rated;
         std::shared_ptr<VodRepository> vod;
         std::shared_ptr<SeriesRepository> series;
         // The system clock when empty.
@@ -94,7 +94,7 @@ private:
 
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<ParentalControl> parental_;
-    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<RatedContentRepository> ratedContents_;
     std::shared_ptr<VodRepository> vod_;
     std::shared_ptr<SeriesRepository> series_;
     std::shared_ptr<Clock> clock_;

@@ -11,6 +11,7 @@
 #include "core/database/catalogue_queries.h"
 #include "core/demo/demo_data.h"
 #include "core/demo/demo_favorites.h"
+#include "core/demo/demo_history.h"
 #include "features/series/data/series_local_datasource.h"
 #include "features/series/data/series_remote_datasource.h"
 
@@ -160,4 +161,16 @@ QCoro::Task<> SeriesRepositoryImpl::toggleFavorite(QString id) {
     }
     auto local = local_;
     co_await local->toggleFavorite(std::move(id));
+}
+
+QCoro::Task<> SeriesRepositoryImpl::markWatched(QString id) {
+    auto database = database_;
+    auto preferences = preferences_;
+    if (preferences) {
+        if (const bool demo = co_await demo_->isDemo(); demo) {
+            DemoHistory(std::move(preferences)).markSeriesWatched(id, QDateTime::currentDateTime());
+            co_return;
+        }
+    }
+    co_await database->catalogue().markSeriesWatched(std::move(id));
 }

@@ -30,6 +30,7 @@ public:
     QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString id) override;
     QCoro::Task<QList<Series>> search(QString query, QSet<QString> excluded = {}) override;
     QCoro::Task<> toggleFavorite(QString id) override;
+    QCoro::Task<> markWatched(QString id) override;
 
     // The most series one answer may bring: ten times the largest real panels (about 30,000 series). An
     // answer past it is refused before anything is written.

@@ -34,4 +34,7 @@ public:
     virtual QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString id) = 0;
     virtual QCoro::Task<QList<Series>> search(QString query, QSet<QString> excluded = {}) = 0;
     virtual QCoro::Task<> toggleFavorite(QString id) = 0;
+    // Sets the series' last-watched time; while the demo profile is active (its series have no rows) the demo
+    // history keeps the mark instead.
+    virtual QCoro::Task<> markWatched(QString id) = 0;
 };

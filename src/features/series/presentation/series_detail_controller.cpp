@@ -1,13 +1,9 @@
 #include "features/series/presentation/series_detail_controller.h"
 
-#include "core/catalogue/demo_check.h"
-#include "core/database/app_database.h"
-#include "core/database/catalogue_queries.h"
-#include "core/demo/demo_history.h"
 #include "core/errors/error_zone.h"
 #include "features/catalogue/presentation/detail_rules.h"
+#include "features/series/domain/series_repository.h"
 #include "features/series/presentation/series_detail_bloc.h"
-#include "platform/preferences_store.h"
 
 #include <QPointer>
 
@@ -28,18 +24,9 @@ public:
         Q_EMIT controller->tmdbChanged();
     }
 
-    // The demo's series have no rows: in demo mode the demo history keeps the mark.
-    static QCoro::Task<> markWatched(std::shared_ptr<AppDatabase> database,
-                                     std::shared_ptr<PreferencesStore> preferences, QString id) {
+    static QCoro::Task<> markWatched(std::shared_ptr<SeriesRepository> repository, QString id) {
         try {
-            if (preferences) {
-                DemoCheck demo(database, preferences);
-                if (const bool isDemo = co_await demo.isDemo(); isDemo) {
-                    DemoHistory(std::move(preferences)).markSeriesWatched(id, QDateTime::currentDateTime());
-                    co_return;
-                }
-            }
-            co_await database->catalogue().markSeriesWatched(std::move(id));
+            co_await repository->markWatched(std::move(id));
         } catch (...) {
             // The mark only orders the recently watched; opening the episode never depends on it.
         }
@@ -47,10 +34,9 @@ public:
 };
 
 std::function<void(const QString&)>
-SeriesDetailController::watchedMarker(std::shared_ptr<AppDatabase> database,
-                                      std::shared_ptr<PreferencesStore> preferences) {
-    return [database = std::move(database), preferences = std::move(preferences)](const QString& id) {
-        launchGuarded(SeriesDetailTasks::markWatched(database, preferences, id));
+SeriesDetailController::watchedMarker(std::shared_ptr<SeriesRepository> repository) {
+    return [repository = std::move(repository)](const QString& id) {
+        launchGuarded(SeriesDetailTasks::markWatched(repository, id));
     };
 }
 

@@ -22,11 +22,9 @@
 #include <memory>
 #include <optional>
 
-class AppDatabase;
-class PreferencesStore;
-
 class SeriesDetailBloc;
 class SeriesDetailState;
+class SeriesRepository;
 
 // What the series page shows of the series; a figure the provider did not give is empty.
 struct SeriesDetailItem {
@@ -81,8 +79,7 @@ public:
     };
 
     // The `markWatched` the app gives: the series' row, or the demo history while the demo profile is active.
-    static std::function<void(const QString&)> watchedMarker(std::shared_ptr<AppDatabase> database,
-                                                             std::shared_ptr<PreferencesStore> preferences);
+    static std::function<void(const QString&)> watchedMarker(std::shared_ptr<SeriesRepository> repository);
 
     explicit SeriesDetailController(QObject* parent = nullptr);
     ~SeriesDetailController() override;

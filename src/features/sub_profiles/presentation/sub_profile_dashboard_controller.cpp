@@ -1,9 +1,8 @@
 #include "features/sub_profiles/presentation/sub_profile_dashboard_controller.h"
 
-#include "core/database/app_database.h"
-#include "core/database/viewer_queries.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/sub_profile/sub_profile_service.h"
+#include "features/sub_profiles/domain/family_activity_repository.h"
 
 #include <QLocale>
 
@@ -37,7 +36,7 @@ SubProfileDashboardController::SubProfileDashboardController(QObject* parent)
 SubProfileDashboardController::~SubProfileDashboardController() { *alive_ = false; }
 
 void SubProfileDashboardController::setDependencies(Dependencies dependencies) {
-    database_ = std::move(dependencies.database);
+    activity_ = std::move(dependencies.activity);
     service_ = std::move(dependencies.service);
     achievements_ = std::move(dependencies.achievements);
     wired_ = true;
@@ -59,10 +58,10 @@ void SubProfileDashboardController::refresh() {
 
 QCoro::Task<> SubProfileDashboardController::load() {
     auto alive = alive_;
-    auto database = database_;
+    auto activity = activity_;
     const int generation = ++generation_;
     const auto& active = service_ ? service_->activeSubProfile() : std::nullopt;
-    if (!active || !database) {
+    if (!active || !activity) {
         loading_ = false;
         fillRows();
         emit changed();
@@ -71,9 +70,9 @@ QCoro::Task<> SubProfileDashboardController::load() {
     const qint64 profileId = active->profileId;
     try {
         Data next;
-        next.subProfiles = co_await database->viewers().getSubProfiles(profileId);
-        next.stats = co_await database->viewers().getStatsPerSubProfile(profileId);
-        next.history = co_await database->viewers().getAllHistoryForProfile(profileId);
+        next.subProfiles = co_await activity->getSubProfiles(profileId);
+        next.stats = co_await activity->getStatsPerSubProfile(profileId);
+        next.history = co_await activity->getAllHistoryForProfile(profileId);
         // A refresh started meanwhile owns the screen.
         if (!*alive || generation != generation_) co_return;
         *data_ = std::move(next);

@@ -12,7 +12,7 @@
 #include <memory>
 
 class AchievementTracker;
-class AppDatabase;
+class FamilyActivityRepository;
 class SubProfileService;
 
 // One viewer's figures.
@@ -94,7 +94,7 @@ public:
     static QString formatDuration(qint64 seconds);
 
     struct Dependencies {
-        std::shared_ptr<AppDatabase> database;
+        std::shared_ptr<FamilyActivityRepository> activity;
         std::shared_ptr<SubProfileService> service;
         std::shared_ptr<AchievementTracker> achievements;
     };
@@ -131,7 +131,7 @@ private:
     // The lists anew, before every change is told.
     void fillRows();
 
-    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<FamilyActivityRepository> activity_;
     std::shared_ptr<SubProfileService> service_;
     std::shared_ptr<AchievementTracker> achievements_;
     bool wired_ = false;
