@@ -6,6 +6,7 @@
 #include "core/database/live_queries.h"
 #include "core/errors/error_zone.h"
 #include "core/sub_profile/sub_profile_service.h"
+#include "features/home/data/home_repository_impl.h"
 #include "features/home/presentation/home_bloc.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     double firstTotal = 0;
     double worst = 0;
     for (int round = 0; round < rounds; ++round) {
-        HomeBloc bloc(db, prefs, none, viewers, nullptr, nullptr);
+        HomeBloc bloc(std::make_shared<HomeRepositoryImpl>(db), prefs, none, viewers, nullptr, nullptr);
         const double ms = untilState(
             bloc, [&] { bloc.add(HomeStarted{}); }, ready);
         firstTotal += ms;
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
                 "rounds)\n",
                 channels, movies, firstTotal / rounds, worst, rounds);
 
-    HomeBloc bloc(db, prefs, none, viewers, nullptr, nullptr);
+    HomeBloc bloc(std::make_shared<HomeRepositoryImpl>(db), prefs, none, viewers, nullptr, nullptr);
     untilState(
         bloc, [&] { bloc.add(HomeStarted{}); }, ready);
     // Watched in the same second, channels tie and fall back to name order under the row's cap of ten: more
