@@ -102,3 +102,13 @@ private:
     std::optional<qint64> lockoutEndMs_;
     int iterationsForNewPins_ = kDefaultIterations;
 };
+
+// Holds `next` in `held` and calls `onChange` on `receiver` at each change of its lock, leaving the one held before:
+// a controller handed new dependencies follows only the lock it now holds. Nothing to follow without one.
+template <typename Receiver, typename Slot>
+void followParentalLock(std::shared_ptr<ParentalControl>& held, std::shared_ptr<ParentalControl> next,
+                        Receiver* receiver, Slot onChange) {
+    if (held) QObject::disconnect(held.get(), nullptr, receiver, nullptr);
+    held = std::move(next);
+    if (held) QObject::connect(held.get(), &ParentalControl::lockChanged, receiver, std::move(onChange));
+}

@@ -15,10 +15,8 @@ CategoryChipRow::~CategoryChipRow() = default;
 
 void CategoryChipRow::setDependencies(Dependencies dependencies) {
     preferences_ = std::move(dependencies.preferences);
-    if (parental_) disconnect(parental_.get(), nullptr, this, nullptr);
-    parental_ = std::move(dependencies.parental);
     // Locking hides the locked categories' chips; unlocking brings them back.
-    if (parental_) connect(parental_.get(), &ParentalControl::lockChanged, this, &CategoryChipRow::rebuild);
+    followParentalLock(parental_, std::move(dependencies.parental), this, &CategoryChipRow::rebuild);
     wired_ = true;
     rebuild();
 }

@@ -62,13 +62,9 @@ void ActivityLogController::setDependencies(Dependencies dependencies) {
     tracker_ = std::move(dependencies.tracker);
     preferences_ = std::move(dependencies.preferences);
     clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
-    if (parental_) disconnect(parental_.get(), nullptr, this, nullptr);
-    parental_ = std::move(dependencies.parental);
-    if (parental_) {
-        connect(parental_.get(), &ParentalControl::lockChanged, this, [this] {
-            if (history_) load();
-        });
-    }
+    followParentalLock(parental_, std::move(dependencies.parental), this, [this] {
+        if (history_) load();
+    });
 }
 
 void ActivityLogController::componentComplete() {

@@ -108,13 +108,9 @@ void HistoryScreenController::setDependencies(Dependencies dependencies) {
     history_ = std::move(dependencies.history);
     preferences_ = std::move(dependencies.preferences);
     clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
-    if (parental_) disconnect(parental_.get(), nullptr, this, nullptr);
-    parental_ = std::move(dependencies.parental);
-    if (parental_) {
-        connect(parental_.get(), &ParentalControl::lockChanged, this, [this] {
-            if (started_) listen();
-        });
-    }
+    followParentalLock(parental_, std::move(dependencies.parental), this, [this] {
+        if (started_) listen();
+    });
 }
 
 void HistoryScreenController::componentComplete() {

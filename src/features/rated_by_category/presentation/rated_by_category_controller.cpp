@@ -66,13 +66,9 @@ void RatedByCategoryController::setDependencies(Dependencies dependencies) {
     vod_ = std::move(dependencies.vod);
     series_ = std::move(dependencies.series);
     clock_ = dependencies.clock ? std::move(dependencies.clock) : Clock::system();
-    if (parental_) disconnect(parental_.get(), nullptr, this, nullptr);
-    parental_ = std::move(dependencies.parental);
-    if (parental_) {
-        connect(parental_.get(), &ParentalControl::lockChanged, this, [this] {
-            if (!loading_) regroup();
-        });
-    }
+    followParentalLock(parental_, std::move(dependencies.parental), this, [this] {
+        if (!loading_) regroup();
+    });
 }
 
 void RatedByCategoryController::componentComplete() {

@@ -138,14 +138,12 @@ ParentalControlSettings::~ParentalControlSettings() = default;
 
 void ParentalControlSettings::setDependencies(Dependencies dependencies) {
     sources_ = std::move(dependencies.sources);
-    if (parental_) disconnect(parental_.get(), nullptr, this, nullptr);
-    parental_ = std::move(dependencies.parental);
+    // The lock-now button follows the session: a PIN accepted elsewhere, or the inactivity lock.
+    followParentalLock(parental_, std::move(dependencies.parental), this, &ParentalControlSettings::changed);
     wired_ = true;
     enabled_ = parental_ && parental_->isEnabled();
     locked_ = parental_ ? parental_->lockedCategoryIds() : QStringList();
     locked_.removeDuplicates();
-    // The lock-now button follows the session: a PIN accepted elsewhere, or the inactivity lock.
-    if (parental_) connect(parental_.get(), &ParentalControl::lockChanged, this, &ParentalControlSettings::changed);
     emit changed();
     if (enabled_) load();
 }
