@@ -5,6 +5,14 @@ set(KRV_SANITIZER_ENV
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 # Each test run's own cache folder (XDG_CACHE_HOME) lies under this one; scripts/test starts from an empty tree.
 set(KRV_TEST_CACHE_ROOT ${CMAKE_BINARY_DIR}/test-cache)
+
+# Made when the tests are configured: Mesa makes only the last level of its shader cache's path and turns the
+# cache off when the folder above is missing; Qt would make it, but after Mesa has looked.
+function(krv_test_cache_folder out run)
+  set(folder ${KRV_TEST_CACHE_ROOT}/${run})
+  file(MAKE_DIRECTORY ${folder})
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
 # Sanitized code runs some three times slower; the picture-taking runs are the longest.
 set(KRV_TEST_TIMEOUT 300)
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
@@ -32,8 +40,9 @@ function(krv_add_test name)
   # Tests run in parallel and would share the OpenGL program cache and the shader builder's .qsb files in the
   # home folder's .cache/<program>/: one run reading a file another is writing sees it corrupt and fails. Each
   # run gets a cache folder of its own (the runs of one program too, see krv_add_test_run).
+  krv_test_cache_folder(cache ${name})
   set(env "QT_QPA_PLATFORM=offscreen" "QT_DISABLE_SHADER_DISK_CACHE=1" "KRV_TESTDATA=${KRV_TESTDATA_DIR}" "KRV_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
-          "KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "XDG_CACHE_HOME=${KRV_TEST_CACHE_ROOT}/${name}" ${KRV_SANITIZER_ENV} ${T_ENV})
+          "KRV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "XDG_CACHE_HOME=${cache}" ${KRV_SANITIZER_ENV} ${T_ENV})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${KRV_TEST_TIMEOUT})
 endfunction()
 
@@ -64,7 +73,8 @@ function(krv_add_test_run name base)
   endforeach()
   list(APPEND env ${T_ENV})
   list(FILTER env EXCLUDE REGEX "^XDG_CACHE_HOME=")
-  list(APPEND env "XDG_CACHE_HOME=${KRV_TEST_CACHE_ROOT}/${name}")
+  krv_test_cache_folder(cache ${name})
+  list(APPEND env "XDG_CACHE_HOME=${cache}")
   add_test(NAME ${name} COMMAND ${command})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${timeout})
 endfunction()
@@ -78,6 +88,7 @@ function(krv_add_test_in_timezone name zone)
   get_test_property(${name} TIMEOUT timeout)
   add_test(NAME ${name}_${suffix} COMMAND $<TARGET_FILE:${name}>)
   list(FILTER env EXCLUDE REGEX "^XDG_CACHE_HOME=")
+  krv_test_cache_folder(cache ${name}_${suffix})
   set_tests_properties(${name}_${suffix} PROPERTIES LABELS "${labels}"
-    ENVIRONMENT "${env};TZ=${zone};XDG_CACHE_HOME=${KRV_TEST_CACHE_ROOT}/${name}_${suffix}" TIMEOUT ${timeout})
+    ENVIRONMENT "${env};TZ=${zone};XDG_CACHE_HOME=${cache}" TIMEOUT ${timeout})
 endfunction()

@@ -1,6 +1,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "app/configure_dependencies.h"
@@ -54,6 +55,9 @@ int main(int argc, char* argv[]) {
     // libmpv's render API draws with OpenGL.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     GuardedApplication app(argc, argv);
+    // Declared between the application and the engine, so it runs once the engine and its window are gone
+    // and while the application still exists: see ServiceLocator::reset.
+    const auto emptyContainer = qScopeGuard([] { serviceLocator().reset(); });
     BundledFonts::load(BundledFonts::defaultFolder());
 
     QQmlApplicationEngine engine;

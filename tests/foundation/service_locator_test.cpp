@@ -59,6 +59,33 @@ TEST(ServiceLocator, InterfacesResolveToImplementationsBuildingCollaboratorsFirs
     EXPECT_TRUE(locator.buildOrder()[1].contains("Repository"));
 }
 
+// A service may use in its destructor what it was built with, so the last built goes first, whatever the
+// order of registration; the container is then empty.
+namespace {
+template <int N>
+struct Noted {
+    std::vector<int>* gone;
+    ~Noted() { gone->push_back(N); }
+};
+} // namespace
+
+TEST(ServiceLocator, ResetDestroysTheLastBuiltFirst) {
+    ServiceLocator locator;
+    std::vector<int> gone;
+    locator.registerLazySingleton<Noted<1>>([&] { return std::make_shared<Noted<1>>(&gone); });
+    locator.registerLazySingleton<Noted<2>>([&] { return std::make_shared<Noted<2>>(&gone); });
+    locator.registerLazySingleton<Noted<3>>([&] {
+        locator.get<Noted<2>>();
+        return std::make_shared<Noted<3>>(&gone);
+    });
+    locator.get<Noted<3>>(); // builds 2, then 3
+    locator.get<Noted<1>>();
+    locator.reset();
+    EXPECT_EQ(gone, (std::vector<int>{1, 3, 2}));
+    EXPECT_FALSE(locator.isRegistered<Noted<1>>());
+    EXPECT_TRUE(locator.buildOrder().empty());
+}
+
 TEST(ConfigureDependencies, OnlyThePreferencesStoreExistsAfterRegistration) {
     ConfiguredContainer app;
     ServiceLocator& locator = app.locator();

@@ -90,7 +90,7 @@ TEST(AccountGallery, AccountPageAtEverySize) {
         shots.shoot("logout-question");
         QMetaObject::invokeMethod(screen()->findChild<QObject*>("accountLogoutCancel"), "clicked");
         // The dialog's closing transition may take longer than its length on a busy machine.
-        EXPECT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
+        EXPECT_TRUE(popupGone(dialog));
         EXPECT_TRUE(page->property("signedIn").toBool());
         EXPECT_TRUE(runTask(secure->read(AccountTokens::kAccessToken)).has_value());
     }

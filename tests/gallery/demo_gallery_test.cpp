@@ -123,7 +123,7 @@ TEST(DemoGallery, DemoScreenAtEverySize) {
         press(Qt::Key_Return);
         EXPECT_TRUE(spinUntil([&] { return sheet->property("opened").toBool(); }));
         press(Qt::Key_Escape);
-        EXPECT_TRUE(spinUntil([&] { return !sheet->property("visible").toBool(); }));
+        EXPECT_TRUE(popupGone(sheet));
         EXPECT_EQ(router->current().pattern, "/demo") << "Escape closes the sheet, not the screen";
 
         const auto* shows = qobject_cast<GadgetListModel*>(page->property("tvShows").value<QObject*>());

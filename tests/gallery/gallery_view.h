@@ -89,12 +89,6 @@ struct GalleryApp {
     GalleryApp& operator=(const GalleryApp&) = delete;
 };
 
-// Whether a popup asked to close is gone from the window within a limit only a fault reaches: it stays
-// visible until its closing transition ends.
-inline bool popupGone(QObject* popup) {
-    return popup && spinUntil([popup] { return !popup->property("visible").toBool(); });
-}
-
 // Picks a tab of a tab bar that announces `tabChosen(index)`.
 inline void chooseTab(QQuickItem* bar, int index) {
     ASSERT_TRUE(bar);

@@ -236,7 +236,7 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
             QMetaObject::invokeMethod(child(logout->property("contentItem").value<QQuickItem*>(), "confirmCancel"),
                                       "clicked");
             // The dialog's closing transition may take longer than its length on a busy machine.
-            EXPECT_TRUE(spinUntil([&] { return !logout->property("visible").toBool(); }));
+            EXPECT_TRUE(popupGone(logout));
             EXPECT_EQ(app.prefs->getInt("active_profile_id"), 1);
             EXPECT_EQ(router->current().pattern, "/settings");
         }

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
 
 #include <QCoro/QCoroTask>
 
@@ -99,6 +102,15 @@ inline bool spinUntil(const std::function<bool()>& done, std::chrono::millisecon
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Whether a popup asked to close is gone within `timeout`: hidden once its closing transition ends, or
+// destroyed, as a sheet made on demand destroys itself once closed. The guard sees a destroyed one; a raw
+// pointer would be read after it is freed.
+inline bool popupGone(QObject* popup, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+    if (!popup) return false;
+    const QPointer<QObject> guard(popup);
+    return spinUntil([&guard] { return guard.isNull() || !guard->property("visible").toBool(); }, timeout);
 }
 
 // Runs the task to its end and gives the error it threw, when it is an E.

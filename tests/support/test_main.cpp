@@ -1,3 +1,4 @@
+#include "core/di/service_locator.h"
 #include "core/errors/guarded_application.h"
 
 #include <gtest/gtest.h>
@@ -8,5 +9,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     GuardedApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // The last test's services go now, as the app's do when its event loop ends.
+    serviceLocator().reset();
+    return failed;
 }

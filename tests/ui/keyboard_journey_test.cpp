@@ -168,7 +168,7 @@ TEST_P(KeyboardJourney, EveryStepByKeys) {
     ASSERT_TRUE(spinUntil([&] { return quit->property("opened").toBool(); }, 3s));
     ASSERT_TRUE(spinUntil([&] { return focusName(window) == "quitCancel"; }, 3s));
     select();
-    ASSERT_TRUE(spinUntil([&] { return !quit->property("visible").toBool(); }, 3s));
+    ASSERT_TRUE(popupGone(quit, 3s));
     EXPECT_TRUE(spinUntil([&] { return focusName(window) == "xtreamSubmit"; }, 3s)) << focusName(window).toStdString();
 
     // Back to the top of the page with Shift+Tab, and the demo.
@@ -220,12 +220,12 @@ TEST_P(KeyboardJourney, EveryStepByKeys) {
     ASSERT_TRUE(spinUntil([&] { return logout->property("opened").toBool(); }, 3s));
     ASSERT_TRUE(spinUntil([&] { return focusName(window) == "logoutCancel"; }, 3s)) << focusName(window).toStdString();
     select();
-    ASSERT_TRUE(spinUntil([&] { return !logout->property("visible").toBool(); }, 3s));
+    ASSERT_TRUE(popupGone(logout, 3s));
     ASSERT_TRUE(spinUntil([&] { return focusName(window) == "logoutItem"; }, 3s)) << focusName(window).toStdString();
     select();
     ASSERT_TRUE(spinUntil([&] { return logout->property("opened").toBool(); }, 3s));
     press(Qt::Key_Escape);
-    ASSERT_TRUE(spinUntil([&] { return !logout->property("visible").toBool(); }, 3s));
+    ASSERT_TRUE(popupGone(logout, 3s));
     EXPECT_EQ(router->current().pattern, "/home");
     EXPECT_TRUE(spinUntil([&] { return focusName(window) == "logoutItem"; }, 3s)) << focusName(window).toStdString();
 

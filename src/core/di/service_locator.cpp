@@ -30,13 +30,20 @@ std::shared_ptr<void> ServiceLocator::resolve(std::type_index key, const char* n
     if (!entry.instance) {
         entry.instance = std::move(instance);
         buildOrder_.push_back(readableName(entry.name));
+        builtKeys_.push_back(key);
     }
     return entry.instance;
 }
 
 void ServiceLocator::reset() {
+    // Walked on a copy: a destructor may still look a service up, and a lazy one would be built again.
+    std::vector<std::type_index> built;
+    built.swap(builtKeys_);
+    for (auto key = built.rbegin(); key != built.rend(); ++key)
+        if (const auto it = entries_.find(*key); it != entries_.end()) it->second.instance.reset();
     entries_.clear();
     buildOrder_.clear();
+    builtKeys_.clear();
 }
 
 ServiceLocator& serviceLocator() {

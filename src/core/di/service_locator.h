@@ -70,7 +70,10 @@ public:
         registerLazySingleton<T>(std::move(builder));
     }
 
-    // Forgets everything: for tests only, the app never unregisters.
+    // Destroys the singletons, the last built first (one built later may use one built earlier), then forgets
+    // every registration. Tests start afresh with it; the application calls it when its event loop has ended,
+    // while the application object is still there: the container is a static, and services left to the
+    // static destructors would go after the application and after statics their own destructors still write.
     void reset();
 
 private:
@@ -92,6 +95,7 @@ private:
 
     std::unordered_map<std::type_index, Entry> entries_;
     std::vector<QString> buildOrder_;
+    std::vector<std::type_index> builtKeys_;
 };
 
 ServiceLocator& serviceLocator();

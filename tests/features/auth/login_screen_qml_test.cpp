@@ -97,7 +97,7 @@ TEST_F(LoginScreenQml, BackNeverLeavesThePage) {
         ASSERT_TRUE(spinUntil([&] { return dialog->property("opened").toBool(); }));
     }
     QMetaObject::invokeMethod(dialog, "close");
-    ASSERT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
+    ASSERT_TRUE(popupGone(dialog));
     EXPECT_TRUE(BackNavigation::instance().requestBack()) << "it asks again";
     EXPECT_EQ(pops, 0);
     BackNavigation::instance().setFallback(nullptr);

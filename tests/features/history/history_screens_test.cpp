@@ -197,7 +197,7 @@ TEST_F(HistoryScreens, ClearAsksFirstThenEmptiesEveryTabAndTheLog) {
     click(scene.find("historyClear"));
     ASSERT_TRUE(spinUntil([&] { return dialog->property("opened").toBool(); }));
     click(scene.find("historyClearCancel"));
-    ASSERT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
+    ASSERT_TRUE(popupGone(dialog));
     drainEvents();
     EXPECT_EQ(titles("channels"), (QStringList{"Chaîne c1", "Chaîne c2"})) << "cancel changes nothing";
     EXPECT_EQ(runTask(db->viewers().getActivityLog()).size(), 5);

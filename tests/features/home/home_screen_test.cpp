@@ -385,7 +385,7 @@ TEST_F(HomeScreenTest, NewReleaseNotesOpen800msAfterTheScreenAndCloseWithIt) {
     ASSERT_TRUE(spinUntil([&] { return dialog->property("opened").toBool(); }));
     // Leaving home (another page on top) must not leave the notes over that page.
     scene.root->setProperty("visible", false);
-    ASSERT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
+    ASSERT_TRUE(popupGone(dialog));
     ASSERT_TRUE(spinUntil(
         [&] { return prefs->getString(QStringLiteral("last_seen_version")) == Changelog::currentVersion(); }));
 }

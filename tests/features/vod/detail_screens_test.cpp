@@ -111,9 +111,7 @@ TEST_F(DetailScreens, TheResumeQuestionPlaysAtThePositionFromTheStartOrNotAtAll)
         click(scene.find("vodPlay"));
         return spinUntil([&] { return dialog->property("opened").toBool(); }, std::chrono::seconds(5));
     };
-    const auto closed = [&] {
-        return spinUntil([&] { return !dialog->property("visible").toBool(); }, std::chrono::seconds(5));
-    };
+    const auto closed = [&] { return popupGone(dialog, std::chrono::seconds(5)); };
 
     ASSERT_TRUE(ask());
     EXPECT_TRUE(pushed.isEmpty()) << "nothing plays while the question is open";

@@ -92,7 +92,7 @@ TEST_F(ShellQml, BackOnTopLevelAsksToQuitOnce) {
     EXPECT_TRUE(cancel->hasActiveFocus());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(scene.window.get(), &escape);
-    EXPECT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
+    EXPECT_TRUE(popupGone(dialog));
     EXPECT_EQ(pops, 0);
     EXPECT_FALSE(shell->property("quitGuard").value<QObject*>()->property("dialogOpen").toBool());
 
@@ -132,7 +132,7 @@ TEST_F(ShellQml, BackOnAPushedRootPageGoesBack) {
     EXPECT_TRUE(BackNavigation::instance().requestBack());
     EXPECT_TRUE(spinUntil([&] { return dialog->property("opened").toBool(); }));
     QMetaObject::invokeMethod(dialog, "close");
-    EXPECT_TRUE(spinUntil([&] { return !dialog->property("visible").toBool(); }));
+    EXPECT_TRUE(popupGone(dialog));
     BackNavigation::instance().setFallback(nullptr);
 }
 

@@ -168,7 +168,7 @@ TEST(KeyboardFocus, FrameAndPopupFocus) {
     EXPECT_EQ(focus.frameItem(), scene.find("first"));
     key(window, QEvent::KeyPress, Qt::Key_Return);
     key(window, QEvent::KeyRelease, Qt::Key_Return);
-    ASSERT_TRUE(spinUntil([&] { return !popup->property("visible").toBool(); }, std::chrono::seconds(3)));
+    ASSERT_TRUE(popupGone(popup, std::chrono::seconds(3)));
     EXPECT_TRUE(spinUntil([&] { return window->activeFocusItem() == opener; }, std::chrono::seconds(3)));
 
     click(empty);
