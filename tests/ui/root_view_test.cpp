@@ -266,7 +266,8 @@ TEST(RootViewStart, ATextFileInPlaceOfTheDatabaseShowsItsPageAndAnEmptyOneStarts
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), c.contents);
         } else {
-            EXPECT_EQ(runTask(database->customSelect("PRAGMA user_version")).front().readInt("user_version"), 6);
+            EXPECT_EQ(runTask(database->customSelect("PRAGMA user_version")).front().readInt("user_version"),
+                      AppDatabase::schemaVersion);
             EXPECT_EQ(log.count("[DB]"), 0);
         }
         engine.reset();

@@ -15,8 +15,8 @@ namespace catalogue_digest {
 namespace {
 
 void ensureTable(DatabaseConnection& c) {
-    c.executeRaw("CREATE TABLE IF NOT EXISTS catalogue_digests (kind TEXT NOT NULL PRIMARY KEY, "
-                 "profile_id INTEGER NOT NULL, digest TEXT NOT NULL)");
+    c.executeRaw("CREATE TABLE IF NOT EXISTS catalogue_digests (kind TEXT NOT NULL, profile_id INTEGER NOT NULL, "
+                 "digest TEXT NOT NULL, PRIMARY KEY (kind, profile_id))");
 }
 
 bool known(const char* kind) {
@@ -82,14 +82,18 @@ QByteArray Builder::result() { return hex(state_); }
 
 bool matches(DatabaseConnection& c, const char* kind, qint64 profileId, const QByteArray& digest) {
     if (!known(kind) || digest.isEmpty()) return false;
+    // Kept under the profile whose catalogue the connection shows, as the writes keep it.
+    const qint64 active = c.catalogueProfile();
+    if (profileId > 0 && active != 0 && active != profileId) return false;
     // Only reads: it runs on the reading connection, which cannot make the table (none yet: nothing stored).
     const auto table = c.select("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'catalogue_digests'");
     if (table.empty()) return false;
     const auto rows = c.select("SELECT digest FROM catalogue_digests WHERE kind = ? AND profile_id = ?",
-                               {QString::fromLatin1(kind), profileId});
+                               {QString::fromLatin1(kind), active});
     if (rows.empty() || rows.front().readString("digest") != QString::fromLatin1(digest)) return false;
     // A table emptied some other way is filled again whatever the digest says.
-    const auto any = c.select(QByteArray("SELECT EXISTS (SELECT 1 FROM ") + kind + ") AS n");
+    const auto any =
+        c.select(QByteArray("SELECT EXISTS (SELECT 1 FROM ") + kind + " WHERE profile_id = ?) AS n", {active});
     return !any.empty() && any.front().readInt("n") == 1;
 }
 
@@ -100,10 +104,26 @@ void store(DatabaseConnection& c, const char* kind, qint64 profileId, const QByt
               {QString::fromLatin1(kind), profileId, QString::fromLatin1(digest)});
 }
 
-void forget(DatabaseConnection& c, const char* kind) {
+void forget(DatabaseConnection& c, const char* kind, qint64 profileId) {
     if (!known(kind)) return;
     ensureTable(c);
-    c.execute("DELETE FROM catalogue_digests WHERE kind = ?", {QString::fromLatin1(kind)});
+    c.execute("DELETE FROM catalogue_digests WHERE kind = ? AND profile_id = ?",
+              {QString::fromLatin1(kind), profileId});
+}
+
+void forget(DatabaseConnection& c, const char* kind) { forget(c, kind, c.catalogueProfile()); }
+
+qint64 profileOf(const DatabaseConnection& c, const Stamp& stamp) {
+    const qint64 active = c.catalogueProfile();
+    // A refresh that outlived its profile's turn (another one chosen meanwhile) writes nothing.
+    if (stamp.profileId > 0 && active != 0 && active != stamp.profileId)
+        throw DatabaseStateException(QStringLiteral("Another profile became active during the refresh"));
+    return active;
+}
+
+void checkStillActive(const DatabaseConnection& c, qint64 profile) {
+    if (c.catalogueProfile() != profile)
+        throw DatabaseStateException(QStringLiteral("Another profile became active during the refresh"));
 }
 
 QStringList context(const ProfileData& profile, const QString& action, const std::optional<QString>& categoryId) {
@@ -130,8 +150,8 @@ QCoro::Task<bool> isStored(std::shared_ptr<AppDatabase> database, const char* ki
 
 void afterWrite(DatabaseConnection& c, const char* kind, qsizetype rows, const Stamp& stamp) {
     if (rows == 0) return;
-    if (stamp.digest.isEmpty()) forget(c, kind);
-    else store(c, kind, stamp.profileId, stamp.digest);
+    if (stamp.digest.isEmpty()) forget(c, kind, profileOf(c, stamp));
+    else store(c, kind, profileOf(c, stamp), stamp.digest);
 }
 
 } // namespace catalogue_digest

@@ -49,11 +49,14 @@ private:
 };
 
 // Whether `digest` is the one stored for the table (`kind`: "channels", "vod_items", "series_items")
-// and profile, and the table still holds rows. Runs on a database worker; it only reads.
+// and profile, and the table still holds rows of that profile. Runs on a database worker; it only reads.
 bool matches(DatabaseConnection& c, const char* kind, qint64 profileId, const QByteArray& digest);
-// Replaces the table's digest; run in the transaction that writes the rows, so both commit together.
+// Replaces the table's digest of that profile; run in the transaction that writes the rows, so both commit
+// together.
 void store(DatabaseConnection& c, const char* kind, qint64 profileId, const QByteArray& digest);
-// Forgets the table's digest: the next refresh writes whatever it receives.
+// Forgets the table's digest of a profile (of the active one when not named): its next refresh writes
+// whatever it receives.
+void forget(DatabaseConnection& c, const char* kind, qint64 profileId);
 void forget(DatabaseConnection& c, const char* kind);
 
 // What a refresh of `action` for that profile and category stores: the parts the digest covers.
@@ -73,5 +76,10 @@ struct Stamp {
 // In the writing transaction: a batch of `rows` rows stamps the table; an empty batch changed nothing
 // and leaves the stored digest as it is.
 void afterWrite(DatabaseConnection& c, const char* kind, qsizetype rows, const Stamp& stamp);
+// The profile whose catalogue a write with that stamp fills: the active one, which the reads show. A stamp of
+// another profile (its refresh outlived a switch) throws: nothing of it is written.
+qint64 profileOf(const DatabaseConnection& c, const Stamp& stamp);
+// Throws the same way when `profile`, the one a refresh began to fill, is no longer the active one.
+void checkStillActive(const DatabaseConnection& c, qint64 profile);
 
 } // namespace catalogue_digest

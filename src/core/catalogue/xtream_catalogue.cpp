@@ -1,5 +1,6 @@
 #include "core/catalogue/xtream_catalogue.h"
 
+#include "core/catalogue/answer_ceiling.h"
 #include "core/catalogue/refresh_progress.h"
 #include "core/network/http_client.h"
 #include "core/providers/provider_service.h"
@@ -20,14 +21,14 @@ QCoro::Task<HttpResponse> get(std::shared_ptr<HttpClient> http, ProfileData prof
                               QueryParams extra) {
     QueryParams all = params(profile, action);
     all.append(extra);
-    const HttpResponse response =
-        co_await http->get(provider_request::withQuery(StreamUrlBuilder::xtreamApi(profile.url), all));
+    const HttpResponse response = co_await http->get(
+        provider_request::withQuery(StreamUrlBuilder::xtreamApi(profile.url), all), answer_ceiling::forOther());
     co_return response;
 }
 
 QCoro::Task<QByteArray> body(std::shared_ptr<HttpClient> http, ProfileData profile, QString action,
                              std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress) {
-    RequestOptions options;
+    RequestOptions options = answer_ceiling::forList();
     options.offThread = true;
     options.decodeJson = false; // read in place by the list reader, on a pool thread
     if (progress) options.onProgress = [progress](qint64 bytes, qint64 total) { progress->setReceived(bytes, total); };

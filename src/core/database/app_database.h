@@ -20,13 +20,13 @@ class SocialQueries;
 class ViewerQueries;
 
 // The one database of the process: the SQLite file "korvalune.db" in the documents folder, opened by the
-// first statement on the background worker, created or upgraded to schema version 6 there. Every stored
+// first statement on the background worker, created or upgraded to schema version 7 there. Every stored
 // profile, catalogue, history, social and game row goes through it, by the area objects it hands out, which all
 // run on its one pair of workers. Operations return at once and resume their caller on the UI thread; watched
 // reads deliver again after each committed write to their tables.
 class AppDatabase : public DatabaseExecutor {
 public:
-    static constexpr int schemaVersion = 6;
+    static constexpr int schemaVersion = 7;
     // The most rows a name search gives per kind: the first ones by name, all a screen can show of a
     // query as short as one letter, which may match most of a catalogue of hundreds of thousands.
     static constexpr qint64 kSearchLimit = 500;

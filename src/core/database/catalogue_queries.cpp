@@ -14,7 +14,8 @@ template <class Row>
 auto rowsWithIds(const char* table, QStringList ids) {
     return [table, ids = std::move(ids)](C& c) {
         SqlArgs args;
-        const QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE id IN (" + placeholders(ids, args) + ')';
+        const QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE profile_id = krv_profile() AND id IN (" +
+                               placeholders(ids, args) + ')';
         return c.selectRows<Row>(sql, args);
     };
 }
@@ -24,7 +25,7 @@ QList<Row> topRatedIn(C& c, const char* table, const QStringList& categoryIds, q
                       const QStringList& excludeIds) {
     if (categoryIds.isEmpty()) return {};
     SqlArgs args;
-    QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE category_id IN (" +
+    QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE profile_id = krv_profile() AND category_id IN (" +
                      placeholders(categoryIds, args) + ") AND rating IS NOT NULL";
     if (!excludeIds.isEmpty()) sql += " AND id NOT IN (" + placeholders(excludeIds, args) + ')';
     sql += " ORDER BY rating DESC LIMIT ?";
@@ -53,7 +54,8 @@ CatalogueQueries::CatalogueQueries(DatabaseExecutor& executor, std::shared_ptr<C
 // ---- movies ----
 
 QueryStream<QList<VodItemData>> CatalogueQueries::watchVodItems() {
-    return watchRows<VodItemData>(db_, bit(tables::vodItems), "SELECT * FROM vod_items ORDER BY name");
+    return watchRows<VodItemData>(db_, bit(tables::vodItems),
+                                  "SELECT * FROM vod_items WHERE profile_id = krv_profile() ORDER BY name");
 }
 
 QCoro::Task<QList<VodItemData>> CatalogueQueries::getVodItemsPaginated(std::optional<QString> categoryId,
@@ -68,8 +70,10 @@ QCoro::Task<> CatalogueQueries::upsertVodItems(QList<VodItemsCompanion> rows) {
 }
 
 QCoro::Task<std::optional<VodItemData>> CatalogueQueries::getVodItemById(QString id) {
-    return db_.read(
-        [id](C& c) { return c.selectSingleOrNull<VodItemData>("SELECT * FROM vod_items WHERE id = ?", {id}); });
+    return db_.read([id](C& c) {
+        return c.selectSingleOrNull<VodItemData>("SELECT * FROM vod_items WHERE id = ? AND profile_id = krv_profile()",
+                                                 {id});
+    });
 }
 
 QCoro::Task<QList<VodItemData>> CatalogueQueries::getVodItemsByIds(QStringList ids) {
@@ -82,8 +86,9 @@ QCoro::Task<QList<VodItemData>> CatalogueQueries::getVodItemsByIds(QStringList i
 
 QCoro::Task<QList<VodItemData>> CatalogueQueries::searchVodItems(QString text) {
     return db_.read([text](C& c) {
-        return c.selectRows<VodItemData>("SELECT * FROM vod_items WHERE name LIKE ? ORDER BY name",
-                                         {QStringLiteral("%") + text + QStringLiteral("%")});
+        return c.selectRows<VodItemData>(
+            "SELECT * FROM vod_items WHERE profile_id = krv_profile() AND name LIKE ? ORDER BY name",
+            {QStringLiteral("%") + text + QStringLiteral("%")});
     });
 }
 
@@ -91,7 +96,7 @@ QCoro::Task<qint64> CatalogueQueries::toggleVodFavorite(QString id, bool isFavor
     return db_.run([id, isFavorite](C& c) {
         VodItemsCompanion u;
         u.isFavorite = isFavorite;
-        return c.update(u, "id = ?", {id});
+        return c.update(u, "id = ? AND profile_id = krv_profile()", {id});
     });
 }
 
@@ -106,7 +111,7 @@ QCoro::Task<qint64> CatalogueQueries::updateVodDetail(QString id, std::optional<
         u.plot = plot;
         u.releaseYear = releaseYear;
         u.durationSecs = durationSecs;
-        return c.update(u, "id = ?", {id});
+        return c.update(u, "id = ? AND profile_id = krv_profile()", {id});
     });
 }
 
@@ -114,39 +119,43 @@ QCoro::Task<qint64> CatalogueQueries::updateVodLastPosition(QString id, qint64 p
     return db_.run([id, positionSecs](C& c) {
         VodItemsCompanion u;
         u.lastPosition = positionSecs;
-        return c.update(u, "id = ?", {id});
+        return c.update(u, "id = ? AND profile_id = krv_profile()", {id});
     });
 }
 
 QueryStream<QList<VodItemData>> CatalogueQueries::watchFavoriteVodItems() {
-    return watchRows<VodItemData>(db_, bit(tables::vodItems),
-                                  "SELECT * FROM vod_items WHERE is_favorite = 1 ORDER BY name");
+    return watchRows<VodItemData>(
+        db_, bit(tables::vodItems),
+        "SELECT * FROM vod_items WHERE is_favorite = 1 AND profile_id = krv_profile() ORDER BY name");
 }
 
 QueryStream<QList<VodItemData>> CatalogueQueries::watchContinueWatching() {
-    return watchRows<VodItemData>(db_, bit(tables::vodItems),
-                                  "SELECT * FROM vod_items WHERE last_position > 0 AND last_position > 60 "
-                                  "ORDER BY last_position DESC LIMIT 50");
+    return watchRows<VodItemData>(
+        db_, bit(tables::vodItems),
+        "SELECT * FROM vod_items WHERE last_position > 0 AND last_position > 60 AND profile_id = krv_profile() "
+        "ORDER BY last_position DESC LIMIT 50");
 }
 
 QueryStream<QList<VodItemData>> CatalogueQueries::watchRecentVod() {
-    return watchRows<VodItemData>(
-        db_, bit(tables::vodItems),
-        "SELECT * FROM vod_items WHERE last_position > 0 ORDER BY last_position DESC LIMIT 50");
+    return watchRows<VodItemData>(db_, bit(tables::vodItems),
+                                  "SELECT * FROM vod_items WHERE last_position > 0 AND profile_id = krv_profile() "
+                                  "ORDER BY last_position DESC LIMIT 50");
 }
 
 QCoro::Task<qint64> CatalogueQueries::clearVodHistory() {
     return db_.run([](C& c) {
         VodItemsCompanion u;
         u.lastPosition = qint64(0);
-        return c.update(u, "");
+        return c.update(u, kMine);
     });
 }
 
 QCoro::Task<QList<VodItemData>> CatalogueQueries::getTopRatedVod(qint64 limit) {
     return db_.read([limit](C& c) {
         return c.selectRows<VodItemData>(
-            "SELECT * FROM vod_items WHERE rating IS NOT NULL ORDER BY rating DESC LIMIT ?", {limit});
+            "SELECT * FROM vod_items WHERE rating IS NOT NULL AND profile_id = krv_profile() "
+            "ORDER BY rating DESC LIMIT ?",
+            {limit});
     });
 }
 
@@ -169,8 +178,10 @@ QCoro::Task<> CatalogueQueries::upsertSeriesItems(QList<SeriesItemsCompanion> ro
 }
 
 QCoro::Task<std::optional<SeriesItemData>> CatalogueQueries::getSeriesItemById(QString id) {
-    return db_.read(
-        [id](C& c) { return c.selectSingleOrNull<SeriesItemData>("SELECT * FROM series_items WHERE id = ?", {id}); });
+    return db_.read([id](C& c) {
+        return c.selectSingleOrNull<SeriesItemData>(
+            "SELECT * FROM series_items WHERE id = ? AND profile_id = krv_profile()", {id});
+    });
 }
 
 QCoro::Task<QList<SeriesItemData>> CatalogueQueries::getSeriesItemsByIds(QStringList ids) {
@@ -183,8 +194,10 @@ QCoro::Task<QList<SeriesItemData>> CatalogueQueries::getSeriesItemsByIds(QString
 
 QCoro::Task<QList<SeriesItemData>> CatalogueQueries::searchSeriesItems(QString text) {
     return db_.read([text](C& c) {
-        return c.selectRows<SeriesItemData>("SELECT * FROM series_items WHERE name LIKE ? ORDER BY name",
-                                            {QStringLiteral("%") + text + QStringLiteral("%")});
+        return c.selectRows<SeriesItemData>(
+            "SELECT * FROM series_items WHERE profile_id = krv_profile() AND name LIKE ? "
+            "ORDER BY name",
+            {QStringLiteral("%") + text + QStringLiteral("%")});
     });
 }
 
@@ -192,7 +205,7 @@ QCoro::Task<qint64> CatalogueQueries::toggleSeriesFavorite(QString id, bool isFa
     return db_.run([id, isFavorite](C& c) {
         SeriesItemsCompanion u;
         u.isFavorite = isFavorite;
-        return c.update(u, "id = ?", {id});
+        return c.update(u, "id = ? AND profile_id = krv_profile()", {id});
     });
 }
 
@@ -201,33 +214,36 @@ QCoro::Task<qint64> CatalogueQueries::markSeriesWatched(QString id) {
     return db_.run([id, now](C& c) {
         SeriesItemsCompanion u;
         u.lastWatched = std::optional<QDateTime>(now);
-        return c.update(u, "id = ?", {id});
+        return c.update(u, "id = ? AND profile_id = krv_profile()", {id});
     });
 }
 
 QueryStream<QList<SeriesItemData>> CatalogueQueries::watchFavoriteSeriesItems() {
     return watchRows<SeriesItemData>(db_, bit(tables::seriesItems),
-                                     "SELECT * FROM series_items WHERE is_favorite = 1 ORDER BY name");
+                                     "SELECT * FROM series_items WHERE is_favorite = 1 AND profile_id = krv_profile() "
+                                     "ORDER BY name");
 }
 
 QueryStream<QList<SeriesItemData>> CatalogueQueries::watchRecentSeries() {
     return watchRows<SeriesItemData>(
         db_, bit(tables::seriesItems),
-        "SELECT * FROM series_items WHERE last_watched IS NOT NULL ORDER BY last_watched DESC LIMIT 50");
+        "SELECT * FROM series_items WHERE last_watched IS NOT NULL AND profile_id = krv_profile() "
+        "ORDER BY last_watched DESC LIMIT 50");
 }
 
 QCoro::Task<qint64> CatalogueQueries::clearSeriesHistory() {
     return db_.run([](C& c) {
         SeriesItemsCompanion u;
         u.lastWatched = std::optional<QDateTime>();
-        return c.update(u, "");
+        return c.update(u, kMine);
     });
 }
 
 QCoro::Task<QList<SeriesItemData>> CatalogueQueries::getTopRatedSeries() {
     return db_.read([](C& c) {
         return c.selectRows<SeriesItemData>(
-            "SELECT * FROM series_items WHERE rating IS NOT NULL ORDER BY rating DESC LIMIT 10");
+            "SELECT * FROM series_items WHERE rating IS NOT NULL AND profile_id = krv_profile() "
+            "ORDER BY rating DESC LIMIT 10");
     });
 }
 

@@ -28,6 +28,7 @@ void DatabaseConnection::ensureOpen() {
         if (role_ == Role::Writer) {
             chooseJournal();
             schema::openAndMigrate(*this);
+            readCatalogueProfile();
         }
         committed_ = 0; // the opening work notifies nothing
     } catch (...) {
@@ -41,6 +42,12 @@ void DatabaseConnection::ensureOpen() {
         wal_ = false;
         throw;
     }
+}
+
+void DatabaseConnection::readCatalogueProfile() {
+    const auto rows =
+        select("SELECT IFNULL((SELECT id FROM profiles WHERE is_active = 1 ORDER BY id LIMIT 1), 0) AS p");
+    profile_->store(rows.empty() ? 0 : rows.front().readInt("p"), std::memory_order_release);
 }
 
 void DatabaseConnection::open() {
@@ -59,7 +66,7 @@ void DatabaseConnection::open() {
         throw SqliteException(rc, message, QStringLiteral("opening the database file"));
     }
     sqlite3_extended_result_codes(handle, 0);
-    registerSqlFunctions(handle);
+    registerSqlFunctions(handle, profile_.get());
     db_ = handle;
     // A reader meets the writer only while the log is checkpointed or its index rebuilt: brief. The writer
     // meets another program's connection the same way, above all the last one to close, which checkpoints

@@ -8,8 +8,10 @@
 #include <QHash>
 #include <QList>
 
+#include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -37,6 +39,13 @@ public:
     void ensureOpen();
     QString path() const { return path_; }
     Role role() const { return role_; }
+    // The provider profile whose catalogue this connection reads and writes (`krv_profile()` in SQL): the
+    // active one, 0 when none. The writer and the reader share one value, which the writer sets from
+    // `profiles.is_active` when it opens and after each committed write to `profiles`.
+    void shareCatalogueProfile(std::shared_ptr<std::atomic<qint64>> profile) { profile_ = std::move(profile); }
+    qint64 catalogueProfile() const { return profile_->load(std::memory_order_acquire); }
+    // Writer only: reads the active profile back into the shared value.
+    void readCatalogueProfile();
     // Whether the file's journal is the write-ahead log (readers may then run beside a write).
     bool walMode() const { return wal_; }
     bool isOpen() const { return db_ != nullptr; }
@@ -160,4 +169,5 @@ private:
     bool rollbackOnly_ = false;
     TableSet pending_ = 0;   // written inside the open transaction
     TableSet committed_ = 0; // committed, not yet reported
+    std::shared_ptr<std::atomic<qint64>> profile_ = std::make_shared<std::atomic<qint64>>(0);
 };

@@ -1,6 +1,7 @@
 #include "core/database/database_executor.h"
 
 #include "core/database/database_worker.h"
+#include "core/database/tables.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -12,7 +13,11 @@ DatabaseExecutor::DatabaseExecutor(std::function<QString()> pathProvider)
                                                    DatabaseConnection::Role::Reader)),
       worker_(std::make_unique<DatabaseWorker>()),
       readerWorker_(std::make_unique<DatabaseWorker>()),
-      ui_(new QObject) {}
+      ui_(new QObject) {
+    auto profile = std::make_shared<std::atomic<qint64>>(0);
+    connection_->shareCatalogueProfile(profile);
+    reader_->shareCatalogueProfile(std::move(profile));
+}
 
 DatabaseExecutor::~DatabaseExecutor() {
     stopWorkers();
@@ -64,6 +69,14 @@ void DatabaseExecutor::post(DatabaseWorker& worker, DatabaseConnection& connecti
         if (&c == connection_.get() && c.isOpen() && c.walMode() && !readerFailed_.load(std::memory_order_acquire))
             readerReady_.store(true, std::memory_order_release);
         const TableSet changed = c.takeCommittedChanges();
+        // A change of active profile changes the catalogue every later read shows, before anyone is told.
+        if (&c == connection_.get() && (changed & (TableSet(1) << tables::profiles)) && c.isOpen()) {
+            try {
+                c.readCatalogueProfile();
+            } catch (...) {
+                // The last value stays: the next write to the profiles reads it again.
+            }
+        }
         for (size_t i = 0; i < generations_.size(); ++i)
             if (changed & (TableSet(1) << i)) generations_[i].fetch_add(1, std::memory_order_acq_rel);
         QMetaObject::invokeMethod(

@@ -12,7 +12,7 @@ GuideQueries::GuideQueries(DatabaseExecutor& executor, std::shared_ptr<Clock> cl
 QCoro::Task<> GuideQueries::replaceEpgForChannel(QString channelId, QList<EpgProgramsCompanion> programs) {
     return db_.run([channelId, programs = std::move(programs)](C& c) {
         c.transaction([&] {
-            c.deleteWhere(EpgProgramData::table(), "channel_id = ?", {channelId});
+            c.deleteWhere(EpgProgramData::table(), "channel_id = ? AND profile_id = krv_profile()", {channelId});
             for (auto program : programs) {
                 // Stored under the channel asked for, so the next replace of that channel finds every row.
                 program.channelId = channelId;

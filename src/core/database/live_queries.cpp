@@ -11,7 +11,8 @@ LiveQueries::LiveQueries(DatabaseExecutor& executor, std::shared_ptr<Clock> cloc
     : db_(executor), clock_(std::move(clock)), pageKeys_(pageKeys) {}
 
 QueryStream<QList<ChannelData>> LiveQueries::watchChannels() {
-    return watchRows<ChannelData>(db_, bit(tables::channels), "SELECT * FROM channels ORDER BY name");
+    return watchRows<ChannelData>(db_, bit(tables::channels),
+                                  "SELECT * FROM channels WHERE profile_id = krv_profile() ORDER BY name");
 }
 
 QCoro::Task<QList<ChannelData>> LiveQueries::getChannelsPaginated(std::optional<QString> categoryId, qint64 offset) {
@@ -28,7 +29,7 @@ QCoro::Task<qint64> LiveQueries::toggleChannelFavorite(QString id, bool isFavori
     return db_.run([id, isFavorite](C& c) {
         ChannelsCompanion u;
         u.isFavorite = isFavorite;
-        return c.update(u, "id = ?", {id});
+        return c.update(u, "id = ? AND profile_id = krv_profile()", {id});
     });
 }
 
@@ -37,13 +38,13 @@ QCoro::Task<qint64> LiveQueries::updateChannelLastWatched(QString id) {
     return db_.run([id, now](C& c) {
         ChannelsCompanion u;
         u.lastWatched = std::optional<QDateTime>(now);
-        return c.update(u, "id = ?", {id});
+        return c.update(u, "id = ? AND profile_id = krv_profile()", {id});
     });
 }
 
 QCoro::Task<std::optional<QString>> LiveQueries::getChannelNameById(QString id) {
     return db_.read([id](C& c) -> std::optional<QString> {
-        const auto rows = c.select("SELECT name FROM channels WHERE id = ?", {id});
+        const auto rows = c.select("SELECT name FROM channels WHERE id = ? AND profile_id = krv_profile()", {id});
         if (rows.size() > 1)
             throw DatabaseStateException(QStringLiteral("Too many elements: the query matched more than one row"));
         if (rows.empty()) return std::nullopt;
@@ -52,28 +53,29 @@ QCoro::Task<std::optional<QString>> LiveQueries::getChannelNameById(QString id) 
 }
 
 QueryStream<QList<ChannelData>> LiveQueries::watchFavoriteChannels() {
-    return watchRows<ChannelData>(db_, bit(tables::channels),
-                                  "SELECT * FROM channels WHERE is_favorite = 1 ORDER BY name");
+    return watchRows<ChannelData>(
+        db_, bit(tables::channels),
+        "SELECT * FROM channels WHERE is_favorite = 1 AND profile_id = krv_profile() ORDER BY name");
 }
 
 QCoro::Task<QList<ChannelData>> LiveQueries::getRecentChannels() {
     return db_.read([](C& c) {
-        return c.selectRows<ChannelData>(
-            "SELECT * FROM channels WHERE last_watched IS NOT NULL ORDER BY last_watched DESC LIMIT 3");
+        return c.selectRows<ChannelData>("SELECT * FROM channels WHERE last_watched IS NOT NULL AND profile_id = "
+                                         "krv_profile() ORDER BY last_watched DESC LIMIT 3");
     });
 }
 
 QueryStream<QList<ChannelData>> LiveQueries::watchRecentChannels() {
-    return watchRows<ChannelData>(
-        db_, bit(tables::channels),
-        "SELECT * FROM channels WHERE last_watched IS NOT NULL ORDER BY last_watched DESC LIMIT 50");
+    return watchRows<ChannelData>(db_, bit(tables::channels),
+                                  "SELECT * FROM channels WHERE last_watched IS NOT NULL AND profile_id = "
+                                  "krv_profile() ORDER BY last_watched DESC LIMIT 50");
 }
 
 QCoro::Task<qint64> LiveQueries::clearChannelHistory() {
     return db_.run([](C& c) {
         ChannelsCompanion u;
         u.lastWatched = std::optional<QDateTime>();
-        return c.update(u, "");
+        return c.update(u, kMine);
     });
 }
 
@@ -102,7 +104,8 @@ QCoro::Task<QList<ChannelData>> LiveQueries::searchChannels(QString query, QSet<
 
 QCoro::Task<std::optional<QString>> LiveQueries::getChannelCategoryId(QString id) {
     return db_.read([id = std::move(id)](C& c) -> std::optional<QString> {
-        const auto rows = c.select("SELECT category_id FROM channels WHERE id = ?", {id});
+        const auto rows =
+            c.select("SELECT category_id FROM channels WHERE id = ? AND profile_id = krv_profile()", {id});
         if (rows.empty()) return std::nullopt;
         return rows.front().readString("category_id");
     });
@@ -123,9 +126,12 @@ QCoro::Task<QSet<QString>> LiveQueries::getCategoryIdsOfChannelKeys(QStringList 
         QSet<QString> out;
         const auto rows = c.select("WITH keys(k) AS (SELECT DISTINCT value FROM json_each(?)) "
                                    "SELECT channels.category_id FROM keys JOIN channels ON channels.name = keys.k "
+                                   "AND channels.profile_id = krv_profile() "
                                    "UNION "
                                    "SELECT channels.category_id FROM keys JOIN channels ON channels.id = keys.k "
-                                   "WHERE NOT EXISTS (SELECT 1 FROM channels AS named WHERE named.name = keys.k)",
+                                   "AND channels.profile_id = krv_profile() "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM channels AS named WHERE named.name = keys.k "
+                                   "AND named.profile_id = krv_profile())",
                                    {keys});
         for (const auto& row : rows) out.insert(row.readString("category_id"));
         return out;
@@ -146,8 +152,9 @@ QCoro::Task<QList<ChannelData>> LiveQueries::getFirstChannels(std::optional<QStr
 
 QCoro::Task<qint64> LiveQueries::invertChannelFavorite(QString id) {
     return db_.run([id = std::move(id)](C& c) {
-        return c.execute("UPDATE channels SET is_favorite = NOT is_favorite WHERE id = ?", {id},
-                         tableBit(tables::channels));
+        return c.execute(
+            "UPDATE channels SET is_favorite = NOT is_favorite WHERE id = ? AND profile_id = krv_profile()", {id},
+            tableBit(tables::channels));
     });
 }
 

@@ -26,18 +26,18 @@ QList<Row> pageByName(C& c, const DatabaseExecutor& executor, PageKeys& keys, in
                       const std::optional<QString>& categoryId, qint64 offset, const QString& ids) {
     const QByteArray name = tables::definition(table).sqlName;
     const quint64 generation = executor.writeGeneration(table);
-    QByteArray where;
+    QByteArray where = QByteArray(kMine) + " AND ";
     SqlArgs args;
     if (categoryId) {
         where += "category_id = ? AND ";
         args.emplace_back(*categoryId);
     }
     if (!ids.isEmpty()) {
-        where += QByteArray(kOutside) + " AND ";
+        where += "category_id NOT IN (SELECT value FROM json_each(?)) AND ";
         args.emplace_back(ids);
     }
-    const QByteArray query =
-        name + '\x1f' + (categoryId ? categoryId->toUtf8() : QByteArray("\x1e")) + '\x1f' + ids.toUtf8();
+    const QByteArray query = name + '\x1f' + QByteArray::number(c.catalogueProfile()) + '\x1f' +
+                             (categoryId ? categoryId->toUtf8() : QByteArray("\x1e")) + '\x1f' + ids.toUtf8();
     const QByteArray select = "SELECT * FROM " + name + " WHERE " + where;
     QList<Row> rows;
     if (offset == 0) {

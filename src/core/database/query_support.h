@@ -37,12 +37,22 @@ QByteArray placeholders(const QList<T>& values, SqlArgs& args) {
 QString idList(const QSet<QString>& ids);
 QString idList(const QStringList& ids);
 
-inline constexpr char kOutside[] = "category_id NOT IN (SELECT value FROM json_each(?))";
+// The rows of the active profile's catalogue (see DatabaseConnection::catalogueProfile).
+inline constexpr char kMine[] = "profile_id = krv_profile()";
+// ... without the categories of a bound JSON list.
+inline constexpr char kOutside[] = "profile_id = krv_profile() AND category_id NOT IN (SELECT value FROM json_each(?))";
+
+// A read of a catalogue table runs again when the active profile changes: it then shows another catalogue.
+constexpr TableSet withProfile(TableSet tables) {
+    constexpr TableSet catalogue = tableBit(tables::channels) | tableBit(tables::vodItems) |
+                                   tableBit(tables::seriesItems) | tableBit(tables::epgPrograms);
+    return (tables & catalogue) ? tables | tableBit(tables::profiles) : tables;
+}
 
 template <class Row>
 QueryStream<QList<Row>> watchRows(DatabaseExecutor& executor, TableSet tables, QByteArray sql, SqlArgs args = {}) {
     return QueryStream<QList<Row>>(
-        &executor, tables,
+        &executor, withProfile(tables),
         [sql = std::move(sql), args = std::move(args)](DatabaseConnection& c) { return c.selectRows<Row>(sql, args); });
 }
 

@@ -49,6 +49,49 @@ void step(DatabaseConnection& c, int version, F&& body) {
     });
 }
 
+QStringList columnsOf(DatabaseConnection& c, const QByteArray& table) {
+    QStringList out;
+    for (const auto& row : c.select("SELECT name FROM pragma_table_info(?)", {QString::fromLatin1(table)}))
+        out << row.readString("name");
+    return out;
+}
+
+// The catalogue tables gain the profile each row belongs to, in their key: two profiles of one panel hold the
+// same ids. Rows stored before were written by whichever profile refreshed last; they go to the active one
+// (a profile's next whole-list refresh drops what its provider does not list, its digest being forgotten
+// here). The guide is a cache of a day and starts again empty.
+void keyCatalogueByProfile(DatabaseConnection& c) {
+    using namespace tables;
+    const auto active = c.select("SELECT IFNULL((SELECT id FROM profiles WHERE is_active = 1 ORDER BY id LIMIT 1), "
+                                 "0) AS p");
+    const qint64 profile = active.empty() ? 0 : active.front().readInt("p");
+    for (int table : {channels, vodItems, seriesItems}) {
+        const TableDef& def = definition(table);
+        const QByteArray name = def.sqlName;
+        const QByteArray next = name + "_keyed";
+        QByteArray create = def.createTableStatement().toUtf8();
+        create.replace('"' + name + '"', '"' + next + '"');
+        c.executeRaw(create);
+        const QStringList stored = columnsOf(c, name);
+        QByteArray columns;
+        for (int i = 0; i < def.columnCount; ++i) {
+            const QByteArray column = def.columns[i].sqlName;
+            if (column == "profile_id" || !stored.contains(QString::fromLatin1(column))) continue;
+            columns += '"' + column + "\", ";
+        }
+        c.execute("INSERT INTO \"" + next + "\" (" + columns + "profile_id) SELECT " + columns + "? FROM \"" + name +
+                      '"',
+                  {profile});
+        // Its indexes and search triggers go with it; the opening makes them again over the new table.
+        c.executeRaw("DROP TABLE \"" + name + '"');
+        c.executeRaw("ALTER TABLE \"" + next + "\" RENAME TO \"" + name + '"');
+        c.executeRaw("DROP TABLE IF EXISTS fts_" + name);
+    }
+    c.executeRaw("DROP TABLE IF EXISTS epg_programs");
+    createTables(c, {epgPrograms});
+    c.executeRaw("DROP TABLE IF EXISTS catalogue_digests");
+}
+
 void upgrade(DatabaseConnection& c, int from) {
     using namespace tables;
     if (from < 2) step(c, 2, [&] { c.executeRaw(addColumnStatement(seriesItems, "last_watched")); });
@@ -76,6 +119,7 @@ void upgrade(DatabaseConnection& c, int from) {
                     "migration friends.is_demo");
         });
     }
+    if (from < 7) step(c, 7, [&] { keyCatalogueByProfile(c); });
 }
 
 // Creation times once stored as ISO 8601 text become Unix seconds. A text SQLite's date functions cannot
@@ -99,15 +143,16 @@ struct IndexDef {
 };
 
 const IndexDef kIndexes[] = {
-    {"CREATE INDEX IF NOT EXISTS idx_channels_category ON channels (category_id)", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_vod_category ON vod_items (category_id)", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_series_category ON series_items (category_id)", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_channels_last_watched ON channels (last_watched) WHERE last_watched IS NOT NULL",
+    {"CREATE INDEX IF NOT EXISTS idx_channels_category ON channels (profile_id, category_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_vod_category ON vod_items (profile_id, category_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_series_category ON series_items (profile_id, category_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_channels_last_watched ON channels (profile_id, last_watched) WHERE last_watched "
+     "IS NOT NULL",
      nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_channels_fav ON channels (is_favorite) WHERE is_favorite = 1", nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_vod_fav ON vod_items (is_favorite) WHERE is_favorite = 1", nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_series_fav ON series_items (is_favorite) WHERE is_favorite = 1", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_epg_channel_time ON epg_programs (channel_id, start_time)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_epg_channel_time ON epg_programs (profile_id, channel_id, start_time)", nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_history_subprofile ON sub_profile_history (sub_profile_id, last_watched)",
      nullptr},
     {"CREATE INDEX IF NOT EXISTS idx_spfav_subprofile ON sub_profile_favorites (sub_profile_id)", nullptr},
@@ -122,14 +167,18 @@ const IndexDef kIndexes[] = {
     // the category in the name index lets a page counted out by offset skip hidden categories without
     // reading the rows), continue-watching by position, recent series by time. Made when missing at every
     // open, so a file of any schema version gets them without a version change.
-    {"CREATE INDEX IF NOT EXISTS idx_channels_name ON channels (name, id, category_id)", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_vod_name ON vod_items (name, id, category_id)", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_series_name ON series_items (name, id, category_id)", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_channels_category_name ON channels (category_id, name, id)", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_vod_category_name ON vod_items (category_id, name, id)", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_series_category_name ON series_items (category_id, name, id)", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_vod_last_position ON vod_items (last_position) WHERE last_position > 0", nullptr},
-    {"CREATE INDEX IF NOT EXISTS idx_series_last_watched ON series_items (last_watched) WHERE last_watched IS NOT NULL",
+    {"CREATE INDEX IF NOT EXISTS idx_channels_name ON channels (profile_id, name, id, category_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_vod_name ON vod_items (profile_id, name, id, category_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_series_name ON series_items (profile_id, name, id, category_id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_channels_category_name ON channels (profile_id, category_id, name, id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_vod_category_name ON vod_items (profile_id, category_id, name, id)", nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_series_category_name ON series_items (profile_id, category_id, name, id)",
+     nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_vod_last_position ON vod_items (profile_id, last_position) WHERE last_position > "
+     "0",
+     nullptr},
+    {"CREATE INDEX IF NOT EXISTS idx_series_last_watched ON series_items (profile_id, last_watched) WHERE last_watched "
+     "IS NOT NULL",
      nullptr},
 };
 

@@ -73,9 +73,17 @@ void folded(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+void profile(sqlite3_context* context, int, sqlite3_value**) {
+    const auto* value = static_cast<const std::atomic<qint64>*>(sqlite3_user_data(context));
+    sqlite3_result_int64(context, value ? value->load(std::memory_order_acquire) : 0);
+}
+
 } // namespace
 
-void registerSqlFunctions(sqlite3* db) {
+void registerSqlFunctions(sqlite3* db, const std::atomic<qint64>* active) {
+    // Not deterministic: the same statement run after a switch of profile reads the new one.
+    sqlite3_create_function_v2(db, "krv_profile", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS,
+                               const_cast<std::atomic<qint64>*>(active), &profile, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "krv_contains_folded", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, &containsFolded, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "krv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,

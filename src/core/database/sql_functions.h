@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <atomic>
+
 struct sqlite3;
 
 // SQL functions the queries use beside SQLite's own, registered on the connection when it opens:
@@ -7,4 +11,6 @@ struct sqlite3;
 //                                      caller lower-cased once) as it is: no wildcard, no escaping.
 //   krv_fold(text)                     the text lower-cased exactly as krv_contains_folded does it (the channel
 //                                      names' search index holds this form).
-void registerSqlFunctions(sqlite3* db);
+//   krv_profile()                      the provider profile whose catalogue the connection shows (`profile`,
+//                                      read at each statement; the catalogue tables' default profile_id).
+void registerSqlFunctions(sqlite3* db, const std::atomic<qint64>* profile);

@@ -52,6 +52,9 @@ inline constexpr bool NotNull = false;
 inline constexpr bool Nullable = true;
 inline constexpr const char* kNoDefault = nullptr;
 inline constexpr const char* kNow = "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))";
+// The provider profile whose catalogue the connection shows (the active one; 0 when none): a catalogue row
+// written without a profile of its own belongs to it.
+inline constexpr const char* kProfile = "(krv_profile())";
 
 template <class T, bool N>
 using FieldT = std::conditional_t<N, std::optional<T>, T>;

@@ -32,7 +32,8 @@
     C(epgChannelId,        "epg_channel_id",        QString,   Nullable, kNoDefault, Plain)    \
     C(isFavorite,          "is_favorite",           bool,      NotNull,  "0",        Plain)    \
     C(lastWatched,         "last_watched",          QDateTime, Nullable, kNoDefault, Plain)    \
-    C(lastPosition,        "last_position",         qint64,    NotNull,  "0",        Plain)
+    C(lastPosition,        "last_position",         qint64,    NotNull,  "0",        Plain)    \
+    C(profileId,           "profile_id",            qint64,    NotNull,  kProfile,   TableKey)
 
 // 2 vod_items
 #define KRV_VOD_ITEMS_COLUMNS(C) \
@@ -47,7 +48,8 @@
     C(releaseYear,         "release_year",          qint64,    Nullable, kNoDefault, Plain)    \
     C(durationSecs,        "duration_secs",         qint64,    Nullable, kNoDefault, Plain)    \
     C(isFavorite,          "is_favorite",           bool,      NotNull,  "0",        Plain)    \
-    C(lastPosition,        "last_position",         qint64,    NotNull,  "0",        Plain)
+    C(lastPosition,        "last_position",         qint64,    NotNull,  "0",        Plain)    \
+    C(profileId,           "profile_id",            qint64,    NotNull,  kProfile,   TableKey)
 
 // 3 series_items
 #define KRV_SERIES_ITEMS_COLUMNS(C) \
@@ -59,7 +61,8 @@
     C(plot,                "plot",                  QString,   Nullable, kNoDefault, Plain)    \
     C(releaseYear,         "release_year",          qint64,    Nullable, kNoDefault, Plain)    \
     C(isFavorite,          "is_favorite",           bool,      NotNull,  "0",        Plain)    \
-    C(lastWatched,         "last_watched",          QDateTime, Nullable, kNoDefault, Plain)
+    C(lastWatched,         "last_watched",          QDateTime, Nullable, kNoDefault, Plain)    \
+    C(profileId,           "profile_id",            qint64,    NotNull,  kProfile,   TableKey)
 
 // 4 epg_programs
 #define KRV_EPG_PROGRAMS_COLUMNS(C) \
@@ -68,7 +71,8 @@
     C(title,               "title",                 QString,   NotNull,  kNoDefault, Plain)    \
     C(description,         "description",           QString,   Nullable, kNoDefault, Plain)    \
     C(startTime,           "start_time",            QDateTime, NotNull,  kNoDefault, Plain)    \
-    C(endTime,             "end_time",              QDateTime, NotNull,  kNoDefault, Plain)
+    C(endTime,             "end_time",              QDateTime, NotNull,  kNoDefault, Plain)    \
+    C(profileId,           "profile_id",            qint64,    NotNull,  kProfile,   Plain)
 
 // 5 sub_profiles
 #define KRV_SUB_PROFILES_COLUMNS(C) \

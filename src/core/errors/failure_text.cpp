@@ -50,6 +50,8 @@ FailureKind failureKind(std::exception_ptr error) {
             if (cause != FailureKind::unknown) return cause;
         }
         return httpKind(failure);
+    } catch (const OversizedAnswerException&) {
+        return FailureKind::oversizedAnswer;
     } catch (const InvalidAnswerException&) { return FailureKind::invalidAnswer; } catch (const ServerException& e) {
         // Without a status the server answered, but not with what was asked for.
         return e.statusCode() ? FailureKind::server : FailureKind::invalidAnswer;
@@ -71,6 +73,7 @@ QString failureText(FailureKind kind) {
     switch (kind) {
     case FailureKind::server: return s->failureServer();
     case FailureKind::invalidAnswer: return s->failureInvalidAnswer();
+    case FailureKind::oversizedAnswer: return s->failureOversizedAnswer();
     case FailureKind::network: return s->failureNetwork();
     case FailureKind::auth: return s->failureAuth();
     case FailureKind::diskFull: return s->failureDiskFull();

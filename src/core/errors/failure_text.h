@@ -6,7 +6,17 @@
 
 // The kinds of failure a screen tells apart; the exception's own text (SQL, status lines, addresses) stays
 // in the log.
-enum class FailureKind { server, invalidAnswer, network, auth, diskFull, databaseDamaged, databaseReadOnly, unknown };
+enum class FailureKind {
+    server,
+    invalidAnswer,
+    oversizedAnswer,
+    network,
+    auth,
+    diskFull,
+    databaseDamaged,
+    databaseReadOnly,
+    unknown
+};
 
 FailureKind failureKind(std::exception_ptr error);
 

@@ -10,3 +10,10 @@ public:
         : ServerException(std::move(message)) {}
     QString toString() const override { return "InvalidAnswerException: " + message(); }
 };
+
+// An answer refused past its byte or time ceiling: a server that keeps sending (filler, an endless body).
+class OversizedAnswerException : public InvalidAnswerException {
+public:
+    explicit OversizedAnswerException(QString message) : InvalidAnswerException(std::move(message)) {}
+    QString toString() const override { return "OversizedAnswerException: " + message(); }
+};

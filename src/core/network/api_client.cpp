@@ -116,6 +116,8 @@ std::exception_ptr ApiClient::handleHttpError(const HttpFailure& failure) {
     case HttpFailureKind::connectionError:
         return std::make_exception_ptr(
             NetworkException("Impossible de contacter le serveur Nexalo. Vérifiez votre connexion internet."));
+    case HttpFailureKind::tooLarge:
+    case HttpFailureKind::tooLong:
     case HttpFailureKind::badCertificate:
     case HttpFailureKind::cancel:
     case HttpFailureKind::unknown: break;

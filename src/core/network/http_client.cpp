@@ -1,6 +1,7 @@
 #include "core/network/http_client.h"
 
 #include "core/errors/exceptions.h"
+#include "core/errors/invalid_answer_exception.h"
 #include "core/network/cancel_token.h"
 #include "core/network/interceptor.h"
 #include "platform/clock.h"
@@ -68,6 +69,8 @@ QString toString(HttpFailureKind kind) {
     case HttpFailureKind::badResponse: return QStringLiteral("badResponse");
     case HttpFailureKind::cancel: return QStringLiteral("cancel");
     case HttpFailureKind::connectionError: return QStringLiteral("connectionError");
+    case HttpFailureKind::tooLarge: return QStringLiteral("tooLarge");
+    case HttpFailureKind::tooLong: return QStringLiteral("tooLong");
     case HttpFailureKind::unknown: return QStringLiteral("unknown");
     }
     return QStringLiteral("unknown");
@@ -497,6 +500,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         std::optional<HttpFailureKind> abortedAs;
         std::exception_ptr abortCause;
         QByteArray body;
+        qint64 received = 0;
+        bool refused = false; // past the byte ceiling: nothing more is read
     };
     auto state = std::make_shared<State>();
     // Aborts from the event loop, never from inside the timer or token signal that asked for it: the
@@ -519,6 +524,19 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     auto connectTimer = options_.clock->createTimer();
     auto sendTimer = options_.clock->createTimer();
     auto receiveTimer = options_.clock->createTimer();
+    auto totalTimer = options_.clock->createTimer();
+    QObject::connect(totalTimer.get(), &ClockTimer::timeout, r, [abortAs] { abortAs(HttpFailureKind::tooLong); });
+    if (request.options.totalTimeout && request.options.totalTimeout->count() > 0)
+        totalTimer->start(*request.options.totalTimeout, false);
+    const qint64 maxBody = request.options.maxBodyBytes;
+    // Past the ceiling the reply is dropped at once, whatever it still holds.
+    const auto overCeiling = [state, abortAs, maxBody](qint64 more) {
+        if (maxBody <= 0 || state->refused) return state->refused;
+        if (state->received + more <= maxBody) return false;
+        state->refused = true;
+        abortAs(HttpFailureKind::tooLarge);
+        return true;
+    };
     QObject::connect(connectTimer.get(), &ClockTimer::timeout, r,
                      [abortAs] { abortAs(HttpFailureKind::connectionTimeout); });
     QObject::connect(sendTimer.get(), &ClockTimer::timeout, r, [abortAs] { abortAs(HttpFailureKind::sendTimeout); });
@@ -541,28 +559,34 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         sendTimer->stop();
         restartReceive();
     });
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&, r, state, restartReceive] {
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&, r, state, restartReceive, overCeiling] {
         connectTimer->stop();
         restartReceive();
         // The announced length is room made once: a body of tens of megabytes is then read straight into it
         // instead of growing (and being copied) as it comes. A length past any answer we take is not trusted.
         constexpr qint64 kMostReserved = qint64(512) << 20;
         const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > 0 && overCeiling(length)) return;
         if (length > 0 && length <= kMostReserved && state->body.capacity() < length) {
             state->body.reserve(length);
             large_pages::advise(state->body.constData(), std::size_t(state->body.capacity()));
         }
     });
     const auto onChunk = request.options.onChunk;
-    QObject::connect(r, &QNetworkReply::readyRead, r, [r, state, onChunk, &connectTimer, restartReceive] {
+    QObject::connect(r, &QNetworkReply::readyRead, r, [r, state, onChunk, &connectTimer, restartReceive, overCeiling] {
         connectTimer->stop();
         restartReceive();
+        const qint64 available = r->bytesAvailable();
+        if (available <= 0) return;
+        if (overCeiling(available)) {
+            r->skip(available);
+            return;
+        }
+        state->received += available;
         if (onChunk) {
             onChunk(r->readAll());
             return;
         }
-        const qint64 available = r->bytesAvailable();
-        if (available <= 0) return;
         const qsizetype at = state->body.size();
         state->body.resize(at + available);
         const qint64 read = r->read(state->body.data() + at, available);
@@ -590,12 +614,15 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     });
 
     if (!r->isFinished()) co_await qCoro(r, &QNetworkReply::finished);
+    // A reply that ended before its refusal could abort it is refused all the same.
+    if (state->refused && !state->abortedAs) state->abortedAs = HttpFailureKind::tooLarge;
     QObject::disconnect(r, nullptr, nullptr, nullptr);
     connectTimer->stop();
     sendTimer->stop();
     receiveTimer->stop();
+    totalTimer->stop();
 
-    const QByteArray rest = r->isOpen() ? r->readAll() : QByteArray();
+    const QByteArray rest = r->isOpen() && !state->refused ? r->readAll() : QByteArray();
     if (onChunk) {
         if (!rest.isEmpty()) onChunk(rest);
     } else {
@@ -608,6 +635,15 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         switch (*state->abortedAs) {
         case HttpFailureKind::cancel: message = QStringLiteral("Request cancelled"); break;
         case HttpFailureKind::badCertificate: message = QStringLiteral("Certificate refused"); break;
+        case HttpFailureKind::tooLarge:
+            message = QStringLiteral("Answer refused: more than %1 bytes").arg(maxBody);
+            cause = std::make_exception_ptr(OversizedAnswerException(message));
+            break;
+        case HttpFailureKind::tooLong:
+            message = QStringLiteral("Answer refused: still coming after %1 s")
+                          .arg(request.options.totalTimeout ? request.options.totalTimeout->count() / 1000 : 0);
+            cause = std::make_exception_ptr(OversizedAnswerException(message));
+            break;
         default:
             message = "Timed out (" + toString(*state->abortedAs) + ")";
             cause = std::make_exception_ptr(TransportException(message, int(QNetworkReply::TimeoutError)));

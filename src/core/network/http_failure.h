@@ -18,6 +18,9 @@ enum class HttpFailureKind {
     badResponse,
     cancel,
     connectionError,
+    // The answer went past the request's byte ceiling or its overall time ceiling (RequestOptions).
+    tooLarge,
+    tooLong,
     unknown,
 };
 

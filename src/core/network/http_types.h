@@ -43,6 +43,10 @@ struct RequestOptions {
     bool offThread = false;
     // Off: the body stays bytes even when the server declares JSON (the caller reads it its own way).
     bool decodeJson = true;
+    // A server that keeps sending is not read until memory runs out: past this many bytes of body (0: no
+    // ceiling), or this long from the start of the request whatever arrives, the answer is refused.
+    qint64 maxBodyBytes = 0;
+    std::optional<std::chrono::milliseconds> totalTimeout;
     // Free-form marks that interceptors put on a request (for example "a replay after a token refresh").
     QVariantMap extra;
 };

@@ -106,6 +106,11 @@ std::exception_ptr _ErrorInterceptor::exceptionFor(const HttpFailure& failure) c
         return std::make_exception_ptr(
             NetworkException("Connexion impossible au serveur.\nVérifiez votre connexion internet et votre VPN."));
     }
+    case HttpFailureKind::tooLarge:
+    case HttpFailureKind::tooLong:
+        // The refusal itself, which the screens tell in the user's words.
+        if (failure.cause) return failure.cause;
+        break;
     case HttpFailureKind::badCertificate:
     case HttpFailureKind::cancel:
     case HttpFailureKind::unknown: break;

@@ -1,5 +1,6 @@
 #include "core/providers/fast_ogt_provider.h"
 
+#include "core/catalogue/answer_ceiling.h"
 #include "core/network/http_client.h"
 #include "core/providers/stream_url_builder.h"
 
@@ -88,7 +89,7 @@ QCoro::Task<QJsonValue> FastOgtProvider::_get(QString action, QueryParams extra)
     if (!token_) throw std::logic_error("FastOGT: non authentifie. Appelez authenticate() d'abord.");
     QueryParams params{{QStringLiteral("token"), *token_}};
     params += extra;
-    RequestOptions options;
+    RequestOptions options = answer_ceiling::forList();
     options.offThread = true; // its lists come whole, and are decoded where they are received
     co_return decode(
         co_await http_->get(withQuery(base_ + QStringLiteral("/server/") + action, params), std::move(options)));

@@ -1,5 +1,6 @@
 #include "core/providers/m3u_provider.h"
 
+#include "core/catalogue/answer_ceiling.h"
 #include "core/errors/invalid_answer_exception.h"
 #include "core/network/http_client.h"
 #include "core/utils/m3u_parser.h"
@@ -97,7 +98,7 @@ QJsonArray M3uProvider::streamMaps(const QList<M3uEntry>& entries, const QJsonAr
 
 QCoro::Task<> M3uProvider::_loadIfNeeded() {
     if (!entries_.isEmpty()) co_return;
-    RequestOptions options;
+    RequestOptions options = answer_ceiling::forList();
     options.offThread = true; // tens of megabytes for a large playlist
     const HttpResponse response = co_await http_->get(QUrl(url_), std::move(options));
     // A web page, an empty body or any other text with status 200 (a panel in maintenance, a captive portal)

@@ -1,5 +1,6 @@
 #include "core/providers/stalker_provider.h"
 
+#include "core/catalogue/answer_ceiling.h"
 #include "core/network/http_client.h"
 
 using namespace provider_request;
@@ -50,6 +51,7 @@ QCoro::Task<QJsonValue> StalkerProvider::_portalGet(QString action, QString type
     request.method = "GET";
     request.url = withQuery(_portalUrl(), params);
     request.headers = _authOptions();
+    request.options = answer_ceiling::forList(request.options);
     request.options.offThread = true; // a portal's lists come whole, and are decoded where they are received
     const HttpResponse response = co_await http_->fetch(std::move(request));
     const QJsonValue answer = decode(response);

@@ -1,5 +1,6 @@
 #include "core/providers/xtream_provider.h"
 
+#include "core/catalogue/answer_ceiling.h"
 #include "core/network/http_client.h"
 #include "core/providers/stream_url_builder.h"
 
@@ -24,7 +25,8 @@ QueryParams XtreamProvider::_authParams() const {
 QCoro::Task<QJsonValue> XtreamProvider::_get(QueryParams extra) {
     QueryParams params = _authParams();
     for (const auto& [key, value] : extra) put(params, key, value);
-    const HttpResponse response = co_await http_->get(withQuery(_apiUrl(), params));
+    // Its lists too (the other kinds' clients' lists): the whole catalogue may come through here.
+    const HttpResponse response = co_await http_->get(withQuery(_apiUrl(), params), answer_ceiling::forList());
     co_return decode(response);
 }
 

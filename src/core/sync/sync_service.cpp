@@ -44,9 +44,9 @@ SyncFailure failureOf(std::exception_ptr error) {
 
 // Built outside the coroutines: GCC 12 rejects braced array initialisers inside them.
 std::vector<std::pair<const char*, QByteArray>> favoriteTables() {
-    return {{"live", "SELECT id FROM channels WHERE is_favorite = 1"},
-            {"vod", "SELECT id FROM vod_items WHERE is_favorite = 1"},
-            {"series", "SELECT id FROM series_items WHERE is_favorite = 1"}};
+    return {{"live", "SELECT id FROM channels WHERE is_favorite = 1 AND profile_id = krv_profile()"},
+            {"vod", "SELECT id FROM vod_items WHERE is_favorite = 1 AND profile_id = krv_profile()"},
+            {"series", "SELECT id FROM series_items WHERE is_favorite = 1 AND profile_id = krv_profile()"}};
 }
 
 struct ProgressItem {
@@ -170,8 +170,9 @@ QCoro::Task<SyncService::Items> SyncService::collectProgress() {
     // The movie table keeps no watch time: a movie is dated by its newest entry in the profile's history,
     // and one without any is left out rather than stamped with the time of the upload.
     try {
-        const auto movies = co_await database_->customSelect(
-            "SELECT id, last_position, duration_secs FROM vod_items WHERE last_position > 0 ORDER BY rowid");
+        const auto movies = co_await database_->customSelect("SELECT id, last_position, duration_secs FROM vod_items "
+                                                             "WHERE last_position > 0 AND profile_id = krv_profile() "
+                                                             "ORDER BY rowid");
         QHash<QString, QDateTime> watched;
         if (profile && !movies.empty()) {
             const auto rows = co_await database_->viewers().getAllHistoryForProfile(profile->id);

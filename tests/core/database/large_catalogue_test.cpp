@@ -195,8 +195,8 @@ TEST_F(DatabaseTest, ABulkWriteKeepsEveryIndexAndAFailedOneChangesNothing) {
         }));
     };
     const QStringList before = indexes();
-    ASSERT_TRUE(before.contains(
-        QStringLiteral("idx_channels_name: CREATE INDEX idx_channels_name ON channels (name, id, category_id)")));
+    ASSERT_TRUE(before.contains(QStringLiteral(
+        "idx_channels_name: CREATE INDEX idx_channels_name ON channels (profile_id, name, id, category_id)")));
     QList<ChannelsCompanion> channels;
     QList<VodItemsCompanion> movies;
     for (int i = 0; i < 2500; ++i) {
@@ -256,7 +256,7 @@ TEST_F(DatabaseTest, TheScreensReadsUseIndexes) {
     runTask(db->catalogue().watchContinueWatching().first());
     const auto statements = runTask(db->read([](C& c) { return c.cachedStatements(); }));
     RawDb raw(dbPath());
-    registerSqlFunctions(raw.handle()); // the channel search's folding
+    registerSqlFunctions(raw.handle(), nullptr); // the channel search's folding, the profile
     auto planOf = [&](const QByteArray& sql) {
         QStringList steps;
         sqlite3_stmt* stmt = nullptr;

@@ -12,13 +12,13 @@ const QDateTime kEnd(QDate(2025, 1, 31), QTime(20, 30));
 } // namespace
 
 TEST(RowTypes, StringFormsOfRowsAndPartialRows) {
-    const EpgProgramData row{3, "1042", "News", std::nullopt, kStart, kEnd};
+    const EpgProgramData row{3, "1042", "News", std::nullopt, kStart, kEnd, 2};
     EXPECT_EQ(row.toString(), "EpgProgramData(id: 3, channelId: 1042, title: News, description: null, "
-                              "startTime: 2025-01-31 20:00:00.000, endTime: 2025-01-31 20:30:00.000)");
+                              "startTime: 2025-01-31 20:00:00.000, endTime: 2025-01-31 20:30:00.000, profileId: 2)");
     EXPECT_EQ(EpgProgramsCompanion::insert("1042", "News", kStart, kEnd).toString(),
               "EpgProgramsCompanion(id: Value.absent(), channelId: Value(1042), title: Value(News), "
               "description: Value.absent(), startTime: Value(2025-01-31 20:00:00.000), "
-              "endTime: Value(2025-01-31 20:30:00.000))");
+              "endTime: Value(2025-01-31 20:30:00.000), profileId: Value.absent())");
     EXPECT_TRUE(ChannelsCompanion::insert("1", "A", "u", "c").toString().endsWith("rowid: Value.absent())"));
 
     struct RealCase {
@@ -123,7 +123,8 @@ TEST(RowTypes, CreateTableStatements) {
               "\"profile_type\" TEXT NOT NULL DEFAULT 'xtream', \"mac_address\" TEXT NOT NULL DEFAULT '', "
               "\"is_active\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_active\" IN (0, 1)), "
               "\"created_at\" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));");
-    EXPECT_TRUE(ChannelData::table().createTableStatement().endsWith(", PRIMARY KEY (\"id\"));"));
+    EXPECT_TRUE(ChannelData::table().createTableStatement().endsWith(
+        "\"profile_id\" INTEGER NOT NULL DEFAULT (krv_profile()), PRIMARY KEY (\"id\", \"profile_id\"));"));
     EXPECT_TRUE(FriendCodeData::table().createTableStatement().endsWith(", PRIMARY KEY (\"sub_profile_id\"));"));
 }
 
@@ -161,7 +162,7 @@ TEST_F(DatabaseTest, StoredValuesReadBackByKind) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].startTime.time(), QTime(20, 15, 30));
     EXPECT_EQ(rows[0].toJson().value("startTime").toInteger(), withMs.toSecsSinceEpoch() * 1000);
-    EXPECT_EQ(rows[0].toJson().keys().size(), 6);
+    EXPECT_EQ(rows[0].toJson().keys().size(), 7);
 
     // A flag stored as 2 outside the system reads as true; NULL in a NOT NULL field fails the mapping.
     runTask(db->customStatement("INSERT INTO channels (id, name, stream_url, category_id, is_favorite) "

@@ -84,13 +84,13 @@ TEST_F(DatabaseTest, NothingOpensBeforeTheFirstStatement) {
     EXPECT_TRUE(QFile::exists(dbPath()));
 }
 
-TEST_F(DatabaseTest, MissingFileIsCreatedWithEveryTableAndIndexAtVersion6) {
+TEST_F(DatabaseTest, MissingFileIsCreatedWithEveryTableAndIndexAtTheCurrentVersion) {
     LogCapture log;
     EXPECT_TRUE(runTask(db->providerProfiles().getProfiles()).isEmpty());
     RawDb raw(dbPath());
     EXPECT_EQ(raw.tables(), kAllTables);
     EXPECT_EQ(raw.indexes().size(), 25);
-    EXPECT_EQ(raw.version(), 6);
+    EXPECT_EQ(raw.version(), AppDatabase::schemaVersion);
     EXPECT_EQ(log.count("[DB]"), 0);
     EXPECT_EQ(raw.value("SELECT sql FROM sqlite_master WHERE name = 'idx_channels_fav'"),
               "CREATE INDEX idx_channels_fav ON channels (is_favorite) WHERE is_favorite = 1");
@@ -107,7 +107,7 @@ TEST_F(DatabaseTest, Version1FileRunsEveryStep) {
     LogCapture log;
     runTask(db->providerProfiles().getProfiles());
     RawDb raw(dbPath());
-    EXPECT_EQ(raw.version(), 6);
+    EXPECT_EQ(raw.version(), AppDatabase::schemaVersion);
     EXPECT_EQ(raw.tables().size(), 16);
     EXPECT_EQ(raw.indexes().size(), 25);
     EXPECT_TRUE(raw.columnsOf("series_items").contains("last_watched"));
@@ -163,26 +163,27 @@ TEST_F(DatabaseTest, Version5FileGainsIsDemoWithoutLogging) {
     EXPECT_FALSE(friends.first().isDemo);
     EXPECT_EQ(migrationLines(log), 0);
     RawDb raw(dbPath());
-    EXPECT_EQ(raw.version(), 6);
+    EXPECT_EQ(raw.version(), AppDatabase::schemaVersion);
     EXPECT_EQ(raw.value("SELECT is_demo FROM friends"), "0");
 }
 
-TEST_F(DatabaseTest, Version7FileRunsNoStepAndIsMarked6) {
+TEST_F(DatabaseTest, ANewerFileRunsNoStepAndIsMarkedWithTheCurrentVersion) {
     {
         RawDb raw(dbPath());
         buildVersion5(raw); // friends without is_demo: step 6 would add it
         for (int t : {tables::challenges, tables::seasonProgress, tables::ownedCosmetics, tables::friendStats})
             raw.exec(create(t));
-        raw.exec("PRAGMA user_version = 7");
+        raw.exec("ALTER TABLE series_items ADD COLUMN profile_id INTEGER NOT NULL DEFAULT 0");
+        raw.exec(QStringLiteral("PRAGMA user_version = %1").arg(AppDatabase::schemaVersion + 1));
     }
     runTask(db->providerProfiles().getProfiles());
     RawDb raw(dbPath());
-    EXPECT_EQ(raw.version(), 6);
+    EXPECT_EQ(raw.version(), AppDatabase::schemaVersion);
     EXPECT_FALSE(raw.columnsOf("friends").contains("is_demo"));
     EXPECT_EQ(raw.indexes().size(), 25);
 }
 
-TEST_F(DatabaseTest, SecondOpenOfVersion6ChangesNothing) {
+TEST_F(DatabaseTest, SecondOpenOfTheCurrentVersionChangesNothing) {
     runTask(db->providerProfiles().insertProfile(ProfilesCompanion::insert("P", "http://h", "u", "__SECURED__")));
     const auto before = runTask(db->providerProfiles().getProfiles());
     reopen();
@@ -233,7 +234,7 @@ TEST_F(DatabaseTest, FailedOpenAfterUpgradeStepsCanOpenAgain) {
     EXPECT_THROW(runTask(db->providerProfiles().getProfiles()), SqliteException); // the unique index cannot be made
     {
         RawDb raw(dbPath());
-        EXPECT_EQ(raw.version(), 6);
+        EXPECT_EQ(raw.version(), AppDatabase::schemaVersion);
         EXPECT_EQ(raw.columnsOf("series_items").count("last_watched"), 1);
         raw.exec("DELETE FROM friend_codes WHERE sub_profile_id = 2");
     }
@@ -337,6 +338,6 @@ TEST_F(DatabaseTest, ZeroByteFileOpensAsANewDatabase) {
     ASSERT_EQ(QFileInfo(dbPath()).size(), 0);
     runTask(db->open());
     RawDb raw(dbPath());
-    EXPECT_EQ(raw.version(), 6);
+    EXPECT_EQ(raw.version(), AppDatabase::schemaVersion);
     EXPECT_EQ(raw.tables(), kAllTables);
 }

@@ -138,12 +138,12 @@ TEST_F(PlaylistSecretTest, AnOldDatabaseIsRewrittenToTheSameSafeFormAtStart) {
     // As an earlier version left it: the whole address in the profile row and the channels as the panel sent them.
     const qint64 id = runTask(
         database->providerProfiles().insertProfile(ProfilesCompanion::insert("Panel", playlistUrl, "", "", "m3u")));
+    runTask(source->setActiveProfile(id)); // its catalogue is the one written below
     QList<ChannelsCompanion> old;
     for (auto it = addresses.cbegin(); it != addresses.cend(); ++it)
         old << ChannelsCompanion::insert(QString::number(stringHash30(it.value())), it.key(), it.value(), "0");
     runTask(database->live().upsertChannels(old));
     runTask(database->live().invertChannelFavorite(QString::number(stringHash30(addresses["kind"]))));
-    runTask(source->setActiveProfile(id));
 
     LogCapture log;
     runTask(source->migratePasswordsToSecureStorage());

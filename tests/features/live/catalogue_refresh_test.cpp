@@ -774,7 +774,8 @@ TEST_F(CatalogueRefreshTest, ALongLiveWriteThatFailsPartwayLeavesTheChannelsAsTh
 
         runTask(database->customStatement("DROP TRIGGER temp.fail_write"));
         refresh(channels);
-        EXPECT_EQ(stored(channels).size(), firstLoad ? 2600 : 2720);
+        // The whole list no longer names the 120 channels before it: they go, but for the favourite.
+        EXPECT_EQ(stored(channels).size(), firstLoad ? 2600 : 2601);
         EXPECT_EQ(runTask(live->searchChannels("Autre 4600")).size(), 1);
         const auto favourites = runTask(database->live().watchFavoriteChannels().first());
         EXPECT_EQ(favourites.size(), firstLoad ? 0 : 1);

@@ -64,9 +64,12 @@ public:
         searchExclusions << excluded;
         if (searchDelay.count() > 0) co_await clock_->delay(searchDelay);
         if (searchError) std::rethrow_exception(searchError);
+        // As the database: the exclusion first, then the first kSearchLimit in list order.
         QList<Channel> found;
-        for (const Channel& c : channels)
+        for (const Channel& c : channels) {
+            if (found.size() == kSearchLimit) break;
             if (c.name.contains(query, Qt::CaseInsensitive) && !excluded.contains(c.categoryId)) found << c;
+        }
         co_return found;
     }
 

@@ -448,6 +448,30 @@ TEST_F(LiveBlocTest, AFirstLoadOnAFullDiskSaysTheDiskIsFull) {
     EXPECT_EQ(shown().refreshError, S::of()->failureDiskFull());
 }
 
+// A first load that failed is retried whole, whatever chip the start chose: one category's list would leave
+// every other chip empty. Once the whole list is stored, a chip's refresh asks for its own category again.
+TEST_F(LiveBlocTest, AFailedFirstLoadIsRetriedWhole) {
+    const QList<Channel> list = repo->channels;
+    repo->channels = {};
+    repo->refreshError = std::make_exception_ptr(NetworkException(QStringLiteral("Hors ligne")));
+    started();
+    ASSERT_TRUE(bloc->state().isSuccess());
+    ASSERT_TRUE(shown().selectedCategoryId.has_value()) << "the start chose a chip";
+    repo->refreshError = nullptr;
+    repo->afterRefresh = list;
+    repo->calls.clear();
+    bloc->add(LiveRefreshed{});
+    drainEvents();
+    EXPECT_EQ(repo->calls.filter("refresh:"), QStringList{"refresh:all"});
+    bloc->add(LiveCategorySelected{QString("c")});
+    drainEvents();
+    EXPECT_EQ(ids(shown().channels), QStringList{"k1"}) << "every chip has its channels";
+    repo->calls.clear();
+    bloc->add(LiveRefreshed{});
+    drainEvents();
+    EXPECT_EQ(repo->calls.filter("refresh:"), QStringList{"refresh:c"});
+}
+
 // ---- mended behaviour ----------------------------------------------------------------------------------
 
 TEST_F(LiveBlocTest, WhileLockedEveryPageAndSearchLeaveOutTheLockedCategories) {

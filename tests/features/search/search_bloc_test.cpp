@@ -152,6 +152,31 @@ TEST_F(SearchBlocTest, HiddenAndLockedCategoriesAreNeverListedEvenWhileUnlocked)
     EXPECT_EQ(bloc->state().hiddenMatches(), 0);
 }
 
+// The searches leave hidden categories out before their limit: a query whose first matches by name are all
+// hidden still lists the visible ones, and the count of hidden matches, cut by the limit, says "more than".
+TEST_F(SearchBlocTest, AHiddenMajorityStillLetsTheVisibleMatchesThrough) {
+    live->channels.clear();
+    for (int i = 0; i < LiveRepository::kSearchLimit + 100; ++i)
+        live->channels << channel(QString::number(i), QStringLiteral("A %1").arg(i, 4, 10, QChar('0')), "hidden");
+    live->channels << channel("v1", "Zapping A", "news") << channel("v2", "Zone A", "news");
+    prefs->setStringList(ExcludedCategories::kHiddenKey, {"hidden"});
+    make();
+
+    search("a");
+    const SearchState& s = bloc->state();
+    ASSERT_EQ(s.kind(), K::success);
+    EXPECT_EQ(ids(s.channels()), QStringList({"v1", "v2"}));
+    EXPECT_EQ(s.hiddenMatches(), LiveRepository::kSearchLimit);
+    EXPECT_TRUE(s.hiddenMatchesCut());
+
+    live->channels.resize(10);
+    live->channels << channel("v1", "Zapping A", "news");
+    search("a");
+    EXPECT_EQ(ids(bloc->state().channels()), QStringList{"v1"});
+    EXPECT_EQ(bloc->state().hiddenMatches(), 10);
+    EXPECT_FALSE(bloc->state().hiddenMatchesCut()) << "every hidden match was counted";
+}
+
 TEST_F(SearchBlocTest, NoMatchIsAnEmptySuccessAndAFailingQueryIsAnErrorWithItsText) {
     make();
     search("zzz");

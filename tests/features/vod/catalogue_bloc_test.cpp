@@ -1,3 +1,4 @@
+#include "core/catalogue/category_name_cache.h"
 #include "core/database/database_exception.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/invalid_answer_exception.h"
@@ -242,6 +243,17 @@ TYPED_TEST(CatalogueBlocTest, AFailedRefreshKeepsTheListAndItsChipsAndSaysWhatFa
     this->repo->refreshError = nullptr;
     this->send(typename TestFixture::Traits::Refreshed{});
     EXPECT_TRUE(this->state().fields().refreshError.isEmpty());
+}
+
+// The chips of the last answer stand in when the categories cannot be read, and the failure is said above them.
+TYPED_TEST(CatalogueBlocTest, TheLastChipsStandInWhenTheCategoriesFailAndTheFailureIsSaid) {
+    category_name_cache::store(*this->prefs, TestFixture::Traits::categoryNamesKey(), this->repo->categories);
+    this->repo->categoriesError = std::make_exception_ptr(NetworkException("Le serveur ne répond pas."));
+    this->started();
+    ASSERT_TRUE(this->state().isSuccess());
+    EXPECT_EQ(this->state().fields().categories, this->repo->categories);
+    EXPECT_EQ(this->state().fields().refreshError, failureText(FailureKind::network));
+    EXPECT_EQ(this->shownIds(), QStringList({"d1", "m2", "m1"}));
 }
 
 TYPED_TEST(CatalogueBlocTest, AProfileWithoutThisCatalogueEndsInAnEmptySuccess) {

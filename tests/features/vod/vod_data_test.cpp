@@ -131,7 +131,7 @@ TEST_F(VodDataTest, ARefreshStoresTheListInChunksWithoutCredentials) {
     auto counter = std::make_shared<WriteCounter>(tables::vodItems);
     database->addWatcher(counter);
     runTask(GetVodItemsUseCase(vod).refresh());
-    EXPECT_EQ(counter->writes, 3);
+    EXPECT_EQ(counter->writes, 1) << "staged in chunks, moved in one write";
     const QList<VodItemData> rows = vodRows();
     ASSERT_EQ(rows.size(), 2 * chunk + 49);
     for (const VodItemData& row : rows) {
@@ -142,7 +142,7 @@ TEST_F(VodDataTest, ARefreshStoresTheListInChunksWithoutCredentials) {
         int entries;
         int writes;
     };
-    for (const Case c : {Case{chunk, 1}, Case{chunk + 1, 2}, Case{0, 0}}) {
+    for (const Case c : {Case{chunk, 1}, Case{chunk + 1, 1}, Case{0, 0}}) {
         SCOPED_TRACE(c.entries);
         QJsonArray some;
         for (int i = 1; i <= c.entries; ++i) some.append(movie(i, "F"));

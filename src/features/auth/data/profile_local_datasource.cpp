@@ -216,20 +216,20 @@ QCoro::Task<qsizetype> rewriteToStoredForm(AppDatabase& database, std::vector<Pl
                       {p.address, p.username, kMarker, move.id}, profiles);
             // Only rows that hold the password, as it is or percent-encoded, can need a change.
             const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(p.password));
-            const auto found = c.select("SELECT id, stream_url FROM channels WHERE instr(stream_url, ?) > 0 "
+            const auto found = c.select("SELECT rowid AS row, stream_url FROM channels WHERE instr(stream_url, ?) > 0 "
                                         "OR instr(stream_url, ?) > 0 OR instr(lower(stream_url), lower(?)) > 0",
                                         {p.password, StreamUrlBuilder::encodeCredential(p.password), encoded});
             for (const SqlRow& channel : found) {
-                const QString id = channel.readString("id");
+                const qint64 row = channel.readInt("row");
                 const QString address = channel.readString("stream_url");
                 const auto stored = StreamUrlBuilder::stripOwnCredentials(address, p.address, p.username, p.password);
                 if (!stored) {
                     // The same rule as when the list is loaded: an address whose secret could not be put back
                     // is not kept.
-                    c.deleteWhere(ChannelData::table(), "id = ?", {id});
+                    c.deleteWhere(ChannelData::table(), "rowid = ?", {row});
                     ++removed;
                 } else if (*stored != address) {
-                    c.execute("UPDATE channels SET stream_url = ? WHERE id = ?", {*stored, id}, channels);
+                    c.execute("UPDATE channels SET stream_url = ? WHERE rowid = ?", {*stored, row}, channels);
                 }
             }
         }

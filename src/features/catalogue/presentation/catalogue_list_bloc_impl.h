@@ -3,6 +3,7 @@
 // The definitions of CatalogueListBloc, included only where a controller is instantiated.
 
 #include "core/catalogue/catalogue_refresh_signal.h"
+#include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/refresh_progress.h"
 #include "core/errors/failure_mapping.h"
 #include "core/errors/failure_text.h"
@@ -182,14 +183,23 @@ QCoro::Task<> CatalogueListBloc<Traits>::onStarted() {
     emitState(State::loading());
 
     QList<Category> ordered;
+    std::exception_ptr categoriesError;
     try {
         const QList<Category> categories = co_await categoriesUseCase->call();
         if (!*alive || start != starts_) co_return;
         if (preferences_) CategorySorter::autoInitFilter(*preferences_, categories);
         ordered = CategorySorter::sort(categories);
     } catch (...) {
-        // The catalogue is shown without categories.
         if (!*alive || start != starts_) co_return;
+        // The chips of the last answer stand in for the ones that did not come, and the failure is said.
+        categoriesError = std::current_exception();
+        log(QStringLiteral("Erreur chargement catégories"), categoriesError);
+        if (preferences_) {
+            const QHash<QString, QString> names = category_name_cache::read(*preferences_, Traits::categoryNamesKey());
+            QList<Category> stored;
+            for (auto it = names.cbegin(); it != names.cend(); ++it) stored.append(Category{it.key(), it.value()});
+            ordered = CategorySorter::sort(stored);
+        }
     }
     categories_ = ordered;
     selected_ = std::nullopt;
@@ -214,6 +224,10 @@ QCoro::Task<> CatalogueListBloc<Traits>::onStarted() {
         endFirstLoad();
         // The category selected now, which the user may have changed while the provider answered.
         co_await loadFirstPage();
+        if (categoriesError && state_.isSuccess()) {
+            const QString text = errorStateText(categoriesError);
+            emitState(state_.with([&text](Fields& s) { s.refreshError = text; }));
+        }
     } catch (...) {
         if (!*alive || start != starts_) co_return;
         endFirstLoad();

@@ -34,7 +34,12 @@ struct FirstWrite {
     search_index::SetAside aside;
     // The channels' write count when the stored rows were read (see StoredRows).
     quint64 generation = 0;
+    // The profile whose catalogue the list fills.
+    qint64 profile = 0;
 };
+
+// What a user marked on a channel, which a whole list that no longer names it does not take away.
+constexpr char kUnmarked[] = "is_favorite = 0 AND last_watched IS NULL AND last_position = 0";
 
 // What the stored channels hold, read once before a staged refresh: a record that would leave its row as it is
 // is not staged, so a refresh that renamed a few channels writes those few instead of the whole list. Keyed by a
@@ -43,21 +48,33 @@ struct FirstWrite {
 // two hundred thousand records makes no text at all.
 class StoredRows {
 public:
-    void read(DatabaseConnection& c) {
-        c.scan("SELECT id, name, stream_url, logo_url, category_id, epg_channel_id FROM channels", {},
-               [this](std::span<const QByteArrayView> row) {
+    void read(DatabaseConnection& c, qint64 profile) {
+        c.scan("SELECT id, rowid, name, stream_url, logo_url, category_id, epg_channel_id FROM channels "
+               "WHERE profile_id = ?",
+               {profile}, [this](std::span<const QByteArrayView> row) {
                    const quint64 id = key(utf16(row[0]));
+                   const qint64 rowid = row[1].toByteArray().toLongLong();
                    size_t h = kSeed;
-                   for (const QByteArrayView v : row.subspan(1)) h = v.isNull() ? mixNull(h) : mix(h, utf16(v));
-                   rows_.insert(id, folded(h));
+                   for (const QByteArrayView v : row.subspan(2)) h = v.isNull() ? mixNull(h) : mix(h, utf16(v));
+                   rows_.insert(id, {folded(h), rowid});
                });
+    }
+    // The stored rows no record of the answer named, as a bound JSON list of row numbers.
+    QString unlisted() const {
+        QByteArray list = "[";
+        for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
+            if (it->fold == kMet || it->rowid == 0) continue;
+            if (list.size() > 1) list += ',';
+            list += QByteArray::number(it->rowid);
+        }
+        return QString::fromLatin1(list + ']');
     }
     // Whether the row made from a record must be written. Asked once for each record in the answer's order:
     // an id met a second time is always written, so the last of its records is the one that stays.
     bool mustWrite(const ChannelsCompanion& row) {
         const auto found = rows_.find(key(row.id.value()));
         if (found == rows_.end()) {
-            rows_.insert(key(row.id.value()), kMet);
+            rows_.insert(key(row.id.value()), {kMet, 0});
             return true;
         }
         size_t h = kSeed;
@@ -66,8 +83,8 @@ public:
         h = mixOptional(h, row.logoUrl.value());
         h = mix(h, row.categoryId.value());
         h = mixOptional(h, row.epgChannelId.value());
-        const bool same = *found == folded(h);
-        *found = kMet;
+        const bool same = found->fold == folded(h);
+        found->fold = kMet;
         return !same;
     }
 
@@ -91,19 +108,39 @@ private:
         return QStringView(buffer_.data(), end - buffer_.data());
     }
 
-    QHash<quint64, quint64> rows_;
+    struct Entry {
+        quint64 fold;
+        qint64 rowid; // 0: not stored
+    };
+    QHash<quint64, Entry> rows_;
     QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     std::vector<QChar> buffer_;
 };
 
-// A category's stored channels that are not among the records of its whole list.
-void dropUnlisted(DatabaseConnection& c, const QString& category, const QList<ChannelModel>& channels) {
-    // The answer's ids go in as one bound JSON list: any number of them, one statement.
+// The answer's ids as one bound JSON list: any number of them, one statement.
+QString listedIds(const QList<ChannelModel>& channels) {
     QJsonArray listed;
     for (const ChannelModel& model : channels) listed.append(model.streamId);
-    c.execute("DELETE FROM channels WHERE category_id = ? AND id NOT IN (SELECT value FROM json_each(?))",
-              {category, QString::fromUtf8(QJsonDocument(listed).toJson(QJsonDocument::Compact))},
-              tableBit(tables::channels));
+    return QString::fromUtf8(QJsonDocument(listed).toJson(QJsonDocument::Compact));
+}
+
+// A category's stored channels that are not among the records of its whole list.
+void dropUnlisted(DatabaseConnection& c, qint64 profile, const QString& category, const QList<ChannelModel>& channels) {
+    c.execute("DELETE FROM channels WHERE profile_id = ? AND category_id = ? AND "
+              "id NOT IN (SELECT value FROM json_each(?))",
+              {profile, category, listedIds(channels)}, tableBit(tables::channels));
+}
+
+// After a whole list: the profile's channels it no longer names go, but for those the user marked.
+void dropUnlistedOfAll(DatabaseConnection& c, qint64 profile, const QList<ChannelModel>& channels) {
+    c.execute(QByteArray("DELETE FROM channels WHERE profile_id = ? AND ") + kUnmarked +
+                  " AND id NOT IN (SELECT value FROM json_each(?))",
+              {profile, listedIds(channels)}, tableBit(tables::channels));
+}
+
+ChannelsCompanion ofProfile(ChannelsCompanion row, qint64 profile) {
+    row.profileId = profile;
+    return row;
 }
 
 void stage(DatabaseConnection& c, qint64 staging, const ChannelsCompanion& row) {
@@ -143,45 +180,49 @@ std::optional<ChannelsCompanion> LiveLocalDatasource::rowFor(const ChannelModel&
 QCoro::Task<> LiveLocalDatasource::saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username,
                                                 QString password, catalogue_digest::Stamp stamp,
                                                 std::shared_ptr<RefreshProgress> progress,
-                                                std::optional<QString> replacedCategory) {
+                                                std::optional<QString> replacedCategory, bool wholeList) {
     return saveChannels(std::make_shared<RecordChunks<ChannelModel>>(std::move(channels)), std::move(serverAddress),
                         std::move(username), std::move(password), std::move(stamp), std::move(progress),
-                        std::move(replacedCategory));
+                        std::move(replacedCategory), wholeList);
 }
 
 QCoro::Task<> LiveLocalDatasource::saveChannels(std::shared_ptr<RecordChunks<ChannelModel>> channels,
                                                 QString serverAddress, QString username, QString password,
                                                 catalogue_digest::Stamp stamp,
                                                 std::shared_ptr<RefreshProgress> progress,
-                                                std::optional<QString> replacedCategory) {
+                                                std::optional<QString> replacedCategory, bool wholeList) {
+    // An empty answer replaces nothing: a whole list drops what it no longer names only when it names some.
+    wholeList = wholeList && !replacedCategory && channels->size() > 0;
     if (channels->size() > stageChunk_)
         return logWithheld(saveStaged(database_, stageChunk_, std::move(channels), std::move(serverAddress),
                                       std::move(username), std::move(password), std::move(stamp), std::move(progress),
-                                      std::move(replacedCategory)));
+                                      std::move(replacedCategory), wholeList));
     // Each record and row is made on the worker as it is written: a large catalogue never waits on the UI
     // thread and never sits in memory a second time as rows. (Not a coroutine: its arguments go straight
     // into the job.)
-    return logWithheld(database_->batch([records = std::move(channels), serverAddress = std::move(serverAddress),
-                                         username = std::move(username), password = std::move(password),
-                                         stamp = std::move(stamp), progress = std::move(progress),
-                                         replacedCategory = std::move(replacedCategory)](DatabaseConnection& c) {
-        const QList<ChannelModel> channels = records->read(0, records->size());
-        records->finish();
-        qsizetype withheld = 0;
-        qsizetype done = 0;
-        search_index::bulkWrite(c, "channels", channels.size(), [&] {
-            if (replacedCategory) dropUnlisted(c, *replacedCategory, channels);
-            for (const ChannelModel& model : channels) {
-                if (const auto row = rowFor(model, serverAddress, username, password))
-                    c.insert(*row, DatabaseConnection::InsertMode::Upsert);
-                else ++withheld;
-                if (++done % kStoredStep == 0) RefreshProgress::storedFromWorker(progress, done - withheld);
-            }
-        });
-        RefreshProgress::storedFromWorker(progress, done - withheld);
-        catalogue_digest::afterWrite(c, "channels", channels.size(), stamp);
-        return withheld;
-    }));
+    return logWithheld(database_->batch(
+        [records = std::move(channels), serverAddress = std::move(serverAddress), username = std::move(username),
+         password = std::move(password), stamp = std::move(stamp), progress = std::move(progress),
+         replacedCategory = std::move(replacedCategory), wholeList](DatabaseConnection& c) {
+            const QList<ChannelModel> channels = records->read(0, records->size());
+            records->finish();
+            const qint64 profile = catalogue_digest::profileOf(c, stamp);
+            qsizetype withheld = 0;
+            qsizetype done = 0;
+            search_index::bulkWrite(c, "channels", channels.size(), [&] {
+                if (replacedCategory) dropUnlisted(c, profile, *replacedCategory, channels);
+                if (wholeList) dropUnlistedOfAll(c, profile, channels);
+                for (const ChannelModel& model : channels) {
+                    if (const auto row = rowFor(model, serverAddress, username, password))
+                        c.insert(ofProfile(*row, profile), DatabaseConnection::InsertMode::Upsert);
+                    else ++withheld;
+                    if (++done % kStoredStep == 0) RefreshProgress::storedFromWorker(progress, done - withheld);
+                }
+            });
+            RefreshProgress::storedFromWorker(progress, done - withheld);
+            catalogue_digest::afterWrite(c, "channels", channels.size(), stamp);
+            return withheld;
+        }));
 }
 
 // A long list goes in one chunk of rows a transaction, so the writer serves the other catalogues' writes (a
@@ -198,7 +239,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                                                        QString serverAddress, QString username, QString password,
                                                        catalogue_digest::Stamp stamp,
                                                        std::shared_ptr<RefreshProgress> progress,
-                                                       std::optional<QString> replacedCategory) {
+                                                       std::optional<QString> replacedCategory, bool wholeList) {
     static std::atomic<qint64> stagings{0};
     const qint64 staging = ++stagings;
     const qsizetype count = list->size();
@@ -213,24 +254,29 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
     std::optional<FirstWrite> first;
     std::exception_ptr error;
     try {
-        auto opening = database->transaction([db, stored, count, whole = !replacedCategory](DatabaseConnection& c) {
-            FirstWrite out;
-            const auto rows = c.select("SELECT EXISTS (SELECT 1 FROM channels) AS n");
-            out.inPlace = whole && !rows.empty() && rows.front().readInt("n") == 0;
-            if (out.inPlace) {
-                catalogue_digest::forget(c, "channels");
-                out.aside = search_index::setAside(c, "channels", count);
-            } else {
-                out.generation = db->writeGeneration(tables::channels);
-                stored->read(c);
-            }
-            return out;
-        });
+        auto opening =
+            database->transaction([db, stored, count, stamp, whole = !replacedCategory](DatabaseConnection& c) {
+                FirstWrite out;
+                out.profile = catalogue_digest::profileOf(c, stamp);
+                const auto rows =
+                    c.select("SELECT EXISTS (SELECT 1 FROM channels WHERE profile_id = ?) AS n", {out.profile});
+                out.inPlace = whole && !rows.empty() && rows.front().readInt("n") == 0;
+                if (out.inPlace) {
+                    catalogue_digest::forget(c, "channels", out.profile);
+                    out.aside = search_index::setAside(c, "channels", count);
+                } else {
+                    out.generation = db->writeGeneration(tables::channels);
+                    stored->read(c, out.profile);
+                }
+                return out;
+            });
         first = co_await opening;
         for (qsizetype from = 0; from < count; from += chunk) {
             const qsizetype to = std::min(from + chunk, count);
             auto write = database->batch([staging, list, from, to, count, serverAddress, username, password, withheld,
-                                          records, stored, staged, inPlace = first->inPlace](DatabaseConnection& c) {
+                                          records, stored, staged, inPlace = first->inPlace,
+                                          profile = first->profile](DatabaseConnection& c) {
+                catalogue_digest::checkStillActive(c, profile);
                 if (!inPlace) c.executeRaw(kStagingTable);
                 const QList<ChannelModel> models = list->read(from, to);
                 if (to == count) list->finish();
@@ -240,7 +286,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                     if (!row) {
                         ++*withheld;
                     } else if (inPlace) {
-                        c.insert(*row, DatabaseConnection::InsertMode::Upsert);
+                        c.insert(ofProfile(*row, profile), DatabaseConnection::InsertMode::Upsert);
                     } else if (stored->mustWrite(*row)) {
                         stage(c, staging, *row);
                         ++*staged;
@@ -267,38 +313,47 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
             freed_memory::release();
             co_return *withheld;
         }
-        auto move =
-            database->batch([db, staging, list, count, records, stamp, replacedCategory, serverAddress, username,
-                             password, staged, generation = first->generation](DatabaseConnection& c) {
-                if (db->writeGeneration(tables::channels) != generation) {
-                    // The channels were written since they were read: what was left out as unchanged may have
-                    // changed since, so every record is staged as a row-by-row refresh would write it.
-                    c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
-                    *staged = 0;
-                    for (const ChannelModel& model : list->read(0, count))
-                        if (const auto row = rowFor(model, serverAddress, username, password)) {
-                            stage(c, staging, *row);
-                            ++*staged;
-                        }
-                }
-                search_index::bulkWrite(c, "channels", *staged, [&] {
-                    if (replacedCategory) dropUnlisted(c, *replacedCategory, list->read(0, count));
-                    // In the answer's order, so a repeated id ends as its last record, as row by row.
-                    c.execute("INSERT INTO channels (id, name, stream_url, logo_url, category_id, epg_channel_id) "
-                              "SELECT id, name, stream_url, logo_url, category_id, epg_channel_id "
-                              "FROM temp.incoming_channels WHERE staging = ? ORDER BY rowid "
-                              "ON CONFLICT(id) DO UPDATE SET name = excluded.name, stream_url = excluded.stream_url, "
-                              "logo_url = excluded.logo_url, category_id = excluded.category_id, "
-                              "epg_channel_id = excluded.epg_channel_id "
-                              // Unchanged channels are not written again: no page, index entry or trigger for them.
-                              "WHERE name IS NOT excluded.name OR stream_url IS NOT excluded.stream_url OR "
-                              "logo_url IS NOT excluded.logo_url OR category_id IS NOT excluded.category_id OR "
-                              "epg_channel_id IS NOT excluded.epg_channel_id",
-                              {staging}, tableBit(tables::channels));
-                });
-                catalogue_digest::afterWrite(c, "channels", *records, stamp);
+        auto move = database->batch([db, staging, list, count, records, stamp, replacedCategory, serverAddress,
+                                     username, password, staged, stored, wholeList, generation = first->generation,
+                                     profile = first->profile](DatabaseConnection& c) {
+            catalogue_digest::checkStillActive(c, profile);
+            const bool restaged = db->writeGeneration(tables::channels) != generation;
+            if (restaged) {
+                // The channels were written since they were read: what was left out as unchanged may have
+                // changed since, so every record is staged as a row-by-row refresh would write it.
                 c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
+                *staged = 0;
+                for (const ChannelModel& model : list->read(0, count))
+                    if (const auto row = rowFor(model, serverAddress, username, password)) {
+                        stage(c, staging, *row);
+                        ++*staged;
+                    }
+            }
+            search_index::bulkWrite(c, "channels", *staged, [&] {
+                if (replacedCategory) dropUnlisted(c, profile, *replacedCategory, list->read(0, count));
+                if (wholeList && restaged) dropUnlistedOfAll(c, profile, list->read(0, count));
+                else if (wholeList)
+                    c.execute(QByteArray("DELETE FROM channels WHERE ") + kUnmarked +
+                                  " AND rowid IN (SELECT value FROM json_each(?))",
+                              {stored->unlisted()}, tableBit(tables::channels));
+                // In the answer's order, so a repeated id ends as its last record, as row by row.
+                c.execute(
+                    "INSERT INTO channels (id, name, stream_url, logo_url, category_id, epg_channel_id, "
+                    "profile_id) "
+                    "SELECT id, name, stream_url, logo_url, category_id, epg_channel_id, ? "
+                    "FROM temp.incoming_channels WHERE staging = ? ORDER BY rowid "
+                    "ON CONFLICT(id, profile_id) DO UPDATE SET name = excluded.name, stream_url = excluded.stream_url, "
+                    "logo_url = excluded.logo_url, category_id = excluded.category_id, "
+                    "epg_channel_id = excluded.epg_channel_id "
+                    // Unchanged channels are not written again: no page, index entry or trigger for them.
+                    "WHERE name IS NOT excluded.name OR stream_url IS NOT excluded.stream_url OR "
+                    "logo_url IS NOT excluded.logo_url OR category_id IS NOT excluded.category_id OR "
+                    "epg_channel_id IS NOT excluded.epg_channel_id",
+                    {profile, staging}, tableBit(tables::channels));
             });
+            catalogue_digest::afterWrite(c, "channels", *records, stamp);
+            c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
+        });
         list.reset();
         stored.reset();
         co_await move;
@@ -308,11 +363,12 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
     // A first load that failed leaves the table empty as it found it (its index rebuilt, empty); a refresh over
     // stored channels only drops what it staged.
     const bool inPlace = first && first->inPlace;
+    const qint64 profile = first ? first->profile : 0;
     const search_index::SetAside aside = first ? first->aside : search_index::SetAside();
-    auto undo = database->run([staging, inPlace, aside](DatabaseConnection& c) {
+    auto undo = database->run([staging, inPlace, aside, profile](DatabaseConnection& c) {
         c.transaction([&] {
             if (inPlace) {
-                c.execute("DELETE FROM channels", {}, tableBit(tables::channels));
+                c.execute("DELETE FROM channels WHERE profile_id = ?", {profile}, tableBit(tables::channels));
                 // Made again only where the failure came before the step that makes it.
                 for (QByteArray statement : aside.indexes) {
                     statement.replace("CREATE INDEX ", "CREATE INDEX IF NOT EXISTS ");

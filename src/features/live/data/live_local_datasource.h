@@ -38,16 +38,18 @@ public:
     // `stamp` is the digest of the answer the records came from, stored with them (none: forgotten).
     // `progress`, when given, is told the rows written as the batch goes. `replacedCategory`: the records are
     // that category's whole list, so its stored channels that are not among them go in the same transaction
-    // (the others keep their rows, flags and ids).
+    // (the others keep their rows, flags and ids). `wholeList`: the records are the provider's whole list, so
+    // the profile's channels it no longer names go in the transaction that writes it, but for those the user
+    // marked (a favourite, a time watched or a position), which stay.
     QCoro::Task<> saveChannels(QList<ChannelModel> channels, QString serverAddress, QString username, QString password,
                                catalogue_digest::Stamp stamp = {}, std::shared_ptr<RefreshProgress> progress = nullptr,
-                               std::optional<QString> replacedCategory = std::nullopt);
+                               std::optional<QString> replacedCategory = std::nullopt, bool wholeList = false);
     // The same with the records read a chunk at a time as they are written (see RecordChunks); an answer
     // that turns out to be no JSON on the way throws and leaves the catalogue as the failure above does.
     QCoro::Task<> saveChannels(std::shared_ptr<RecordChunks<ChannelModel>> channels, QString serverAddress,
                                QString username, QString password, catalogue_digest::Stamp stamp = {},
                                std::shared_ptr<RefreshProgress> progress = nullptr,
-                               std::optional<QString> replacedCategory = std::nullopt);
+                               std::optional<QString> replacedCategory = std::nullopt, bool wholeList = false);
     QCoro::Task<QList<ChannelData>> getChannelsPaginated(std::optional<QString> categoryId, qint64 offset,
                                                          QSet<QString> excluded);
     // Rows outside `excluded` whose name contains the query, ignoring case, by name.
@@ -69,7 +71,7 @@ private:
                                              std::shared_ptr<RecordChunks<ChannelModel>> channels,
                                              QString serverAddress, QString username, QString password,
                                              catalogue_digest::Stamp stamp, std::shared_ptr<RefreshProgress> progress,
-                                             std::optional<QString> replacedCategory);
+                                             std::optional<QString> replacedCategory, bool wholeList);
 
     std::shared_ptr<AppDatabase> database_;
     qsizetype stageChunk_;

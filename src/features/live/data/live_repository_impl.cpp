@@ -159,7 +159,7 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
         stamp.profileId = profile.id;
         stamp.digest = digest;
         auto saving = local_->saveChannels(std::move(records), profile.url, profile.username, profile.password,
-                                           std::move(stamp), progress_, std::move(replaced));
+                                           std::move(stamp), progress_, std::move(replaced), !categoryId);
         co_await saving;
         co_return;
     } catch (...) { error = std::current_exception(); }

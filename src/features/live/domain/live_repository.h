@@ -23,6 +23,8 @@ class RefreshProgress;
 class LiveRepository {
 public:
     static constexpr int kPageSize = 50;
+    // The most rows a name search gives of each kind (channels, movies, series): the first by name.
+    static constexpr int kSearchLimit = 500;
 
     virtual ~LiveRepository() = default;
 

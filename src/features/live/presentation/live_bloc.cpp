@@ -204,10 +204,12 @@ QCoro::Task<> LiveBloc::onStarted() {
     try {
         co_await channels->refresh(std::nullopt);
         if (!*alive || start != starts_) co_return;
+        wholeListMissing_ = false;
         CatalogueRefreshSignal::instance().report(true);
         co_await loadFirstPage(healthMap);
     } catch (...) {
         if (!*alive || start != starts_) co_return;
+        if (cold) wholeListMissing_ = true;
         logError(QStringLiteral("Erreur refresh channels"), std::current_exception());
         // A first load that failed leaves nothing stored: channels shown on the way go too.
         if (cold && state_.isSuccess()) {
@@ -246,9 +248,14 @@ QCoro::Task<> LiveBloc::onRefreshed() {
         if (!*alive) co_return;
         // Kept aside until the channels came too: a failed refresh leaves the chips as they were.
         QList<Category> sorted = CategorySorter::sort(categories);
-        const auto category = state_.isSuccess() ? state_.fields().selectedCategoryId : selected_;
+        // A first load that failed is retried whole: one category's list would leave every other chip empty.
+        const auto category = wholeListMissing_    ? std::nullopt
+                              : state_.isSuccess() ? state_.fields().selectedCategoryId
+                                                   : selected_;
+        const bool whole = !category;
         co_await channels->refresh(category);
         if (!*alive) co_return;
+        if (whole) wholeListMissing_ = false;
         CatalogueRefreshSignal::instance().report(true);
         categories_ = std::move(sorted);
         co_await loadFirstPage(std::nullopt);

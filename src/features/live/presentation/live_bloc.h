@@ -94,6 +94,9 @@ private:
     QList<Category> categories_;
     quint64 generation_ = 0; // first-page loads
     quint64 starts_ = 0;
+    // The whole list has not been stored since a first load failed: the next refresh asks for all of it,
+    // whatever chip is chosen.
+    bool wholeListMissing_ = false;
     bool peeking_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     DebouncedLatest search_;

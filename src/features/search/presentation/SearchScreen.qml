@@ -254,7 +254,8 @@ Rectangle {
                     visible: controller.hiddenMatches > 0
                     width: parent.width
                     bottomPadding: 8
-                    text: S.searchHiddenMatches(controller.hiddenMatches)
+                    text: controller.hiddenMatchesCut ? S.searchHiddenMatchesMore(controller.hiddenMatches)
+                                                        : S.searchHiddenMatches(controller.hiddenMatches)
                     textFormat: Text.PlainText
                     font: AppTextStyles.bodySmall.font
                     color: AppColors.textPrimary
@@ -288,7 +289,8 @@ Rectangle {
                     rightPadding: 16
                     topPadding: 4
                     bottomPadding: 4
-                    text: S.searchHiddenMatches(controller.hiddenMatches)
+                    text: controller.hiddenMatchesCut ? S.searchHiddenMatchesMore(controller.hiddenMatches)
+                                                        : S.searchHiddenMatches(controller.hiddenMatches)
                     textFormat: Text.PlainText
                     font: AppTextStyles.bodySmall.font
                     color: AppColors.textSecondary

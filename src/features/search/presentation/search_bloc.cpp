@@ -11,13 +11,20 @@
 
 namespace {
 
-// The items outside `excluded`; `leftOut` counts those that were not.
+// The items outside `excluded`.
 template <class T>
-QList<T> outside(QList<T> items, const QSet<QString>& excluded, int* leftOut = nullptr) {
-    if (excluded.isEmpty()) return items;
-    const qsizetype removed = items.removeIf([&excluded](const T& item) { return excluded.contains(item.categoryId); });
-    if (leftOut) *leftOut += int(removed);
+QList<T> outside(QList<T> items, const QSet<QString>& excluded) {
+    if (!excluded.isEmpty()) items.removeIf([&excluded](const T& item) { return excluded.contains(item.categoryId); });
     return items;
+}
+
+// Adds to `count` the matches of a search that sit in the `hidden` categories; a search that gave as many rows
+// as a search gives may have had more of them (`cut`).
+template <class T>
+void countHidden(const QList<T>& found, const QSet<QString>& hidden, int* count, bool* cut) {
+    for (const T& item : found)
+        if (hidden.contains(item.categoryId)) ++*count;
+    if (found.size() >= LiveRepository::kSearchLimit) *cut = true;
 }
 
 } // namespace
@@ -68,22 +75,36 @@ QCoro::Task<> SearchBloc::onQuery(QString query, DebouncedLatest::Latest latest)
     auto series = deps_.series;
     auto parental = deps_.parental;
     try {
-        // Locked categories are left out unseen; hidden ones are found and then left out here, so the screen
-        // can say that some matches sit in categories the user (or the first-run filter) hid.
+        // Hidden and locked categories are left out by the searches themselves, before their limit, so a query
+        // whose matches are mostly hidden still finds the visible ones. The screen says how many matches sit in
+        // categories the user (or the first-run filter) hid: a second search leaves out only the locked ones.
         const ExcludedCategories excluded = ExcludedCategories::forSearch(*deps_.preferences, parental.get());
         QSet<QString> hiddenOnly = excluded.hidden();
         hiddenOnly.subtract(excluded.locked());
-        QList<Channel> channels = co_await live->searchChannels(query, excluded.locked());
+        QList<Channel> channels = co_await live->searchChannels(query, excluded.all());
         if (!*alive || !latest.current()) co_return;
-        QList<VodItem> movies = co_await vod->search(query, excluded.locked());
+        QList<VodItem> movies = co_await vod->search(query, excluded.all());
         if (!*alive || !latest.current()) co_return;
-        QList<Series> shows = co_await series->search(query, excluded.locked());
+        QList<Series> shows = co_await series->search(query, excluded.all());
         if (!*alive || !latest.current()) co_return;
         int hiddenMatches = 0;
-        channels = outside(outside(std::move(channels), excluded.locked()), hiddenOnly, &hiddenMatches);
-        movies = outside(outside(std::move(movies), excluded.locked()), hiddenOnly, &hiddenMatches);
-        shows = outside(outside(std::move(shows), excluded.locked()), hiddenOnly, &hiddenMatches);
-        emitState(SearchState::success(query, std::move(channels), std::move(movies), std::move(shows), hiddenMatches));
+        bool cut = false;
+        if (!hiddenOnly.isEmpty()) {
+            const QList<Channel> hiddenChannels = co_await live->searchChannels(query, excluded.locked());
+            if (!*alive || !latest.current()) co_return;
+            countHidden(hiddenChannels, hiddenOnly, &hiddenMatches, &cut);
+            const QList<VodItem> hiddenMovies = co_await vod->search(query, excluded.locked());
+            if (!*alive || !latest.current()) co_return;
+            countHidden(hiddenMovies, hiddenOnly, &hiddenMatches, &cut);
+            const QList<Series> hiddenShows = co_await series->search(query, excluded.locked());
+            if (!*alive || !latest.current()) co_return;
+            countHidden(hiddenShows, hiddenOnly, &hiddenMatches, &cut);
+        }
+        channels = outside(std::move(channels), excluded.all());
+        movies = outside(std::move(movies), excluded.all());
+        shows = outside(std::move(shows), excluded.all());
+        emitState(SearchState::success(query, std::move(channels), std::move(movies), std::move(shows), hiddenMatches,
+                                       hiddenMatches > 0 && cut));
     } catch (...) {
         if (!*alive || !latest.current()) co_return;
         emitState(SearchState::error(errorStateText(std::current_exception())));

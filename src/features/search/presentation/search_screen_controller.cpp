@@ -85,6 +85,10 @@ int SearchScreenController::hiddenMatches() const {
     return bloc_ && bloc_->state().kind() == SearchState::Kind::success ? bloc_->state().hiddenMatches() : 0;
 }
 
+bool SearchScreenController::hiddenMatchesCut() const {
+    return bloc_ && bloc_->state().kind() == SearchState::Kind::success && bloc_->state().hiddenMatchesCut();
+}
+
 void SearchScreenController::onState(const SearchState& state) {
     if (state.kind() == SearchState::Kind::success) results_.setResults(state);
     else if (results_.rowCount() > 0) results_.clear();

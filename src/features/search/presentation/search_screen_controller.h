@@ -31,6 +31,8 @@ class SearchScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
     // Matches left out because their category is hidden (0 outside a result).
     Q_PROPERTY(int hiddenMatches READ hiddenMatches NOTIFY stateChanged FINAL)
+    // The searches stopped at their limit: "more than" that many (see SearchState::hiddenMatchesCut).
+    Q_PROPERTY(bool hiddenMatchesCut READ hiddenMatchesCut NOTIFY stateChanged FINAL)
     Q_PROPERTY(SearchResultModel* results READ results CONSTANT FINAL)
     Q_PROPERTY(QStringList recentSearches READ recentSearches NOTIFY recentSearchesChanged FINAL)
     Q_PROPERTY(bool glitchShown READ glitchShown NOTIFY effectsChanged FINAL)
@@ -62,6 +64,7 @@ public:
     LoadStatus::Value status() const;
     QString errorMessage() const;
     int hiddenMatches() const;
+    bool hiddenMatchesCut() const;
     SearchResultModel* results() { return &results_; }
     QStringList recentSearches() const { return recent_; }
     bool glitchShown() const { return glitchShown_; }

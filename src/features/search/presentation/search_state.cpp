@@ -21,7 +21,7 @@ QString SearchState::toString() const {
                QStringLiteral(", series: ") + listText(series_) +
                (hiddenMatches_ > 0 ? QStringLiteral(", hiddenMatches: ") + QString::number(hiddenMatches_)
                                    : QString()) +
-               QLatin1Char(')');
+               (hiddenMatchesCut_ ? QStringLiteral(", hiddenMatchesCut: true") : QString()) + QLatin1Char(')');
     }
     return {};
 }

@@ -16,9 +16,10 @@ public:
     static SearchState idle() { return SearchState(Kind::idle); }
     static SearchState loading() { return SearchState(Kind::loading); }
     static SearchState success(QString query, QList<Channel> channels, QList<VodItem> vodItems, QList<Series> series,
-                               int hiddenMatches = 0) {
+                               int hiddenMatches = 0, bool hiddenMatchesCut = false) {
         SearchState s(Kind::success);
         s.hiddenMatches_ = hiddenMatches;
+        s.hiddenMatchesCut_ = hiddenMatchesCut;
         s.text_ = std::move(query);
         s.channels_ = std::move(channels);
         s.vodItems_ = std::move(vodItems);
@@ -41,6 +42,8 @@ public:
     const QList<Series>& series() const { return series_; }
     // How many matches were left out because the user (or the first-run filter) hid their category.
     int hiddenMatches() const { return hiddenMatches_; }
+    // Whether the searches stopped at their limit: there may be more hidden matches than counted.
+    bool hiddenMatchesCut() const { return hiddenMatchesCut_; }
 
     bool operator==(const SearchState&) const = default;
     QString toString() const;
@@ -54,4 +57,5 @@ private:
     QList<VodItem> vodItems_;
     QList<Series> series_;
     int hiddenMatches_ = 0;
+    bool hiddenMatchesCut_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalogue/category_name_cache.h"
 #include "features/catalogue/presentation/catalogue_list_bloc.h"
 #include "features/series/presentation/series_event.h"
 #include "features/series/presentation/series_state.h"
@@ -25,6 +26,8 @@ struct SeriesListTraits {
     static QString idOf(const SeriesFavoriteToggled& e) { return e.seriesId; }
     static constexpr const char* kLogPrefix = "[SeriesBloc] ❌ ";
     static constexpr const char* kStartFailure = "Impossible de charger les séries. Vérifiez votre connexion.";
+    // Where the repository keeps the names of the categories it last received.
+    static const QString& categoryNamesKey() { return category_name_cache::kSeriesKey; }
 };
 
 // The series catalogue's controller: one per visit of the screen.
