@@ -270,19 +270,33 @@ TEST_F(CastPickerTest, TheButtonOpensTheConnectedPickerThatSendsDisconnectsAndSw
     EXPECT_EQ(button->property("iconName").toString(), "cast");
 }
 
-TEST_F(CastPickerTest, ALostReceiverIsSaidOnceAndTheButtonGoesBack) {
+TEST_F(CastPickerTest, AReceiverThatGoesOrStopsOnTheTvIsSaidOnceAndTheButtonGoesBack) {
     QQuickItem* root = load(kButtonAndShell);
     ASSERT_TRUE(root) << scene.errors.toStdString();
-    ASSERT_TRUE(runTask(service->connectToDevice(receiver.device())));
     QQuickItem* button = scene.find("button");
-    EXPECT_EQ(button->property("iconName").toString(), "cast_connected");
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"lost", [&] { receiver.abortClients(); }, "error " + S::of()->castConnectionLost("Salon")},
+        {"stopped on the TV", [&] { receiver.stopApplicationOnTv(); }, "info " + S::of()->castStoppedOn("Salon")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->setProperty("notices", QStringList{});
+        ASSERT_TRUE(runTask(service->connectToDevice(receiver.device())));
+        EXPECT_EQ(button->property("iconName").toString(), "cast_connected");
+        EXPECT_TRUE(shown("castShellIndicator"));
 
-    receiver.abortClients();
-    ASSERT_TRUE(spinUntil([&] { return button->property("iconName").toString() == "cast"; }));
-    ASSERT_TRUE(spinUntil([&] { return !root->property("notices").toStringList().isEmpty(); }));
-    drainEvents(20);
-    EXPECT_EQ(root->property("notices").toStringList(), QStringList{"error " + S::of()->castConnectionLost("Salon")});
-    EXPECT_FALSE(shown("castShellIndicator"));
+        c.end();
+        ASSERT_TRUE(spinUntil([&] { return button->property("iconName").toString() == "cast"; }));
+        ASSERT_TRUE(spinUntil([&] { return !root->property("notices").toStringList().isEmpty(); }));
+        drainEvents(20);
+        EXPECT_EQ(root->property("notices").toStringList(), QStringList{c.notice});
+        EXPECT_FALSE(shown("castShellIndicator"));
+    }
 }
 
 TEST(CastFailureTexts, EachReasonHasItsOwnWords) {
