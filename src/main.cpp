@@ -3,6 +3,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include "app/application_quit.h"
 #include "app/configure_dependencies.h"
 #include "app/error_reporter.h"
 #include "app/ui_registrations.h"
@@ -54,6 +55,8 @@ int main(int argc, char* argv[]) {
     // libmpv's render API draws with OpenGL.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     GuardedApplication app(argc, argv);
+    // From here SIGTERM, SIGINT and SIGHUP quit as the quit dialog does.
+    const ApplicationQuit applicationQuit(app);
     BundledFonts::load(BundledFonts::defaultFolder());
 
     QQmlApplicationEngine engine;
@@ -98,5 +101,7 @@ int main(int argc, char* argv[]) {
             }
         }(startup, app);
     });
-    return app.exec();
+    const int code = app.exec();
+    ApplicationQuit::finish(serviceLocator());
+    return code;
 }
