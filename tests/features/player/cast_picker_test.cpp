@@ -299,6 +299,43 @@ TEST_F(CastPickerTest, AReceiverThatGoesOrStopsOnTheTvIsSaidOnceAndTheButtonGoes
     }
 }
 
+TEST_F(CastPickerTest, TheConnectedSheetKeepsItsButtonsStillWhenTheSearchEnds) {
+    QQuickItem* root = load(kButtonAndShell);
+    ASSERT_TRUE(root) << scene.errors.toStdString();
+    ASSERT_TRUE(runTask(service->connectToDevice(receiver.device())));
+    // Where the stream's button is drawn once the sheet has stopped moving.
+    const auto settledSendButton = [&] {
+        QPointF last(-1, -1);
+        for (int i = 0; i < 100; ++i) {
+            drainEvents(10);
+            const QPointF now = scene.find("castSendStream")->mapToScene(QPointF(0, 0));
+            if (now == last) return now;
+            last = now;
+        }
+        return QPointF(-1, -1);
+    };
+    for (const int found : {0, 2, 8}) {
+        SCOPED_TRACE(found);
+        responder.answers.clear();
+        for (int i = 0; i < found; ++i)
+            responder.answers << DnsPacketBuilder::receiver(QString("fake-%1").arg(i), QString("TV %1").arg(i),
+                                                            QString("tv%1.local").arg(i), "127.0.0.1",
+                                                            other.device().port);
+        click("button");
+        ASSERT_TRUE(spinUntil([&] { return shown("castSendStream") && cast->searching(); }));
+        const QPointF during = settledSendButton();
+        finishSearch();
+        ASSERT_TRUE(spinUntil([&] { return found == 0 ? shown("castNothingFound") : shown("castDevice0"); }));
+        EXPECT_EQ(settledSendButton(), during);
+        QObject* sheet = nullptr;
+        for (QObject* shown : scene.window->findChildren<QObject*>("castDevicePicker"))
+            if (shown->property("opened").toBool()) sheet = shown;
+        ASSERT_TRUE(sheet);
+        QMetaObject::invokeMethod(sheet, "close");
+        ASSERT_TRUE(spinUntil([&] { return pickerGone(); }));
+    }
+}
+
 TEST(CastFailureTexts, EachReasonHasItsOwnWords) {
     const QString name = "Salon";
     const QStringList texts{CastController::failureText(CastConnectFailure::noAnswer, name),
