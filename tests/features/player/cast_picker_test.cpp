@@ -9,6 +9,7 @@
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QQmlEngineExtensionPlugin>
 
@@ -142,6 +143,8 @@ TEST_F(CastPickerTest, TheConnectedHeaderDisconnects) {
     EXPECT_EQ(text("castConnectedText"), "Connecté à Salon");
     EXPECT_TRUE(shown("castDisconnect"));
     EXPECT_EQ(text("castDisconnect"), "Déconnecter");
+    // Drawn as what it is, the end of the session: in red, not in the style's neutral colour.
+    EXPECT_EQ(scene.find("castDisconnectText")->property("color").value<QColor>(), QColor("#F44336"));
 
     click("castDisconnect");
     ASSERT_TRUE(spinUntil([&] { return service->connectionState() == CastConnectionState::disconnected; }));

@@ -77,11 +77,21 @@ Popup {
                     font.weight: Font.DemiBold
                 }
                 Button {
+                    id: disconnectButton
                     objectName: "castDisconnect"
                     visible: sheet.cast.connected
                     flat: true
                     text: "Déconnecter"
-                    palette.buttonText: "#F44336"
+                    // Drawn here: the style's own text colour ignores a palette colour, and ending the
+                    // session is no neutral action.
+                    contentItem: Text {
+                        objectName: "castDisconnectText"
+                        text: disconnectButton.text
+                        font: disconnectButton.font
+                        color: "#F44336"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                     onClicked: {
                         sheet.cast.disconnectDevice()
                         sheet.close()
