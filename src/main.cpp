@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include "app/application_quit.h"
 #include "app/configure_dependencies.h"
 #include "app/error_reporter.h"
 #include "app/ui_registrations.h"
@@ -55,6 +56,8 @@ int main(int argc, char* argv[]) {
     // libmpv's render API draws with OpenGL.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     GuardedApplication app(argc, argv);
+    // From here SIGTERM, SIGINT and SIGHUP quit as the quit dialog does.
+    const ApplicationQuit applicationQuit(app);
     // Declared between the application and the engine, so it runs once the engine and its window are gone
     // and while the application still exists: see ServiceLocator::reset.
     const auto emptyContainer = qScopeGuard([] { serviceLocator().reset(); });
@@ -102,5 +105,7 @@ int main(int argc, char* argv[]) {
             }
         }(startup, app);
     });
-    return app.exec();
+    const int code = app.exec();
+    ApplicationQuit::finish(serviceLocator());
+    return code;
 }

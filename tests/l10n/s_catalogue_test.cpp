@@ -60,7 +60,7 @@ TEST(SCatalogue, EveryKeyOfTheCatalogueHasAnAccessor) {
         }
     }
     EXPECT_EQ(texts, 576 + 2); // with the shell's navSeries and navFriends
-    EXPECT_EQ(messages, 64);
+    EXPECT_EQ(messages, 65);
 }
 
 TEST(SCatalogue, MessagesReadAsICUReadsTheCatalogue) {

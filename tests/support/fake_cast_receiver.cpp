@@ -93,6 +93,19 @@ QJsonObject receiverStatus() {
 
 void FakeCastReceiver::sendReceiverStatus() { send(cast_ns::receiver, receiverStatus(), QStringLiteral("receiver-0")); }
 
+void FakeCastReceiver::stopApplicationOnTv() {
+    const QJsonObject volume{{"level", 1.0}, {"muted", false}};
+    send(cast_ns::receiver,
+         QJsonObject{{"type", "RECEIVER_STATUS"}, {"requestId", 0}, {"status", QJsonObject{{"volume", volume}}}},
+         QStringLiteral("receiver-0"));
+}
+
+void FakeCastReceiver::sendMediaTime(double seconds, const QString& playerState) {
+    const QJsonObject status{
+        {"mediaSessionId", mediaSessionId}, {"playerState", playerState}, {"currentTime", seconds}};
+    send(cast_ns::media, QJsonObject{{"type", "MEDIA_STATUS"}, {"requestId", 0}, {"status", QJsonArray{status}}});
+}
+
 void FakeCastReceiver::abortClients() {
     for (auto& c : clients_)
         if (c->socket) c->socket->abort();

@@ -78,6 +78,10 @@ public:
     void abortClients();
     // The status a launch gets; also sent on its own to test late answers.
     void sendReceiverStatus();
+    // The media application stopped from the TV's side: a RECEIVER_STATUS without it, and no CLOSE.
+    void stopApplicationOnTv();
+    // A MEDIA_STATUS of its own (request id 0) at `seconds` into the media, "PLAYING" or "PAUSED".
+    void sendMediaTime(double seconds, const QString& playerState = QStringLiteral("PLAYING"));
     // Ends the TCP connection from the receiver's side.
     void dropClient();
 

@@ -5,11 +5,16 @@
 // 5353) announces them all to the query it gets. Start the app with KORVALUNE_CAST_DISCOVERY=127.0.0.1:N.
 // Without --receiver there are two, "Salon" and "Chambre". With --load-failed every LOAD is refused with
 // LOAD_FAILED. Each message a receiver gets is printed as "<name> <namespace tail> <type> -> <destination>".
+// A line "stop <name>" on the standard input stops that receiver's media application as its own remote
+// would: a RECEIVER_STATUS without it, and no CLOSE.
 
 #include "platform/cast/cast_session.h"
 #include "support/fake_cast_receiver.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -62,6 +67,27 @@ int main(int argc, char** argv) {
         std::printf("receiver %s on 127.0.0.1:%u\n", qPrintable(name), unsigned(bound));
         receivers.push_back(std::move(receiver));
     }
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray typed;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char bytes[256];
+        const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        typed.append(bytes, count);
+        for (qsizetype end = typed.indexOf('\n'); end >= 0; end = typed.indexOf('\n')) {
+            const QString line = QString::fromUtf8(typed.left(end)).trimmed();
+            typed.remove(0, end + 1);
+            if (!line.startsWith(QStringLiteral("stop "))) continue;
+            const QString name = line.mid(5);
+            for (qsizetype i = 0; i < wanted.size(); ++i)
+                if (wanted[i].first == name) receivers[size_t(i)]->stopApplicationOnTv();
+            std::printf("%s application stopped on the TV\n", qPrintable(name));
+            std::fflush(stdout);
+        }
+    });
     std::printf("mDNS responder on 127.0.0.1:%u\n", unsigned(mdnsPort));
     std::fflush(stdout);
     return app.exec();

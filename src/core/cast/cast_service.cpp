@@ -36,7 +36,7 @@ QByteArray launchMessage() {
     return w.toUtf8();
 }
 
-QByteArray loadMessage(const QString& contentId, bool isLive) {
+QByteArray loadMessage(const QString& contentId, bool isLive, double startAt) {
     OrderedJsonWriter w;
     w.beginObject().key(QStringLiteral("type")).value(QStringLiteral("LOAD"));
     w.key(QStringLiteral("media"))
@@ -57,7 +57,9 @@ QByteArray loadMessage(const QString& contentId, bool isLive) {
         .value(QStringLiteral("Korvalune"))
         .endObject()
         .endObject();
-    w.key(QStringLiteral("autoplay")).value(true).key(QStringLiteral("requestId")).value(kLoadRequestId).endObject();
+    w.key(QStringLiteral("autoplay")).value(true);
+    if (startAt > 0) w.key(QStringLiteral("currentTime")).value(startAt);
+    w.key(QStringLiteral("requestId")).value(kLoadRequestId).endObject();
     return w.toUtf8();
 }
 
@@ -158,6 +160,13 @@ QCoro::Task<bool> CastService::connectToDevice(CastReceiver receiver) {
 }
 
 QCoro::Task<CastConnectFailure> CastService::connectWithReason(CastReceiver receiver) {
+    // A switch while casting: the stream follows the user to the new receiver.
+    std::optional<CastMedia> carried;
+    double carriedAt = 0;
+    if (session_ && state_ == CastConnectionState::connected && media_) {
+        carried = media_;
+        if (!media_->isLive) carriedAt = mediaPosition().value_or(0);
+    }
     if (session_) endSession(std::nullopt);
     const quint64 attempt = ++attempt_;
     auto session =
@@ -215,6 +224,7 @@ QCoro::Task<CastConnectFailure> CastService::connectWithReason(CastReceiver rece
         co_return failure;
     }
     reportSpecial_(QStringLiteral("cast_first"));
+    if (carried) co_await load(carried->streamUrl, carried->isLive, carriedAt);
     co_return CastConnectFailure::none;
 }
 
@@ -225,18 +235,9 @@ void CastService::onMessage(quint64 attempt, const QString& nameSpace, const QJs
     const QString name = device_ ? device_->displayName : QString();
     const bool answersLoad = payload.value(QStringLiteral("requestId")).toInt() == kLoadRequestId;
     if (nameSpace == cast_ns::receiver && type == QStringLiteral("RECEIVER_STATUS")) {
-        const QJsonArray apps =
-            payload.value(QStringLiteral("status")).toObject().value(QStringLiteral("applications")).toArray();
-        for (const QJsonValue& app : apps) {
-            const QJsonObject a = app.toObject();
-            if (a.value(QStringLiteral("appId")).toString() == QLatin1String(kMediaReceiverAppId))
-                receiverSessionId_ = a.value(QStringLiteral("sessionId")).toString();
-        }
+        onReceiverStatus(payload);
     } else if (type == QStringLiteral("MEDIA_STATUS")) {
-        for (const QJsonValue& status : payload.value(QStringLiteral("status")).toArray()) {
-            const QJsonValue id = status.toObject().value(QStringLiteral("mediaSessionId"));
-            if (id.isDouble()) mediaSessionId_ = qint64(id.toDouble());
-        }
+        onMediaStatus(payload);
         if (answersLoad && state_ == CastConnectionState::connected) Q_EMIT mediaLoaded(name);
     } else if (nameSpace == cast_ns::media && answersLoad &&
                (type == QStringLiteral("LOAD_FAILED") || type == QStringLiteral("LOAD_CANCELLED") ||
@@ -252,7 +253,59 @@ void CastService::onMessage(quint64 attempt, const QString& nameSpace, const QJs
     }
 }
 
-QCoro::Task<> CastService::loadMedia(QString streamUrl, bool isLive) {
+void CastService::onReceiverStatus(const QJsonObject& payload) {
+    const QJsonObject status = payload.value(QStringLiteral("status")).toObject();
+    // Without a status there is nothing to go by; with one, a receiver running no application leaves the
+    // list out.
+    if (status.isEmpty()) return;
+    bool listed = false;
+    for (const QJsonValue& app : status.value(QStringLiteral("applications")).toArray()) {
+        const QJsonObject a = app.toObject();
+        if (a.value(QStringLiteral("appId")).toString() != QLatin1String(kMediaReceiverAppId)) continue;
+        const QString sessionId = a.value(QStringLiteral("sessionId")).toString();
+        // Once connected, the same application under a new session was launched by another sender.
+        if (state_ == CastConnectionState::connected && !receiverSessionId_.isEmpty() &&
+            sessionId != receiverSessionId_)
+            continue;
+        receiverSessionId_ = sessionId;
+        listed = true;
+    }
+    if (listed || state_ != CastConnectionState::connected || !session_) return;
+    // The application is gone without a CLOSE: its transport no longer exists, and nothing is left to
+    // stop. The platform connection is closed like any other session's end.
+    const QString name = device_ ? device_->displayName : QString();
+    klog::line(QStringLiteral("Cast application ended by the receiver"));
+    const std::shared_ptr<CastSession> session = session_;
+    resetSession();
+    // Closed once the channel has finished handing over this message: a close from inside it loses what
+    // it writes.
+    QMetaObject::invokeMethod(
+        session.get(), [session] { session->close(); }, Qt::QueuedConnection);
+    Q_EMIT playbackStopped(name);
+}
+
+void CastService::onMediaStatus(const QJsonObject& payload) {
+    for (const QJsonValue& entry : payload.value(QStringLiteral("status")).toArray()) {
+        const QJsonObject status = entry.toObject();
+        const QJsonValue id = status.value(QStringLiteral("mediaSessionId"));
+        if (id.isDouble()) mediaSessionId_ = qint64(id.toDouble());
+        const QJsonValue time = status.value(QStringLiteral("currentTime"));
+        if (!time.isDouble()) continue;
+        reportedTime_ = time.toDouble();
+        reportedAtMs_ = clock_->nowMs();
+        reportedPlaying_ = status.value(QStringLiteral("playerState")).toString() == QStringLiteral("PLAYING");
+    }
+}
+
+std::optional<double> CastService::mediaPosition() const {
+    if (!reportedTime_) return std::nullopt;
+    const qint64 since = reportedPlaying_ ? std::max<qint64>(0, clock_->nowMs() - reportedAtMs_) : 0;
+    return *reportedTime_ + double(since) / 1000.0;
+}
+
+QCoro::Task<> CastService::loadMedia(QString streamUrl, bool isLive) { co_await load(std::move(streamUrl), isLive, 0); }
+
+QCoro::Task<> CastService::load(QString streamUrl, bool isLive, double startAt) {
     if (!session_ || state_ != CastConnectionState::connected) co_return;
     auto resolver = resolver_;
     QString resolved;
@@ -263,7 +316,10 @@ QCoro::Task<> CastService::loadMedia(QString streamUrl, bool isLive) {
         co_return;
     }
     if (!session_ || state_ != CastConnectionState::connected) co_return;
-    session_->send(cast_ns::media, loadMessage(resolved, isLive));
+    session_->send(cast_ns::media, loadMessage(resolved, isLive, startAt));
+    // The stored form: a switch resolves it again for its receiver.
+    media_ = CastMedia{streamUrl, isLive};
+    reportedTime_.reset();
     Q_EMIT changed();
 }
 
@@ -298,6 +354,8 @@ void CastService::resetSession(CastConnectFailure failure) {
     device_.reset();
     mediaSessionId_.reset();
     receiverSessionId_.clear();
+    media_.reset();
+    reportedTime_.reset();
     setState(CastConnectionState::disconnected);
     if (waiting_) {
         waiting_ = false;

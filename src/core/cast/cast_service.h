@@ -51,13 +51,17 @@ public:
     // Listens for kDiscoveryWindow; any error is logged ("Cast discovery error: ") and gives an empty list.
     QCoro::Task<QList<CastReceiver>> discoverDevices();
     // True once the media application runs and the session joined it. Ends an earlier session first (as
-    // `disconnect` does), so switching receivers leaves nothing playing on the old one.
+    // `disconnect` does), so switching receivers leaves nothing playing on the old one; what the old one was
+    // playing goes to the new one (a movie or an episode from where it had got to).
     QCoro::Task<bool> connectToDevice(CastReceiver receiver);
     // `connectToDevice` that says why it failed (`none` on success).
     QCoro::Task<CastConnectFailure> connectWithReason(CastReceiver receiver);
     // Resolves the stored address and has the receiver play it; nothing unless connected. The receiver's
     // answer comes as `mediaLoaded` or `mediaFailed`.
     QCoro::Task<> loadMedia(QString streamUrl, bool isLive);
+    // Where the receiver has got to in what it plays, in seconds: its last reported time, run on by the
+    // time since while it reported playing. None without a report.
+    std::optional<double> mediaPosition() const;
     // Stops the receiver's media (the last media session it reported; none reported: nothing is sent).
     void stop();
     // `stop`, stops the receiver's media application (the TV leaves it), then closes the session and
@@ -78,6 +82,9 @@ Q_SIGNALS:
     void mediaFailed(const QString& deviceName, CastMediaError error);
     // The receiver went away while connected (socket closed, or silent too long); the session is gone.
     void connectionLost(const QString& deviceName);
+    // The receiver reported the media application gone (stopped from the TV or its remote, or another
+    // sender took the screen); the session is over.
+    void playbackStopped(const QString& deviceName);
     // Ends the wait of the connect attempt with that number.
     void attemptEnded(quint64 attempt, CastConnectFailure failure, const QString& reason);
 
@@ -88,7 +95,17 @@ private:
     void resetSession(CastConnectFailure failure = CastConnectFailure::cancelled);
     // Media stop and receiver stop, then the session's close (waiting up to `flushFor` when given).
     void endSession(std::optional<std::chrono::milliseconds> flushFor);
+    // What the session was asked to play (stored address), for a switch to carry it.
+    struct CastMedia {
+        QString streamUrl;
+        bool isLive = false;
+    };
+    // A movie from `startAt` seconds when above 0.
+    QCoro::Task<> load(QString streamUrl, bool isLive, double startAt);
     void onMessage(quint64 attempt, const QString& nameSpace, const QJsonObject& payload);
+    void onMediaStatus(const QJsonObject& payload);
+    // A RECEIVER_STATUS: learns the media application's session, or ends ours when it is no longer listed.
+    void onReceiverStatus(const QJsonObject& payload);
 
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<StreamResolver> resolver_;
@@ -100,6 +117,11 @@ private:
     QMetaObject::Connection stateSubscription_;
     QMetaObject::Connection messageSubscription_;
     std::optional<qint64> mediaSessionId_;
+    std::optional<CastMedia> media_;
+    // The receiver's last reported media time, when it came (clock ms), and whether it was playing.
+    std::optional<double> reportedTime_;
+    qint64 reportedAtMs_ = 0;
+    bool reportedPlaying_ = false;
     // The media application's session on the receiver, for the receiver-namespace STOP.
     QString receiverSessionId_;
     quint64 attempt_ = 0;

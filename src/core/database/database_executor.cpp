@@ -33,11 +33,20 @@ void DatabaseExecutor::stopWorkers() {
     worker_.reset();
 }
 
+void DatabaseExecutor::close() {
+    if (closed_.exchange(true, std::memory_order_acq_rel)) return;
+    stopWorkers();
+    reader_.reset();
+    connection_.reset();
+}
+
 void DatabaseExecutor::submit(std::function<Completion(DatabaseConnection&)> job) {
+    if (isClosed()) return;
     post(*worker_, *connection_, std::move(job));
 }
 
 void DatabaseExecutor::submitRead(std::function<Completion(DatabaseConnection&)> job) {
+    if (isClosed()) return;
     if (!readerReady_.load(std::memory_order_acquire)) {
         submit(std::move(job));
         return;
@@ -58,6 +67,7 @@ void DatabaseExecutor::submitRead(std::function<Completion(DatabaseConnection&)>
 
 void DatabaseExecutor::post(DatabaseWorker& worker, DatabaseConnection& connection,
                             std::function<Completion(DatabaseConnection&)> job) {
+    pending_.fetch_add(1, std::memory_order_acq_rel);
     worker.post([this, &connection, job = std::move(job)] {
         DatabaseConnection& c = connection;
         Completion done;
@@ -84,6 +94,8 @@ void DatabaseExecutor::post(DatabaseWorker& worker, DatabaseConnection& connecti
             [this, changed, done = std::move(done)] {
                 if (changed) notifyChanged(changed);
                 if (done) done();
+                // After the completion: the next step it submits is counted before this one stops being.
+                pending_.fetch_sub(1, std::memory_order_acq_rel);
             },
             Qt::QueuedConnection);
     });

@@ -82,6 +82,13 @@ public:
     // Lets the queued jobs finish and ends the workers; a derived class whose members its jobs use calls it
     // first thing in its destructor. Nothing may be submitted afterwards.
     void stopWorkers();
+    // Jobs submitted whose results have not yet been handed back on the UI thread.
+    int pendingJobs() const { return pending_.load(std::memory_order_acquire); }
+    // The end of the run: lets the queued jobs finish, ends the workers and closes both connections (the
+    // last one out folds the write-ahead log back into the file). What is submitted afterwards is dropped
+    // and never answered.
+    void close();
+    bool isClosed() const { return closed_.load(std::memory_order_acquire); }
     // Counts the committed writes to a table (its ordinal): a value read before a read and found again
     // after it means no write to that table committed in between that the read could have missed.
     quint64 writeGeneration(int ordinal) const { return generations_[size_t(ordinal)].load(std::memory_order_acquire); }
@@ -148,6 +155,8 @@ private:
     // Set by the writer once the file is open in WAL mode; cleared for good if the reader cannot open.
     std::atomic<bool> readerReady_{false};
     std::atomic<bool> readerFailed_{false};
+    std::atomic<int> pending_{0};
+    std::atomic<bool> closed_{false};
     std::array<std::atomic<quint64>, sizeof(TableSet) * 8> generations_{};
     QObject* ui_;
     std::vector<std::weak_ptr<DatabaseWatcher>> watchers_;

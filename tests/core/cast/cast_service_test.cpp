@@ -237,6 +237,125 @@ TEST_F(CastServiceTest, TheReceiverEndingTheSessionDisconnects) {
     }
 }
 
+TEST_F(CastServiceTest, AStatusWithoutTheApplicationEndsTheSessionOneWithItKeepsIt) {
+    int stopped = 0;
+    QString stoppedName;
+    QObject::connect(service.get(), &CastService::playbackStopped, [&](const QString& name) {
+        ++stopped;
+        stoppedName = name;
+    });
+    const QJsonObject backdrop{{"appId", "E8C28D3C"}, {"transportId", "web-1"}, {"sessionId", "s-9"}};
+    const QJsonObject ours{{"appId", "CC1AD845"}, {"transportId", "web-7"}, {"sessionId", "s-1"}};
+    const QJsonObject anotherSenders{{"appId", "CC1AD845"}, {"transportId", "web-8"}, {"sessionId", "s-2"}};
+    const auto status = [&](const QJsonArray& apps) {
+        receiver.send(
+            cast_ns::receiver,
+            QJsonObject{{"type", "RECEIVER_STATUS"}, {"requestId", 0}, {"status", QJsonObject{{"applications", apps}}}},
+            "receiver-0");
+    };
+
+    ASSERT_TRUE(connect());
+    // Still running (a volume change, say): nothing changes.
+    status({backdrop, ours});
+    receiver.send(cast_ns::receiver, QJsonObject{{"type", "RECEIVER_STATUS"}, {"requestId", 0}}, "receiver-0");
+    drainEvents(20);
+    EXPECT_EQ(service->connectionState(), CastConnectionState::connected);
+    runTask(service->disconnect());
+
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"stopped from the TV", [&] { receiver.stopApplicationOnTv(); }},
+        {"only the backdrop left", [&] { status({backdrop}); }},
+        {"another sender's session", [&] { status({anotherSenders}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(connect());
+        const int connection = receiver.connectionsAccepted() - 1;
+        load("http://tv.example/1.m3u8", true);
+        c.end();
+        ASSERT_TRUE(spinUntil([&] { return service->connectionState() == CastConnectionState::disconnected; }));
+        EXPECT_EQ(stopped, &c - cases + 1);
+        EXPECT_EQ(stoppedName, "Salon");
+        EXPECT_FALSE(service->hasSession());
+        // Nothing is left to stop; the platform connection is closed.
+        const auto ending = [&] {
+            QStringList sequence;
+            for (const auto& m : receiver.received())
+                if (m.connection == connection && m.envelope.nameSpace != cast_ns::heartbeat)
+                    sequence << m.json.value("type").toString() + " " + m.envelope.destinationId;
+            return sequence.mid(3);
+        };
+        ASSERT_TRUE(spinUntil([&] { return ending().size() >= 3; })) << ending().join(", ").toStdString();
+        EXPECT_EQ(ending(), QStringList({"LOAD web-7", "CLOSE web-7", "CLOSE receiver-0"}));
+        ASSERT_TRUE(spinUntil([&] { return !receiver.clientConnected(); }));
+        // The next press finds no session instead of a transport that is gone.
+        runTask(service->loadMedia("http://tv.example/2.m3u8", true));
+        EXPECT_EQ(receiver.types(cast_ns::media).count("LOAD"), &c - cases + 1);
+    }
+    EXPECT_EQ(lost, 0);
+}
+
+TEST_F(CastServiceTest, ASwitchWhileCastingCarriesTheStreamToTheNewReceiverAndStopsTheOldOne) {
+    FakeCastReceiver chambre;
+    ASSERT_TRUE(chambre.listen());
+    chambre.mediaSessionId = 7;
+    struct Case {
+        const char* name;
+        const char* url;
+        bool live;
+        const char* playerState; // the old receiver's last report at 600 s, 5 s before the switch
+        std::optional<double> startAt;
+    };
+    const Case cases[] = {
+        {"movie playing", "http://tv.example/movie/u/p/3.mkv", false, "PLAYING", 605.0},
+        {"movie paused", "http://tv.example/movie/u/p/3.mkv", false, "PAUSED", 600.0},
+        {"movie without a report", "http://tv.example/movie/u/p/4.mp4", false, nullptr, std::nullopt},
+        {"live channel", "http://tv.example/live/u/p/1.m3u8", true, "PLAYING", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(connect());
+        const int salon = receiver.connectionsAccepted() - 1;
+        const int statuses = log.count("Cast message: MEDIA_STATUS");
+        load(c.url, c.live);
+        ASSERT_TRUE(spinUntil([&] { return log.count("Cast message: MEDIA_STATUS") == statuses + 1; }));
+        if (c.playerState) {
+            receiver.sendMediaTime(600, c.playerState);
+            ASSERT_TRUE(spinUntil([&] { return log.count("Cast message: MEDIA_STATUS") == statuses + 2; }));
+        }
+        advance(5s);
+
+        const int loadsBefore = chambre.types(cast_ns::media).count("LOAD");
+        ASSERT_TRUE(runTask(service->connectToDevice(chambre.device("Chambre"))));
+        ASSERT_TRUE(spinUntil([&] { return chambre.types(cast_ns::media).count("LOAD") == loadsBefore + 1; }));
+        const QJsonObject loaded = chambre.received(cast_ns::media).last().json;
+        EXPECT_EQ(loaded.value("media").toObject().value("contentId").toString(), c.url);
+        EXPECT_EQ(loaded.value("media").toObject().value("streamType").toString(), c.live ? "LIVE" : "BUFFERED");
+        if (c.startAt) EXPECT_DOUBLE_EQ(loaded.value("currentTime").toDouble(), *c.startAt);
+        else EXPECT_FALSE(loaded.contains("currentTime"));
+        EXPECT_EQ(chambre.received(cast_ns::media).last().envelope.destinationId, FakeCastReceiver::kTransportId);
+
+        // The old receiver's player and application were stopped before its session closed.
+        ASSERT_TRUE(spinUntil([&] { return !receiver.clientConnected(salon); }));
+        QStringList ended;
+        for (const auto& m : receiver.received())
+            if (m.connection == salon && (m.json.value("type") == "STOP" || m.json.value("type") == "CLOSE"))
+                ended << m.json.value("type").toString() + " " + m.envelope.destinationId;
+        EXPECT_EQ(ended, QStringList({"STOP web-7", "STOP receiver-0", "CLOSE web-7", "CLOSE receiver-0"}));
+        EXPECT_EQ(service->device()->displayName, "Chambre");
+        runTask(service->disconnect());
+    }
+    // A switch after a disconnect has nothing to carry.
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(runTask(service->connectToDevice(chambre.device("Chambre"))));
+    drainEvents(20);
+    EXPECT_EQ(chambre.types(cast_ns::media).count("LOAD"), int(std::size(cases)));
+}
+
 TEST_F(CastServiceTest, OddMessagesAreIgnored) {
     ASSERT_TRUE(connect());
     receiver.send("urn:x-cast:com.example.other", QJsonObject{{"type", "CLOSE"}});

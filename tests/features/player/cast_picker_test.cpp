@@ -9,6 +9,7 @@
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QQmlEngineExtensionPlugin>
 
@@ -142,6 +143,8 @@ TEST_F(CastPickerTest, TheConnectedHeaderDisconnects) {
     EXPECT_EQ(text("castConnectedText"), "Connecté à Salon");
     EXPECT_TRUE(shown("castDisconnect"));
     EXPECT_EQ(text("castDisconnect"), "Déconnecter");
+    // Drawn as what it is, the end of the session: in red, not in the style's neutral colour.
+    EXPECT_EQ(scene.find("castDisconnectText")->property("color").value<QColor>(), QColor("#F44336"));
 
     click("castDisconnect");
     ASSERT_TRUE(spinUntil([&] { return service->connectionState() == CastConnectionState::disconnected; }));
@@ -270,19 +273,70 @@ TEST_F(CastPickerTest, TheButtonOpensTheConnectedPickerThatSendsDisconnectsAndSw
     EXPECT_EQ(button->property("iconName").toString(), "cast");
 }
 
-TEST_F(CastPickerTest, ALostReceiverIsSaidOnceAndTheButtonGoesBack) {
+TEST_F(CastPickerTest, AReceiverThatGoesOrStopsOnTheTvIsSaidOnceAndTheButtonGoesBack) {
+    QQuickItem* root = load(kButtonAndShell);
+    ASSERT_TRUE(root) << scene.errors.toStdString();
+    QQuickItem* button = scene.find("button");
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"lost", [&] { receiver.abortClients(); }, "error " + S::of()->castConnectionLost("Salon")},
+        {"stopped on the TV", [&] { receiver.stopApplicationOnTv(); }, "info " + S::of()->castStoppedOn("Salon")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->setProperty("notices", QStringList{});
+        ASSERT_TRUE(runTask(service->connectToDevice(receiver.device())));
+        EXPECT_EQ(button->property("iconName").toString(), "cast_connected");
+        EXPECT_TRUE(shown("castShellIndicator"));
+
+        c.end();
+        ASSERT_TRUE(spinUntil([&] { return button->property("iconName").toString() == "cast"; }));
+        ASSERT_TRUE(spinUntil([&] { return !root->property("notices").toStringList().isEmpty(); }));
+        drainEvents(20);
+        EXPECT_EQ(root->property("notices").toStringList(), QStringList{c.notice});
+        EXPECT_FALSE(shown("castShellIndicator"));
+    }
+}
+
+TEST_F(CastPickerTest, TheConnectedSheetKeepsItsButtonsStillWhenTheSearchEnds) {
     QQuickItem* root = load(kButtonAndShell);
     ASSERT_TRUE(root) << scene.errors.toStdString();
     ASSERT_TRUE(runTask(service->connectToDevice(receiver.device())));
-    QQuickItem* button = scene.find("button");
-    EXPECT_EQ(button->property("iconName").toString(), "cast_connected");
-
-    receiver.abortClients();
-    ASSERT_TRUE(spinUntil([&] { return button->property("iconName").toString() == "cast"; }));
-    ASSERT_TRUE(spinUntil([&] { return !root->property("notices").toStringList().isEmpty(); }));
-    drainEvents(20);
-    EXPECT_EQ(root->property("notices").toStringList(), QStringList{"error " + S::of()->castConnectionLost("Salon")});
-    EXPECT_FALSE(shown("castShellIndicator"));
+    // Where the stream's button is drawn once the sheet has stopped moving.
+    const auto settledSendButton = [&] {
+        QPointF last(-1, -1);
+        for (int i = 0; i < 100; ++i) {
+            drainEvents(10);
+            const QPointF now = scene.find("castSendStream")->mapToScene(QPointF(0, 0));
+            if (now == last) return now;
+            last = now;
+        }
+        return QPointF(-1, -1);
+    };
+    for (const int found : {0, 2, 8}) {
+        SCOPED_TRACE(found);
+        responder.answers.clear();
+        for (int i = 0; i < found; ++i)
+            responder.answers << DnsPacketBuilder::receiver(QString("fake-%1").arg(i), QString("TV %1").arg(i),
+                                                            QString("tv%1.local").arg(i), "127.0.0.1",
+                                                            other.device().port);
+        click("button");
+        ASSERT_TRUE(spinUntil([&] { return shown("castSendStream") && cast->searching(); }));
+        const QPointF during = settledSendButton();
+        finishSearch();
+        ASSERT_TRUE(spinUntil([&] { return found == 0 ? shown("castNothingFound") : shown("castDevice0"); }));
+        EXPECT_EQ(settledSendButton(), during);
+        QObject* sheet = nullptr;
+        for (QObject* shown : scene.window->findChildren<QObject*>("castDevicePicker"))
+            if (shown->property("opened").toBool()) sheet = shown;
+        ASSERT_TRUE(sheet);
+        QMetaObject::invokeMethod(sheet, "close");
+        ASSERT_TRUE(spinUntil([&] { return pickerGone(); }));
+    }
 }
 
 TEST(CastFailureTexts, EachReasonHasItsOwnWords) {

@@ -18,6 +18,8 @@ Popup {
     property string streamUrl
     property bool isLive
     readonly property bool idle: !cast.searching && !cast.connecting
+    // The room kept for the receivers: five rows, then the list scrolls.
+    readonly property int bodyHeight: 320
 
     modal: true
     width: parent ? Math.min(parent.width, 560) : 400
@@ -75,11 +77,21 @@ Popup {
                     font.weight: Font.DemiBold
                 }
                 Button {
+                    id: disconnectButton
                     objectName: "castDisconnect"
                     visible: sheet.cast.connected
                     flat: true
                     text: "Déconnecter"
-                    palette.buttonText: "#F44336"
+                    // Drawn here: the style's own text colour ignores a palette colour, and ending the
+                    // session is no neutral action.
+                    contentItem: Text {
+                        objectName: "castDisconnectText"
+                        text: disconnectButton.text
+                        font: disconnectButton.font
+                        color: "#F44336"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                     onClicked: {
                         sheet.cast.disconnectDevice()
                         sheet.close()
@@ -124,178 +136,194 @@ Popup {
                 }
             }
 
-            // While connecting: the receiver's name and a way out.
-            ColumnLayout {
-                objectName: "castConnecting"
-                visible: sheet.cast.connecting
+            // The room of the list is kept from the start, whatever the area shows (the search, its
+            // outcome, a connection under way): a sheet that grew when the search ended would move what
+            // is under the pointer, and a press aimed at the stream's button would land on a receiver.
+            Item {
+                id: body
+                objectName: "castBody"
                 Layout.fillWidth: true
-                Layout.topMargin: 16
-                Layout.bottomMargin: 8
-                spacing: 12
-                ProgressRing { Layout.alignment: Qt.AlignHCenter; running: sheet.cast.connecting && sheet.visible }
-                Text {
-                    objectName: "castConnectingText"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: S.castConnectingTo(sheet.cast.connectedName)
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: AppColors.textSecondary
-                    font.family: AppTextStyles.bodyMedium.font.family
-                    font.pixelSize: 14
-                }
-                Button {
-                    objectName: "castCancelConnect"
-                    Layout.alignment: Qt.AlignHCenter
-                    flat: true
-                    text: S.cancel
-                    onClicked: sheet.cast.disconnectDevice()
-                }
-            }
-
-            // One of: searching, error, nothing found, the list.
-            ColumnLayout {
-                objectName: "castSearching"
-                visible: sheet.cast.searching && !sheet.cast.connecting
-                Layout.fillWidth: true
-                Layout.topMargin: 16
-                Layout.bottomMargin: 16
-                spacing: 12
-                ProgressRing { Layout.alignment: Qt.AlignHCenter; running: sheet.cast.searching && sheet.visible }
-                Text {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: "Recherche d'appareils..."
-                    color: AppColors.textSecondary
-                    font.family: AppTextStyles.bodyMedium.font.family
-                    font.pixelSize: 14
-                }
-            }
-
-            ColumnLayout {
-                objectName: "castError"
-                visible: sheet.idle && sheet.cast.errorText.length > 0
-                Layout.fillWidth: true
-                spacing: 12
-                MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: "error_outline"; size: 48; color: "#FF5C5C" }
-                Text {
-                    objectName: "castErrorText"
-                    Layout.fillWidth: true
-                    text: sheet.cast.errorText
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    color: AppColors.textSecondary
-                    font.family: AppTextStyles.bodyMedium.font.family
-                    font.pixelSize: 14
-                }
-                Button {
-                    objectName: "castRetry"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Réessayer"
-                    onClicked: sheet.cast.discover()
-                }
-            }
-
-            ColumnLayout {
-                objectName: "castNothingFound"
-                visible: sheet.idle && sheet.cast.errorText.length === 0 && deviceList.count === 0
-                Layout.fillWidth: true
-                spacing: 10
-                MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: "cast"; size: 64; color: AppColors.textSecondary }
-                Text {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Aucun appareil trouvé"
-                    color: AppColors.textPrimary
-                    font.family: AppTextStyles.bodyMedium.font.family
-                    font.pixelSize: 16
-                    font.weight: Font.DemiBold
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: "Assurez-vous que votre Chromecast est sur le même réseau."
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    color: AppColors.textSecondary
-                    font.family: AppTextStyles.bodyMedium.font.family
-                    font.pixelSize: 13
-                }
-                Button {
-                    objectName: "castSearchAgain"
-                    Layout.alignment: Qt.AlignHCenter
-                    flat: true
-                    icon.name: ""
-                    contentItem: Row {
-                        spacing: 6
-                        MaterialIcon { name: "refresh"; size: 18; color: AppColors.primary; anchors.verticalCenter: parent.verticalCenter }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Rechercher à nouveau"
-                            color: AppColors.primary
-                            font.family: AppTextStyles.bodyMedium.font.family
-                            font.pixelSize: 14
-                        }
-                    }
-                    onClicked: sheet.cast.discover()
-                }
-            }
-
-            ListView {
-                id: deviceList
-                objectName: "castDeviceList"
-                visible: sheet.idle && sheet.cast.errorText.length === 0 && count > 0
-                Layout.fillWidth: true
-                Layout.preferredHeight: Math.min(contentHeight, 320)
+                Layout.fillHeight: true
+                Layout.preferredHeight: sheet.bodyHeight
+                Layout.minimumHeight: 120
                 clip: true
-                model: sheet.cast.devices
-                delegate: ItemDelegate {
-                    id: row
-                    required property int index
-                    required property string displayName
-                    required property string host
-                    required property string serviceName
-                    // The receiver of the session: marked, and pressing it changes nothing.
-                    readonly property bool inUse: sheet.cast.connected && serviceName === sheet.cast.deviceId
-                    objectName: "castDevice" + index
-                    width: ListView.view.width
-                    focusPolicy: Qt.StrongFocus
-                    onClicked: if (!inUse) sheet.cast.connectTo(index)
-                    background: Rectangle {
-                        radius: 10
-                        color: row.down ? AppColors.withAlpha(AppColors.primary, 0.2)
-                                        : (row.hovered || row.visualFocus ? AppColors.withAlpha(AppColors.textSecondary, 0.12)
-                                                                          : "transparent")
+
+                // While connecting: the receiver's name and a way out.
+                ColumnLayout {
+                    objectName: "castConnecting"
+                    visible: sheet.cast.connecting
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    ProgressRing { Layout.alignment: Qt.AlignHCenter; running: sheet.cast.connecting && sheet.visible }
+                    Text {
+                        objectName: "castConnectingText"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        text: S.castConnectingTo(sheet.cast.connectedName)
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: AppColors.textSecondary
+                        font.family: AppTextStyles.bodyMedium.font.family
+                        font.pixelSize: 14
                     }
-                    contentItem: RowLayout {
-                        spacing: 12
-                        MaterialIcon { name: row.inUse ? "cast_connected" : "tv"; size: 24; color: row.inUse ? "#4CAF50" : AppColors.primary }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
+                    Button {
+                        objectName: "castCancelConnect"
+                        Layout.alignment: Qt.AlignHCenter
+                        flat: true
+                        text: S.cancel
+                        onClicked: sheet.cast.disconnectDevice()
+                    }
+                }
+
+                // One of: searching, error, nothing found, the list.
+                ColumnLayout {
+                    objectName: "castSearching"
+                    visible: sheet.cast.searching && !sheet.cast.connecting
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    ProgressRing { Layout.alignment: Qt.AlignHCenter; running: sheet.cast.searching && sheet.visible }
+                    Text {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        text: "Recherche d'appareils..."
+                        color: AppColors.textSecondary
+                        font.family: AppTextStyles.bodyMedium.font.family
+                        font.pixelSize: 14
+                    }
+                }
+
+                ColumnLayout {
+                    objectName: "castError"
+                    visible: sheet.idle && sheet.cast.errorText.length > 0
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: "error_outline"; size: 48; color: "#FF5C5C" }
+                    Text {
+                        objectName: "castErrorText"
+                        Layout.fillWidth: true
+                        text: sheet.cast.errorText
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        color: AppColors.textSecondary
+                        font.family: AppTextStyles.bodyMedium.font.family
+                        font.pixelSize: 14
+                    }
+                    Button {
+                        objectName: "castRetry"
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Réessayer"
+                        onClicked: sheet.cast.discover()
+                    }
+                }
+
+                ColumnLayout {
+                    objectName: "castNothingFound"
+                    visible: sheet.idle && sheet.cast.errorText.length === 0 && deviceList.count === 0
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
+                    MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: "cast"; size: 64; color: AppColors.textSecondary }
+                    Text {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Aucun appareil trouvé"
+                        color: AppColors.textPrimary
+                        font.family: AppTextStyles.bodyMedium.font.family
+                        font.pixelSize: 16
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: "Assurez-vous que votre Chromecast est sur le même réseau."
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        color: AppColors.textSecondary
+                        font.family: AppTextStyles.bodyMedium.font.family
+                        font.pixelSize: 13
+                    }
+                    Button {
+                        objectName: "castSearchAgain"
+                        Layout.alignment: Qt.AlignHCenter
+                        flat: true
+                        icon.name: ""
+                        contentItem: Row {
+                            spacing: 6
+                            MaterialIcon { name: "refresh"; size: 18; color: AppColors.primary; anchors.verticalCenter: parent.verticalCenter }
                             Text {
-                                Layout.fillWidth: true
-                                text: row.displayName
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                color: AppColors.textPrimary
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Rechercher à nouveau"
+                                color: AppColors.primary
                                 font.family: AppTextStyles.bodyMedium.font.family
-                                font.pixelSize: 15
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                text: row.host
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                color: AppColors.textSecondary
-                                font.family: AppTextStyles.bodySmall.font.family
-                                font.pixelSize: 12
+                                font.pixelSize: 14
                             }
                         }
-                        MaterialIcon {
-                            objectName: "castDeviceMark"
-                            name: row.inUse ? "check" : "chevron_right"
-                            size: 24
-                            color: row.inUse ? "#4CAF50" : AppColors.textSecondary
+                        onClicked: sheet.cast.discover()
+                    }
+                }
+
+                ListView {
+                    id: deviceList
+                    objectName: "castDeviceList"
+                    visible: sheet.idle && sheet.cast.errorText.length === 0 && count > 0
+                    anchors.fill: parent
+                    clip: true
+                    model: sheet.cast.devices
+                    delegate: ItemDelegate {
+                        id: row
+                        required property int index
+                        required property string displayName
+                        required property string host
+                        required property string serviceName
+                        // The receiver of the session: marked, and pressing it changes nothing.
+                        readonly property bool inUse: sheet.cast.connected && serviceName === sheet.cast.deviceId
+                        objectName: "castDevice" + index
+                        width: ListView.view.width
+                        focusPolicy: Qt.StrongFocus
+                        onClicked: if (!inUse) sheet.cast.connectTo(index)
+                        background: Rectangle {
+                            radius: 10
+                            color: row.down ? AppColors.withAlpha(AppColors.primary, 0.2)
+                                            : (row.hovered || row.visualFocus ? AppColors.withAlpha(AppColors.textSecondary, 0.12)
+                                                                              : "transparent")
+                        }
+                        contentItem: RowLayout {
+                            spacing: 12
+                            MaterialIcon { name: row.inUse ? "cast_connected" : "tv"; size: 24; color: row.inUse ? "#4CAF50" : AppColors.primary }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: row.displayName
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: AppColors.textPrimary
+                                    font.family: AppTextStyles.bodyMedium.font.family
+                                    font.pixelSize: 15
+                                }
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: row.host
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: AppColors.textSecondary
+                                    font.family: AppTextStyles.bodySmall.font.family
+                                    font.pixelSize: 12
+                                }
+                            }
+                            MaterialIcon {
+                                objectName: "castDeviceMark"
+                                name: row.inUse ? "check" : "chevron_right"
+                                size: 24
+                                color: row.inUse ? "#4CAF50" : AppColors.textSecondary
+                            }
                         }
                     }
                 }

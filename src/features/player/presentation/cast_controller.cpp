@@ -55,6 +55,9 @@ void CastController::attach(std::shared_ptr<CastService> service) {
     connect(service_.get(), &CastService::connectionLost, this, [this](const QString& name) {
         if (announces_) Q_EMIT notice(S::of()->castConnectionLost(name), QStringLiteral("error"));
     });
+    connect(service_.get(), &CastService::playbackStopped, this, [this](const QString& name) {
+        if (announces_) Q_EMIT notice(S::of()->castStoppedOn(name), QStringLiteral("info"));
+    });
 }
 
 CastService* CastController::service() {

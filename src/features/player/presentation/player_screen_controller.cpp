@@ -10,6 +10,7 @@
 #include "shared/widgets/key_hold.h"
 #include "shared/widgets/pin_dialog.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -54,7 +55,12 @@ QString PlayerScreenController::formatTime(double seconds) {
     return hours > 0 ? QString::number(hours) + QLatin1Char(':') + tail : tail;
 }
 
-PlayerScreenController::PlayerScreenController(QObject* parent) : QObject(parent) {}
+PlayerScreenController::PlayerScreenController(QObject* parent) : QObject(parent) {
+    // The end of the application ends the viewing while the event loop can still carry its records: the
+    // quit lets them reach the database before it closes it.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &PlayerScreenController::dispose);
+}
 
 PlayerScreenController::~PlayerScreenController() { dispose(); }
 
