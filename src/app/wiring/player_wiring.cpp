@@ -143,7 +143,9 @@ MultiScreenController::Dependencies wiredDependencies<MultiScreenController>() {
         d.parental.lockedCategoryIds = [parental] { return parental->lockedCategoryIds(); };
         d.parentalControl = std::move(parental);
     }
-    d.reportEvent = [](const QString& id) { reportAchievementEvent(achievementTrackerOf(serviceLocator()), id); };
+    d.recorder = std::make_shared<ServicePlaybackRecorder>(
+        optionalService<PlaybackRepository>(locator), optionalService<StatsTracker>(locator),
+        achievementTrackerOf(locator), optionalService<PreferencesStore>(locator), wiredClock(locator));
     return d;
 }
 

@@ -18,6 +18,7 @@ MultiScreenCell::MultiScreenCell(PlayerArgs args, std::unique_ptr<PlayerEngine> 
         buffering_ = buffering;
         Q_EMIT bufferingChanged();
     });
+    connect(engine_.get(), &PlayerEngine::firstFrame, this, &MultiScreenCell::firstFrame);
 }
 
 MultiScreenCell::~MultiScreenCell() {

@@ -50,6 +50,8 @@ public:
 Q_SIGNALS:
     void playerChanged();
     void bufferingChanged();
+    // The cell's stream shows its first frame.
+    void firstFrame();
 
 private:
     // Stops and frees the engine without telling anyone (also from the destructor).

@@ -176,7 +176,9 @@ void PlayerScreenController::connectPlayer() {
         frameShown_ = true;
         hidePoster();
         updateViewing();
-        if (first && args_.channelId && deps_->recorder) deps_->recorder->markChannelWatched(*args_.channelId);
+        if (!first || !deps_->recorder) return;
+        if (args_.channelId) deps_->recorder->markChannelWatched(*args_.channelId);
+        if (args_.movedOn) deps_->recorder->triggerSpecial(QStringLiteral("binge_series"));
     });
     connect(p, &PlayerManager::endReached, this, [this] {
         if (ended_) return;
@@ -322,6 +324,7 @@ void PlayerScreenController::moveToEpisode(int index) {
     next.categoryName = entry.categoryName;
     next.episodes = args_.episodes;
     next.episodeIndex = index;
+    next.movedOn = args_.episodeIndex && index == *args_.episodeIndex + 1;
 
     // The outgoing episode's figures are taken now, before the next file opens on the shared player,
     // and this screen stops listening to it.
@@ -331,9 +334,6 @@ void PlayerScreenController::moveToEpisode(int index) {
     for (auto* timer : {posterTimer_.get(), nextUpTimer_.get()})
         if (timer) timer->stop();
     if (player_) disconnect(player_, nullptr, this, nullptr);
-    // Each episode reached by moving on from the one playing is one more of a binge.
-    if (args_.episodeIndex && index == *args_.episodeIndex + 1 && deps_->recorder)
-        deps_->recorder->triggerSpecial(QStringLiteral("binge_series"));
     Q_EMIT replaceRequested(next.toVariant());
 }
 
