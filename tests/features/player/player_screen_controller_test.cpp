@@ -225,6 +225,31 @@ TEST_F(PlayerScreenTest, NoCreditWithoutAFrame) {
     }
 }
 
+// A file played to its end is finished: its next open starts at 0, though the provider declares it two
+// hours long and the file lasts 20 s. One that ended and was seeked back into keeps where it stopped.
+TEST_F(PlayerScreenTest, AFinishedFileReopensAtTheStart) {
+    for (bool seekedBack : {false, true}) {
+        SCOPED_TRACE(seekedBack);
+        PlayerArgs args = movie();
+        args.startPosition = 5;
+        auto screen = open(args);
+        engine->showFrame();
+        clock->advance(15s);
+        engine->report(20, 20);
+        Q_EMIT engine->endReached();
+        if (seekedBack) {
+            engine->pause();
+            engine->play();
+            engine->report(12, 20);
+        }
+        recorder->take();
+        screen->dispose();
+        const QStringList log = recorder->take();
+        EXPECT_EQ(log.first(), seekedBack ? "position 55 12" : "position 55 0");
+        EXPECT_TRUE(log.last().endsWith(seekedBack ? "|Film|12" : "|Film|0")) << log.last().toStdString();
+    }
+}
+
 TEST_F(PlayerScreenTest, SessionLengthsAndResumePoints) {
     struct Case {
         const char* name;

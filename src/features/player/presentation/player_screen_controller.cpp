@@ -529,9 +529,10 @@ void PlayerScreenController::dispose() {
     controller_->dispose();
     updateViewing();
 
-    // The position is read before the player is stopped.
-    const double position = leftPosition_ ? *leftPosition_ : player_ ? player_->position() : position_;
-    if (args_.vodId && wholeSeconds(position) > 10 && deps_->recorder)
+    // The position is read before the player is stopped. A file that played to its end is finished: the
+    // next open starts from the beginning, whatever length the provider declared for it.
+    const double position = ended_ ? 0.0 : leftPosition_ ? *leftPosition_ : player_ ? player_->position() : position_;
+    if (args_.vodId && (ended_ || wholeSeconds(position) > 10) && deps_->recorder)
         deps_->recorder->saveVodPosition(*args_.vodId, wholeSeconds(position));
     // Viewing time, not time on the screen: a load that never showed a frame records nothing.
     if (startedAt_ && frameShown_) recordSession(watchedSeconds(), wholeSeconds(position));
