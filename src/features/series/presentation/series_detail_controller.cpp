@@ -139,7 +139,9 @@ bool SeriesDetailController::showsTmdbCredit() const { return DetailRules::shows
 void SeriesDetailController::showEpisodes() {
     QList<EpisodeRow> rows;
     for (const Episode& episode : DetailRules::episodesOf(episodes_, shownSeason_)) {
-        rows << EpisodeRow{episode.id, QString::number(episode.episodeNum) + QStringLiteral(". ") + episode.title,
+        rows << EpisodeRow{episode.id,
+                           QString::number(episode.episodeNum) + QStringLiteral(". ") +
+                               DetailRules::shownEpisodeTitle(series_ ? series_->name : QString(), episode),
                            episode.durationSecs && *episode.durationSecs > 0
                                ? QString::number(*episode.durationSecs / 60) + QStringLiteral("min")
                                : QString(),
