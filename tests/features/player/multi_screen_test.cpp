@@ -388,3 +388,30 @@ TEST(MultiScreenRoute, AListHandedOverFromAScriptIsRead) {
     strings.setProperty(0, QStringLiteral("http://tv.example.test/1.ts"));
     EXPECT_FALSE(PlayerArgs::listFromVariant(QVariant::fromValue(strings)).has_value());
 }
+
+// Each cell says it is loading until its stream shows a frame, and says so when it cannot play, whatever
+// the others do; a refused address fails at once.
+TEST_F(MultiScreenTest, EachCellSaysLoadingThenItsFailure) {
+    PlayerArgs refused = entry("3");
+    refused.streamUrl = "file:///etc/passwd";
+    start({entry("1"), entry("2"), refused});
+    const auto cell = [this](int row) { return controller.cellModel().at(row); };
+    for (int row : {0, 1}) {
+        EXPECT_TRUE(cell(row)->loading());
+        EXPECT_FALSE(cell(row)->failed());
+    }
+    EXPECT_TRUE(cell(2)->failed());
+    EXPECT_FALSE(cell(2)->loading());
+
+    QSignalSpy changed(cell(1), &MultiScreenCell::stateChanged);
+    Q_EMIT engineOf(1)->loadFailed("HTTP error 404");
+    engineOf(0)->showFrame();
+    EXPECT_FALSE(cell(0)->loading());
+    EXPECT_FALSE(cell(0)->failed());
+    EXPECT_TRUE(cell(1)->failed());
+    EXPECT_FALSE(cell(1)->loading());
+    EXPECT_EQ(changed.count(), 1);
+    // A stream that played and broke off says so too.
+    Q_EMIT engineOf(0)->playbackBroken("tcp: connection reset");
+    EXPECT_TRUE(cell(0)->failed());
+}
