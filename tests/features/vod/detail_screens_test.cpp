@@ -104,6 +104,8 @@ TEST_F(DetailScreens, TheResumeQuestionPlaysAtThePositionFromTheStartOrNotAtAll)
                                      pushed.append({location, extra});
                                  }});
     ASSERT_TRUE(spinUntil([&] { return isShown(scene.find("vodDetailContent")); }));
+    // The page opens on "Regarder", not on the rating thumbs before it.
+    EXPECT_TRUE(scene.find("vodPlay")->hasActiveFocus());
     auto* content = scene.find("vodDetailContent");
     auto* dialog = content->property("resumeDialog").value<QObject*>();
     ASSERT_TRUE(dialog);
