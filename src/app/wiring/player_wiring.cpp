@@ -13,6 +13,7 @@
 #include "core/services/pip_service.h"
 #include "core/services/sleep_timer_service.h"
 #include "core/services/stream_resolver.h"
+#include "core/state/playback_state.h"
 #include "core/stats/stats_tracker.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/live/domain/get_live_categories_use_case.h"
@@ -119,6 +120,7 @@ PlayerScreenController::Dependencies wiredDependencies<PlayerScreenController>()
         if (pip) pip->exitPip();
     };
     d.displayAwake = DisplayAwake::create();
+    d.playback = wiredIfRegistered<PlaybackState>(locator);
     return d;
 }
 

@@ -1,5 +1,6 @@
 #include "../../core/player/fake_player_engine.h"
 #include "core/player/player_manager.h"
+#include "core/state/playback_state.h"
 #include "features/player/presentation/multi_screen_controller.h"
 #include "features/player/presentation/playback_recorder.h"
 #include "features/player/presentation/player_controller.h"
@@ -66,6 +67,7 @@ protected:
         d.preferences = preferences;
         d.clock = clock;
         d.recorder = recorder;
+        d.playback = playback;
         d.lockedCategories = [this] { return locked; };
         d.storedCategoryId = [this](PlayerArgs) { return storedCategory(stored); };
         d.askParentalPin = [this] {
@@ -97,6 +99,7 @@ protected:
     std::shared_ptr<PreferencesStore> preferences = std::make_shared<PreferencesStore>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<LoggingRecorder> recorder = std::make_shared<LoggingRecorder>();
+    std::shared_ptr<PlaybackState> playback = std::make_shared<PlaybackState>();
     FakePlayerEngine* engine = nullptr;
     std::unique_ptr<PlayerManager> manager;
     QStringList locked;
@@ -477,9 +480,12 @@ TEST_F(PlayerScreenTest, MoveRecordsTheOutgoingEpisodeAndLeavesTheNextPlaying) {
                                              "history 3|episode:70|series|100|-|Série - Épisode 1|290"}));
     EXPECT_EQ(engine->stops, 0);
     EXPECT_EQ(engine->opened.last(), "http://tv.example/series/{cred}/1.mkv");
-    // The episode moved on to is one more of a binge once it shows a picture.
+    // The episode moved on to is one more of a binge once it shows a picture, and the page under the
+    // player learns it is the one playing.
+    EXPECT_EQ(playback->currentArgs()->episodeId, "70");
     engine->showFrame();
     EXPECT_EQ(recorder->take(), QStringList{"special binge_series"});
+    EXPECT_EQ(playback->currentArgs()->episodeId, "71");
     incoming->dispose();
     EXPECT_EQ(engine->stops, 1);
 }

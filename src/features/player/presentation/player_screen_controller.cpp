@@ -1,6 +1,7 @@
 #include "features/player/presentation/player_screen_controller.h"
 
 #include "core/player/player_manager.h"
+#include "core/state/playback_state.h"
 #include "features/player/presentation/playback_recorder.h"
 #include "features/player/presentation/player_controller.h"
 #include "l10n/s.h"
@@ -176,6 +177,7 @@ void PlayerScreenController::connectPlayer() {
         frameShown_ = true;
         hidePoster();
         updateViewing();
+        if (first && deps_->playback) deps_->playback->startStream(args_);
         if (!first || !deps_->recorder) return;
         if (args_.channelId) deps_->recorder->markChannelWatched(*args_.channelId);
         if (args_.movedOn) deps_->recorder->triggerSpecial(QStringLiteral("binge_series"));
