@@ -3,8 +3,11 @@
 //   decoded: headless (no video output), up to the engine's first frame of the new load;
 //   drawn:   through the video item in a window (run under Xvfb), up to the first frame swapped after it.
 // The channels are an HLS stream (1 s segments) and an MPEG-TS stream that ffmpeg makes at start and a
-// local server serves; the zaps go from one to the other. The last line is the decoded figures:
-//   summary: zaps=N median_ms=A p95_ms=B
+// local server serves; the zaps go from one to the other. Then 200 more zaps measure memory: each draws
+// through a new video item, as each channel opened in the app gets a new player screen (headless when
+// there is no display), and the resident memory after the 200th is compared with that after the 10th.
+// The last line is the decoded figures and that growth:
+//   summary: zaps=N median_ms=A p95_ms=B rss_growth_mb=C
 //
 //   player_zapping_bench [--zaps N]   (default 20; "drawn" needs a display, e.g. xvfb-run)
 
@@ -33,7 +36,11 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +177,46 @@ std::vector<double> run(const char* label, PlayerManager& manager, const std::ve
     return times;
 }
 
+// The resident memory of this process, in MiB.
+double residentMb() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    const double pages = fields.value(1).toDouble();
+    return pages * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+constexpr int kMemoryZaps = 200;
+constexpr int kMemoryBaseline = 10;
+
+// The growth of resident memory between the 10th and the 200th zap, in MiB; none when a zap gave no
+// frame. With a window, each zap gets a new video item and the one before goes, as with player screens.
+std::optional<double> memoryGrowth(PlayerManager& manager, const std::vector<PlayerArgs>& channels,
+                                   QQuickWindow* window) {
+    StreamResolver resolver(nullptr);
+    std::unique_ptr<MpvVideoItem> item;
+    double baseline = 0;
+    for (int i = 1; i <= kMemoryZaps; ++i) {
+        if (window) {
+            item.reset();
+            item = std::make_unique<MpvVideoItem>(window->contentItem());
+            item->setSize(QSizeF(window->width(), window->height()));
+            item->setPlayer(manager.player());
+        }
+        if (zap(manager, resolver, channels[i % 2], window) < 0) {
+            std::printf("memory: zap %d gave no frame\n", i);
+            return std::nullopt;
+        }
+        if (i == kMemoryBaseline) baseline = residentMb();
+    }
+    const double growth = residentMb() - baseline;
+    std::printf("memory   %d zaps (%s): %.1f MiB after the %dth, %.1f MiB after the %dth\n", kMemoryZaps,
+                window ? "a video item each" : "headless", baseline, kMemoryBaseline, baseline + growth, kMemoryZaps);
+    item.reset();
+    QCoro::waitFor(manager.stop());
+    return growth;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -196,6 +243,8 @@ int main(int argc, char** argv) {
 
     auto preferences = std::make_shared<PreferencesStore>();
     std::vector<double> decoded;
+    std::optional<double> growth;
+    const bool display = QGuiApplication::platformName() != QLatin1String("offscreen");
     {
         PlayerManager headless(preferences, Clock::system(), [](const EngineConfig& config) {
             EngineConfig c = config;
@@ -204,8 +253,9 @@ int main(int argc, char** argv) {
             return std::make_unique<MpvPlayer>(c);
         });
         decoded = run("decoded", headless, channels, zaps, nullptr);
+        if (!display) growth = memoryGrowth(headless, channels, nullptr);
     }
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    if (display) {
         PlayerManager drawn(preferences, Clock::system(), [](const EngineConfig& config) {
             EngineConfig c = config;
             c.audioOutput = "null";
@@ -218,12 +268,14 @@ int main(int argc, char** argv) {
         item->setPlayer(drawn.player());
         window.show();
         run("drawn", drawn, channels, zaps, &window);
+        delete item;
+        growth = memoryGrowth(drawn, channels, &window);
     }
-    if (decoded.empty()) {
-        std::printf("summary: zaps=0 median_ms=0 p95_ms=0\n");
+    if (decoded.empty() || !growth) {
+        std::printf("summary: zaps=0 median_ms=0 p95_ms=0 rss_growth_mb=0\n");
         return 1;
     }
-    std::printf("summary: zaps=%zu median_ms=%.1f p95_ms=%.1f\n", decoded.size(), percentile(decoded, 0.5),
-                percentile(decoded, 0.95));
+    std::printf("summary: zaps=%zu median_ms=%.1f p95_ms=%.1f rss_growth_mb=%.1f\n", decoded.size(),
+                percentile(decoded, 0.5), percentile(decoded, 0.95), *growth);
     return 0;
 }

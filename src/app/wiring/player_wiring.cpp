@@ -13,6 +13,7 @@
 #include "core/services/pip_service.h"
 #include "core/services/sleep_timer_service.h"
 #include "core/services/stream_resolver.h"
+#include "core/state/playback_state.h"
 #include "core/stats/stats_tracker.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/live/domain/get_live_categories_use_case.h"
@@ -119,6 +120,7 @@ PlayerScreenController::Dependencies wiredDependencies<PlayerScreenController>()
         if (pip) pip->exitPip();
     };
     d.displayAwake = DisplayAwake::create();
+    d.playback = wiredIfRegistered<PlaybackState>(locator);
     return d;
 }
 
@@ -143,7 +145,9 @@ MultiScreenController::Dependencies wiredDependencies<MultiScreenController>() {
         d.parental.lockedCategoryIds = [parental] { return parental->lockedCategoryIds(); };
         d.parentalControl = std::move(parental);
     }
-    d.reportEvent = [](const QString& id) { reportAchievementEvent(achievementTrackerOf(serviceLocator()), id); };
+    d.recorder = std::make_shared<ServicePlaybackRecorder>(
+        optionalService<PlaybackRepository>(locator), optionalService<StatsTracker>(locator),
+        achievementTrackerOf(locator), optionalService<PreferencesStore>(locator), wiredClock(locator));
     return d;
 }
 

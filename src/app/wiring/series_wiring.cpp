@@ -1,5 +1,6 @@
 #include "app/wiring/wiring_support.h"
 #include "core/router/app_router.h"
+#include "core/state/playback_state.h"
 #include "core/tmdb/tmdb_repository.h"
 #include "features/series/domain/series_repository.h"
 #include "features/series/presentation/series_detail_bloc.h"
@@ -25,5 +26,6 @@ SeriesDetailController::Dependencies wiredDependencies<SeriesDetailController>()
     if (auto router = wiredIfRegistered<AppRouter>(locator)) {
         dependencies.push = [router](const QString& location, const QVariant& extra) { router->push(location, extra); };
     }
+    dependencies.playback = wiredIfRegistered<PlaybackState>(locator);
     return dependencies;
 }

@@ -111,6 +111,14 @@ std::optional<QString> specialDayOf(QDate date) {
     return std::nullopt;
 }
 
+// The counter a viewing recorded at that local hour raises, if any.
+std::optional<QString> hoursAchievementOf(int hour) {
+    if (hour <= 4) return QStringLiteral("night_owl");
+    if (hour == 5 || hour == 6) return QStringLiteral("early_bird");
+    if (hour == 12 || hour == 13) return QStringLiteral("lunch_break");
+    return std::nullopt;
+}
+
 int clampedInt(qint64 value) { return int(std::clamp<qint64>(value, INT_MIN, INT_MAX)); }
 
 QCoro::Task<qint64> countOrZero(QCoro::Task<qint64> count, const char* what) {
@@ -298,7 +306,6 @@ QCoro::Task<AchievementTracker::Sources> AchievementTracker::readSources(bool wi
 }
 
 qint64 AchievementTracker::valueOf(const Achievement& a, const Sources& s) const {
-    const int hour = s.now.time().hour();
     const qint64 counter = countOf(s.counters.value(a.id));
     switch (ruleOf(a.id)) {
     case Rule::contents: return s.contents;
@@ -306,9 +313,10 @@ qint64 AchievementTracker::valueOf(const Achievement& a, const Sources& s) const
     case Rule::todayMinutes: return s.todayMinutes;
     case Rule::streak: return s.streak;
     case Rule::categories: return s.categories;
-    case Rule::nightHours: return hour <= 4 ? 1 : counter;
-    case Rule::morningHours: return hour == 5 || hour == 6 ? 1 : counter;
-    case Rule::lunchHours: return hour == 12 || hour == 13 ? 1 : counter;
+    // The hours of the day count a viewing recorded in them, not the hour the values are read at.
+    case Rule::nightHours:
+    case Rule::morningHours:
+    case Rule::lunchHours: return counter;
     case Rule::nightCount: return s.nightCount;
     case Rule::genreMinutes: return countOf(s.genreMinutes.value(genreKeyOf(a.id)));
     case Rule::favourites: return s.favourites;
@@ -508,7 +516,9 @@ QCoro::Task<QList<Achievement>> AchievementTracker::recordAndCheck(QString conte
 
     if (isLive) addToList(kLiveChannels, contentId);
 
-    if (now.time().hour() <= 4) preferences_->setInt(kNightCount, clampedInt(readInt(kNightCount) + 1));
+    const int hour = now.time().hour();
+    if (hour <= 4) preferences_->setInt(kNightCount, clampedInt(readInt(kNightCount) + 1));
+    if (const auto hours = hoursAchievementOf(hour)) incrementProgress(*hours);
 
     QList<const Achievement*> all;
     for (const Achievement& a : AchievementsCatalog::achievements()) all.append(&a);

@@ -119,7 +119,9 @@ QCoro::Task<> ChallengeService::onSessionRecorded(int categoriesCount, QString c
         if (isKey(row, "watch_30m") || isKey(row, "watch_1h") || isKey(row, "watch_2h") ||
             isKey(row, "watch_5h_week") || isKey(row, "watch_10h_week"))
             increment = minutes;
-        else if (isKey(row, "discover_channel") || isKey(row, "discover_3_channels")) increment = isNewContent ? 1 : 0;
+        else if (isKey(row, "discover_channel") || isKey(row, "discover_3_channels"))
+            // A challenge about channels counts channels: a new movie or episode discovers none.
+            increment = isNewContent && contentType == QLatin1String("live") ? 1 : 0;
         else if (isKey(row, "watch_live")) increment = contentType == QLatin1String("live") ? minutes : 0;
         else if (isKey(row, "watch_vod")) increment = contentType == QLatin1String("vod") ? 1 : 0;
         else if (isKey(row, "watch_series")) increment = contentType == QLatin1String("series") ? 1 : 0;

@@ -9,7 +9,9 @@
 
 #include <mpv/client.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 MpvHandle::~MpvHandle() {
@@ -18,7 +20,15 @@ MpvHandle::~MpvHandle() {
 
 namespace {
 
+// What is observed. The figures of a file (position, length, end) are observed anew for each load, under
+// the load's own number in the bits above the kind, so a value read from the file before never comes
+// under the current load's number.
 enum Observed : uint64_t { kTimePos = 1, kDuration, kPause, kPausedForCache, kSpeed, kVolume, kIdle, kEofReached };
+constexpr int kObservationShift = 8;
+constexpr uint64_t kKindMask = (uint64_t{1} << kObservationShift) - 1;
+constexpr Observed kPerLoad[] = {kTimePos, kDuration, kEofReached};
+
+uint64_t observationId(quint64 load, Observed kind) { return (uint64_t{load} << kObservationShift) | kind; }
 
 void setOption(mpv_handle* h, const char* name, const QString& value) {
     mpv_set_option_string(h, name, value.toUtf8().constData());
@@ -54,6 +64,9 @@ MpvPlayer::MpvPlayer(const EngineConfig& config, QObject* parent) : PlayerEngine
     setOption(h, "keep-open", QStringLiteral("yes"));
     setOption(h, "vo", config.videoOutput);
     if (!config.audioOutput.isEmpty()) setOption(h, "ao", config.audioOutput);
+    // A machine without a sound device (or with one that cannot be opened) plays the picture, silent: a
+    // missing audio output is never a reason for a file to fail.
+    setOption(h, "audio-fallback-to-null", QStringLiteral("yes"));
     if (config.untimed) setOption(h, "untimed", QStringLiteral("yes"));
     // A playlist from a provider never makes the player open local files or other handlers.
     setOption(h, "load-unsafe-playlists", QStringLiteral("no"));
@@ -88,14 +101,11 @@ MpvPlayer::MpvPlayer(const EngineConfig& config, QObject* parent) : PlayerEngine
         return;
     }
     mpv_request_log_messages(h, config.logLevel.toUtf8().constData());
-    mpv_observe_property(h, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, kDuration, "duration", MPV_FORMAT_DOUBLE);
     mpv_observe_property(h, kPause, "pause", MPV_FORMAT_FLAG);
     mpv_observe_property(h, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv_observe_property(h, kSpeed, "speed", MPV_FORMAT_DOUBLE);
     mpv_observe_property(h, kVolume, "volume", MPV_FORMAT_DOUBLE);
     mpv_observe_property(h, kIdle, "idle-active", MPV_FORMAT_FLAG);
-    mpv_observe_property(h, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(
         h, [](void* self) { QMetaObject::invokeMethod(static_cast<MpvPlayer*>(self), "drain", Qt::QueuedConnection); },
         this);
@@ -105,6 +115,12 @@ MpvPlayer::~MpvPlayer() {
     // After this returns libmpv calls nothing of ours; drains already queued die with this object.
     if (handle_) mpv_set_wakeup_callback(handle_->get(), nullptr, nullptr);
 }
+
+void MpvPlayer::awaitRenderer() {
+    if (awaitsRenderer_) rendererReady_ = false;
+}
+
+void MpvPlayer::renderContextLost() { rendererReady_ = false; }
 
 void MpvPlayer::renderContextReady() {
     rendererReady_ = true;
@@ -120,6 +136,14 @@ void MpvPlayer::open(const QString& address, double startSeconds) {
         Q_EMIT loadFailed(QStringLiteral("libmpv unavailable"));
         return;
     }
+    // Every open starts clean: nothing the last file reached (its end, its pause, its figures, its last
+    // error) carries over to this one, and nothing it still sends is taken for this one's, also while
+    // this one waits for the renderer.
+    forgetLoad();
+    lastError_.clear();
+    loaded_ = frameShown_ = ended_ = false;
+    setPosition(0);
+    setDuration(0);
     if (awaitsRenderer_ && !rendererReady_) {
         heldAddress_ = address;
         heldStart_ = startSeconds;
@@ -142,13 +166,6 @@ void MpvPlayer::setDuration(double seconds) {
 }
 
 void MpvPlayer::issueLoad(const QString& address, double startSeconds) {
-    // Every open starts clean: nothing the last file reached (its end, its pause, its figures, its last
-    // error) carries over to this one.
-    ++loadsIssued_;
-    lastError_.clear();
-    loaded_ = frameShown_ = ended_ = false;
-    setPosition(0);
-    setDuration(0);
     play();
     updateBuffering(true, pausedForCache_);
 
@@ -170,20 +187,46 @@ void MpvPlayer::issueLoad(const QString& address, double startSeconds) {
     mpv_node command{};
     command.format = MPV_FORMAT_NODE_MAP;
     command.u.list = &list;
-    if (mpv_command_node(handle_->get(), &command, nullptr) < 0) {
-        --loadsIssued_;
+    // The reply names the playlist entry of this load: its start, its end and its failure carry it. The
+    // reply comes before this thread drains any event of the new entry.
+    mpv_node result{};
+    if (mpv_command_node(handle_->get(), &command, &result) < 0) {
         updateBuffering(false, pausedForCache_);
         Q_EMIT loadFailed(QStringLiteral("loadfile refused"));
         return;
     }
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i) {
+            const mpv_node& value = result.u.list->values[i];
+            if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0 && value.format == MPV_FORMAT_INT64)
+                loadEntry_ = value.u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
     // A file kept open at its end pauses again as soon as it is unpaused there, so the unpause above can be
     // undone before the new file replaces it; unpausing once more after the load reaches the new file.
     play();
 }
 
+void MpvPlayer::observeLoad() {
+    mpv_handle* h = handle_->get();
+    mpv_observe_property(h, observationId(loadObservation_, kTimePos), "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, observationId(loadObservation_, kDuration), "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, observationId(loadObservation_, kEofReached), "eof-reached", MPV_FORMAT_FLAG);
+}
+
+void MpvPlayer::forgetLoad() {
+    // No change event of an unobserved number is delivered afterwards.
+    if (loadObservation_ != 0)
+        for (Observed kind : kPerLoad) mpv_unobserve_property(handle_->get(), observationId(loadObservation_, kind));
+    ++loadObservation_;
+    loadEntry_ = -1;
+}
+
 void MpvPlayer::stop() {
     heldAddress_.reset();
     if (!handle_) return;
+    forgetLoad();
     const char* args[] = {"stop", nullptr};
     mpv_command(handle_->get(), args);
 }
@@ -277,24 +320,24 @@ void MpvPlayer::handleEvent(const mpv_event& event) {
         const QByteArray prefix(msg->prefix);
         const QByteArray text(msg->text);
         if (!isReportedLogLine(prefix, text)) break;
-        lastError_ = scrubbed(QString::fromUtf8(text).trimmed());
-        Q_EMIT errorMessage(lastError_);
+        const QString line = scrubbed(QString::fromUtf8(text).trimmed());
+        // Only the file of the current load explains its failure; lines of the files before are logged.
+        if (ownsActiveFile()) lastError_ = line;
+        Q_EMIT errorMessage(line);
         break;
     }
     case MPV_EVENT_START_FILE: {
         const auto* start = static_cast<const mpv_event_start_file*>(event.data);
-        ++loadsStarted_;
-        currentEntry_ = start->playlist_entry_id;
-        if (loadsStarted_ >= loadsIssued_) {
-            // Error lines logged before this point belong to the files before it.
-            lastError_.clear();
-            loaded_ = frameShown_ = ended_ = false;
-        }
+        activeEntry_ = start->playlist_entry_id;
+        if (!ownsActiveFile()) break; // a file of an older load, replaced before it opened
+        lastError_.clear();
+        observeLoad();
         updateBuffering(true, pausedForCache_);
         break;
     }
     case MPV_EVENT_FILE_LOADED:
-        if (loadsStarted_ < loadsIssued_) break; // an older load; a newer one is on its way
+        // The loaded file is the one started last; its start names its load.
+        if (!ownsActiveFile() || loaded_) break;
         loaded_ = true;
         updateBuffering(false, pausedForCache_);
         Q_EMIT fileLoaded();
@@ -302,27 +345,27 @@ void MpvPlayer::handleEvent(const mpv_event& event) {
     case MPV_EVENT_PLAYBACK_RESTART:
         // Sent once the first frame after a load or a seek is out; the first one of a load starts the
         // viewing.
-        if (!loaded_ || frameShown_ || loadsStarted_ < loadsIssued_) break;
+        if (!ownsActiveFile() || !loaded_ || frameShown_) break;
         frameShown_ = true;
         Q_EMIT firstFrame();
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-        const bool current = end->playlist_entry_id == currentEntry_ && loadsStarted_ >= loadsIssued_;
-        if (!current) break;
+        if (end->playlist_entry_id == activeEntry_) activeEntry_ = -1;
+        if (loadEntry_ < 0 || end->playlist_entry_id != loadEntry_) break; // an older load's end
         updateBuffering(false, false);
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             const QString text = lastError_.isEmpty() ? QString::fromUtf8(mpv_error_string(end->error)) : lastError_;
-            // Only a load that never showed a frame failed to open; one that played and then broke is
-            // not a wrong address, and one that broke within a second of its end has simply ended.
-            if (!frameShown_) {
+            // Only a load that never opened is a wrong address (its other forms may play). One that opened
+            // and then broke is not, and one that broke within a second of its end has simply ended.
+            if (!loaded_) {
                 Q_EMIT loadFailed(text);
-            } else if (duration_ > 0 && position_ >= duration_ - 1.0) {
+            } else if (frameShown_ && duration_ > 0 && position_ >= duration_ - 1.0) {
                 markEnded();
             } else {
                 Q_EMIT playbackBroken(text);
             }
-        } else if (end->reason == MPV_END_FILE_REASON_EOF) {
+        } else if (end->reason == MPV_END_FILE_REASON_EOF && loaded_) {
             markEnded();
         }
         break;
@@ -345,17 +388,20 @@ void MpvPlayer::handleProperty(const mpv_event& event) {
     const double number = hasValue && prop->format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(prop->data) : 0.0;
     const bool flag = hasValue && prop->format == MPV_FORMAT_FLAG && *static_cast<int*>(prop->data) != 0;
     const bool wasPlaying = playing();
-    switch (event.reply_userdata) {
+    const auto kind = static_cast<Observed>(event.reply_userdata & kKindMask);
+    const bool perLoad = std::find(std::begin(kPerLoad), std::end(kPerLoad), kind) != std::end(kPerLoad);
+    // A figure observed for an older load is that load's.
+    if (perLoad && event.reply_userdata >> kObservationShift != loadObservation_) return;
+    switch (kind) {
     case kTimePos:
         // A file that goes away reports no position; the last one stays (the end, or where it broke).
-        // Figures still queued from the file before a new open are not the new file's.
-        if (hasValue && loadsStarted_ >= loadsIssued_) setPosition(number);
+        if (hasValue) setPosition(number);
         break;
     case kDuration:
-        if (hasValue && loadsStarted_ >= loadsIssued_) setDuration(number);
+        if (hasValue) setDuration(number);
         break;
     case kEofReached:
-        if (!loaded_ || loadsStarted_ < loadsIssued_) break;
+        if (!frameShown_) break;
         // A seek back from the end plays on, and can end again.
         if (flag) markEnded();
         else ended_ = false;

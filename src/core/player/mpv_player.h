@@ -13,7 +13,12 @@ struct mpv_event;
 //
 // With the "libmpv" video output, `open` holds the address until the video item's renderer reports its
 // render context (`renderContextReady`, queued from the render thread): a file loaded before that
-// context exists starts without video.
+// context exists starts without video, and one loaded just before the context is freed loses it. A new
+// video item taking the player (`awaitRenderer`) therefore holds opens again until its own context exists.
+//
+// Every event is tied to the load it belongs to: the playlist entry libmpv gave the last loadfile, and
+// figures observed afresh for each load. What an older file sends late (its end, its error, its position)
+// never reaches the load after it.
 class MpvPlayer final : public PlayerEngine {
     Q_OBJECT
 public:
@@ -45,8 +50,12 @@ public:
     // credential path segments).
     static QString scrubbed(const QString& text);
 
+    // A new video item is to draw this player: opens wait for its render context.
+    void awaitRenderer();
+
 public Q_SLOTS:
     void renderContextReady();
+    void renderContextLost();
 
 private:
     Q_INVOKABLE void drain();
@@ -57,6 +66,9 @@ private:
     void setPosition(double seconds);
     void markEnded();
     void setDuration(double seconds);
+    void observeLoad();
+    void forgetLoad();
+    bool ownsActiveFile() const { return loadEntry_ >= 0 && activeEntry_ == loadEntry_; }
 
     std::shared_ptr<MpvHandle> handle_;
     bool awaitsRenderer_ = false;
@@ -72,11 +84,11 @@ private:
     bool loading_ = false;
     bool pausedForCache_ = false;
 
-    // Which load the events belong to: an end of file counts as the current one's failure only when it
-    // ends the entry last started and no newer load is still on its way.
-    quint64 loadsIssued_ = 0;
-    quint64 loadsStarted_ = 0;
-    qint64 currentEntry_ = -1;
+    // Which load the events belong to: the entry libmpv gave the last loadfile, the entry whose file is
+    // loaded now (start-file to end-file), and the number the figures of the last load are observed under.
+    qint64 loadEntry_ = -1;
+    qint64 activeEntry_ = -1;
+    quint64 loadObservation_ = 0;
     QString lastError_;
     // What the current load has reached: each is cleared by the next open, so nothing of one load leaks
     // into the next.

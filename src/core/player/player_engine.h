@@ -58,10 +58,11 @@ Q_SIGNALS:
     void fileLoaded();
     // The load last opened shows its first frame (once per load): from here on it is being watched.
     void firstFrame();
-    // The address last opened could not be played; older addresses' failures never come here. Only a
-    // load that never showed a frame fails this way.
+    // The address last opened could not be opened; older addresses' failures never come here. Only a
+    // load whose file never opened fails this way: its other forms may be tried.
     void loadFailed(const QString& text);
-    // A load that had shown frames broke off before its end (the stream died, not the address).
+    // A load whose file opened broke off before its end (the stream died, not the address): its other
+    // forms are not tried.
     void playbackBroken(const QString& text);
     // The load played to its end; the last frame stays, paused.
     void endReached();

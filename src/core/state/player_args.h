@@ -45,6 +45,9 @@ public:
     QString categoryName;
     std::vector<PlayerArgs> episodes; // the season being played, in order; empty when none
     std::optional<int> episodeIndex;
+    // Reached by moving on from the episode before (the next-up card, autoplay, "next"): its first frame
+    // is one more episode of a binge.
+    bool movedOn = false;
 
     bool operator==(const PlayerArgs&) const = default;
 

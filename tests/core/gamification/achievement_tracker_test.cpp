@@ -156,32 +156,31 @@ TEST_F(AchievementTest, TheSeventhEggCompletesTheHunt) {
     EXPECT_EQ(drainQueue(), QStringList(eggs) << "all_eggs");
 }
 
-TEST_F(AchievementTest, TimeOfDayEntriesCountDuringTheirHoursElseTheirCounter) {
+// The hour of a viewing counts, never the hour the values are read at: with nothing played the entries
+// stay at 0 whatever the time; a viewing recorded in their hours raises them.
+TEST_F(AchievementTest, TimeOfDayEntriesCountViewingsRecordedInTheirHours) {
     struct Case {
         QTime time;
         const char* id;
-        qint64 value;
+        qint64 afterViewing;
     };
     const std::vector<Case> cases{
-        {QTime(0, 0), "night_owl", 1},     {QTime(1, 0), "night_owl", 1},     {QTime(4, 59), "night_owl", 1},
-        {QTime(5, 0), "night_owl", 0},     {QTime(5, 0), "early_bird", 1},    {QTime(6, 59), "early_bird", 1},
-        {QTime(7, 0), "early_bird", 0},    {QTime(11, 59), "lunch_break", 0}, {QTime(12, 0), "lunch_break", 1},
-        {QTime(13, 59), "lunch_break", 1}, {QTime(14, 0), "lunch_break", 0},
+        {QTime(0, 0), "night_owl", 1},     {QTime(4, 59), "night_owl", 1},   {QTime(5, 0), "night_owl", 0},
+        {QTime(5, 40), "early_bird", 1},   {QTime(6, 59), "early_bird", 1},  {QTime(7, 0), "early_bird", 0},
+        {QTime(11, 59), "lunch_break", 0}, {QTime(12, 0), "lunch_break", 1}, {QTime(13, 59), "lunch_break", 1},
+        {QTime(14, 0), "lunch_break", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.time.toString() + " " + c.id).toStdString());
+        prefs->remove(AchievementTracker::kProgress);
+        prefs->remove(AchievementTracker::kUnlocked);
         makeTracker();
         at(QDate(2026, 1, 14), c.time);
-        EXPECT_EQ(progressOf(c.id).currentValue, c.value);
+        EXPECT_EQ(progressOf(c.id).currentValue, 0);
+        EXPECT_FALSE(progressOf(c.id).isUnlocked());
+        runTask(tracker->recordAndCheck("m1", "films", std::nullopt, 20, false));
+        EXPECT_EQ(progressOf(c.id).currentValue, c.afterViewing);
     }
-    // At 01:00 with nothing ever played: one unlocked entry; from 05:00 the counter decides.
-    makeTracker();
-    at(QDate(2026, 1, 14), QTime(1, 0));
-    EXPECT_EQ(runTask(tracker->getTotalScore()), 100);
-    setCounter("night_owl", 1);
-    makeTracker();
-    at(QDate(2026, 1, 14), QTime(5, 0));
-    EXPECT_EQ(progressOf("night_owl").currentValue, 1);
 }
 
 TEST_F(AchievementTest, AMarathonCountsOnItsDayOnlyAndKeepsItsDate) {

@@ -191,6 +191,8 @@ TEST_F(ChallengeServiceTest, EachRuleCountsItsOwnPart) {
         {"watch_live", 0, "vod", 12, false, 0, 0, 0},
         {"watch_series", 0, "series", 12, false, 0, 0, 1},
         {"discover_channel", 0, "live", 12, true, 0, 0, 1},
+        {"discover_channel", 0, "vod", 12, true, 0, 0, 0},
+        {"discover_3_channels", 0, "series", 12, true, 0, 0, 0},
         {"discover_3_channels", 1, "live", 12, false, 0, 0, 1},
         {"explore_5_categories", 3, "vod", 12, false, 2, 0, 3},
         {"explore_5_categories", 3, "vod", 12, false, 6, 0, 6},

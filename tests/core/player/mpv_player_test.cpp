@@ -8,10 +8,14 @@
 #include "test_media.h"
 
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -27,15 +31,16 @@ protected:
         ASSERT_TRUE(server.listen());
     }
 
-    std::unique_ptr<PlayerManager> make() {
-        auto manager = std::make_unique<PlayerManager>(preferences, clock, [this](const EngineConfig& config) {
-            EngineConfig headless = config;
-            headless.videoOutput = "null";
-            headless.audioOutput = "null";
-            auto e = std::make_unique<MpvPlayer>(headless);
-            engine = e.get();
-            return e;
-        });
+    std::unique_ptr<PlayerManager> make(const QString& audioOutput = QStringLiteral("null")) {
+        auto manager =
+            std::make_unique<PlayerManager>(preferences, clock, [this, audioOutput](const EngineConfig& config) {
+                EngineConfig headless = config;
+                headless.videoOutput = "null";
+                headless.audioOutput = audioOutput;
+                auto e = std::make_unique<MpvPlayer>(headless);
+                engine = e.get();
+                return e;
+            });
         EXPECT_TRUE(engine->isValid());
         return manager;
     }
@@ -88,6 +93,112 @@ TEST_F(MpvPlayerTest, LoadsSeeksPausesAndEnds) {
         ASSERT_TRUE(spinUntil([&] { return ended.count() > 0; }));
         EXPECT_EQ(failed.count(), 0);
     }
+}
+
+namespace {
+
+// Keeps every core busy while it lives, as a parallel build does.
+class BusyMachine {
+public:
+    BusyMachine() {
+        const unsigned count = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < count; ++i)
+            threads_.emplace_back([this] {
+                volatile quint64 sink = 0;
+                while (!stop_.load(std::memory_order_relaxed)) sink = sink + 1;
+            });
+    }
+    ~BusyMachine() {
+        stop_ = true;
+        for (auto& t : threads_) t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+} // namespace
+
+// Each open on the busy machine plays its own file: none is failed or ended by what the file before sent.
+TEST_F(MpvPlayerTest, BackToBackOpensAndAutoplaysAllPlay) {
+    BusyMachine busy;
+    auto manager = make();
+    QSignalSpy failed(manager.get(), &PlayerManager::playbackFailed);
+    QSignalSpy frames(manager.get(), &PlayerManager::firstFrame);
+    QSignalSpy ended(manager.get(), &PlayerManager::endReached);
+    const QStringList names{"clip.mp4", "clip.ts", "clip.m3u8"};
+
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        // Every other open replaces one that has not started yet.
+        if (i % 2) runTask(manager->play(url("/media/" + names[(i + 1) % 3])));
+        const int before = frames.count();
+        runTask(manager->play(url("/media/" + names[i % 3])));
+        ASSERT_TRUE(spinUntil([&] { return frames.count() > before || failed.count() > 0; }));
+        ASSERT_EQ(failed.count(), 0) << failed.at(0).at(0).toString().toStdString();
+        EXPECT_EQ(manager->currentAddress(), url("/media/" + names[i % 3]));
+    }
+    EXPECT_EQ(ended.count(), 0);
+
+    // The next episode opens the moment the one before ends, from near its own end.
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const int framesBefore = frames.count(), endsBefore = ended.count();
+        runTask(manager->play(url("/media/" + names[i % 2]), 8.5));
+        ASSERT_TRUE(spinUntil([&] { return frames.count() > framesBefore || failed.count() > 0; }));
+        ASSERT_EQ(failed.count(), 0) << failed.at(0).at(0).toString().toStdString();
+        EXPECT_EQ(ended.count(), endsBefore);
+        ASSERT_TRUE(spinUntil([&] { return ended.count() > endsBefore || failed.count() > 0; }));
+        EXPECT_EQ(failed.count(), 0);
+        EXPECT_GT(manager->position(), 9.0);
+    }
+}
+
+// What the file before sends after the next open (its failure, its end, its last position) is not the
+// next load's.
+TEST_F(MpvPlayerTest, EventsOfTheFileBeforeStayWithIt) {
+    server.route("GET", "/movie/u/p/404.mp4", TestResponse::withStatus(404));
+    auto manager = make();
+    QSignalSpy failed(engine, &PlayerEngine::loadFailed);
+    QSignalSpy broken(engine, &PlayerEngine::playbackBroken);
+    QSignalSpy frames(engine, &PlayerEngine::firstFrame);
+    QSignalSpy ended(engine, &PlayerEngine::endReached);
+
+    // The failed file's end is queued in libmpv while nothing drains it; the next open comes first.
+    engine->open(url("/movie/u/p/404.mp4"));
+    ASSERT_TRUE(spinUntil([&] { return server.requestCount("/movie/u/p/404.mp4") > 0; }));
+    QThread::msleep(400);
+    engine->open(url("/media/clip.mp4"));
+    ASSERT_TRUE(spinUntil([&] { return frames.count() > 0; }));
+    EXPECT_EQ(failed.count(), 0);
+
+    // A file that ended, replaced at once: its end and its last second are not the next file's.
+    engine->seek(9.5);
+    ASSERT_TRUE(spinUntil([&] { return ended.count() > 0; }));
+    engine->open(url("/media/clip.ts"));
+    QThread::msleep(200);
+    ASSERT_TRUE(spinUntil([&] { return frames.count() > 1; }));
+    spinUntil([] { return false; }, 500ms);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_LT(engine->position(), 5.0);
+    EXPECT_EQ(failed.count() + broken.count(), 0);
+}
+
+// Without a sound device the picture plays, silent, to its end: no failure and no other form tried.
+TEST_F(MpvPlayerTest, NoAudioDevicePlaysTheVideo) {
+    auto manager = make(QStringLiteral("alsa"));
+    ASSERT_TRUE(engine->setProperty("audio-device", "alsa/no-such-device"));
+    QSignalSpy failed(manager.get(), &PlayerManager::playbackFailed);
+    QSignalSpy frames(manager.get(), &PlayerManager::firstFrame);
+    QSignalSpy ended(manager.get(), &PlayerManager::endReached);
+    runTask(manager->play(url("/media/clip.mp4"), 8.0));
+    ASSERT_TRUE(spinUntil([&] { return ended.count() > 0 || failed.count() > 0; }));
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(frames.count(), 1);
+    EXPECT_EQ(manager->getMpvProperty("vid"), "1");
+    EXPECT_EQ(manager->currentAddress(), url("/media/clip.mp4"));
+    EXPECT_EQ(server.requestCount("/media/clip.mp4.m3u8"), 0);
 }
 
 TEST_F(MpvPlayerTest, AMissingPlaylistPlaysItsTransportStreamForm) {

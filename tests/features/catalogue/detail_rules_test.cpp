@@ -103,19 +103,26 @@ TEST(DetailRulesTest, EpisodeTitleCarriesTheSeriesNameOnce) {
     Series series;
     series.id = "s";
     series.name = "Dark Protocol";
+    // The series name and its episode code at the head of a title go; the rest is shown once.
     struct Case {
         QString episodeTitle;
+        QString own;
         QString shown;
     };
     const Case cases[] = {
-        {"Dark Protocol - S00E03 - Lost Tide", "Dark Protocol - S00E03 - Lost Tide"},
-        {"dark protocol - S01E01", "dark protocol - S01E01"},
-        {"S01E02 - Lost Tide", "Dark Protocol - S01E02 - Lost Tide"},
-        {"Lost Tide (Dark Protocol)", "Dark Protocol - Lost Tide (Dark Protocol)"},
+        {"Dark Protocol - S00E03 - Lost Tide", "Lost Tide", "Dark Protocol - Lost Tide"},
+        {"dark protocol \u2013 s01e12: Lost - Tide", "Lost - Tide", "Dark Protocol - Lost - Tide"},
+        {"Dark Protocol - S01E01", "Épisode 1", "Dark Protocol - Épisode 1"},
+        {"Dark Protocol - Making of", "Dark Protocol - Making of", "Dark Protocol - Making of"},
+        {"Dark Protocol - S01E02X", "Dark Protocol - S01E02X", "Dark Protocol - S01E02X"},
+        {"S01E02 - Lost Tide", "S01E02 - Lost Tide", "Dark Protocol - S01E02 - Lost Tide"},
+        {"Lost Tide (Dark Protocol)", "Lost Tide (Dark Protocol)", "Dark Protocol - Lost Tide (Dark Protocol)"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.episodeTitle.toStdString());
         Episode e = episode(1, 1);
         e.title = c.episodeTitle;
+        EXPECT_EQ(shownEpisodeTitle(series.name, e), c.own);
         const PlayerArgs args = episodeArgs(series, {e, episode(1, 2)}, e);
         EXPECT_EQ(args.title, c.shown);
         ASSERT_EQ(args.episodes.size(), 2u);

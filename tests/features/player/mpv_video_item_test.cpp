@@ -53,3 +53,40 @@ TEST(MpvVideoItem, DrawsThePictureUpright) {
         player.stop();
     }
 }
+
+// Each new player screen draws the shared player through a new item: a file opened right after the item
+// before went is held until the new item's render context exists, so it opens with its picture, never
+// without video (which would fail it without a sound device, or leave it black).
+TEST(MpvVideoItem, ANewItemDrawsTheNextFile) {
+    ASSERT_TRUE(TestMedia::shared().ok());
+    EngineConfig config;
+    config.videoOutput = "libmpv";
+    config.audioOutput = "null";
+    MpvPlayer player(config);
+    ASSERT_TRUE(player.isValid());
+    QSignalSpy frames(&player, &PlayerEngine::firstFrame);
+    QSignalSpy failed(&player, &PlayerEngine::loadFailed);
+    QSignalSpy broken(&player, &PlayerEngine::playbackBroken);
+    QQuickWindow window;
+    window.resize(640, 360);
+    window.show();
+    MpvVideoItem* item = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        delete item;
+        item = new MpvVideoItem(window.contentItem());
+        item->setSize(QSizeF(640, 360));
+        item->setPlayer(&player);
+        player.open(TestMedia::shared().path(i % 2 ? "clip.ts" : "clip.mp4"));
+        ASSERT_TRUE(spinUntil([&] { return frames.count() > i || failed.count() + broken.count() > 0; }));
+        ASSERT_EQ(failed.count() + broken.count(), 0);
+        EXPECT_EQ(player.property("vo-configured"), "yes");
+        QImage picture;
+        EXPECT_TRUE(spinUntil([&] {
+            picture = window.grabWindow();
+            return isYellow(picture.pixelColor(picture.width() * 3 / 14, picture.height() * 3 / 10));
+        }));
+    }
+    player.stop();
+    delete item;
+}

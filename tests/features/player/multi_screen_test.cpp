@@ -1,5 +1,6 @@
 #include "../../core/player/fake_player_engine.h"
 #include "features/player/presentation/multi_screen_controller.h"
+#include "features/player/presentation/playback_recorder.h"
 #include "l10n/s.h"
 #include "support/run_task.h"
 
@@ -29,6 +30,23 @@ QList<PlayerArgs> entries(int count) {
     for (int i = 0; i < count; ++i) out << entry(QString::number(i + 1));
     return out;
 }
+
+// Keeps the special events it is given; nothing else happens in the view.
+class EventRecorder final : public PlaybackRecorder {
+public:
+    explicit EventRecorder(QStringList& events) : events_(events) {}
+    void markChannelWatched(const QString&) override {}
+    void saveVodPosition(const QString&, qint64) override {}
+    void recordSession(const QString&, const QString&, qint64, const QString&) override {}
+    void recordCategoryMinutes(const QString&, qint64) override {}
+    void recordAchievements(const QString&, const QString&, const std::optional<QString>&, qint64, bool) override {}
+    void upsertHistory(qint64, const QString&, const QString&, qint64, const std::optional<QString>&, const QString&,
+                       qint64) override {}
+    void triggerSpecial(const QString& id) override { events_ << id; }
+
+private:
+    QStringList& events_;
+};
 
 // The view's controller over fake players: every engine it makes is kept track of, addresses resolve
 // by putting "u" and "p" in place of the placeholders, and the parental lock is the test's.
@@ -60,7 +78,7 @@ protected:
             ++pinAsked;
             co_return pinAccepted;
         };
-        d.reportEvent = [this](const QString& id) { events << id; };
+        d.recorder = std::make_shared<EventRecorder>(events);
         return d;
     }
 
@@ -137,6 +155,10 @@ TEST_F(MultiScreenTest, StartsBuildsOpensResolvedAddressesAndReportsOnce) {
         EXPECT_TRUE(engineOf(i)->values.contains("sub-back-color"));
     }
     expectHeardOnly(0);
+    // The view counts once a stream of it is seen, once.
+    EXPECT_TRUE(events.isEmpty());
+    engineOf(2)->showFrame();
+    engineOf(0)->showFrame();
     EXPECT_EQ(events, QStringList{"multi_screen"});
     EXPECT_FALSE(left.wait(50));
 }
@@ -324,6 +346,8 @@ TEST_F(MultiScreenTest, ALockedChannelAsksThePinAndARefusalOpensNothing) {
         runTask(view.start({entry("1"), entry("2")}));
         EXPECT_EQ(pinAsked, c.asks ? 1 : 0);
         EXPECT_EQ(engines.size(), c.opens ? 2 : 0);
+        for (FakePlayerEngine* engine : engines)
+            if (engine) engine->showFrame();
         EXPECT_EQ(events.size(), c.opens ? 1 : 0);
         if (!c.opens) {
             ASSERT_TRUE(left.wait(1000));
@@ -363,4 +387,31 @@ TEST(MultiScreenRoute, AListHandedOverFromAScriptIsRead) {
     QJSValue strings = engine.newArray(1);
     strings.setProperty(0, QStringLiteral("http://tv.example.test/1.ts"));
     EXPECT_FALSE(PlayerArgs::listFromVariant(QVariant::fromValue(strings)).has_value());
+}
+
+// Each cell says it is loading until its stream shows a frame, and says so when it cannot play, whatever
+// the others do; a refused address fails at once.
+TEST_F(MultiScreenTest, EachCellSaysLoadingThenItsFailure) {
+    PlayerArgs refused = entry("3");
+    refused.streamUrl = "file:///etc/passwd";
+    start({entry("1"), entry("2"), refused});
+    const auto cell = [this](int row) { return controller.cellModel().at(row); };
+    for (int row : {0, 1}) {
+        EXPECT_TRUE(cell(row)->loading());
+        EXPECT_FALSE(cell(row)->failed());
+    }
+    EXPECT_TRUE(cell(2)->failed());
+    EXPECT_FALSE(cell(2)->loading());
+
+    QSignalSpy changed(cell(1), &MultiScreenCell::stateChanged);
+    Q_EMIT engineOf(1)->loadFailed("HTTP error 404");
+    engineOf(0)->showFrame();
+    EXPECT_FALSE(cell(0)->loading());
+    EXPECT_FALSE(cell(0)->failed());
+    EXPECT_TRUE(cell(1)->failed());
+    EXPECT_FALSE(cell(1)->loading());
+    EXPECT_EQ(changed.count(), 1);
+    // A stream that played and broke off says so too.
+    Q_EMIT engineOf(0)->playbackBroken("tcp: connection reset");
+    EXPECT_TRUE(cell(0)->failed());
 }

@@ -1,5 +1,7 @@
 #include "../../core/player/fake_player_engine.h"
 #include "core/player/player_manager.h"
+#include "core/state/playback_state.h"
+#include "features/player/presentation/multi_screen_controller.h"
 #include "features/player/presentation/playback_recorder.h"
 #include "features/player/presentation/player_controller.h"
 #include "features/player/presentation/player_screen_controller.h"
@@ -65,6 +67,7 @@ protected:
         d.preferences = preferences;
         d.clock = clock;
         d.recorder = recorder;
+        d.playback = playback;
         d.lockedCategories = [this] { return locked; };
         d.storedCategoryId = [this](PlayerArgs) { return storedCategory(stored); };
         d.askParentalPin = [this] {
@@ -96,6 +99,7 @@ protected:
     std::shared_ptr<PreferencesStore> preferences = std::make_shared<PreferencesStore>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<LoggingRecorder> recorder = std::make_shared<LoggingRecorder>();
+    std::shared_ptr<PlaybackState> playback = std::make_shared<PlaybackState>();
     FakePlayerEngine* engine = nullptr;
     std::unique_ptr<PlayerManager> manager;
     QStringList locked;
@@ -156,6 +160,98 @@ PlayerArgs episode(int index, int count = 3) {
 }
 
 } // namespace
+
+// Achievements, challenges, experience and season progress advance only through the recorder, and only
+// from a first frame: each source of credit, played through without one, gives nothing; with one, its
+// credit.
+TEST_F(PlayerScreenTest, NoCreditWithoutAFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(bool frame)> play;
+        QStringList credited;
+    };
+    const auto watch = [this](PlayerArgs args, bool frame) {
+        auto screen = open(args);
+        if (frame) engine->showFrame();
+        clock->advance(90s);
+        screen->dispose();
+    };
+    PlayerArgs movedOn = episode(1);
+    movedOn.movedOn = true;
+    const std::vector<Case> cases{
+        {"binge", [&](bool frame) { watch(movedOn, frame); }, {"special binge_series", "session", "achievements"}},
+        // The hour of a viewing (early bird at 05:40) and the channels discovered are read from the
+        // session the recorder is given: without a session they cannot move.
+        {"early bird",
+         [&](bool frame) {
+             clock->setNow(QDateTime(QDate(2026, 3, 2), QTime(5, 40)));
+             watch(movie(), frame);
+         },
+         {"session", "achievements"}},
+        {"new channel", [&](bool frame) { watch(channel(), frame); }, {"watched 101", "session", "achievements"}},
+        {"multi-screen",
+         [&](bool frame) {
+             QList<FakePlayerEngine*> cells;
+             MultiScreenController view;
+             MultiScreenController::Dependencies d;
+             d.engines = [&cells](const EngineConfig& config) -> std::unique_ptr<PlayerEngine> {
+                 auto e = std::make_unique<FakePlayerEngine>(config);
+                 cells << e.get();
+                 return e;
+             };
+             d.recorder = recorder;
+             view.setDependencies(std::move(d));
+             runTask(view.start({channel(), movie()}));
+             ASSERT_EQ(cells.size(), 2);
+             if (frame) {
+                 cells[1]->showFrame();
+                 cells[0]->showFrame();
+             }
+         },
+         {"special multi_screen"}},
+    };
+    for (const Case& c : cases) {
+        for (bool frame : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (frame ? " with a frame" : " without a frame"));
+            recorder->take();
+            c.play(frame);
+            // What credits: a special event or a channel watched by name, a session and its achievements
+            // by kind; the history, the category minutes and the resume point are records, not credit.
+            QStringList credited;
+            for (const QString& line : recorder->take()) {
+                const QString kind = line.section(' ', 0, 0);
+                if (kind == "special" || kind == "watched") credited << line;
+                else if (kind == "session" || kind == "achievements") credited << kind;
+            }
+            EXPECT_EQ(credited, frame ? c.credited : QStringList{});
+        }
+    }
+}
+
+// A file played to its end is finished: its next open starts at 0, though the provider declares it two
+// hours long and the file lasts 20 s. One that ended and was seeked back into keeps where it stopped.
+TEST_F(PlayerScreenTest, AFinishedFileReopensAtTheStart) {
+    for (bool seekedBack : {false, true}) {
+        SCOPED_TRACE(seekedBack);
+        PlayerArgs args = movie();
+        args.startPosition = 5;
+        auto screen = open(args);
+        engine->showFrame();
+        clock->advance(15s);
+        engine->report(20, 20);
+        Q_EMIT engine->endReached();
+        if (seekedBack) {
+            engine->pause();
+            engine->play();
+            engine->report(12, 20);
+        }
+        recorder->take();
+        screen->dispose();
+        const QStringList log = recorder->take();
+        EXPECT_EQ(log.first(), seekedBack ? "position 55 12" : "position 55 0");
+        EXPECT_TRUE(log.last().endsWith(seekedBack ? "|Film|12" : "|Film|0")) << log.last().toStdString();
+    }
+}
 
 TEST_F(PlayerScreenTest, SessionLengthsAndResumePoints) {
     struct Case {
@@ -372,8 +468,7 @@ TEST_F(PlayerScreenTest, MoveRecordsTheOutgoingEpisodeAndLeavesTheNextPlaying) {
     engine->report(290, 300);
     outgoing->moveToEpisode(1);
     ASSERT_EQ(replace.size(), 1);
-    // Moving on to the next episode is one more episode of a binge.
-    EXPECT_EQ(recorder->take().filter("special"), QStringList{"special binge_series"});
+    EXPECT_TRUE(PlayerArgs::fromVariant(replace.first().first())->movedOn);
 
     // As the router does: the incoming screen opens first, the outgoing one is disposed after.
     clock->advance(2s);
@@ -385,6 +480,12 @@ TEST_F(PlayerScreenTest, MoveRecordsTheOutgoingEpisodeAndLeavesTheNextPlaying) {
                                              "history 3|episode:70|series|100|-|Série - Épisode 1|290"}));
     EXPECT_EQ(engine->stops, 0);
     EXPECT_EQ(engine->opened.last(), "http://tv.example/series/{cred}/1.mkv");
+    // The episode moved on to is one more of a binge once it shows a picture, and the page under the
+    // player learns it is the one playing.
+    EXPECT_EQ(playback->currentArgs()->episodeId, "70");
+    engine->showFrame();
+    EXPECT_EQ(recorder->take(), QStringList{"special binge_series"});
+    EXPECT_EQ(playback->currentArgs()->episodeId, "71");
     incoming->dispose();
     EXPECT_EQ(engine->stops, 1);
 }

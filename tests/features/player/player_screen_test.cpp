@@ -216,10 +216,22 @@ TEST_F(PlayerScreenQmlTest, KeysWorkWithHiddenControlsAndFocusNeverRestsOnBack) 
     key(Qt::Key_Tab);
     EXPECT_TRUE(scene.find("playPauseButton")->hasActiveFocus());
 
-    // Hidden again: the focus is back on the video, and the pointer moving over it shows them.
+    // Hidden again: the focus is back on the video. Tab brings the controls back on play/pause, never
+    // on the back arrow, so the Space after it pauses instead of leaving.
     clock->advance(3s);
     ASSERT_FALSE(screen->controller()->controlsVisible());
     EXPECT_TRUE(player->hasActiveFocus());
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(screen->controller()->controlsVisible());
+    EXPECT_TRUE(scene.find("playPauseButton")->hasActiveFocus());
+    const bool before = engine->playing_;
+    key(Qt::Key_Space);
+    EXPECT_NE(engine->playing_, before);
+    EXPECT_TRUE(leave.isEmpty());
+
+    // The pointer moving over the hidden controls shows them.
+    clock->advance(3s);
+    ASSERT_FALSE(screen->controller()->controlsVisible());
     QTest::mouseMove(scene.window.get(), QPoint(600, 300));
     QTest::mouseMove(scene.window.get(), QPoint(640, 320));
     EXPECT_TRUE(spinUntil([&] { return screen->controller()->controlsVisible(); }, 2s));

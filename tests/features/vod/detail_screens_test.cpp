@@ -1,6 +1,7 @@
 #include "support/qml_harness.h"
 
 #include "core/di/service_locator.h"
+#include "core/state/playback_state.h"
 #include "core/state/player_args.h"
 #include "core/tmdb/tmdb_datasource.h"
 #include "core/tmdb/tmdb_repository.h"
@@ -104,6 +105,8 @@ TEST_F(DetailScreens, TheResumeQuestionPlaysAtThePositionFromTheStartOrNotAtAll)
                                      pushed.append({location, extra});
                                  }});
     ASSERT_TRUE(spinUntil([&] { return isShown(scene.find("vodDetailContent")); }));
+    // The page opens on "Regarder", not on the rating thumbs before it.
+    EXPECT_TRUE(scene.find("vodPlay")->hasActiveFocus());
     auto* content = scene.find("vodDetailContent");
     auto* dialog = content->property("resumeDialog").value<QObject*>();
     ASSERT_TRUE(dialog);
@@ -165,11 +168,40 @@ protected:
              [](const QString&) {},
              [this](const QString& location, const QVariant& extra) {
                  pushed.append({location, extra});
-             }});
+             },
+             playback});
         if (!spinUntil([&] { return isShown(scene.find("seriesDetailContent")); })) return nullptr;
         return scene.find("seriesDetailContent");
     }
+
+    std::shared_ptr<PlaybackState> playback = std::make_shared<PlaybackState>();
 };
+
+// The player moved on by itself from the episode chosen to a later one: the focus comes back to the page on
+// the episode last shown, not on the one first pressed.
+TEST_F(SeriesScreen, FocusComesBackOnTheEpisodeLastShown) {
+    auto* content = open({1}, 4);
+    ASSERT_TRUE(content) << scene.errors.toStdString();
+    auto* window = scene.window.get();
+    auto* list = scene.find("episodeList");
+    window->grabWindow(); // lays the rows out
+    scene.find("episode_0")->forceActiveFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Return);
+    ASSERT_EQ(pushed.size(), 1);
+    auto args = PlayerArgs::fromVariant(pushed[0].extra);
+    ASSERT_TRUE(args);
+
+    // The player over the page has the focus while it plays the first episode, then the third.
+    auto* player = new QQuickItem(window->contentItem());
+    player->forceActiveFocus();
+    playback->startStream(*args);
+    playback->startStream(args->episodes[2]);
+    EXPECT_FALSE(window->activeFocusItem() && within(window->activeFocusItem(), list));
+
+    list->forceActiveFocus(); // back on the page
+    EXPECT_EQ(window->activeFocusItem(), scene.find("episode_2"));
+    delete player;
+}
 
 // Up on a season's first episode goes to the season tabs; on any other row it stays among the episodes.
 // The keyboard then opens the third episode of season 2 with that season as the play list.

@@ -63,11 +63,27 @@ QList<Episode> episodesOf(const EpisodeMap& seasons, qint64 season) {
     return {};
 }
 
+QString shownEpisodeTitle(const QString& seriesName, const Episode& episode) {
+    const QString name = seriesName.trimmed();
+    if (name.isEmpty()) return episode.title;
+    static const QString separator = QStringLiteral(R"(\s*[-\x{2013}\x{2014}:|\x{00B7}]\s*)");
+    const QRegularExpression prefix(QStringLiteral("^\\s*") + QRegularExpression::escape(name) + separator +
+                                        QStringLiteral(R"(S\d{1,3}\s*E\d{1,4}(?:)") + separator +
+                                        QStringLiteral("|\\s*$)"),
+                                    QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = prefix.match(episode.title);
+    if (!match.hasMatch()) return episode.title;
+    const QString rest = episode.title.mid(match.capturedEnd()).trimmed();
+    return rest.isEmpty() ? QStringLiteral("Épisode ") + QString::number(episode.episodeNum) : rest;
+}
+
 namespace {
 
-// Panels often name episodes "<series> - S01E02 - <title>" already: the series name is put in front only
-// when the episode's title does not start with it.
+// The player's title: the series name, " - " and the episode's own title. A title that starts with the
+// series name but has no episode code after it is shown as it is, so the name never comes twice.
 QString episodeTitle(const Series& series, const Episode& episode) {
+    const QString shown = shownEpisodeTitle(series.name, episode);
+    if (shown != episode.title) return series.name + QStringLiteral(" - ") + shown;
     const QString name = series.name.trimmed();
     if (!name.isEmpty() && episode.title.trimmed().startsWith(name, Qt::CaseInsensitive))
         return episode.title.trimmed();

@@ -43,6 +43,10 @@ QList<Episode> episodesOf(const EpisodeMap& seasons, qint64 season);
 // Opens `chosen` with the whole season as the play list, so the player can offer the next one. Each entry
 // keeps its own episode id, the content id its viewing is recorded under.
 PlayerArgs episodeArgs(const Series& series, const QList<Episode>& season, const Episode& chosen);
+// An episode's own title. Panels often name episodes "<series> - S01E02 - <title>": the series name and the
+// code go, since the page, the list ("2. ") and the player's title ("<series> - ") already say them; a
+// title that is nothing else is "Épisode " and the number. Any other title is kept as it is.
+QString shownEpisodeTitle(const QString& seriesName, const Episode& episode);
 
 // A strict year-month-day date; any other text (a year alone, month 13, day 45) gives none.
 std::optional<QDate> parseDate(const QString& text);

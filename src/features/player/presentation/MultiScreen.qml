@@ -76,6 +76,8 @@ Rectangle {
                 player: cell ? cell.player : null
                 title: cell ? cell.title : ""
                 buffering: cell ? cell.buffering : false
+                loading: cell ? cell.loading : false
+                failed: cell ? cell.failed : false
                 focusedCell: controller.focusedIndex === index
                 expanded: isExpanded
                 swapSource: controller.swapSource === index

@@ -43,10 +43,13 @@ Rectangle {
 
     // The button the keyboard reaches first in the controls: play/pause, never the back arrow.
     readonly property Item playPauseButton: isLive ? controlsLayer.livePlayButton : controlsLayer.playButton
+    // Tab from the picture always lands on play/pause, with the controls shown first: hidden controls
+    // come back as the focus moves, and the chain would otherwise start at the back arrow, where the
+    // next Space leaves the film.
     Keys.onPressed: (event) => {
-        if (event.key === Qt.Key_Tab && root.activeFocus && root.controlsVisible) {
-            root.playPauseButton.forceActiveFocus(Qt.TabFocusReason)
+        if ((event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) && root.activeFocus) {
             if (root.controller) root.controller.showControls()
+            root.playPauseButton.forceActiveFocus(Qt.TabFocusReason)
             event.accepted = true
             return
         }

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Korvalune
 
-// One stream of the multi-screen: its video (contained, on black), a ring while it buffers, its title
-// strip, and the exchange hint. Tap selects, double tap expands or returns, long press (or a held select
+// One stream of the multi-screen: its video (contained, on black), a ring and "Buffering…" while it loads
+// or buffers, the failure when it cannot play, its title strip, and the exchange hint. Tap selects, double tap expands or returns, long press (or a held select
 // key) starts an exchange; the select key acts as the controller's keyboard activation.
 Item {
     id: cell
@@ -14,6 +14,9 @@ Item {
     property bool expanded: false
     property bool swapSource: false
     property bool buffering: false
+    property bool loading: false
+    property bool failed: false
+    readonly property bool busy: (loading || buffering) && !failed
     readonly property color swapColor: "#8B5CF6"
 
     signal tapped()
@@ -34,13 +37,39 @@ Item {
         anchors.fill: parent
         player: cell.player
     }
-    BusyIndicator {
-        objectName: "cellRing"
+    Column {
         anchors.centerIn: parent
-        width: 40
-        height: 40
-        running: cell.buffering
-        visible: cell.buffering
+        width: parent.width - 16
+        spacing: 6
+        BusyIndicator {
+            objectName: "cellRing"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 40
+            height: 40
+            running: cell.busy
+            visible: cell.busy
+        }
+        MaterialIcon {
+            objectName: "cellErrorIcon"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: cell.failed
+            name: "error_outline"
+            size: 28
+            color: "white"
+        }
+        Text {
+            objectName: "cellStatus"
+            width: parent.width
+            visible: text !== ""
+            text: cell.failed ? S.cannotOpenStream : cell.busy ? S.bufferingLabel : ""
+            color: "white"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            font.family: AppTextStyles.bodySmall.family
+            font.pixelSize: 12
+        }
     }
     Rectangle {
         objectName: "cellLabel"

@@ -26,6 +26,10 @@ struct MpvRenderLink {
         std::lock_guard lock(mutex);
         if (player) QMetaObject::invokeMethod(player, "renderContextReady", Qt::QueuedConnection);
     }
+    void reportLost() {
+        std::lock_guard lock(mutex);
+        if (player) QMetaObject::invokeMethod(player, "renderContextLost", Qt::QueuedConnection);
+    }
 };
 
 namespace {
@@ -45,6 +49,7 @@ public:
         if (context_) {
             mpv_render_context_set_update_callback(context_, nullptr, nullptr);
             mpv_render_context_free(context_);
+            link_->reportLost();
         }
     }
 
@@ -83,7 +88,10 @@ private:
                                      {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &init},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
         if (mpv_render_context_create(&context_, handle_->get(), params) < 0) {
+            // A core has one render context at a time: the item that drew this player before may still
+            // hold its own for a moment. The next frame tries again.
             context_ = nullptr;
+            link_->requestUpdate();
             return;
         }
         mpv_render_context_set_update_callback(
@@ -122,6 +130,8 @@ void MpvVideoItem::setPlayer(QObject* player) {
         link_->player = mpv;
     }
     if (mpv) {
+        // What the player opens from now on waits for this item's render context.
+        mpv->awaitRenderer();
         connect(mpv, &QObject::destroyed, this, [link = link_] {
             std::lock_guard lock(link->mutex);
             link->player = nullptr;

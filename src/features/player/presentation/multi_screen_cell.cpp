@@ -18,6 +18,20 @@ MultiScreenCell::MultiScreenCell(PlayerArgs args, std::unique_ptr<PlayerEngine> 
         buffering_ = buffering;
         Q_EMIT bufferingChanged();
     });
+    connect(engine_.get(), &PlayerEngine::firstFrame, this, [this] {
+        if (frameShown_) return;
+        frameShown_ = true;
+        Q_EMIT stateChanged();
+        Q_EMIT firstFrame();
+    });
+    connect(engine_.get(), &PlayerEngine::loadFailed, this, &MultiScreenCell::fail);
+    connect(engine_.get(), &PlayerEngine::playbackBroken, this, &MultiScreenCell::fail);
+}
+
+void MultiScreenCell::fail() {
+    if (failed_) return;
+    failed_ = true;
+    Q_EMIT stateChanged();
 }
 
 MultiScreenCell::~MultiScreenCell() {
@@ -38,6 +52,7 @@ QCoro::Task<> MultiScreenCell::open(Resolver resolve) {
     if (!*alive || !engine_) co_return;
     if (!PlayableSchemes::isAllowed(address)) {
         klog::line(QStringLiteral("[Player] Multi-screen cell refused an address outside the playable schemes"));
+        fail();
         co_return;
     }
     engine_->open(address);
@@ -62,4 +77,5 @@ void MultiScreenCell::dispose() {
         Q_EMIT bufferingChanged();
     }
     Q_EMIT playerChanged();
+    Q_EMIT stateChanged();
 }

@@ -27,6 +27,10 @@ class MultiScreenCell : public QObject {
     // The engine for the cell's video item; null once the cell is disposed.
     Q_PROPERTY(QObject* player READ player NOTIFY playerChanged FINAL)
     Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged FINAL)
+    // From the cell's making until its stream shows a frame or fails.
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
+    // The stream could not be opened, or broke off: the cell says so until it is replaced.
+    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged FINAL)
 public:
     // Stored address in, openable address out.
     using Resolver = std::function<QCoro::Task<QString>(QString)>;
@@ -39,6 +43,8 @@ public:
     QObject* player() const;
     PlayerEngine* engine() const { return engine_.get(); }
     bool buffering() const { return buffering_; }
+    bool loading() const { return !frameShown_ && !failed_ && engine_; }
+    bool failed() const { return failed_; }
     bool isDisposed() const { return !engine_; }
 
     // Resolves the entry's address and opens it; an address outside the playable schemes is never
@@ -50,13 +56,19 @@ public:
 Q_SIGNALS:
     void playerChanged();
     void bufferingChanged();
+    // The cell's stream shows its first frame.
+    void firstFrame();
+    void stateChanged();
 
 private:
     // Stops and frees the engine without telling anyone (also from the destructor).
     void release();
+    void fail();
 
     PlayerArgs args_;
     std::unique_ptr<PlayerEngine> engine_;
     bool buffering_ = false;
+    bool frameShown_ = false;
+    bool failed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -2,6 +2,7 @@
 
 #include "core/player/player_manager.h"
 #include "core/utils/playable_schemes.h"
+#include "features/player/presentation/playback_recorder.h"
 #include "l10n/s.h"
 #include "platform/log.h"
 #include "shared/widgets/pin_dialog.h"
@@ -68,7 +69,6 @@ QCoro::Task<> MultiScreenController::start(QList<PlayerArgs> entries) {
     buildCells(entries);
     status_ = Ready;
     Q_EMIT changed();
-    if (deps_.reportEvent) deps_.reportEvent(QStringLiteral("multi_screen"));
     // Only one cell is heard from the first sound on; the opening below does not hold the view up.
     applyAudioFocus();
     openAll();
@@ -117,7 +117,16 @@ void MultiScreenController::leave(const QString& message) {
 MultiScreenCell* MultiScreenController::makeCell(const PlayerArgs& entry) {
     std::unique_ptr<PlayerEngine> engine =
         deps_.engines ? deps_.engines(PlayerManager::defaultEngineConfig()) : nullptr;
-    return new MultiScreenCell(entry, std::move(engine), this);
+    auto* cell = new MultiScreenCell(entry, std::move(engine), this);
+    connect(cell, &MultiScreenCell::firstFrame, this, &MultiScreenController::creditViewing);
+    return cell;
+}
+
+void MultiScreenController::creditViewing() {
+    // The view is in use once one of its streams is seen, not when it opens.
+    if (credited_ || !deps_.recorder) return;
+    credited_ = true;
+    deps_.recorder->triggerSpecial(QStringLiteral("multi_screen"));
 }
 
 void MultiScreenController::buildCells(const QList<PlayerArgs>& entries) {

@@ -21,6 +21,7 @@
 // time, with expansion, exchange, the 2 / 4 toggle and a typed stream per cell. Made with the screen
 // and ended with it (every cell's player is freed then). UI thread only.
 class ParentalControl;
+class PlaybackRecorder;
 class MultiScreenController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -60,8 +61,8 @@ public:
         // Empty: the app's PIN pad over the screen, checking the entry against `parentalControl`.
         PinPrompt askPin;
         std::shared_ptr<ParentalControl> parentalControl;
-        // One-off achievement events.
-        std::function<void(const QString&)> reportEvent;
+        // Where viewing is credited: the view counts once a cell shows its first frame.
+        std::shared_ptr<PlaybackRecorder> recorder;
     };
 
     static constexpr int kMaxCells = 4;
@@ -124,6 +125,7 @@ private:
     QCoro::Task<bool> entriesAllowed(QList<PlayerArgs> entries);
     void leave(const QString& message);
     void disposeAll();
+    void creditViewing();
 
     Dependencies deps_;
     bool hasDependencies_ = false;
@@ -136,6 +138,7 @@ private:
     Status status_ = Starting;
     bool started_ = false;
     bool openingDone_ = false;
+    bool credited_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

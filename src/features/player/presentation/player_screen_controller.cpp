@@ -1,6 +1,7 @@
 #include "features/player/presentation/player_screen_controller.h"
 
 #include "core/player/player_manager.h"
+#include "core/state/playback_state.h"
 #include "features/player/presentation/playback_recorder.h"
 #include "features/player/presentation/player_controller.h"
 #include "l10n/s.h"
@@ -182,7 +183,10 @@ void PlayerScreenController::connectPlayer() {
         frameShown_ = true;
         hidePoster();
         updateViewing();
-        if (first && args_.channelId && deps_->recorder) deps_->recorder->markChannelWatched(*args_.channelId);
+        if (first && deps_->playback) deps_->playback->startStream(args_);
+        if (!first || !deps_->recorder) return;
+        if (args_.channelId) deps_->recorder->markChannelWatched(*args_.channelId);
+        if (args_.movedOn) deps_->recorder->triggerSpecial(QStringLiteral("binge_series"));
     });
     connect(p, &PlayerManager::endReached, this, [this] {
         if (ended_) return;
@@ -328,6 +332,7 @@ void PlayerScreenController::moveToEpisode(int index) {
     next.categoryName = entry.categoryName;
     next.episodes = args_.episodes;
     next.episodeIndex = index;
+    next.movedOn = args_.episodeIndex && index == *args_.episodeIndex + 1;
 
     // The outgoing episode's figures are taken now, before the next file opens on the shared player,
     // and this screen stops listening to it.
@@ -337,9 +342,6 @@ void PlayerScreenController::moveToEpisode(int index) {
     for (auto* timer : {posterTimer_.get(), nextUpTimer_.get()})
         if (timer) timer->stop();
     if (player_) disconnect(player_, nullptr, this, nullptr);
-    // Each episode reached by moving on from the one playing is one more of a binge.
-    if (args_.episodeIndex && index == *args_.episodeIndex + 1 && deps_->recorder)
-        deps_->recorder->triggerSpecial(QStringLiteral("binge_series"));
     Q_EMIT replaceRequested(next.toVariant());
 }
 
@@ -535,9 +537,10 @@ void PlayerScreenController::dispose() {
     controller_->dispose();
     updateViewing();
 
-    // The position is read before the player is stopped.
-    const double position = leftPosition_ ? *leftPosition_ : player_ ? player_->position() : position_;
-    if (args_.vodId && wholeSeconds(position) > 10 && deps_->recorder)
+    // The position is read before the player is stopped. A file that played to its end is finished: the
+    // next open starts from the beginning, whatever length the provider declared for it.
+    const double position = ended_ ? 0.0 : leftPosition_ ? *leftPosition_ : player_ ? player_->position() : position_;
+    if (args_.vodId && (ended_ || wholeSeconds(position) > 10) && deps_->recorder)
         deps_->recorder->saveVodPosition(*args_.vodId, wholeSeconds(position));
     // Viewing time, not time on the screen: a load that never showed a frame records nothing.
     if (startedAt_ && frameShown_) recordSession(watchedSeconds(), wholeSeconds(position));

@@ -22,6 +22,7 @@ class Clock;
 class ClockTimer;
 class DisplayAwake;
 class PlaybackRecorder;
+class PlaybackState;
 class PlayerController;
 class PlayerManager;
 class PreferencesStore;
@@ -103,6 +104,8 @@ public:
         std::function<void()> togglePip;
         std::function<void()> exitPip;
         std::shared_ptr<DisplayAwake> displayAwake;
+        // Told what shows its first frame, for the pages waiting under the player.
+        std::shared_ptr<PlaybackState> playback;
     };
 
     explicit PlayerScreenController(QObject* parent = nullptr);

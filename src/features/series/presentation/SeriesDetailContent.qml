@@ -197,6 +197,15 @@ Item {
             ListView {
                 id: episodes
                 objectName: "episodeList"
+                // The episode the player moved on to becomes the row the focus comes back to, not the one
+                // first chosen. The page is hidden meanwhile: only the scope's choice changes.
+                Connections {
+                    target: content.controller
+                    function onEpisodePlayed(row) {
+                        const item = episodes.itemAtIndex(row)
+                        if (item) item.tile.focus = true
+                    }
+                }
                 x: 8
                 width: parent.width - 16
                 height: contentHeight
@@ -210,8 +219,10 @@ Item {
                     required property string label
                     required property string minutes
                     required property string coverUrl
+                    readonly property alias tile: tile
                     width: ListView.view.width
                     EpisodeTile {
+                        id: tile
                         objectName: "episode_" + row.index
                         width: parent.width
                         label: row.label

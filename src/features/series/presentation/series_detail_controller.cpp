@@ -1,6 +1,7 @@
 #include "features/series/presentation/series_detail_controller.h"
 
 #include "core/errors/error_zone.h"
+#include "core/state/playback_state.h"
 #include "features/catalogue/presentation/detail_rules.h"
 #include "features/series/domain/series_repository.h"
 #include "features/series/presentation/series_detail_bloc.h"
@@ -45,7 +46,10 @@ SeriesDetailController::SeriesDetailController(QObject* parent) : QObject(parent
 SeriesDetailController::~SeriesDetailController() = default;
 
 void SeriesDetailController::setDependencies(Dependencies dependencies) {
+    if (services_.playback) disconnect(services_.playback.get(), nullptr, this, nullptr);
     services_ = std::move(dependencies);
+    if (services_.playback)
+        connect(services_.playback.get(), &PlaybackState::changed, this, &SeriesDetailController::onPlayed);
     complete_ = true;
     start();
 }
@@ -139,7 +143,9 @@ bool SeriesDetailController::showsTmdbCredit() const { return DetailRules::shows
 void SeriesDetailController::showEpisodes() {
     QList<EpisodeRow> rows;
     for (const Episode& episode : DetailRules::episodesOf(episodes_, shownSeason_)) {
-        rows << EpisodeRow{episode.id, QString::number(episode.episodeNum) + QStringLiteral(". ") + episode.title,
+        rows << EpisodeRow{episode.id,
+                           QString::number(episode.episodeNum) + QStringLiteral(". ") +
+                               DetailRules::shownEpisodeTitle(series_ ? series_->name : QString(), episode),
                            episode.durationSecs && *episode.durationSecs > 0
                                ? QString::number(*episode.durationSecs / 60) + QStringLiteral("min")
                                : QString(),
@@ -159,4 +165,12 @@ void SeriesDetailController::openEpisode(qint64 season, int index) {
 
 void SeriesDetailController::openActor(qint64 id, const QString& name) {
     if (services_.push) services_.push(DetailRules::actorLocation(id, name), QVariant());
+}
+
+void SeriesDetailController::onPlayed() {
+    const auto& args = services_.playback->currentArgs();
+    if (!args || !args->episodeId) return;
+    const QList<Episode> shown = DetailRules::episodesOf(episodes_, shownSeason_);
+    for (qsizetype row = 0; row < shown.size(); ++row)
+        if (shown[row].id == *args->episodeId) Q_EMIT episodePlayed(int(row));
 }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+class PlaybackState;
 class SeriesDetailBloc;
 class SeriesDetailState;
 class SeriesRepository;
@@ -76,6 +77,8 @@ public:
         // Sets the series' last-watched time; not awaited.
         std::function<void(const QString&)> markWatched;
         std::function<void(const QString&, const QVariant&)> push;
+        // What the player plays: the episodes it moves on to while this page waits under it.
+        std::shared_ptr<PlaybackState> playback;
     };
 
     // The `markWatched` the app gives: the series' row, or the demo history while the demo profile is active.
@@ -118,12 +121,16 @@ Q_SIGNALS:
     // Other season numbers than before (another series, or its episodes changed): the page opens its
     // tabs on `initialSeasonIndex` again.
     void seasonsReplaced();
+    // The player showed the episode of row `row` of the shown season (it may have moved on by itself):
+    // the page's focus, when it comes back, is on that row.
+    void episodePlayed(int row);
 
 private:
     friend class SeriesDetailTasks;
     void start();
     void onState(const SeriesDetailState& state);
     void showEpisodes();
+    void onPlayed();
 
     Dependencies services_;
     QString seriesId_;

@@ -27,6 +27,9 @@ Item {
         target: content.controller
         function onAskRestart() { resumeDialog.open() }
     }
+    // The page opens on "Regarder": the rating thumbs come before it in the focus chain, and a Return
+    // there would rate the film instead of playing it.
+    Component.onCompleted: playButton.forceActiveFocus()
 
     Flickable {
         id: flick

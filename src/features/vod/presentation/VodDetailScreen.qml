@@ -31,6 +31,7 @@ Rectangle {
     }
     Loader {
         anchors.fill: parent
+        focus: true
         active: controller.status === LoadStatus.Success
         sourceComponent: VodDetailContent { controller: screen.controller }
     }
