@@ -125,7 +125,7 @@ QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TEST(MessageCatalogue, EveryLanguageHasEveryKeyWithANonEmptyText) {
     const QStringList frenchKeys = catalogue("fr").keys();
-    ASSERT_EQ(frenchKeys.size(), 642); // 640 catalogue keys and the two navigation aliases
+    ASSERT_EQ(frenchKeys.size(), 643); // 641 catalogue keys and the two navigation aliases
     for (const QString& language : kLanguages) {
         const QJsonObject texts = catalogue(language);
         ASSERT_FALSE(texts.isEmpty()) << "no catalogue for " << language.toStdString();
@@ -583,6 +583,12 @@ TEST(MessageCatalogue, FrenchMessagesReadAsTheProductWritesThem) {
         {"autoplayNextEpisode", {{"episodeTitle", QString("Pilote")}}, "Épisode suivant : Pilote"},
         {"progressPercent", {{"percent", 42}}, "42% vu"},
         {"timeAgoDays", {{"days", 3}}, "Il y a 3 jours"},
+        {"timeAgoDays", {{"days", 1}}, "Il y a 1 jour"},
+        {"ratedContentCount", {{"count", 1}}, "1 contenu noté"},
+        {"ratedContentCount", {{"count", 3}}, "3 contenus notés"},
+        {"restoredInfo",
+         {{"favourites", 1}, {"ratings", 1}, {"settings", 1}},
+         "Restauré : 1 favori, 1 note, 1 paramètre"},
         {"timeAgoHours", {{"hours", 5}}, "Il y a 5h"},
         {"timeAgoMinutes", {{"minutes", 7}}, "Il y a 7 min"},
         {"trailerTitle", {{"title", QString("Dune")}}, "Dune — Bande-annonce"},
@@ -631,6 +637,13 @@ TEST(MessageCatalogue, ExamplesOfTheOtherLanguages) {
         {"ru", "itemsSynced", {{"count", 3}}, "3 элемента синхронизировано"},
         {"ru", "ratedContentCount", {{"count", 7}}, "7 оценённых элементов"},
         {"ru", "hiddenCategoriesCount", {{"count", 2}}, "2 скрытые категории"},
+        {"en", "ratedContentCount", {{"count", 1}}, "1 rated item"},
+        {"en", "timeAgoDays", {{"days", 1}}, "1 day ago"},
+        {"de",
+         "restoredInfo",
+         {{"favourites", 1}, {"ratings", 2}, {"settings", 1}},
+         "Wiederhergestellt: 1 Favorit, 2 Bewertungen, 1 Einstellung"},
+        {"ar", "ratedContentCount", {{"count", 2}}, "2 عنصران مقيّمان"},
         {"ar", "xpForNextLevel", {{"experience", 120}, {"needed", 300}, {"level", 4}}, "120/300 XP — مستوى 4"},
     };
     for (const Case& c : cases) {
