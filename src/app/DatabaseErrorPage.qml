@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Korvalune
 
 // Stands in for the whole app when start-up could not read the database file: what happened, which file,
@@ -51,8 +52,8 @@ Rectangle {
                 wrapMode: Text.WordWrap
                 objectName: "databaseErrorExplanation"
                 text: page.readOnly
-                      ? "Korvalune peut lire son fichier de données mais pas y écrire : le fichier ou son dossier est "
-                        + "en lecture seule. L'app ne peut pas démarrer sans pouvoir enregistrer."
+                      ? "Korvalune peut lire son fichier de données mais pas y écrire : le fichier, son dossier ou le "
+                        + "disque qui le contient est en lecture seule. L'app ne peut pas démarrer sans pouvoir enregistrer."
                       : "Korvalune n'arrive pas à lire son fichier de données : ce n'est pas une base de données, "
                         + "il est endommagé ou incomplet, ou il n'est pas accessible. L'app ne peut pas démarrer avec ce fichier."
                 font: AppTextStyles.bodyMedium.font
@@ -88,19 +89,54 @@ Rectangle {
                         color: AppColors.textPrimary
                         selectionColor: AppColors.accent
                     }
-                    Text {
-                        objectName: "databaseErrorReason"
-                        width: parent.width
-                        visible: page.reason !== ""
-                        text: "Détail : " + page.reason
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WrapAnywhere
-                        maximumLineCount: 3
-                        elide: Text.ElideRight
-                        font.family: "JetBrains Mono"
-                        font.pixelSize: 12
-                        color: AppColors.error
+                }
+            }
+            // SQLite's own words are for whoever helps the user: folded away, and in the log.
+            Column {
+                id: details
+                objectName: "databaseErrorDetails"
+                width: parent.width
+                visible: page.reason !== ""
+                spacing: 6
+                property bool open: false
+                T.AbstractButton {
+                    id: detailsToggle
+                    objectName: "databaseErrorDetailsToggle"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    implicitWidth: toggleRow.implicitWidth + 8
+                    implicitHeight: toggleRow.implicitHeight + 8
+                    focusPolicy: Qt.StrongFocus
+                    onClicked: details.open = !details.open
+                    contentItem: Row {
+                        id: toggleRow
+                        spacing: 4
+                        MaterialIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: details.open ? "expand_less" : "expand_more"
+                            size: 18
+                            color: AppColors.textSecondary
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Détails techniques"
+                            font: AppTextStyles.bodySmall.font
+                            color: AppColors.textSecondary
+                        }
                     }
+                }
+                TextEdit {
+                    objectName: "databaseErrorReason"
+                    width: parent.width
+                    visible: details.open
+                    text: page.reason
+                    textFormat: TextEdit.PlainText
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.WrapAnywhere
+                    font.family: "JetBrains Mono"
+                    font.pixelSize: 12
+                    color: AppColors.textSecondary
+                    selectionColor: AppColors.accent
                 }
             }
             Text {

@@ -29,6 +29,7 @@
 #include "core/profile/owned_cosmetics_service.h"
 #include "core/profile/player_level_source.h"
 #include "core/profile/profile_manager.h"
+#include "core/profile/viewer_identity.h"
 #include "core/providers/active_profile_source.h"
 #include "core/providers/provider_service.h"
 #include "core/providers/stream_url_builder.h"
@@ -143,7 +144,7 @@ QCoro::Task<> configureDependencies() { co_await configureDependencies(serviceLo
 //  88 ToggleFavoriteUseCase      89 SeriesBloc (F)             90 LiveBloc (F)
 //  91 HistoryRepository (F)      92 PlaybackRepository (F)     93 FavoritesRepository (F)
 //  94 HomeRepository             95 RatedContentRepository     96 FavoriteCountRepository
-//  97 FamilyActivityRepository
+//  97 FamilyActivityRepository   98 ViewerIdentity
 QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks) {
     auto storage = std::make_shared<StorageModule>();
     auto network = std::make_shared<NetworkModule>();
@@ -340,6 +341,14 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     locator.registerLazySingleton<SubProfileRepository>(
         [&locator] { return std::make_shared<SubProfileRepositoryImpl>(locator.get<SubProfileLocalDatasource>()); });
 
+    // The one answer to "who is shown as watching", and where the profile screen's edits of a viewer go
+    locator.registerLazySingleton<ViewerIdentity>([&locator] {
+        auto viewers = locator.get<SubProfileRepository>();
+        return std::make_shared<ViewerIdentity>(
+            locator.get<ProfileManager>(), locator.get<SubProfileService>(),
+            [viewers](SubProfile viewer) { return viewers->updateSubProfile(std::move(viewer)); });
+    });
+
     // Nothing asks OMDb yet
     locator.registerLazySingleton<OmdbDatasource>(
         [&locator] { return std::make_shared<OmdbDatasource>(locator.get<HttpClient>()); });
@@ -467,8 +476,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     });
 
     locator.registerLazySingleton<LeaderboardService>([&locator] {
-        return std::make_shared<LeaderboardService>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
-                                                    locator.get<ApiClient>(), Clock::system());
+        auto service = std::make_shared<LeaderboardService>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
+                                                            locator.get<ApiClient>(), Clock::system());
+        service->setIdentity(locator.get<ViewerIdentity>());
+        return service;
     });
 
     locator.registerLazySingleton<GetEpgForChannelUseCase>(
@@ -525,8 +536,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return std::make_shared<RatedContentRepositoryImpl>(locator.get<AppDatabase>(),
                                                             locator.get<PreferencesStore>());
     });
-    locator.registerLazySingleton<FavoriteCountRepository>(
-        [&locator] { return std::make_shared<FavoriteCountRepositoryImpl>(locator.get<AppDatabase>()); });
+    locator.registerLazySingleton<FavoriteCountRepository>([&locator] {
+        return std::make_shared<FavoriteCountRepositoryImpl>(
+            locator.get<AppDatabase>(), locator.get<PreferencesStore>(), locator.get<ParentalControl>());
+    });
     locator.registerLazySingleton<FamilyActivityRepository>(
         [&locator] { return std::make_shared<FamilyActivityRepositoryImpl>(locator.get<AppDatabase>()); });
 }

@@ -1,10 +1,9 @@
 #include "app/database_failure.h"
 
 #include "core/database/database_exception.h"
+#include "core/database/unreadable_database_advice.h"
 
 #include <QDir>
-
-#include <sqlite3.h>
 
 #include <optional>
 
@@ -37,6 +36,7 @@ void DatabaseFailure::setCurrent(const UnreadableDatabaseException* failure) {
         current().reset();
         return;
     }
-    const int code = failure->code() & 0xff;
-    current() = Current{failure->path(), failure->sqliteMessage(), code == SQLITE_READONLY || code == SQLITE_PERM};
+    current() = Current{failure->path(), failure->sqliteMessage(),
+                        unreadableDatabaseAdvice(failure->code(), failure->path()) ==
+                            UnreadableDatabaseAdvice::restoreWriteRights};
 }

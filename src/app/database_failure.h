@@ -7,7 +7,8 @@
 class UnreadableDatabaseException;
 
 // The database file that start-up could not read, for the page the root view shows in place of the app:
-// its path and SQLite's words. Set before the root view loads (cleared for a normal start); each engine
+// its path, the advice that fits, and SQLite's own words (kept for a fold of technical details; the log
+// has them too). Set before the root view loads (cleared for a normal start); each engine
 // reads it when it first meets the singleton.
 class DatabaseFailure : public QObject {
     Q_OBJECT
@@ -16,7 +17,8 @@ class DatabaseFailure : public QObject {
     Q_PROPERTY(bool shown READ shown CONSTANT)
     Q_PROPERTY(QString path READ path CONSTANT)
     Q_PROPERTY(QString reason READ reason CONSTANT)
-    // The file may be read but not written: its advice is about rights, not about a damaged file.
+    // The file may be read but not written (a read-only file, folder or mount): its advice is about rights,
+    // not about a damaged file.
     Q_PROPERTY(bool readOnly READ readOnly CONSTANT)
 
 public:

@@ -260,6 +260,20 @@ TEST(RootViewStart, ATextFileInPlaceOfTheDatabaseShowsItsPageAndAnEmptyOneStarts
                       QDir::toNativeSeparators(path));
             EXPECT_EQ(window->findChild<QQuickItem*>("databaseErrorTitle")->property("text").toString(),
                       QString::fromUtf8("Impossible d'ouvrir la base de données"));
+            // SQLite's English words stay folded under the technical details until asked for.
+            auto* reason = window->findChild<QQuickItem*>("databaseErrorReason");
+            ASSERT_TRUE(reason);
+            EXPECT_EQ(reason->property("text").toString(), "file is not a database");
+            EXPECT_FALSE(reason->isVisible());
+            auto* toggle = window->findChild<QQuickItem*>("databaseErrorDetailsToggle");
+            ASSERT_TRUE(toggle);
+            EXPECT_TRUE(toggle->isVisible());
+            QMetaObject::invokeMethod(toggle, "clicked");
+            EXPECT_TRUE(reason->isVisible());
+            EXPECT_TRUE(window->findChild<QQuickItem*>("databaseErrorAdvice")
+                            ->property("text")
+                            .toString()
+                            .startsWith(QString::fromUtf8("Pour repartir d'une base vide")));
             // Nothing that reads the database was started, and the file is as it was.
             EXPECT_FALSE(serviceLocator().isRegistered<AppRouter>());
             EXPECT_EQ(log.count("[DB] The database cannot be opened"), 1);

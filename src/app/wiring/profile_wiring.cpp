@@ -1,6 +1,7 @@
 #include "app/wiring/wiring_support.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/profile/profile_manager.h"
+#include "core/profile/viewer_identity.h"
 #include "core/stats/stats_tracker.h"
 #include "features/profile/domain/favorite_count_repository.h"
 #include "features/profile/presentation/profile_card_controller.h"
@@ -22,6 +23,7 @@ ProfileCardController::Dependencies wiredDependencies<ProfileCardController>() {
         dependencies.preferences = wiredIfRegistered<PreferencesStore>(locator);
         dependencies.favorites = wiredIfRegistered<FavoriteCountRepository>(locator);
         dependencies.profiles = wiredIfRegistered<ProfileManager>(locator);
+        dependencies.identity = wiredIfRegistered<ViewerIdentity>(locator);
     } catch (const std::exception& e) {
         klog::line(QStringLiteral("[PROFILE] Card services unavailable: ") + QString::fromUtf8(e.what()));
     }
@@ -44,5 +46,6 @@ ProfilePage::Dependencies wiredDependencies<ProfilePage>() {
         dependencies.figures = std::move(figures);
     }
     dependencies.achievements = achievementTrackerOf(locator);
+    dependencies.identity = wiredIfRegistered<ViewerIdentity>(locator);
     return dependencies;
 }

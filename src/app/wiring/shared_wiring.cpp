@@ -5,6 +5,7 @@
 #include "core/parental/parental_control.h"
 #include "core/profile/player_level_source.h"
 #include "core/profile/profile_manager.h"
+#include "core/profile/viewer_identity.h"
 #include "core/router/auth_state_source.h"
 #include "core/services/geo_service.h"
 #include "core/state/inactivity_service.h"
@@ -35,6 +36,7 @@ ShellServices shellServices() {
     services.profiles = wiredIfRegistered<ProfileManager>(locator);
     services.levels = wiredIfRegistered<PlayerLevelSource>(locator);
     services.viewers = wiredIfRegistered<SubProfileService>(locator);
+    services.identity = wiredIfRegistered<ViewerIdentity>(locator);
     // The level is the tracker's: it moves when the tracker records an unlock.
     if (auto tracker = std::dynamic_pointer_cast<AchievementTracker>(services.levels)) {
         services.watchLevels = [tracker](QObject* context, std::function<void()> onChange) {

@@ -105,7 +105,9 @@ QList<VodItemData> DemoHistory::moviesInProgress(qint64 minimumSecs, const QSet<
     QList<VodItemData> rows;
     for (const VodItem& m : DemoData::vodItems()) {
         if (excluded.contains(m.categoryId)) continue;
-        const qint64 position = positions.contains(m.id) ? positions.value(m.id).toInteger() : m.lastPosition;
+        // Only what was played: the resume points the demo catalogue carries are the home screen's alone.
+        if (!positions.contains(m.id)) continue;
+        const qint64 position = positions.value(m.id).toInteger();
         if (position > minimumSecs) rows.append(rowOf(m, position));
     }
     std::stable_sort(rows.begin(), rows.end(),

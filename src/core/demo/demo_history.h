@@ -14,8 +14,8 @@ class PreferencesStore;
 
 // What was watched in demo mode. The demo catalogue has no rows in the database, so the times its channels
 // were opened and the positions reached in its movies are kept here, in the preferences, and the history
-// and activity screens read them while the demo profile is active. A movie nobody played yet shows the
-// resume point the demo catalogue gives it, as the home screen does.
+// and activity screens read them while the demo profile is active. They list only what was played, as the
+// family dashboard does: the resume points the demo catalogue gives its movies show on the home screen alone.
 class DemoHistory {
 public:
     static inline const QString kChannelsKey = QStringLiteral("demo_history_channels"); // id -> local time
@@ -33,7 +33,7 @@ public:
 
     // The demo channels opened, last opened first, at most `limit`, outside the excluded categories.
     QList<ChannelData> recentChannels(qint64 limit, const QSet<QString>& excluded) const;
-    // The demo movies with a position above `minimumSecs`, furthest first, outside the excluded categories.
+    // The demo movies played to a position above `minimumSecs`, furthest first, outside the excluded categories.
     QList<VodItemData> moviesInProgress(qint64 minimumSecs, const QSet<QString>& excluded) const;
     // The demo series opened, last opened first, outside the excluded categories.
     QList<SeriesItemData> recentSeries(const QSet<QString>& excluded) const;

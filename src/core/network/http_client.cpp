@@ -4,6 +4,7 @@
 #include "core/errors/invalid_answer_exception.h"
 #include "core/network/cancel_token.h"
 #include "core/network/interceptor.h"
+#include "core/network/server_reachability.h"
 #include "platform/clock.h"
 #include "platform/large_pages.h"
 
@@ -416,6 +417,10 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
         try {
             response = co_await send(request);
         } catch (const HttpFailure& f) { failure = f; }
+        // Only what the server itself did counts: a cancelled request says nothing about it.
+        if (response) ServerReachability::instance().report(request.url.host(), true);
+        else if (failure && failure->kind != HttpFailureKind::cancel)
+            ServerReachability::instance().report(request.url.host(), false);
     }
 
     if (response) {

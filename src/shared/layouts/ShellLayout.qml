@@ -372,8 +372,12 @@ Item {
                                 frameColors: header.frameColors
                                 glow: header.frameGlow
                             }
+                            // Aligned on the start side explicitly: a name in Latin letters would otherwise
+                            // keep to the left in a right-to-left layout, away from its avatar.
                             Text {
+                                objectName: "profileHeaderName"
                                 width: parent.width
+                                horizontalAlignment: Text.AlignLeft
                                 text: header.displayName
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
@@ -382,7 +386,9 @@ Item {
                                 color: AppColors.textPrimary
                             }
                             Text {
+                                objectName: "profileHeaderTitle"
                                 width: parent.width
+                                horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
                                 text: header.title
                                 color: "#8B5CF6"
@@ -573,11 +579,19 @@ Item {
                                 height: 56
                                 focusPolicy: Qt.StrongFocus
                                 readonly property bool selected: controller.selectedIndex === index
-                                onClicked: shell.go(destination.route)
+                                // The page a click opens comes up under the pointer: the label stays hidden
+                                // until the pointer leaves, or it would be drawn over that page.
+                                property bool tipDismissed: false
+                                onClicked: {
+                                    tipDismissed = true
+                                    shell.go(destination.route)
+                                }
+                                onHoveredChanged: if (!hovered && !visualFocus) tipDismissed = false
+                                onVisualFocusChanged: if (!hovered && !visualFocus) tipDismissed = false
                                 // Beside its icon, on the page's side, rather than the default spot above it.
                                 ToolTip {
                                     objectName: "railToolTip"
-                                    visible: destination.hovered || destination.visualFocus
+                                    visible: (destination.hovered || destination.visualFocus) && !destination.tipDismissed
                                     text: shell.labelOf(destination.labelKey)
                                     x: destination.LayoutMirroring.enabled ? -implicitWidth - 4 : destination.width + 4
                                     y: (destination.height - implicitHeight) / 2

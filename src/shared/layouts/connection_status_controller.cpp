@@ -2,6 +2,7 @@
 
 #include "core/catalogue/catalogue_refresh_signal.h"
 #include "core/network/http_client.h"
+#include "core/network/server_reachability.h"
 #include "core/providers/playlist_address.h"
 #include "core/providers/provider_type.h"
 #include "core/providers/stream_url_builder.h"
@@ -9,6 +10,8 @@
 #include "l10n/s.h"
 #include "platform/clock.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
 #include <QUrlQuery>
@@ -21,6 +24,15 @@ namespace {
 constexpr auto kProbeTimeout = 5s;
 constexpr auto kProbeInterval = 60s;
 const QString kDemoAddress = QStringLiteral("demo://localhost");
+
+// Counts a probe as under way for as long as its frame lives (its end, an error or the controller's end).
+struct ProbeCount {
+    std::shared_ptr<bool> alive;
+    int* running;
+    ~ProbeCount() {
+        if (*alive) --*running;
+    }
+};
 } // namespace
 
 ConnectionStatusController::ConnectionStatusController(QObject* parent) : QObject(parent) {}
@@ -44,6 +56,8 @@ void ConnectionStatusController::setDependencies(Dependencies dependencies) {
     }
     connect(&CatalogueRefreshSignal::instance(), &CatalogueRefreshSignal::changed, this,
             &ConnectionStatusController::statusChanged);
+    connect(&ServerReachability::instance(), &ServerReachability::reported, this,
+            &ConnectionStatusController::requestEnded);
     timer_->start(kProbeInterval, true);
     checkConnection();
 }
@@ -78,8 +92,18 @@ void ConnectionStatusController::checkConnection() {
     probe().then([] {});
 }
 
+void ConnectionStatusController::requestEnded(const QString& host, bool answered) {
+    // The probe under way decides; its own request ends here too.
+    if (probesRunning_ > 0 || host != host_) return;
+    const bool reached = status_ == connected || status_ == authFailed;
+    if (status_ == checking || status_ == demo || reached == answered) return;
+    checkConnection();
+}
+
 QCoro::Task<void> ConnectionStatusController::probe() {
     auto alive = alive_;
+    ++probesRunning_;
+    ProbeCount counted{alive, &probesRunning_};
     try {
         auto lookup = activeProfile_();
         auto profile = co_await std::move(lookup);
@@ -127,18 +151,32 @@ QCoro::Task<void> ConnectionStatusController::checkXtream(ProfileData profile, s
         if (!http_) throw std::runtime_error("no HTTP client");
         auto request = http_->get(url, options);
         const HttpResponse response = co_await std::move(request);
-        const QJsonValue userInfo = response.json.isObject()
-                                        ? response.json.toObject().value(QStringLiteral("user_info"))
-                                        : QJsonValue(QJsonValue::Undefined);
-        // Panels answer refused credentials with "auth": 0 inside "user_info"; that is no connection either.
-        const bool refused = userInfo.isObject() &&
-                             userInfo.toObject().value(QStringLiteral("auth")).toVariant().toInt() == 0 &&
-                             userInfo.toObject().contains(QStringLiteral("auth"));
-        result = (userInfo.isUndefined() || userInfo.isNull() || refused) ? authFailed : connected;
+        result = classifyXtreamAnswer(response);
     } catch (...) { result = offline; }
     if (!*alive) co_return;
     auto check = stillActive(profile, alive);
     if (co_await std::move(check)) setStatus(result);
+}
+
+ConnectionStatusController::Status ConnectionStatusController::classifyXtreamAnswer(const HttpResponse& response) {
+    // Panels often declare their JSON as a web page: the body decides, not the declared type.
+    QJsonValue answer = response.json;
+    if (answer.isUndefined()) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(response.body, &error);
+        if (error.error == QJsonParseError::NoError)
+            answer = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    }
+    // A web page, an empty body or any other text is no panel at that address (a block page, a portal, a
+    // wrong path): the credentials were never looked at, so this is not a refused sign-in.
+    if (answer.isUndefined()) return offline;
+    const QJsonValue userInfo =
+        answer.isObject() ? answer.toObject().value(QStringLiteral("user_info")) : QJsonValue(QJsonValue::Undefined);
+    // Panels answer refused credentials with "auth": 0 inside "user_info"; that is no connection either.
+    const bool refused = userInfo.isObject() &&
+                         userInfo.toObject().value(QStringLiteral("auth")).toVariant().toInt() == 0 &&
+                         userInfo.toObject().contains(QStringLiteral("auth"));
+    return (userInfo.isUndefined() || userInfo.isNull() || refused) ? authFailed : connected;
 }
 
 QCoro::Task<void> ConnectionStatusController::checkGeneric(ProfileData profile, std::shared_ptr<bool> alive) {

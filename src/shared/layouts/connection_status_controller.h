@@ -16,6 +16,7 @@ class AuthStateSource;
 class Clock;
 class ClockTimer;
 class HttpClient;
+struct HttpResponse;
 
 // Whether the active provider's server answers: probes at creation, every minute, on each sign-in and
 // on demand. A probe whose profile is no longer the active one when it ends changes nothing, nor does
@@ -58,6 +59,8 @@ public:
     QCoro::Task<void> probe();
 
     static QString extractHost(const QString& address);
+    // What an Xtream Codes panel's account answer says: its sign-in accepted, refused, or no panel there.
+    static Status classifyXtreamAnswer(const HttpResponse& response);
 
     void classBegin() override {}
     void componentComplete() override;
@@ -71,6 +74,8 @@ private:
     QCoro::Task<void> checkGeneric(ProfileData profile, std::shared_ptr<bool> alive);
     QCoro::Task<bool> stillActive(const ProfileData& profile, const std::shared_ptr<bool>& alive);
     void setStatus(Status status);
+    // A request of the app to `host` ended: when that contradicts the status shown, probe at once.
+    void requestEnded(const QString& host, bool answered);
 
     ProfileLookup activeProfile_;
     std::shared_ptr<HttpClient> http_;
@@ -78,6 +83,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Status status_ = checking;
     QString host_;
+    int probesRunning_ = 0;
 };
 
 template <>

@@ -3,7 +3,7 @@
 #include "core/gamification/avatar_catalog.h"
 #include "core/profile/player_level_source.h"
 #include "core/profile/profile_manager.h"
-#include "core/sub_profile/sub_profile_service.h"
+#include "core/profile/viewer_identity.h"
 
 #include <QColor>
 #include <QPointer>
@@ -21,11 +21,13 @@ QList<QColor> toColors(const QList<quint32>& argb) {
 ShellProfileHeader::ShellProfileHeader(QObject* parent) : QObject(parent) {}
 
 void ShellProfileHeader::setDependencies(Dependencies dependencies) {
-    if (services_.viewers) disconnect(services_.viewers.get(), nullptr, this, nullptr);
+    if (services_.identity) disconnect(services_.identity.get(), nullptr, this, nullptr);
     services_ = std::move(dependencies);
     wired_ = true;
-    if (services_.viewers)
-        connect(services_.viewers.get(), &SubProfileService::changed, this, &ShellProfileHeader::reload);
+    if (!services_.identity && (services_.profiles || services_.viewers))
+        services_.identity = std::make_shared<ViewerIdentity>(services_.profiles, services_.viewers);
+    if (services_.identity)
+        connect(services_.identity.get(), &ViewerIdentity::changed, this, &ShellProfileHeader::reload);
     if (services_.watchLevels) services_.watchLevels(this, [this] { loadLevel(); });
 }
 
@@ -38,17 +40,14 @@ void ShellProfileHeader::componentComplete() {
 }
 
 void ShellProfileHeader::reload() {
-    const UserProfile profile = services_.profiles ? services_.profiles->getProfile() : UserProfile{};
-    static const std::optional<SubProfile> kNoViewer;
-    const std::optional<SubProfile>& viewer = services_.viewers ? services_.viewers->activeSubProfile() : kNoViewer;
-    // A chosen viewer shows as themselves; the frame is the user profile's own, so a viewer shows none.
-    const AvatarPreset& avatar = AvatarCatalog::getAvatar(viewer ? viewer->avatarId : profile.avatarId);
-    const ProfileFrame& frame = AvatarCatalog::getFrame(viewer ? QStringLiteral("none") : profile.frameId);
-    displayName_ = viewer && !viewer->name.isEmpty() ? viewer->name : profile.displayName;
+    const UserProfile profile = services_.identity ? services_.identity->shown() : UserProfile{};
+    const AvatarPreset& avatar = AvatarCatalog::getAvatar(profile.avatarId);
+    // A cosmetic frame id is no level frame: the plain disc shows then.
+    const ProfileFrame& frame = AvatarCatalog::getFrame(profile.frameId);
+    displayName_ = profile.displayName;
     avatarEmoji_ = avatar.emoji;
     avatarColors_ =
         toColors(avatar.colors.size() == 1 ? QList<quint32>{avatar.colors[0], avatar.colors[0]} : avatar.colors);
-    // A cosmetic frame id is not a level frame: the sidebar then shows the plain disc.
     frameId_ = frame.id;
     frameColors_ = toColors(frame.colors);
     frameGlow_ = frame.glow;

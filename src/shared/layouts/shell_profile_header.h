@@ -9,9 +9,9 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-// The desktop sidebar's header: the active viewer's name and avatar when a sub-profile is chosen, else the
-// user profile's avatar, frame and name (read again at every `reload`, i.e. every rebuild, and when the
-// viewer changes), and the level, title and progress (loaded once per desktop layout and again after
+// The desktop sidebar's header: the name and avatar shown for the one watching (`ViewerIdentity`: the active
+// viewer's, else the user profile's) with the installation's frame (read again at every `reload`, i.e. every
+// rebuild, and when the viewer changes or is edited), and the level, title and progress (loaded once per desktop layout and again after
 // every unlock, so the sidebar shows the level every other screen reads).
 class ShellProfileHeader : public QObject, public QQmlParserStatus {
     Q_OBJECT

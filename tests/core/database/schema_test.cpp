@@ -2,6 +2,7 @@
 #include "core/database/catalogue_queries.h"
 #include "core/database/profile_queries.h"
 #include "core/database/social_queries.h"
+#include "core/database/unreadable_database_advice.h"
 #include "core/database/viewer_queries.h"
 
 #include <QFile>
@@ -330,6 +331,42 @@ TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOv
         EXPECT_EQ(contents(), bytes);
     }
     locker.reset();
+}
+
+// What start-up's page advises for each way SQLite refuses the file: a file it may only read (a read-only file,
+// folder or mount: on a read-only mount a file in write-ahead mode opens, then fails with SQLITE_CANTOPEN as
+// its log index cannot be made) keeps everything and needs its rights back; anything else starts empty.
+TEST_F(DatabaseTest, EachRefusalAtOpeningGetsItsAdvice) {
+    using A = UnreadableDatabaseAdvice;
+    QDir().mkpath(QFileInfo(dbPath()).absolutePath());
+    const QString file = dbPath();
+    {
+        RawDb raw(file);
+        buildVersion5(raw);
+    }
+    const QString folder = QFileInfo(dbPath()).absolutePath() + "/a-folder.db";
+    QDir().mkpath(folder);
+    const QString missing = QFileInfo(dbPath()).absolutePath() + "/missing.db";
+    const struct {
+        const char* name;
+        int code;
+        QString path;
+        A advice;
+    } cases[] = {
+        {"read-only file", SQLITE_READONLY, file, A::restoreWriteRights},
+        {"read-only folder (extended code)", SQLITE_READONLY_DIRECTORY, file, A::restoreWriteRights},
+        {"no permission", SQLITE_PERM, file, A::restoreWriteRights},
+        {"readable file that cannot be opened (read-only mount)", SQLITE_CANTOPEN, file, A::restoreWriteRights},
+        {"a folder in place of the file", SQLITE_CANTOPEN_ISDIR, folder, A::startEmpty},
+        {"no file at all", SQLITE_CANTOPEN, missing, A::startEmpty},
+        {"not a database", SQLITE_NOTADB, file, A::startEmpty},
+        {"damaged", SQLITE_CORRUPT, file, A::startEmpty},
+        {"read error", SQLITE_IOERR, file, A::startEmpty},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(unreadableDatabaseAdvice(c.code, c.path), c.advice);
+    }
 }
 
 TEST_F(DatabaseTest, ZeroByteFileOpensAsANewDatabase) {

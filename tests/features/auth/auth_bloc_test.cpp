@@ -232,9 +232,10 @@ TEST_F(AuthBlocTest, SwitchingValidatesOnlyXtreamAndFailedSwitchListsProfilesAga
     EXPECT_GT(liveResets, resetsBefore) << "caches of the previous profile are dropped even when the check fails";
     EXPECT_GT(providers->invalidations, invalidationsBefore);
 
-    // The demo profile from the saved strip is validated like any Xtream account and fails.
-    repo->failingUrls["demo://localhost"] = "Réponse serveur invalide.";
-    EXPECT_EQ(send(AuthProfileSwitched{demo.id}), std::vector<K>({K::validating, K::error, K::profilesLoaded}));
+    // The demo profile from the saved strip starts the built-in catalogue: no server is asked.
+    repo->validatedUrls.clear();
+    EXPECT_EQ(send(AuthProfileSwitched{demo.id}), std::vector<K>({K::validating, K::authenticated}));
+    EXPECT_TRUE(repo->validatedUrls.isEmpty());
 
     EXPECT_EQ(send(AuthProfileSwitched{999}), std::vector<K>({K::validating, K::error}));
     EXPECT_EQ(bloc->state().message(), "Profil introuvable");

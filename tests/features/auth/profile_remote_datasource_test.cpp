@@ -130,10 +130,16 @@ TEST_F(RemoteValidationTest, StatusesTimeOutAndRefusedPort) {
         outcome(base),
         std::make_pair(QString("network"),
                        "Le serveur a répondu HTTP 401.\nVérifiez vos identifiants.\n[HTTP 401 sur " + base + "]"));
+    // A server error neither blames the credentials nor shows the address.
     server.route("GET", "/player_api.php", TestResponse::withStatus(521));
     EXPECT_EQ(outcome(base).second,
-              "Le serveur a répondu HTTP 521.\nServeur bloqué par Cloudflare → essayez avec un VPN.\n[HTTP 521 sur " +
-                  base + "]");
+              "Le serveur a répondu HTTP 521.\nServeur bloqué par Cloudflare → essayez avec un VPN.");
+    for (const int status : {500, 503}) {
+        server.route("GET", "/player_api.php", TestResponse::withStatus(status));
+        EXPECT_EQ(outcome(base).second,
+                  "Le serveur a répondu HTTP " + QString::number(status) +
+                      ".\nLe serveur est en erreur de son côté : réessayez dans quelques minutes.");
+    }
 
     server.route("GET", "/player_api.php", TestResponse::silent());
     const auto check = startTask(datasource->validateXtreamCredentials(base, "u", "p"));

@@ -224,4 +224,43 @@ TEST_F(ProfileStoreTest, AddThroughTheControllerThenRestartAndChooseTheSavedProf
     EXPECT_EQ(server.http().requests()[0].query.queryItemValue("password", QUrl::FullyDecoded), server.password);
 }
 
+// The saved demo profile starts from its tile after a restart, whether the keychain kept its credential or
+// not, and asks no server.
+TEST_F(ProfileStoreTest, TheDemoTileStartsTheDemoAfterARestart) {
+    for (const bool keychainKept : {true, false}) {
+        SCOPED_TRACE(keychainKept ? "keychain kept" : "keychain lost");
+        auto makeBloc = [&] {
+            return std::make_shared<AuthBloc>(
+                std::make_shared<GetProfilesUseCase>(repo), std::make_shared<AddProfileUseCase>(repo),
+                std::make_shared<DeleteProfileUseCase>(repo), std::make_shared<ValidateProfileUseCase>(repo), nullptr);
+        };
+        auto bloc = makeBloc();
+        bloc->add(AuthStarted{});
+        bloc->add(AuthDemoModeActivated{});
+        ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); }));
+        ASSERT_EQ(bloc->state().kind(), AuthState::Kind::authenticated) << bloc->state().toString().toStdString();
+        const qint64 id = bloc->state().profile()->id;
+
+        bloc.reset();
+        if (!keychainKept) store->values.clear();
+        start();
+        bloc = makeBloc();
+        bloc->add(AuthStarted{});
+        ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); }));
+        ASSERT_EQ(bloc->state().kind(), AuthState::Kind::profilesLoaded);
+        std::vector<AuthState::Kind> kinds;
+        QObject::connect(bloc.get(), &AuthBloc::stateChanged, [&](const AuthState& s) { kinds.push_back(s.kind()); });
+        bloc->add(AuthProfileSwitched{id});
+        ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); }));
+        EXPECT_EQ(kinds, std::vector<AuthState::Kind>({AuthState::Kind::validating, AuthState::Kind::authenticated}))
+            << bloc->state().toString().toStdString();
+        ASSERT_EQ(bloc->state().kind(), AuthState::Kind::authenticated);
+        EXPECT_EQ(bloc->state().profile()->url, "demo://localhost");
+        EXPECT_EQ(bloc->state().profile()->password, "vask");
+
+        bloc->add(AuthProfileDeleted{id});
+        ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); }));
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/qml_harness.h"
 #include "core/epg/epg_reminder_service.h"
 #include "features/epg/domain/epg_repository.h"
+#include "features/epg/presentation/epg_guide_page.h"
 #include "features/live/domain/get_live_categories_use_case.h"
 #include "features/live/domain/get_live_channels_use_case.h"
 
@@ -147,4 +148,31 @@ TEST_F(EpgGuideScreenTest, RemindersDialogEmptyListDeleteAndClose) {
     EXPECT_EQ(reminders->getActiveReminders().first().programTitle, "Magazine");
     EXPECT_EQ(text(find("epgRemindersClose")), "Fermer");
     click("epgRemindersClose");
+}
+
+// A catalogue whose channels have no guide at all (the demo's) says so above the empty rows; a guide with
+// programmes does not.
+TEST_F(EpgGuideScreenTest, AGuideWithoutAnyProgrammeSaysSo) {
+    EXPECT_FALSE(shown(find("epgGuideEmpty")));
+
+    Channel other;
+    other.id = "c2";
+    other.name = "Sans guide";
+    other.categoryId = "docs";
+    live->categories = {{"news", "FR Info"}, {"docs", "Docs"}};
+    live->channels = {live->channels.first(), other};
+    scene = std::make_unique<QmlScene>();
+    ASSERT_TRUE(scene->load("import Korvalune\nEpgGuideScreen {}", 1280, 800)) << scene->errors.toStdString();
+    ASSERT_TRUE(spinUntil([&] { return find("epgBlock_0_2") != nullptr; }));
+    auto* page = find("epgGuideScreen")->property("page").value<EpgGuidePage*>();
+    ASSERT_TRUE(page);
+    page->selectCategory("docs");
+    ASSERT_TRUE(spinUntil([&] { return page->guideEmpty(); }));
+    drainEvents();
+    EXPECT_TRUE(shown(find("epgGuideEmpty")));
+    EXPECT_EQ(text(find("epgGuideEmpty")), "Aucun programme disponible pour ces chaînes");
+    page->selectCategory("");
+    ASSERT_TRUE(spinUntil([&] { return !page->guideEmpty(); }));
+    drainEvents();
+    EXPECT_FALSE(shown(find("epgGuideEmpty")));
 }

@@ -58,7 +58,8 @@ protected:
         locator.registerSingleton<AchievementTracker>(tracker);
         locator.registerSingleton<StatsTracker>(stats);
         locator.registerSingleton<AppDatabase>(db);
-        locator.registerSingleton<FavoriteCountRepository>(std::make_shared<FavoriteCountRepositoryImpl>(db));
+        locator.registerSingleton<FavoriteCountRepository>(
+            std::make_shared<FavoriteCountRepositoryImpl>(db, prefs, nullptr));
         locator.registerSingleton<ProfileManager>(profiles);
     }
     void TearDown() override {

@@ -71,7 +71,26 @@ TEST(ConnectionStatusController, ProbeResultsFollowTheServersAnswer) {
         {"xtream accepted", "s3cret", "xtream", Status::connected, "Connecté à " + host},
         {"xtream refused", "wrong", "xtream", Status::authFailed, "Auth échouée sur " + host},
         {"m3u playlist answers", "", "m3u", Status::connected, "Connecté à " + host},
+        // The panel's own answers, whatever type it declares; anything else never looked at the credentials.
+        {"panel refusal, declared JSON", "refusal-json", "xtream", Status::authFailed, "Auth échouée sur " + host},
+        {"panel answer declared as a web page", "json-as-html", "xtream", Status::connected, "Connecté à " + host},
+        {"panel refusal declared as a web page", "refusal-as-html", "xtream", Status::authFailed,
+         "Auth échouée sur " + host},
+        {"a web page", "html", "xtream", Status::offline, "Hors-ligne — " + host + " injoignable"},
+        {"an empty answer", "empty", "xtream", Status::offline, "Hors-ligne — " + host + " injoignable"},
     };
+    server.http().route("GET", "/player_api.php", [&server](const RecordedRequest& r) {
+        const QString password = r.query.queryItemValue("password");
+        if (password == "refusal-json") return TestResponse::json(R"({"user_info":{"auth":0}})");
+        if (password == "json-as-html")
+            return TestResponse::text(R"({"user_info":{"auth":1}})", 200, "text/html; charset=UTF-8");
+        if (password == "refusal-as-html") return TestResponse::text(R"({"user_info":{"auth":0}})", 200, "text/html");
+        if (password == "html")
+            return TestResponse::text("<!DOCTYPE html><html><body>Bienvenue</body></html>", 200, "text/html");
+        if (password == "empty") return TestResponse::text("", 200, "text/html");
+        if (password == server.password) return TestResponse::json(R"({"user_info":{"auth":1}})");
+        return TestResponse::json("[]");
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
@@ -194,4 +213,47 @@ TEST(ConnectionStatusController, ProbesAgainOnTimerSignInAndTap) {
     f.clock->advance(59s);
     drainEvents(10);
     EXPECT_EQ(server.http().requestCount(), expectedRequests);
+}
+
+// Any request of the app that meets the server shows at once: its return after an outage, its loss after a
+// good probe, without waiting for the minute's probe.
+TEST(ConnectionStatusController, AppRequestsUpdateTheStripAtOnce) {
+    FakeProviderServer server;
+    bool down = true;
+    server.http().route("GET", "/player_api.php", [&](const RecordedRequest&) {
+        return down ? TestResponse::withStatus(503) : TestResponse::json(R"({"user_info":{"auth":1}})");
+    });
+    server.http().route("GET", "/logo.png", [&](const RecordedRequest&) {
+        return down ? TestResponse::withStatus(503) : TestResponse::text("png");
+    });
+    ASSERT_TRUE(server.listen());
+    Fixture f;
+    *f.active = profileAt(1, server.baseUrl());
+    auto controller = f.make();
+    ASSERT_TRUE(spinUntil([&] { return controller->status() == Status::offline; }));
+
+    // Another host answering says nothing about the provider.
+    HttpClient other;
+    TestHttpServer elsewhere;
+    elsewhere.route("GET", "/x", TestResponse::text("ok"));
+    ASSERT_TRUE(elsewhere.listen());
+    ASSERT_NO_THROW(runTask(other.get(QUrl("http://localhost:" + QString::number(elsewhere.port()) + "/x"))));
+    drainEvents(20);
+    EXPECT_EQ(server.http().requestCount("/player_api.php"), 1);
+
+    down = false;
+    ASSERT_NO_THROW(runTask(other.get(server.http().url("/logo.png"))));
+    ASSERT_TRUE(spinUntil([&] { return controller->status() == Status::connected; }));
+    EXPECT_EQ(server.http().requestCount("/player_api.php"), 2) << "one probe, at once";
+
+    down = true;
+    EXPECT_ANY_THROW(runTask(other.get(server.http().url("/logo.png"))));
+    ASSERT_TRUE(spinUntil([&] { return controller->status() == Status::offline; }));
+    drainEvents(20);
+    EXPECT_EQ(server.http().requestCount("/player_api.php"), 3);
+
+    // A request that agrees with what is shown probes nothing.
+    EXPECT_ANY_THROW(runTask(other.get(server.http().url("/logo.png"))));
+    drainEvents(20);
+    EXPECT_EQ(server.http().requestCount("/player_api.php"), 3);
 }

@@ -198,7 +198,7 @@ TEST(ShellProfileHeader, ShowsTheActiveViewerAndFollowsTheLevel) {
     viewers->setActive(kid);
     EXPECT_EQ(header.displayName(), QString::fromUtf8("Léa"));
     EXPECT_EQ(header.avatarEmoji(), AvatarCatalog::getAvatar("gaming_dragon").emoji);
-    EXPECT_FALSE(header.hasFrame()) << "the frame is the user profile's own";
+    EXPECT_TRUE(header.hasFrame()) << "the cosmetics stay the installation's, worn by whoever watches";
     viewers->clear();
     EXPECT_EQ(header.displayName(), "Utilisateur");
     EXPECT_TRUE(header.hasFrame());

@@ -122,11 +122,15 @@ QString ProfileRemoteDatasource::transportMessage(const HttpFailure& failure, co
         return QStringLiteral("Erreur réseau [") + kind + QStringLiteral("]\nDétail : ") + detail +
                QStringLiteral("\nURL : ") + url;
     const int status = failure.response->statusCode;
-    const QString advice = (status == 520 || status == 521)
-                               ? QStringLiteral("Serveur bloqué par Cloudflare → essayez avec un VPN.")
-                               : QStringLiteral("Vérifiez vos identifiants.");
-    return QStringLiteral("Le serveur a répondu HTTP ") + QString::number(status) + QStringLiteral(".\n") + advice +
-           QStringLiteral("\n[HTTP ") + QString::number(status) + QStringLiteral(" sur ") + url + QLatin1Char(']');
+    const QString said = QStringLiteral("Le serveur a répondu HTTP ") + QString::number(status) + QStringLiteral(".\n");
+    // A server error is the server's own fault: the credentials were never judged, and the address it failed
+    // on adds nothing the user can act on.
+    if (status == 520 || status == 521)
+        return said + QStringLiteral("Serveur bloqué par Cloudflare → essayez avec un VPN.");
+    if (status >= 500 && status <= 599)
+        return said + QStringLiteral("Le serveur est en erreur de son côté : réessayez dans quelques minutes.");
+    return said + QStringLiteral("Vérifiez vos identifiants.") + QStringLiteral("\n[HTTP ") + QString::number(status) +
+           QStringLiteral(" sur ") + url + QLatin1Char(']');
 }
 
 QUrl ProfileRemoteDatasource::apiUrl(const QString& url, const QString& username, const QString& password) {

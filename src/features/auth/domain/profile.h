@@ -31,3 +31,7 @@ size_t qHash(const Profile& profile, size_t seed = 0);
 
 // The address by which the rest of the application recognises the demo profile.
 inline const QString kDemoProfileUrl = QStringLiteral("demo://localhost");
+
+// The demo profile serves the built-in catalogue: it signs in nowhere, so it needs neither a password nor a
+// server's answer.
+inline bool isDemoProfile(const Profile& profile) { return profile.url == kDemoProfileUrl; }

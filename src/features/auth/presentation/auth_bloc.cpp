@@ -55,6 +55,7 @@ QString errorMessage(std::exception_ptr error) {
 
 // Accounts that sign in with a password; a playlist address or a set-top box's MAC address needs none.
 bool needsPassword(const Profile& profile) {
+    if (isDemoProfile(profile)) return false;
     return profile.providerType == ProviderType::xtream || profile.providerType == ProviderType::fastogt;
 }
 
@@ -234,6 +235,13 @@ QCoro::Task<> AuthBloc::onProfileSwitched(AuthProfileSwitched e) {
     dropSessionCaches();
     if (!profile) {
         emitState(AuthState::error(QStringLiteral("Profil introuvable")));
+        co_return;
+    }
+    if (isDemoProfile(*profile)) {
+        // Its credential is public and asks no server: a keychain that lost it since the last start must not
+        // keep the demo from starting.
+        if (profile->password.isEmpty()) profile->password = kDemoCredential;
+        emitState(AuthState::authenticated(*profile));
         co_return;
     }
     if (e.password) profile->password = *e.password;

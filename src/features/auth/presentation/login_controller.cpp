@@ -173,7 +173,8 @@ bool LoginController::needsPassword(qint64 id) const {
     if (state_->kind() != AuthState::Kind::profilesLoaded) return false;
     for (const Profile& p : state_->profiles())
         if (p.id == id)
-            return (p.providerType == ProviderType::xtream || p.providerType == ProviderType::fastogt) &&
+            return !isDemoProfile(p) &&
+                   (p.providerType == ProviderType::xtream || p.providerType == ProviderType::fastogt) &&
                    p.password.isEmpty();
     return false;
 }

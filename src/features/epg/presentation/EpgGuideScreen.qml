@@ -178,6 +178,18 @@ Rectangle {
             }
         }
 
+        Text {
+            objectName: "epgGuideEmpty"
+            Layout.fillWidth: true
+            Layout.margins: 12
+            visible: page.guideEmpty
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: S.noGuideForChannels
+            color: AppColors.textSecondary
+            font: AppTextStyles.bodyMedium.font
+        }
+
         // The time header.
         Row {
             Layout.fillWidth: true

@@ -180,9 +180,17 @@ QCoro::Task<> EpgGuidePage::fetch(QString channelId) {
     if (answer) {
         programmes_.insert(channelId, std::move(*answer));
         for (int row : rows_.rowsOf(channelId)) drawRow(row);
-        Q_EMIT changed(); // the present-time lines follow each redraw
     }
     pump();
+    // The present-time lines follow each redraw, and the last answer may leave the guide empty.
+    Q_EMIT changed();
+}
+
+bool EpgGuidePage::guideEmpty() const {
+    if (loading_ || displayed_.isEmpty() || !queue_.isEmpty() || !inFlight_.isEmpty()) return false;
+    for (const Channel& c : displayed_)
+        if (!programmes_.value(c.id).isEmpty()) return false;
+    return true;
 }
 
 void EpgGuidePage::drawRow(int row) {

@@ -44,6 +44,9 @@ class EpgGuidePage : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
     // False once loaded without any allowed channel at all.
     Q_PROPERTY(bool hasChannels READ hasChannels NOTIFY changed FINAL)
+    // True once every displayed channel was asked and none has a programme (the demo catalogue has no
+    // guide): an empty grid would say nothing.
+    Q_PROPERTY(bool guideEmpty READ guideEmpty NOTIFY changed FINAL)
     Q_PROPERTY(QStringList hourLabels READ hourLabels NOTIFY changed FINAL)
     Q_PROPERTY(int nowX READ nowX NOTIFY changed FINAL)
     // The all-categories chip, then the categories in display order.
@@ -78,6 +81,7 @@ public:
 
     bool loading() const { return loading_; }
     bool hasChannels() const { return hasChannels_; }
+    bool guideEmpty() const;
     QStringList hourLabels() const;
     int nowX() const;
     CategoryChipModel* categories() { return &chips_; }

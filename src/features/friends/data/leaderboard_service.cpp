@@ -4,6 +4,7 @@
 #include "core/database/social_queries.h"
 #include "core/errors/exceptions.h"
 #include "core/network/api_client.h"
+#include "core/profile/viewer_identity.h"
 #include "core/stats/stats_tracker.h"
 #include "core/utils/seeded_shuffle.h"
 #include "platform/clock.h"
@@ -199,6 +200,11 @@ LeaderboardEntry LeaderboardService::currentUserEntry(qint64 weekMinutes) const 
     e.weekMinutes = weekMinutes;
     e.level = levelFor(weekMinutes);
     e.avatarId = preferences_->getString(QStringLiteral("user_avatar_id")).value_or(kDefaultAvatar);
+    if (identity_ && identity_->showsViewer()) {
+        const UserProfile shown = identity_->shown();
+        e.name = shown.displayName;
+        e.avatarId = shown.avatarId;
+    }
     e.frameId = preferences_->getString(QStringLiteral("user_frame_id"));
     e.petId = preferences_->getString(QStringLiteral("user_pet_id"));
     e.isCurrentUser = true;

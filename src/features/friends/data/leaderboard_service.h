@@ -15,6 +15,7 @@ class ApiClient;
 class AppDatabase;
 class Clock;
 class PreferencesStore;
+class ViewerIdentity;
 
 // The three weekly rankings. Each asks the account service first while signed in; when that fails or
 // gives an empty board, the friends board is built from the stored friend statistics and the regional and
@@ -32,6 +33,9 @@ public:
 
     LeaderboardService(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
                        std::shared_ptr<ApiClient> api, std::shared_ptr<Clock> clock);
+
+    // The user's own row then shows the name and avatar shown everywhere else for the one watching.
+    void setIdentity(std::shared_ptr<ViewerIdentity> identity) { identity_ = std::move(identity); }
 
     QCoro::Task<QList<LeaderboardEntry>> getWorldLeaderboard();
     QCoro::Task<QList<LeaderboardEntry>> getRegionalLeaderboard();
@@ -61,4 +65,5 @@ private:
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<ApiClient> api_;
     std::shared_ptr<Clock> clock_;
+    std::shared_ptr<ViewerIdentity> identity_;
 };

@@ -20,9 +20,20 @@ T.AbstractButton {
     hoverEnabled: true
     Accessible.name: tooltip
 
+    // Set by a click until the pointer (and the keyboard focus) leaves: what the click opens (a page, a sheet) comes up under the
+    // pointer, and the tooltip would stay drawn over it.
+    property bool tipDismissed: false
+
     ToolTip.text: tooltip
-    ToolTip.visible: (hovered || visualFocus) && tooltip.length > 0 && !menuOpen
+    ToolTip.visible: (hovered || visualFocus) && tooltip.length > 0 && !menuOpen && !tipDismissed && visible
     ToolTip.delay: 500
+
+    Connections {
+        target: button
+        function onClicked() { button.tipDismissed = true }
+        function onHoveredChanged() { if (!button.hovered && !button.visualFocus) button.tipDismissed = false }
+        function onVisualFocusChanged() { if (!button.hovered && !button.visualFocus) button.tipDismissed = false }
+    }
 
     background: Rectangle {
         radius: 20

@@ -3,6 +3,7 @@
 #include "core/gamification/achievement_tracker.h"
 #include "core/gamification/avatar_catalog.h"
 #include "core/profile/profile_manager.h"
+#include "core/profile/viewer_identity.h"
 #include "core/stats/stats_tracker.h"
 #include "features/profile/domain/favorite_count_repository.h"
 #include "l10n/s.h"
@@ -58,6 +59,8 @@ void ProfileCardController::setDependencies(Dependencies dependencies) {
     preferences_ = std::move(dependencies.preferences);
     favorites_ = std::move(dependencies.favorites);
     profiles_ = std::move(dependencies.profiles);
+    identity_ = std::move(dependencies.identity);
+    if (!identity_ && profiles_) identity_ = std::make_shared<ViewerIdentity>(profiles_, nullptr);
     wired_ = true;
 }
 
@@ -90,7 +93,7 @@ std::optional<QString> ProfileCardController::memberSince(const QString& stored,
 }
 
 void ProfileCardController::readProfile() {
-    const UserProfile profile = profiles_ ? profiles_->getProfile() : UserProfile{};
+    const UserProfile profile = identity_ ? identity_->shown() : UserProfile{};
     const AvatarPreset& avatar = AvatarCatalog::getAvatar(profile.avatarId);
     const ProfileFrame& frame = AvatarCatalog::getFrame(profile.frameId);
     displayName_ = profile.displayName;

@@ -17,6 +17,7 @@ class FavoriteCountRepository;
 class PreferencesStore;
 class ProfileManager;
 class StatsTracker;
+class ViewerIdentity;
 
 // The profile card screen's state: the figures gathered once when it opens, the profile's avatar and
 // frame, and the capture of the card into a picture in the private share folder.
@@ -55,6 +56,8 @@ public:
         std::shared_ptr<PreferencesStore> preferences;
         std::shared_ptr<FavoriteCountRepository> favorites;
         std::shared_ptr<ProfileManager> profiles;
+        // The name and avatar shown for the one watching; made from `profiles` alone when absent.
+        std::shared_ptr<ViewerIdentity> identity;
     };
 
     explicit ProfileCardController(QObject* parent = nullptr);
@@ -99,6 +102,7 @@ private:
     std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<FavoriteCountRepository> favorites_;
     std::shared_ptr<ProfileManager> profiles_;
+    std::shared_ptr<ViewerIdentity> identity_;
     bool wired_ = false;
 
     bool loading_ = true;

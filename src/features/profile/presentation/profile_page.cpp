@@ -5,6 +5,7 @@
 #include "core/gamification/avatar_catalog.h"
 #include "core/gamification/cosmetic_colors.h"
 #include "core/profile/profile_manager.h"
+#include "core/profile/viewer_identity.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -49,11 +50,13 @@ public:
         page->applyFigures(figures);
     }
 
-    // Saves are not awaited by the screen, and a failed one is not reported.
-    static QCoro::Task<> store(std::shared_ptr<ProfileManager> profiles, QString key, QString value) {
+    // Saves are not awaited by the screen, and a failed one is not reported. The name and the avatar are the
+    // shown viewer's; the frame is the installation's.
+    static QCoro::Task<> store(std::shared_ptr<ProfileManager> profiles, std::shared_ptr<ViewerIdentity> identity,
+                               QString key, QString value) {
         try {
-            if (key == QLatin1String(ProfileManager::kDisplayNameKey)) co_await profiles->setDisplayName(value);
-            else if (key == QLatin1String(ProfileManager::kAvatarKey)) co_await profiles->setAvatar(value);
+            if (key == QLatin1String(ProfileManager::kDisplayNameKey)) co_await identity->setDisplayName(value);
+            else if (key == QLatin1String(ProfileManager::kAvatarKey)) co_await identity->setAvatar(value);
             else co_await profiles->setFrame(value);
         } catch (...) {}
     }
@@ -65,6 +68,19 @@ ProfilePage::~ProfilePage() = default;
 
 void ProfilePage::setDependencies(Dependencies dependencies) {
     profiles_ = std::move(dependencies.profiles);
+    if (identity_) disconnect(identity_.get(), nullptr, this, nullptr);
+    identity_ = std::move(dependencies.identity);
+    if (!identity_ && profiles_) identity_ = std::make_shared<ViewerIdentity>(profiles_, nullptr);
+    // Another viewer chosen while the screen is up (or one renamed elsewhere) shows as themselves.
+    if (identity_)
+        connect(identity_.get(), &ViewerIdentity::changed, this, [this] {
+            if (closed_) return;
+            const UserProfile shown = identity_->shown();
+            if (shown == profile_) return;
+            profile_ = shown;
+            Q_EMIT profileChanged();
+            refreshChoices();
+        });
     figuresSource_ = std::move(dependencies.figures);
     if (achievements_) disconnect(achievements_.get(), nullptr, this, nullptr);
     achievements_ = std::move(dependencies.achievements);
@@ -117,7 +133,7 @@ int ProfilePage::graphemeCount(const QString& text) {
 void ProfilePage::open() {
     if (!profiles_) setDependencies(wiredDependencies<ProfilePage>());
     closed_ = false;
-    if (profiles_) profile_ = profiles_->getProfile();
+    if (identity_) profile_ = identity_->shown();
     Q_EMIT profileChanged();
     refreshChoices();
     if (figuresSource_) launchGuarded(ProfilePageTasks::loadFigures(QPointer(this), figuresSource_));
@@ -178,7 +194,7 @@ bool ProfilePage::saveName(const QString& typed) {
         profile_ = profile_.copyWith(std::nullopt, name);
         Q_EMIT profileChanged();
     }
-    if (profiles_) launchGuarded(ProfilePageTasks::store(profiles_, ProfileManager::kDisplayNameKey, name));
+    if (identity_) launchGuarded(ProfilePageTasks::store(profiles_, identity_, ProfileManager::kDisplayNameKey, name));
     return true;
 }
 
@@ -189,7 +205,7 @@ bool ProfilePage::chooseAvatar(const QString& avatarId) {
     profile_ = profile_.copyWith(avatarId);
     Q_EMIT profileChanged();
     refreshChoices();
-    if (profiles_) launchGuarded(ProfilePageTasks::store(profiles_, ProfileManager::kAvatarKey, avatarId));
+    if (identity_) launchGuarded(ProfilePageTasks::store(profiles_, identity_, ProfileManager::kAvatarKey, avatarId));
     return true;
 }
 
@@ -199,7 +215,7 @@ void ProfilePage::chooseFrame(const QString& frameId) {
     profile_ = profile_.copyWith(std::nullopt, std::nullopt, frameId);
     Q_EMIT profileChanged();
     refreshChoices();
-    if (profiles_) launchGuarded(ProfilePageTasks::store(profiles_, ProfileManager::kFrameKey, frameId));
+    if (profiles_) launchGuarded(ProfilePageTasks::store(profiles_, identity_, ProfileManager::kFrameKey, frameId));
 }
 
 QVariantMap ProfilePage::avatarSheet(const QString& avatarId) const {

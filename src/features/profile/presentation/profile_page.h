@@ -16,9 +16,10 @@
 
 class AchievementTracker;
 class ProfileManager;
+class ViewerIdentity;
 
-// The profile screen's state: the user profile as shown (changed in place by the screen's own edits,
-// which are stored without waiting), the level data loaded once per opening, and the avatar and
+// The profile screen's state: the user profile as shown for the one watching (a chosen viewer's own name and
+// avatar; changed in place by the screen's own edits, which are stored without waiting), the level data loaded once per opening, and the avatar and
 // level-frame pickers with their locks. Figures arriving after the screen has gone are dropped.
 class ProfilePage : public QObject {
     Q_OBJECT
@@ -53,6 +54,9 @@ public:
         std::shared_ptr<ProfileFiguresSource> figures;
         // The level and trophies are its: an unlock while the screen is shown reads them again. May be null.
         std::shared_ptr<AchievementTracker> achievements;
+        // The name and avatar shown (the active viewer's, else the user profile's) and where their edits
+        // go; made from `profiles` alone when absent.
+        std::shared_ptr<ViewerIdentity> identity;
     };
 
     explicit ProfilePage(QObject* parent = nullptr);
@@ -112,6 +116,7 @@ private:
     void refreshChoices();
 
     std::shared_ptr<ProfileManager> profiles_;
+    std::shared_ptr<ViewerIdentity> identity_;
     std::shared_ptr<ProfileFiguresSource> figuresSource_;
     std::shared_ptr<AchievementTracker> achievements_;
     UserProfile profile_;

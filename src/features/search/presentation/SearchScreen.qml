@@ -280,21 +280,27 @@ Rectangle {
                 clip: true
                 model: controller.results
                 // Matches in hidden categories are left out: say so above the rest.
-                header: Text {
-                    objectName: "hiddenMatchesNote"
+                // The note sizes its holder: a text whose height is bound to its own implicit height loops
+                // while a wrapped text settles.
+                header: Item {
                     width: resultList.width
-                    height: controller.hiddenMatches > 0 ? implicitHeight : 0
-                    visible: controller.hiddenMatches > 0
-                    leftPadding: 16
-                    rightPadding: 16
-                    topPadding: 4
-                    bottomPadding: 4
-                    text: controller.hiddenMatchesCut ? S.searchHiddenMatchesMore(controller.hiddenMatches)
-                                                        : S.searchHiddenMatches(controller.hiddenMatches)
-                    textFormat: Text.PlainText
-                    font: AppTextStyles.bodySmall.font
-                    color: AppColors.textSecondary
-                    wrapMode: Text.Wrap
+                    height: note.visible ? note.implicitHeight : 0
+                    Text {
+                        id: note
+                        objectName: "hiddenMatchesNote"
+                        width: parent.width
+                        visible: controller.hiddenMatches > 0
+                        leftPadding: 16
+                        rightPadding: 16
+                        topPadding: 4
+                        bottomPadding: 4
+                        text: controller.hiddenMatchesCut ? S.searchHiddenMatchesMore(controller.hiddenMatches)
+                                                            : S.searchHiddenMatches(controller.hiddenMatches)
+                        textFormat: Text.PlainText
+                        font: AppTextStyles.bodySmall.font
+                        color: AppColors.textSecondary
+                        wrapMode: Text.Wrap
+                    }
                 }
                 topMargin: 8
                 bottomMargin: 8

@@ -1,0 +1,61 @@
+#include "core/profile/viewer_identity.h"
+
+#include "core/profile/profile_manager.h"
+#include "core/sub_profile/sub_profile_service.h"
+
+ViewerIdentity::ViewerIdentity(std::shared_ptr<ProfileManager> profiles, std::shared_ptr<SubProfileService> viewers,
+                               SaveViewer saveViewer, QObject* parent)
+    : QObject(parent),
+      profiles_(std::move(profiles)),
+      viewers_(std::move(viewers)),
+      saveViewer_(std::move(saveViewer)) {
+    if (viewers_) connect(viewers_.get(), &SubProfileService::changed, this, &ViewerIdentity::changed);
+}
+
+ViewerIdentity::~ViewerIdentity() = default;
+
+bool ViewerIdentity::showsViewer() const { return viewers_ && viewers_->activeSubProfile().has_value(); }
+
+UserProfile ViewerIdentity::shown() const {
+    UserProfile profile = profiles_ ? profiles_->getProfile() : UserProfile{};
+    if (!showsViewer()) return profile;
+    const SubProfile& viewer = *viewers_->activeSubProfile();
+    if (!viewer.name.isEmpty()) profile.displayName = viewer.name;
+    if (!viewer.avatarId.isEmpty()) profile.avatarId = viewer.avatarId;
+    return profile;
+}
+
+QCoro::Task<> ViewerIdentity::setDisplayName(QString name) {
+    if (showsViewer()) {
+        SubProfile viewer = *viewers_->activeSubProfile();
+        viewer.name = name;
+        co_await updateViewer(std::move(viewer));
+        co_return;
+    }
+    auto profiles = profiles_;
+    if (!profiles) co_return;
+    auto write = profiles->setDisplayName(name);
+    Q_EMIT changed();
+    co_await std::move(write);
+}
+
+QCoro::Task<> ViewerIdentity::setAvatar(QString avatarId) {
+    if (showsViewer()) {
+        SubProfile viewer = *viewers_->activeSubProfile();
+        viewer.avatarId = avatarId;
+        co_await updateViewer(std::move(viewer));
+        co_return;
+    }
+    auto profiles = profiles_;
+    if (!profiles) co_return;
+    auto write = profiles->setAvatar(avatarId);
+    Q_EMIT changed();
+    co_await std::move(write);
+}
+
+QCoro::Task<> ViewerIdentity::updateViewer(SubProfile viewer) {
+    // Shown at once (the service tells every screen); stored after.
+    auto save = saveViewer_;
+    viewers_->setActive(viewer);
+    if (save) co_await save(std::move(viewer));
+}
