@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 
 DatabaseExecutor::DatabaseExecutor(std::function<QString()> pathProvider)
     : connection_(std::make_unique<DatabaseConnection>(std::move(pathProvider))),
@@ -93,9 +94,11 @@ void DatabaseExecutor::post(DatabaseWorker& worker, DatabaseConnection& connecti
             ui_,
             [this, changed, done = std::move(done)] {
                 if (changed) notifyChanged(changed);
+                // A completion may end the executor's owner, and with it the executor and ui_.
+                const QPointer<QObject> alive(ui_);
                 if (done) done();
                 // After the completion: the next step it submits is counted before this one stops being.
-                pending_.fetch_sub(1, std::memory_order_acq_rel);
+                if (alive) pending_.fetch_sub(1, std::memory_order_acq_rel);
             },
             Qt::QueuedConnection);
     });

@@ -26,36 +26,29 @@ UserProfile ViewerIdentity::shown() const {
 }
 
 QCoro::Task<> ViewerIdentity::setDisplayName(QString name) {
-    if (showsViewer()) {
-        SubProfile viewer = *viewers_->activeSubProfile();
-        viewer.name = name;
-        co_await updateViewer(std::move(viewer));
-        co_return;
-    }
-    auto profiles = profiles_;
-    if (!profiles) co_return;
-    auto write = profiles->setDisplayName(name);
-    Q_EMIT changed();
-    co_await std::move(write);
+    return change([name](SubProfile& viewer) { viewer.name = name; },
+                  [name](ProfileManager& profiles) { return profiles.setDisplayName(name); });
 }
 
 QCoro::Task<> ViewerIdentity::setAvatar(QString avatarId) {
+    return change([avatarId](SubProfile& viewer) { viewer.avatarId = avatarId; },
+                  [avatarId](ProfileManager& profiles) { return profiles.setAvatar(avatarId); });
+}
+
+QCoro::Task<> ViewerIdentity::change(std::function<void(SubProfile&)> toViewer,
+                                     std::function<QCoro::Task<>(ProfileManager&)> toProfile) {
     if (showsViewer()) {
         SubProfile viewer = *viewers_->activeSubProfile();
-        viewer.avatarId = avatarId;
-        co_await updateViewer(std::move(viewer));
+        toViewer(viewer);
+        // Shown at once (the service tells every screen); stored after.
+        auto save = saveViewer_;
+        viewers_->setActive(viewer);
+        if (save) co_await save(std::move(viewer));
         co_return;
     }
     auto profiles = profiles_;
     if (!profiles) co_return;
-    auto write = profiles->setAvatar(avatarId);
+    auto write = toProfile(*profiles);
     Q_EMIT changed();
     co_await std::move(write);
-}
-
-QCoro::Task<> ViewerIdentity::updateViewer(SubProfile viewer) {
-    // Shown at once (the service tells every screen); stored after.
-    auto save = saveViewer_;
-    viewers_->setActive(viewer);
-    if (save) co_await save(std::move(viewer));
 }

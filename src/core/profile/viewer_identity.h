@@ -41,7 +41,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<> updateViewer(SubProfile viewer);
+    // One change of what is shown: to the chosen viewer, or else to the user profile.
+    QCoro::Task<> change(std::function<void(SubProfile&)> toViewer,
+                         std::function<QCoro::Task<>(ProfileManager&)> toProfile);
 
     std::shared_ptr<ProfileManager> profiles_;
     std::shared_ptr<SubProfileService> viewers_;
