@@ -22,7 +22,7 @@ public:
     QCoro::Task<QList<Category>> getCategories() override;
     QCoro::Task<QList<Series>> getSeriesPaginated(std::optional<QString> categoryId, int limit, int offset,
                                                   QSet<QString> excluded = {}) override;
-    // Writes in chunks of 200 rows; a stored series keeps its favourite flag and last-watched time.
+    // Writes in chunks of kWriteChunk rows; a stored series keeps its favourite flag and last-watched time.
     QCoro::Task<> refreshSeries(std::optional<QString> categoryId) override;
     std::shared_ptr<RefreshProgress> refreshProgress() override { return progress_; }
     // The series (not a favourite) with its seasons in the provider's order; every episode address is made

@@ -22,7 +22,7 @@ public:
     QCoro::Task<QList<Category>> getCategories() override;
     QCoro::Task<QList<VodItem>> getVodItemsPaginated(std::optional<QString> categoryId, int limit, int offset,
                                                      QSet<QString> excluded = {}) override;
-    // Writes in chunks of 200 rows, one after the other; a stored movie keeps its favourite flag, position,
+    // Writes in chunks of kWriteChunk rows, one after the other; a stored movie keeps its favourite flag, position,
     // plot, year and duration. Addresses are stored with "{cred}" in place of the credentials.
     QCoro::Task<> refreshVodItems(std::optional<QString> categoryId) override;
     std::shared_ptr<RefreshProgress> refreshProgress() override { return progress_; }
