@@ -151,7 +151,7 @@ TEST_F(ApiClientTest, QueriesOfTheSyncAndUpdateEndpoints) {
     runTask(client->getProgress(QDateTime(QDate(2026, 3, 5), QTime(21, 7, 9), Qt::UTC)));
     EXPECT_EQ(server.lastRequest()->query.queryItemValue("since"), "2026-03-05T21:07:09.000Z");
     runTask(client->checkUpdate());
-    EXPECT_EQ(server.lastRequest()->query.queryItemValue("version"), "2.7.0");
+    EXPECT_EQ(server.lastRequest()->query.queryItemValue("version"), QString::fromLatin1(KRV_APP_VERSION));
     EXPECT_EQ(server.lastRequest()->query.queryItemValue("platform"), ApiClient::platformName());
     runTask(client->getLeaderboard(true));
     EXPECT_EQ(server.lastRequest()->query.toString(), "friendsOnly=true&limit=50");

@@ -1,4 +1,3 @@
-#include "core/utils/app_version.h"
 #include "features/changelog/domain/changelog.h"
 #include "features/changelog/domain/changelog_service.h"
 #include "features/changelog/presentation/changelog_notes.h"
@@ -15,9 +14,10 @@ TEST(Changelog, TableNewestFirstWithSevenReleases) {
     EXPECT_EQ(entries.last().version, "2.3.0");
     const QList<int> itemCounts = {5, 5, 3, 3, 12, 9, 7};
     for (int i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].items.size(), itemCounts[i]) << i;
-    // The program's own version is a separate number; the dialog shows that one, as the sign-in page does.
-    EXPECT_STREQ(kAppVersion, "2.7.0");
-    EXPECT_EQ(ChangelogNotes().currentVersion(), "2.7.0");
+    // The program's own version is a separate number, the build's (the project's version in CMake); the
+    // dialog shows that one, as the sign-in page does.
+    EXPECT_NE(QString::fromLatin1(KRV_APP_VERSION), Changelog::currentVersion());
+    EXPECT_EQ(ChangelogNotes().currentVersion(), QString::fromLatin1(KRV_APP_VERSION));
 }
 
 TEST(ChangelogService, DueUnlessTheNewestVersionWasSeen) {
