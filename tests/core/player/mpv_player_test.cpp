@@ -165,13 +165,16 @@ TEST_F(MpvPlayerTest, EventsOfTheFileBeforeStayWithIt) {
     QSignalSpy frames(engine, &PlayerEngine::firstFrame);
     QSignalSpy ended(engine, &PlayerEngine::endReached);
 
-    // The failed file's end is queued in libmpv while nothing drains it; the next open comes first.
+    // The failed file's end is queued in libmpv while nothing drains it; the next open comes first. On a busy
+    // machine the failure may already have been drained while the request was awaited: that one was the
+    // 404's own, told before the next open, and is not counted.
     engine->open(url("/movie/u/p/404.mp4"));
     ASSERT_TRUE(spinUntil([&] { return server.requestCount("/movie/u/p/404.mp4") > 0; }));
     QThread::msleep(400);
+    const int failedBefore = failed.count();
     engine->open(url("/media/clip.mp4"));
     ASSERT_TRUE(spinUntil([&] { return frames.count() > 0; }));
-    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(failed.count(), failedBefore);
 
     // A file that ended, replaced at once: its end and its last second are not the next file's.
     engine->seek(9.5);
@@ -182,7 +185,7 @@ TEST_F(MpvPlayerTest, EventsOfTheFileBeforeStayWithIt) {
     spinUntil([] { return false; }, 500ms);
     EXPECT_EQ(ended.count(), 1);
     EXPECT_LT(engine->position(), 5.0);
-    EXPECT_EQ(failed.count() + broken.count(), 0);
+    EXPECT_EQ(failed.count() - failedBefore + broken.count(), 0);
 }
 
 // Without a sound device the picture plays, silent, to its end: no failure and no other form tried.
