@@ -1,5 +1,6 @@
 #include "app/configure_dependencies.h"
 
+#include "app/wiring/wiring_support.h"
 #include "core/auth/active_profile_provider.h"
 #include "core/backup/backup_service.h"
 #include "core/cast/cast_service.h"

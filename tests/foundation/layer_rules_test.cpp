@@ -72,12 +72,18 @@ QString normalized(const QDir& src, const QString& file, const QString& include)
     return QDir::cleanPath(include);
 }
 
+// What reads the container: the global accessor, or the container's type named at all (a locator handed in as a
+// parameter or kept as a member is read just the same, and no include rule sees it).
+bool readsTheContainer(const QString& text) {
+    static const QRegularExpression use(R"(\bserviceLocator\s*\(\s*\)|\bServiceLocator\b)");
+    return use.match(text).hasMatch();
+}
+
 // Components reach their collaborators through the wiring in src/app; the container itself is read only there,
 // in main.cpp and in its own files.
 TEST(LayerRules, OnlyTheApplicationReadsTheContainer) {
     const QDir src(QStringLiteral(KRV_SOURCE_TREE "/src"));
     static const QRegularExpression allowed(R"(^(app/|core/di/|main\.cpp$))");
-    static const QRegularExpression call(R"(\bserviceLocator\s*\(\s*\))");
     QDirIterator it(src.path(), {"*.h", "*.hpp", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
@@ -85,10 +91,24 @@ TEST(LayerRules, OnlyTheApplicationReadsTheContainer) {
         if (allowed.match(relative).hasMatch()) continue;
         QFile in(file);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(file);
-        if (!call.match(QString::fromUtf8(in.readAll())).hasMatch()) continue;
-        ADD_FAILURE() << "src/" << qPrintable(relative) << " calls serviceLocator(): take what it needs as "
+        if (!readsTheContainer(QString::fromUtf8(in.readAll()))) continue;
+        ADD_FAILURE() << "src/" << qPrintable(relative) << " reads the service container: take what it needs as "
                       << "Dependencies, filled by its feature's file in src/app/wiring/";
     }
+}
+
+TEST(LayerRules, AContainerHandedInCountsAsRead) {
+    const struct {
+        const char* text;
+        bool reads;
+    } cases[] = {
+        {"auto t = serviceLocator().get<Clock>();", true},
+        {"std::shared_ptr<T> trackerOf(ServiceLocator& locator);", true},
+        {"class ServiceLocator;", true},
+        {"ServiceLocatorish x; // servicelocator", false},
+        {"std::shared_ptr<Clock> clock; // filled by the wiring", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readsTheContainer(QString::fromLatin1(c.text)), c.reads) << c.text;
 }
 
 TEST(LayerRules, NoIncludeCrossesALayerTheWrongWay) {

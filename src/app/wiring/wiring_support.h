@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class AchievementTracker;
 class Clock;
 
 // The registered clock, or the system one where the container has none (a test that registers only what its
@@ -15,3 +16,7 @@ template <typename T>
 std::shared_ptr<T> wiredIfRegistered(ServiceLocator& locator) {
     return locator.isRegistered<T>() ? locator.get<T>() : nullptr;
 }
+
+// The container's tracker, or none when it has none or cannot build one: screens made by QML take theirs
+// this way.
+std::shared_ptr<AchievementTracker> achievementTrackerOf(ServiceLocator& locator);

@@ -2,7 +2,6 @@
 
 #include "core/database/app_database.h"
 #include "core/database/game_queries.h"
-#include "core/di/service_locator.h"
 #include "core/gamification/achievement_notifier.h"
 #include "core/gamification/achievements_catalog.h"
 #include "core/stats/stats_tracker.h"
@@ -532,14 +531,4 @@ void reportAchievementEvent(std::shared_ptr<AchievementTracker> tracker, QString
             co_await keep->triggerSpecial(event);
         } catch (...) { klog::line(QStringLiteral("[ACHIEVEMENTS] Event ") + event + QStringLiteral(" not recorded")); }
     }(std::move(tracker), std::move(id));
-}
-
-std::shared_ptr<AchievementTracker> achievementTrackerOf(ServiceLocator& locator) {
-    if (!locator.isRegistered<AchievementTracker>()) return nullptr;
-    try {
-        return locator.get<AchievementTracker>();
-    } catch (const std::exception& e) {
-        klog::line(QStringLiteral("[ACHIEVEMENTS] No tracker: ") + QString::fromUtf8(e.what()));
-        return nullptr;
-    }
 }

@@ -21,7 +21,6 @@ class AchievementNotifier;
 class AppDatabase;
 class Clock;
 class PreferencesStore;
-class ServiceLocator;
 class StatsTracker;
 
 // The single owner of the achievement counters and of the record of unlocks, all in the preferences
@@ -136,10 +135,6 @@ private:
     QString lastZappedChannel_;
     std::vector<std::coroutine_handle<>> waitingForList_;
 };
-
-// The container's tracker, or none when it has none or cannot build one: screens made by QML take theirs
-// this way.
-std::shared_ptr<AchievementTracker> achievementTrackerOf(ServiceLocator& locator);
 
 // Runs triggerSpecial without waiting for it (screens report their events this way); the tracker is
 // kept alive until it ends and a failure is only logged. Nothing happens without a tracker.
