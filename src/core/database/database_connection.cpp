@@ -284,6 +284,22 @@ void DatabaseConnection::scan(const QByteArray& sql, const SqlArgs& args,
 
 qint64 DatabaseConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
+void DatabaseConnection::observeStatements(std::function<void(QByteArrayView)> seen) {
+    ensureOpen();
+    observer_ = std::move(seen);
+    if (!observer_) {
+        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_trace_v2(
+        db_, SQLITE_TRACE_STMT,
+        [](unsigned, void* self, void*, void* text) {
+            static_cast<DatabaseConnection*>(self)->observer_(QByteArrayView(static_cast<const char*>(text)));
+            return 0;
+        },
+        this);
+}
+
 qint64 DatabaseConnection::insertColumns(const TableDef& table, const ColumnMap& columns, InsertMode mode) {
     const quint64 key = columns.mask() | (quint64(table.ordinal) << 40) | (quint64(mode) << 48);
     auto it = inserts_.constFind(key);

@@ -61,6 +61,9 @@ public:
     void scan(const QByteArray& sql, const SqlArgs& args,
               const std::function<void(std::span<const QByteArrayView>)>& row);
     qint64 lastInsertRowId() const;
+    // Calls `seen` with the text of every statement the connection starts, each run of a trigger among them
+    // (as "-- TRIGGER name"); an empty function stops it. For counting what a write really runs.
+    void observeStatements(std::function<void(QByteArrayView)> seen);
 
     template <class Row>
     QList<Row> selectRows(const QByteArray& sql, const SqlArgs& args = {}) {
@@ -170,4 +173,5 @@ private:
     TableSet pending_ = 0;   // written inside the open transaction
     TableSet committed_ = 0; // committed, not yet reported
     std::shared_ptr<std::atomic<qint64>> profile_ = std::make_shared<std::atomic<qint64>>(0);
+    std::function<void(QByteArrayView)> observer_;
 };

@@ -208,8 +208,17 @@ TEST_F(DatabaseTest, ABulkWriteKeepsEveryIndexAndAFailedOneChangesNothing) {
                                     .categoryId = "c",
                                     .containerExtension = "mp4"};
     }
+    // The search index is made once from the whole table: a trigger run per row is what the set-aside spares.
+    std::atomic<int> triggerRuns = 0;
+    runTask(db->transaction([&triggerRuns](C& c) {
+        c.observeStatements([&triggerRuns](QByteArrayView sql) {
+            if (sql.startsWith("-- TRIGGER fts_")) ++triggerRuns;
+        });
+    }));
     runTask(db->live().upsertChannels(channels));
     runTask(db->catalogue().upsertVodItems(movies));
+    runTask(db->transaction([](C& c) { c.observeStatements({}); }));
+    EXPECT_EQ(triggerRuns.load(), 0);
     EXPECT_EQ(indexes(), before);
     EXPECT_EQ(runTask(db->live().searchChannels("2417", {})).size(), 1);
     EXPECT_EQ(runTask(db->catalogue().searchVodItems("Film 1999", {})).size(), 1);

@@ -455,9 +455,18 @@ TEST_F(CatalogueRefreshTest, SearchesFindTheSameRowsAfterABulkRewrite) {
     runTask(database->customStatement("DELETE FROM channels"));
     runTask(database->customStatement("DELETE FROM vod_items"));
 
+    // Counted, so that an index written row by row through its triggers fails here and not only in a bench.
+    std::atomic<int> triggerRuns = 0;
+    runTask(database->transaction([&triggerRuns](DatabaseConnection& c) {
+        c.observeStatements([&triggerRuns](QByteArrayView sql) {
+            if (sql.startsWith("-- TRIGGER fts_")) ++triggerRuns;
+        });
+    }));
     answer(json(records));
     runTask(live->refreshChannels(std::nullopt));
     runTask(vod->refreshVodItems(std::nullopt));
+    runTask(database->transaction([](DatabaseConnection& c) { c.observeStatements({}); }));
+    EXPECT_EQ(triggerRuns.load(), 0);
     EXPECT_EQ(channelSearches(), channelsBefore);
     EXPECT_EQ(movieSearches(), moviesBefore);
     EXPECT_TRUE(indexComplete("fts_channels"));
