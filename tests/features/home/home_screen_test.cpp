@@ -391,3 +391,22 @@ TEST_F(HomeScreenTest, NewReleaseNotesOpen800msAfterTheScreenAndCloseWithIt) {
 }
 
 } // namespace
+
+// A game tile is a button to the keyboard: Space opens it once, as Enter does, and a held key opens it once.
+TEST(HomeTileKeys, SpaceAndEnterOpenTheTileOnce) {
+    QmlScene scene;
+    auto* tile = scene.load("import Korvalune\nHomeTileCard { width: 300; height: 80; icon: \"star\" }", 300, 80);
+    ASSERT_TRUE(tile) << scene.errors.toStdString();
+    QSignalSpy opened(tile, SIGNAL(activated()));
+    tile->forceActiveFocus();
+    ASSERT_TRUE(tile->hasActiveFocus());
+    auto* window = scene.window.get();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(key);
+        opened.clear();
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(), false);
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, QString(), false);
+        EXPECT_EQ(opened.count(), 1);
+    }
+}

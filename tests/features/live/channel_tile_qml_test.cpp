@@ -2,6 +2,9 @@
 #include "core/catalogue/category.h"
 #include "features/live/presentation/live_screen_controller.h"
 #include "shared/widgets/key_hold.h"
+#include "l10n/s.h"
+#include "platform/preferences_store.h"
+#include "core/di/service_locator.h"
 
 #include "live_screen_support.h"
 
@@ -116,9 +119,14 @@ TEST_F(ChannelTileTest, WithoutAControllerNoDotAnInertStarAndAHeldKeyStillOpens)
 
 } // namespace
 
-// The chips take the categories as the screens hand them over and draw one chip per row of the model,
-// the footer with the hidden-category count included.
+// The chips take the categories as the screens hand them over and draw one chip per row of the model, the
+// footer with the hidden-category count included: a hidden category has no chip and is counted there.
 TEST(CategoryChipsQml, TypedCategoriesBecomeChipsWithTheHiddenCountAfterThem) {
+    ServiceLocator& app = serviceLocator();
+    app.reset();
+    auto prefs = std::make_shared<PreferencesStore>();
+    prefs->setStringList("hidden_category_ids", {"b"});
+    app.registerSingleton<PreferencesStore>(prefs);
     QmlScene scene;
     auto* chips = scene.load("import Korvalune\nCategoryChips { width: 600; showHiddenChip: true }");
     ASSERT_TRUE(chips) << scene.errors.toStdString();
@@ -126,7 +134,11 @@ TEST(CategoryChipsQml, TypedCategoriesBecomeChipsWithTheHiddenCountAfterThem) {
                        QVariant::fromValue(QList<Category>{{"a", "FR Sport"}, {"b", "FR Info"}, {"c", "FR Kids"}}));
     auto* list = scene.find("categoryChipList");
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->property("count").toInt(), 4);
+    EXPECT_EQ(list->property("count").toInt(), 3) << "all, Sport and Kids";
     EXPECT_TRUE(chips->isVisible());
-    EXPECT_TRUE(scene.find("hiddenCategoriesChip")) << "the footer is made";
+    QQuickItem* footer = scene.find("hiddenCategoriesChip");
+    ASSERT_TRUE(footer);
+    EXPECT_TRUE(footer->isVisible());
+    EXPECT_EQ(footer->property("title").toString(), S::of()->hiddenCategoriesChip(1));
+    app.reset();
 }

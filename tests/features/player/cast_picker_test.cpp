@@ -339,16 +339,32 @@ TEST_F(CastPickerTest, TheConnectedSheetKeepsItsButtonsStillWhenTheSearchEnds) {
     }
 }
 
+// Each reason is told in its own words, so a swapped or shared text fails here, not only a missing one.
 TEST(CastFailureTexts, EachReasonHasItsOwnWords) {
     const QString name = "Salon";
-    const QStringList texts{CastController::failureText(CastConnectFailure::noAnswer, name),
-                            CastController::failureText(CastConnectFailure::launchRefused, name),
-                            CastController::failureText(CastConnectFailure::connectionRefused, name),
-                            CastController::failureText(CastConnectFailure::timedOut, name)};
-    for (const QString& t : texts) EXPECT_TRUE(t.contains(name)) << t.toStdString();
-    EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size());
-    EXPECT_TRUE(CastController::failureText(CastConnectFailure::cancelled, name).isEmpty());
-    EXPECT_EQ(CastController::mediaErrorText(CastMediaError::invalidRequest, name), S::of()->castInvalidRequest(name));
+    const auto s = S::of();
+    const struct {
+        CastConnectFailure failure;
+        QString text;
+    } cases[] = {
+        {CastConnectFailure::noAnswer, s->castNoAnswer(name)},
+        {CastConnectFailure::launchRefused, s->castLaunchRefused(name)},
+        {CastConnectFailure::connectionRefused, s->castConnectionRefused(name)},
+        {CastConnectFailure::timedOut, s->castTimedOut(name)},
+        {CastConnectFailure::cancelled, QString()},
+        {CastConnectFailure::none, QString()},
+    };
+    QSet<QString> texts;
+    for (const auto& c : cases) {
+        EXPECT_EQ(CastController::failureText(c.failure, name), c.text) << int(c.failure);
+        if (c.text.isEmpty()) continue;
+        EXPECT_TRUE(c.text.contains(name)) << c.text.toStdString();
+        texts.insert(c.text);
+    }
+    EXPECT_EQ(texts.size(), 4) << "four reasons, four texts";
+    EXPECT_EQ(CastController::mediaErrorText(CastMediaError::loadFailed, name), s->castLoadFailed(name));
+    EXPECT_EQ(CastController::mediaErrorText(CastMediaError::loadCancelled, name), s->castLoadCancelled(name));
+    EXPECT_EQ(CastController::mediaErrorText(CastMediaError::invalidRequest, name), s->castInvalidRequest(name));
 }
 
 } // namespace
