@@ -36,13 +36,17 @@ Item {
         _animated = animate
     }
 
-    // A few breaths while shown, then still: an idle window draws nothing.
-    SequentialAnimation {
-        id: breathing
+    // Breathes for as long as it is shown (0.3 to 0.7 and back, 2.5 s each way, eased in and out), a step at a
+    // time: see SteppedClock.
+    SteppedClock {
         running: logo._animated && logo.visible
-        loops: 3
-        NumberAnimation { target: logo; property: "glow"; from: 0.3; to: 0.7; duration: 2500; easing.type: Easing.InOutQuad }
-        NumberAnimation { target: logo; property: "glow"; from: 0.7; to: 0.3; duration: 2500; easing.type: Easing.InOutQuad }
+        onElapsedChanged: {
+            const half = 2500
+            const phase = elapsed % (2 * half)
+            const x = phase <= half ? phase / half : 2 - phase / half
+            const eased = x < 0.5 ? 2 * x * x : 1 - Math.pow(-2 * x + 2, 2) / 2
+            logo.glow = 0.3 + 0.4 * eased
+        }
     }
 
     Item {

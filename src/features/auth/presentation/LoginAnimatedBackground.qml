@@ -1,60 +1,80 @@
 import QtQuick
 import QtQuick.Shapes
+import Korvalune
 
-// Two soft glows (accent blue, purple) drifting behind the sign-in page: t goes 0 -> 1 -> 0 over 16 s.
+// Two soft glows (accent blue, purple) drifting behind the sign-in page: t goes 0 -> 1 -> 0 over 16 s, for as
+// long as the page is shown.
+//
+// Each glow is drawn once into a texture of its own and only moved afterwards, and t moves on a few times a
+// second (`SteppedClock`): the glows are faint and drift a few pixels a second, so the steps cannot be seen.
 Item {
     id: root
 
     property bool running: true
     property real t: 0
 
+    readonly property int halfCycleMs: 8000
+
     readonly property real a: t * Math.PI
     readonly property real s: Math.sin(a)
     readonly property real c: Math.cos(a)
 
-    SequentialAnimation on t {
-        running: root.running && root.visible
-        loops: 2 // 32 s, then at rest: an idle window draws nothing
-        NumberAnimation { from: 0; to: 1; duration: 8000 }
-        NumberAnimation { from: 1; to: 0; duration: 8000 }
+    SteppedClock {
+        id: clock
+        running: root.running && root.visible && root.width > 0 && root.height > 0 && root.Window.window !== null
+                 && root.Window.window.visibility !== Window.Minimized && root.Window.window.visibility !== Window.Hidden
+        onElapsedChanged: {
+            const phase = elapsed % (2 * root.halfCycleMs)
+            root.t = phase <= root.halfCycleMs ? phase / root.halfCycleMs : 2 - phase / root.halfCycleMs
+        }
     }
 
-    Shape {
-        anchors.fill: parent
-        visible: root.width > 0 && root.height > 0
+    component Glow: Shape {
+        id: glow
+        property real radius: 0
+        property color tint: "transparent"
+        property real centreX: 0
+        property real centreY: 0
+        x: centreX - radius
+        y: centreY - radius
+        width: 2 * radius
+        height: 2 * radius
+        visible: radius > 0
+        layer.enabled: visible
         ShapePath {
             strokeWidth: -1
             fillGradient: RadialGradient {
-                centerX: root.width * (0.2 + 0.15 * root.s)
-                centerY: root.height * (0.15 + 0.1 * root.c)
-                centerRadius: 0.45 * root.width
-                focalX: centerX
-                focalY: centerY
-                GradientStop { position: 0; color: Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.08) }
-                GradientStop { position: 1; color: Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0) }
+                centerX: glow.radius
+                centerY: glow.radius
+                centerRadius: glow.radius
+                focalX: glow.radius
+                focalY: glow.radius
+                GradientStop { position: 0; color: glow.tint }
+                GradientStop { position: 1; color: Qt.rgba(glow.tint.r, glow.tint.g, glow.tint.b, 0) }
             }
             startX: 0; startY: 0
-            PathLine { x: root.width; y: 0 }
-            PathLine { x: root.width; y: root.height }
-            PathLine { x: 0; y: root.height }
+            PathLine { x: glow.width; y: 0 }
+            PathLine { x: glow.width; y: glow.height }
+            PathLine { x: 0; y: glow.height }
             PathLine { x: 0; y: 0 }
         }
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: RadialGradient {
-                centerX: root.width * (0.8 - 0.15 * root.c)
-                centerY: root.height * (0.7 + 0.1 * root.s)
-                centerRadius: 0.5 * root.width
-                focalX: centerX
-                focalY: centerY
-                GradientStop { position: 0; color: Qt.rgba(0x8B / 255, 0x5C / 255, 0xF6 / 255, 0.07) }
-                GradientStop { position: 1; color: Qt.rgba(0x8B / 255, 0x5C / 255, 0xF6 / 255, 0) }
-            }
-            startX: 0; startY: 0
-            PathLine { x: root.width; y: 0 }
-            PathLine { x: root.width; y: root.height }
-            PathLine { x: 0; y: root.height }
-            PathLine { x: 0; y: 0 }
+    }
+
+    Item {
+        anchors.fill: parent
+        clip: true
+
+        Glow {
+            radius: 0.45 * root.width
+            tint: Qt.rgba(0x4A / 255, 0x9E / 255, 1, 0.08)
+            centreX: root.width * (0.2 + 0.15 * root.s)
+            centreY: root.height * (0.15 + 0.1 * root.c)
+        }
+        Glow {
+            radius: 0.5 * root.width
+            tint: Qt.rgba(0x8B / 255, 0x5C / 255, 0xF6 / 255, 0.07)
+            centreX: root.width * (0.8 - 0.15 * root.c)
+            centreY: root.height * (0.7 + 0.1 * root.s)
         }
     }
 }
