@@ -306,7 +306,9 @@ QByteArray playlistAsSecondProfile(const QString& url, int rows) {
     const std::shared_ptr<RefreshProgress> progress = stack.repository->refreshProgress();
     const QMetaObject::Connection following =
         QObject::connect(progress.get(), &RefreshProgress::changed, progress.get(), [&] {
-            if (progress->value().stored > 0 && !peeks->peeking) peekFirstPage(stack.repository, first, peeks);
+            // As the screen: read again until the page is full.
+            const bool full = !peeks->seen.isEmpty() && peeks->seen.constLast().second >= 50;
+            if (progress->value().stored > 0 && !peeks->peeking && !full) peekFirstPage(stack.repository, first, peeks);
         });
     wait(stack.repository->refreshChannels(std::nullopt));
     QObject::disconnect(following);
