@@ -4,7 +4,8 @@
 //   2. Playlist: the public playlists repeated to N entries, from the local server's last byte to the
 //      last committed row; then the live screen's own road for that playlist added as a second profile beside
 //      a catalogue of as many channels: its categories (download and parse), then the whole list, with the
-//      first page of the screen's first category read again at each step of the write, as the screen does.
+//      first page of the screen's first category read again at each step of the write, as the screen does
+//      (in a process of its own, so that its memory is its own).
 // Then the reads the screens make on that table (a page without excluded categories, a search).
 //
 //   live_catalogue_bench <playlist folder> [--rows N]   (default 200,000)
@@ -37,6 +38,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -209,6 +211,7 @@ QByteArray xtreamRoad(int rows) {
 
     QTemporaryDir dir;
     Stack stack(dir.path());
+    std::printf("  resident size at the start of the road: %.0f MB\n", bench::rssMb());
     stack.activate(server->base(), "korva", "s3cret", "xtream");
     wait(stack.database->providerProfiles().getProfiles());
     WriterProbe probe(stack.database);
@@ -303,6 +306,7 @@ QByteArray playlistAsSecondProfile(const QString& url, int rows) {
             break;
         }
     const double categoriesMs = double(peeks->clock.nsecsElapsed()) / 1e6;
+    const double rssCategories = bench::rssMb();
     const std::shared_ptr<RefreshProgress> progress = stack.repository->refreshProgress();
     const QMetaObject::Connection following =
         QObject::connect(progress.get(), &RefreshProgress::changed, progress.get(), [&] {
@@ -313,6 +317,7 @@ QByteArray playlistAsSecondProfile(const QString& url, int rows) {
     wait(stack.repository->refreshChannels(std::nullopt));
     QObject::disconnect(following);
     const double loadMs = double(peeks->clock.nsecsElapsed()) / 1e6;
+    const double rssLoaded = bench::rssMb();
     const double cpuMs = bench::processCpuMs() - cpuStart;
     while (peeks->peeking) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const qsizetype full = wait(stack.repository->getChannelsPaginated(first, 50, 0, {})).size();
@@ -331,15 +336,20 @@ QByteArray playlistAsSecondProfile(const QString& url, int rows) {
                 "list %.0f ms (cpu %.0f ms), %lld rows; resident size %.0f MB at the start, peak %.0f MB\n",
                 rows, categoriesMs, firstTilesMs, static_cast<long long>(full), firstPageMs, loadMs, cpuMs,
                 static_cast<long long>(stored), rssStart, bench::peakRssMb());
+    std::printf("  resident size once the categories are read (the playlist's entries kept by its client) %.0f MB, "
+                "once the list is written %.0f MB\n",
+                rssCategories, rssLoaded);
     return QString::asprintf("summary: kind=m3u rows=%d first_page_ms=%.0f first_tiles_ms=%.0f load_ms=%.0f "
                              "cpu_ms=%.0f rss_start_mb=%.0f peak_rss_mb=%.0f",
                              rows, firstPageMs, firstTilesMs, loadMs, cpuMs, rssStart, bench::peakRssMb())
         .toUtf8();
 }
 
-QByteArray playlistRoad(const QString& folder, int rows) {
+// The public playlists repeated to `rows` entries, each address written once; empty when there is none.
+QByteArray playlistOf(const QString& folder, int rows, qsizetype* perCopyOut = nullptr) {
     const QByteArray once = bench::readPlaylist(folder);
     const qsizetype perCopy = M3uParser::_parseSync(QByteArrayView(once)).size();
+    if (perCopyOut) *perCopyOut = perCopy;
     if (perCopy == 0) {
         std::fprintf(stderr, "no playlist entries in %s\n", qPrintable(folder));
         return {};
@@ -354,7 +364,38 @@ QByteArray playlistRoad(const QString& folder, int rows) {
             bytes += "#EXTINF:-1 group-title=\"" + all[i].group.value_or(QString()).toUtf8() + "\"," +
                      all[i].name.toUtf8() + "\n" + all[i].streamUrl.toUtf8() + "\n";
     }
-    bytes = bench::withDistinctAddresses(bytes);
+    return bench::withDistinctAddresses(bytes);
+}
+
+// The playlist added as a second profile, in a process of its own (this program run again with
+// --second-profile): its memory counts from a heap that no earlier road has left anything in.
+int secondProfileProcess(const QString& folder, int rows) {
+    const QByteArray bytes = playlistOf(folder, rows);
+    if (bytes.isEmpty()) return 1;
+    bench::BodyServer server(bytes, "audio/x-mpegurl");
+    const QByteArray summary = playlistAsSecondProfile(server.base() + "/playlist.m3u", rows);
+    std::printf("%s\n", summary.constData());
+    return 0;
+}
+
+// Runs the road above in a new process; prints what it prints but its summary, which it gives back.
+QByteArray secondProfileRoad(const QString& folder, int rows) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {folder, "--rows", QString::number(rows), "--second-profile"});
+    child.waitForFinished(-1);
+    QByteArray summary;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("summary:")) summary = line;
+        else if (!line.isEmpty()) std::printf("%s\n", line.constData());
+    }
+    return summary;
+}
+
+QByteArray playlistRoad(const QString& folder, int rows) {
+    qsizetype perCopy = 0;
+    const QByteArray bytes = playlistOf(folder, rows, &perCopy);
+    if (bytes.isEmpty()) return {};
     bench::BodyServer server(bytes, "audio/x-mpegurl");
     const QString url = server.base() + "/playlist.m3u";
 
@@ -393,7 +434,7 @@ QByteArray playlistRoad(const QString& folder, int rows) {
         wait(stack.repository->refreshChannels(std::nullopt));
         std::printf("  whole refresh through the repository, download included: %s\n", timer.lap().constData());
     }
-    return playlistAsSecondProfile(url, rows);
+    return secondProfileRoad(folder, rows);
 }
 
 } // namespace
@@ -407,6 +448,7 @@ int main(int argc, char** argv) {
     }
     const qsizetype at = args.indexOf("--rows");
     const int rows = at > 0 && at + 1 < args.size() ? std::max(1, args[at + 1].toInt()) : 200000;
+    if (args.contains("--second-profile")) return secondProfileProcess(args[1], rows);
     std::printf("load average at the start: %s\n", bench::loadAverage().constData());
     const QByteArray summary = xtreamRoad(rows);
     const QByteArray playlistSummary = playlistRoad(args[1], rows);
