@@ -31,7 +31,6 @@
 #include "features/live/data/live_remote_datasource.h"
 #include "features/live/data/live_repository_impl.h"
 #include "platform/deployment_config.h"
-#include "platform/freed_memory.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
@@ -45,6 +44,7 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
+#include <malloc.h>
 #include <ctime>
 
 namespace {
@@ -289,7 +289,9 @@ QByteArray playlistAsSecondProfile(const QString& url, int rows) {
         wait(stack.database->providerProfiles().insertProfile(ProfilesCompanion::insert("Liste", url, "", "", "m3u")));
     stack.prefs->setInt("active_profile_id", int(id));
     wait(stack.database->providerProfiles().setActiveProfile(id));
-    freed_memory::release();
+    // What building the playlist and the other catalogue freed goes back to the system first, here and now
+    // (freed_memory hands it back later, on a pool thread), so the road starts from the same size every run.
+    malloc_trim(0);
     bench::resetPeakRss();
     const double rssStart = bench::rssMb();
 
