@@ -38,6 +38,21 @@ inline double peakRssMb() {
     return 0;
 }
 
+// VmRSS of /proc/self/status in megabytes (0 when it cannot be read).
+inline double rssMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts the peak resident size (peakRssMb) again from the current size, so a later step's peak is its own.
+inline void resetPeakRss() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 // The largest gap between the ticks of a 10 ms timer on the thread that runs it.
 class StallWatch {
 public:

@@ -2,7 +2,10 @@
 //   1. Xtream Codes: N "get_live_streams" records from a local server (on a thread of its own), the whole
 //      refresh into an empty table, over the stored rows and with an identical answer; then the reads.
 //   2. Playlist: the public playlists repeated to N entries, from the local server's last byte to the
-//      last committed row.
+//      last committed row; then the live screen's own road for that playlist added as a second profile beside
+//      a catalogue of as many channels: its categories (download and parse), then the whole list, with the
+//      first page of the screen's first category read again at each step of the write, as the screen does
+//      (in a process of its own, so that its memory is its own).
 // Then the reads the screens make on that table (a page without excluded categories, a search).
 //
 //   live_catalogue_bench <playlist folder> [--rows N]   (default 200,000)
@@ -11,8 +14,10 @@
 #include "catalogue_measure.h"
 
 #include "core/auth/active_profile_provider.h"
+#include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
 #include "core/database/profile_queries.h"
+#include "core/parental/excluded_categories.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/providers/active_profile_source.h"
@@ -20,6 +25,7 @@
 #include "core/providers/provider_request.h"
 #include "core/providers/provider_service.h"
 #include "core/security/secure_storage.h"
+#include "core/utils/category_sorter.h"
 #include "core/utils/m3u_parser.h"
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
@@ -31,12 +37,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
+#include <malloc.h>
 #include <ctime>
 
 namespace {
@@ -203,6 +211,7 @@ QByteArray xtreamRoad(int rows) {
 
     QTemporaryDir dir;
     Stack stack(dir.path());
+    std::printf("  resident size at the start of the road: %.0f MB\n", bench::rssMb());
     stack.activate(server->base(), "korva", "s3cret", "xtream");
     wait(stack.database->providerProfiles().getProfiles());
     WriterProbe probe(stack.database);
@@ -245,12 +254,107 @@ QByteArray xtreamRoad(int rows) {
         .toUtf8();
 }
 
-void playlistRoad(const QString& folder, int rows) {
+// What the screen's re-reads of its first page saw while a first load was written.
+struct Peeks {
+    QElapsedTimer clock;
+    bool peeking = false;
+    // (ms since the road began, rows on the page) of each read.
+    QList<std::pair<double, qsizetype>> seen;
+};
+
+QCoro::Task<> peekFirstPage(std::shared_ptr<LiveRepositoryImpl> repository, std::optional<QString> category,
+                            std::shared_ptr<Peeks> peeks) {
+    peeks->peeking = true;
+    const QList<Channel> page = co_await repository->getChannelsPaginated(category, 50, 0, {});
+    peeks->seen.append({double(peeks->clock.nsecsElapsed()) / 1e6, page.size()});
+    peeks->peeking = false;
+}
+
+// The live screen's road for a playlist profile added beside another profile holding as many channels. Memory
+// is counted from the start of the road (the peak started again there).
+QByteArray playlistAsSecondProfile(const QString& url, int rows) {
+    QTemporaryDir dir;
+    Stack stack(dir.path());
+    const qint64 other = wait(stack.database->providerProfiles().insertProfile(
+        ProfilesCompanion::insert("Panel", "http://panel.example", "korva", "s3cret", "xtream")));
+    wait(stack.database->providerProfiles().setActiveProfile(other));
+    wait(stack.database->customStatement(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + QByteArray::number(rows) +
+        ") INSERT INTO channels (id, name, stream_url, logo_url, category_id, epg_channel_id, profile_id) "
+        "SELECT i, 'Panel channel ' || ((i * 7919) % " +
+        QByteArray::number(rows) +
+        "), 'http://panel.example/live/{cred}/{cred}/' || i || '.m3u8', 'http://img.example/' || i || '.png', "
+        "i % 500, i || '.tv', krv_profile() FROM n"));
+    const qint64 id =
+        wait(stack.database->providerProfiles().insertProfile(ProfilesCompanion::insert("Liste", url, "", "", "m3u")));
+    stack.prefs->setInt("active_profile_id", int(id));
+    wait(stack.database->providerProfiles().setActiveProfile(id));
+    // What building the playlist and the other catalogue freed goes back to the system first, here and now
+    // (freed_memory hands it back later, on a pool thread), so the road starts from the same size every run.
+    malloc_trim(0);
+    bench::resetPeakRss();
+    const double rssStart = bench::rssMb();
+
+    auto peeks = std::make_shared<Peeks>();
+    const double cpuStart = bench::processCpuMs();
+    peeks->clock.start();
+    const QList<Category> categories = wait(stack.repository->getCategories());
+    CategorySorter::autoInitFilter(*stack.prefs, categories);
+    const QSet<QString> hidden = ExcludedCategories::current(*stack.prefs, nullptr).all();
+    std::optional<QString> first;
+    for (const Category& category : CategorySorter::sort(categories))
+        if (!hidden.contains(category.id)) {
+            first = category.id;
+            break;
+        }
+    const double categoriesMs = double(peeks->clock.nsecsElapsed()) / 1e6;
+    const double rssCategories = bench::rssMb();
+    const std::shared_ptr<RefreshProgress> progress = stack.repository->refreshProgress();
+    const QMetaObject::Connection following =
+        QObject::connect(progress.get(), &RefreshProgress::changed, progress.get(), [&] {
+            // As the screen: read again until the page is full.
+            const bool full = !peeks->seen.isEmpty() && peeks->seen.constLast().second >= 50;
+            if (progress->value().stored > 0 && !peeks->peeking && !full) peekFirstPage(stack.repository, first, peeks);
+        });
+    wait(stack.repository->refreshChannels(std::nullopt));
+    QObject::disconnect(following);
+    const double loadMs = double(peeks->clock.nsecsElapsed()) / 1e6;
+    const double rssLoaded = bench::rssMb();
+    const double cpuMs = bench::processCpuMs() - cpuStart;
+    while (peeks->peeking) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const qsizetype full = wait(stack.repository->getChannelsPaginated(first, 50, 0, {})).size();
+    double firstTilesMs = loadMs;
+    double firstPageMs = loadMs;
+    for (auto it = peeks->seen.crbegin(); it != peeks->seen.crend(); ++it) {
+        if (it->second > 0) firstTilesMs = it->first;
+        if (it->second >= full) firstPageMs = it->first;
+    }
+    const qint64 stored = wait(stack.database->customSelect("SELECT COUNT(*) AS n FROM channels WHERE profile_id = " +
+                                                            QByteArray::number(id)))
+                              .front()
+                              .readInt("n");
+    std::printf("  as a second profile beside %d channels, as the live screen loads it: categories (download and "
+                "parse) %.0f ms, first tiles %.0f ms, first page of its first category (%lld rows) %.0f ms, whole "
+                "list %.0f ms (cpu %.0f ms), %lld rows; resident size %.0f MB at the start, peak %.0f MB\n",
+                rows, categoriesMs, firstTilesMs, static_cast<long long>(full), firstPageMs, loadMs, cpuMs,
+                static_cast<long long>(stored), rssStart, bench::peakRssMb());
+    std::printf("  resident size once the categories are read (the playlist's entries kept by its client) %.0f MB, "
+                "once the list is written %.0f MB\n",
+                rssCategories, rssLoaded);
+    return QString::asprintf("summary: kind=m3u rows=%d first_page_ms=%.0f first_tiles_ms=%.0f load_ms=%.0f "
+                             "cpu_ms=%.0f rss_start_mb=%.0f peak_rss_mb=%.0f",
+                             rows, firstPageMs, firstTilesMs, loadMs, cpuMs, rssStart, bench::peakRssMb())
+        .toUtf8();
+}
+
+// The public playlists repeated to `rows` entries, each address written once; empty when there is none.
+QByteArray playlistOf(const QString& folder, int rows, qsizetype* perCopyOut = nullptr) {
     const QByteArray once = bench::readPlaylist(folder);
     const qsizetype perCopy = M3uParser::_parseSync(QByteArrayView(once)).size();
+    if (perCopyOut) *perCopyOut = perCopy;
     if (perCopy == 0) {
         std::fprintf(stderr, "no playlist entries in %s\n", qPrintable(folder));
-        return;
+        return {};
     }
     // Whole copies, then the first entries of one more up to `rows`.
     const int copies = int(rows / perCopy);
@@ -262,7 +366,38 @@ void playlistRoad(const QString& folder, int rows) {
             bytes += "#EXTINF:-1 group-title=\"" + all[i].group.value_or(QString()).toUtf8() + "\"," +
                      all[i].name.toUtf8() + "\n" + all[i].streamUrl.toUtf8() + "\n";
     }
-    bytes = bench::withDistinctAddresses(bytes);
+    return bench::withDistinctAddresses(bytes);
+}
+
+// The playlist added as a second profile, in a process of its own (this program run again with
+// --second-profile): its memory counts from a heap that no earlier road has left anything in.
+int secondProfileProcess(const QString& folder, int rows) {
+    const QByteArray bytes = playlistOf(folder, rows);
+    if (bytes.isEmpty()) return 1;
+    bench::BodyServer server(bytes, "audio/x-mpegurl");
+    const QByteArray summary = playlistAsSecondProfile(server.base() + "/playlist.m3u", rows);
+    std::printf("%s\n", summary.constData());
+    return 0;
+}
+
+// Runs the road above in a new process; prints what it prints but its summary, which it gives back.
+QByteArray secondProfileRoad(const QString& folder, int rows) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {folder, "--rows", QString::number(rows), "--second-profile"});
+    child.waitForFinished(-1);
+    QByteArray summary;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("summary:")) summary = line;
+        else if (!line.isEmpty()) std::printf("%s\n", line.constData());
+    }
+    return summary;
+}
+
+QByteArray playlistRoad(const QString& folder, int rows) {
+    qsizetype perCopy = 0;
+    const QByteArray bytes = playlistOf(folder, rows, &perCopy);
+    if (bytes.isEmpty()) return {};
     bench::BodyServer server(bytes, "audio/x-mpegurl");
     const QString url = server.base() + "/playlist.m3u";
 
@@ -301,6 +436,7 @@ void playlistRoad(const QString& folder, int rows) {
         wait(stack.repository->refreshChannels(std::nullopt));
         std::printf("  whole refresh through the repository, download included: %s\n", timer.lap().constData());
     }
+    return secondProfileRoad(folder, rows);
 }
 
 } // namespace
@@ -314,10 +450,12 @@ int main(int argc, char** argv) {
     }
     const qsizetype at = args.indexOf("--rows");
     const int rows = at > 0 && at + 1 < args.size() ? std::max(1, args[at + 1].toInt()) : 200000;
+    if (args.contains("--second-profile")) return secondProfileProcess(args[1], rows);
     std::printf("load average at the start: %s\n", bench::loadAverage().constData());
     const QByteArray summary = xtreamRoad(rows);
-    playlistRoad(args[1], rows);
+    const QByteArray playlistSummary = playlistRoad(args[1], rows);
     std::printf("load average at the end: %s\n", bench::loadAverage().constData());
     std::printf("%s\n", summary.constData());
+    if (!playlistSummary.isEmpty()) std::printf("%s\n", playlistSummary.constData());
     return 0;
 }

@@ -13,14 +13,16 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 
 // A provider list handed to a write a range of records at a time. Made from an answer's bytes, a range is
 // read from them only when the write comes to it: a list of hundreds of thousands of records never exists
-// whole as records beside its bytes (the records weigh about twice the bytes). Made from records already
-// read, it hands out ranges of those.
+// whole as records beside its bytes (the records weigh about twice the bytes). Made from a maker, a range is
+// made by it when the write comes to it, the same way (a playlist's entries, which its client keeps anyway).
+// Made from records already read, it hands out ranges of those.
 // Ranges are asked one after the other, from one thread at a time: the jobs of one write.
 template <class Model>
 class RecordChunks {
@@ -28,6 +30,10 @@ public:
     using Read = Model (*)(const RecordFields&);
 
     explicit RecordChunks(QList<Model> records) : records_(std::move(records)), size_(records_.size()) {}
+
+    // `size` records, those of [from, to) made by `make(from, to)` when asked.
+    using Make = std::function<QList<Model>(qsizetype from, qsizetype to)>;
+    RecordChunks(qsizetype size, Make make) : make_(std::move(make)), size_(size) {}
 
     // An answer's body read as xtream_catalogue::readListBody reads it (an Xtream refusal or a text that is
     // no JSON throws), but for a plain list only split into its elements here.
@@ -50,6 +56,7 @@ public:
     // The records of elements [from, to). An element that is no JSON value makes the whole answer no JSON:
     // it throws what reading it whole throws.
     QList<Model> read(qsizetype from, qsizetype to) {
+        if (make_) return make_(from, to);
         if (!read_) return records_.mid(from, to - from);
         const std::span<const list_stream::ElementSpan> spans(spans_.data() + from, std::size_t(to - from));
         std::optional<QList<Model>> out = list_stream::readSpans(QByteArrayView(body_), spans, read_, skipped_);
@@ -64,6 +71,7 @@ public:
 
 private:
     QList<Model> records_;
+    Make make_;
     QByteArray body_;
     std::vector<list_stream::ElementSpan> spans_;
     Read read_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/database/database_connection.h"
 #include "core/database/tables.h"
+#include "core/database/unfinished_load.h"
 #include "platform/log.h"
 
 #include <initializer_list>
@@ -183,6 +184,8 @@ const IndexDef kIndexes[] = {
 };
 
 void beforeOpen(DatabaseConnection& c) {
+    // Before the indexes: a load's rows taken back here need not be indexed first.
+    unfinished_load::takeBackAll(c);
     convertTextCreationTimes(c, "profiles");
     convertTextCreationTimes(c, "sub_profiles");
     for (const auto& index : kIndexes) {

@@ -124,12 +124,25 @@ namespace {
 
 // Below this the per-row index writes cost less than a pass over the whole table.
 constexpr qsizetype kBulkRows = 2000;
+// Rows new to a table (a profile's first load, beside other profiles' rows) are made again with the table faster
+// than written into it, row by row, through its indexes and its name index, as long as it holds fewer than this
+// many rows for each of them: 200,000 channels of a second profile beside another's 200,000 took 25-27 s of CPU
+// that way, and 8-9 s with every index set aside and made again over the 400,000 rows. Rows that mostly replace
+// stored ones of their profile are not: an upsert that changes nothing writes nothing, a rebuild writes it all.
+constexpr qsizetype kBulkRatio = 4;
 
-// A batch that brings many rows to a table holding few.
+qint64 count(DatabaseConnection& c, const QByteArray& sql) {
+    const auto rows = c.select(sql);
+    return rows.empty() ? 0 : rows.front().readInt("n");
+}
+
+// A batch that brings many rows to a table holding few, or to a profile holding few beside a table of not many
+// more.
 bool isBulk(DatabaseConnection& c, const char* table, qsizetype incoming) {
     if (incoming < kBulkRows) return false;
-    const auto rows = c.select(QByteArray("SELECT count(*) AS n FROM ") + table);
-    return !rows.empty() && rows.front().readInt("n") < incoming / 2;
+    const QByteArray from = QByteArray(" FROM ") + table;
+    if (count(c, "SELECT count(*) AS n" + from) >= incoming * kBulkRatio) return false;
+    return count(c, "SELECT count(*) AS n" + from + " WHERE profile_id = krv_profile()") < incoming / 2;
 }
 
 } // namespace

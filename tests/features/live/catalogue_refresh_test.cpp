@@ -16,6 +16,7 @@
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_text.h"
 #include "core/errors/invalid_answer_exception.h"
+#include "core/utils/string_hash.h"
 #include "features/live/data/channel_model.h"
 #include "features/series/data/series_model.h"
 #include "features/vod/data/vod_item_model.h"
@@ -789,4 +790,47 @@ TEST_F(CatalogueRefreshTest, ALongLiveWriteThatFailsPartwayLeavesTheChannelsAsTh
         const auto favourites = runTask(database->live().watchFavoriteChannels().first());
         EXPECT_EQ(favourites.size(), firstLoad ? 0 : 1);
     }
+}
+
+// A long playlist is written a chunk at a time, each chunk's channels made from the client's entries as it is
+// written: an address listed twice, in two chunks, is still one channel where it was first listed, with the
+// fields of its last entry, and the same playlist again writes nothing.
+TEST_F(CatalogueRefreshTest, ALongPlaylistMadeAChunkAtATimeKeepsOneChannelPerAddress) {
+    stageLiveIn(20);
+    QByteArray playlist = "#EXTM3U\n";
+    for (int i = 1; i <= 130; ++i) {
+        // Entries 101 to 130 list again the addresses of entries 1 to 30, under other names and groups.
+        const int address = i > 100 ? i - 100 : i;
+        playlist += "#EXTINF:-1 group-title=\"" +
+                    QByteArray(i > 100 ? "Rediff"
+                               : i % 2 ? "Impairs"
+                                       : "Pairs") +
+                    "\",Entrée " + QByteArray::number(i) + "\nhttp://127.0.0.1/live/" + QByteArray::number(address) +
+                    ".ts\n";
+    }
+    server.http().route("GET", "/playlist.m3u", TestResponse::text(playlist, 200, "audio/x-mpegurl"));
+    useProfile("m3u", server.baseUrl() + "/playlist.m3u", "", "", "");
+    const QList<Category> categories = runTask(live->getCategories());
+    ASSERT_EQ(categories.size(), 3);
+    refresh(kKinds[0]);
+
+    QMap<QString, QString> nameOf;
+    QMap<QString, QString> categoryOf;
+    for (const SqlRow& row : runTask(database->customSelect("SELECT id, name, category_id FROM channels"))) {
+        nameOf.insert(row.readString("id"), row.readString("name"));
+        categoryOf.insert(row.readString("id"), row.readString("category_id"));
+    }
+    ASSERT_EQ(nameOf.size(), 100);
+    for (const int address : {1, 30, 31, 100}) {
+        const QString id = QString::number(stringHash30(QStringLiteral("http://127.0.0.1/live/%1.ts").arg(address)));
+        SCOPED_TRACE(address);
+        EXPECT_EQ(nameOf.value(id), QStringLiteral("Entrée %1").arg(address <= 30 ? address + 100 : address));
+        EXPECT_EQ(categoryOf.value(id), address <= 30 ? "2" : address % 2 ? "0" : "1");
+    }
+
+    auto counter = std::make_shared<WriteCounter>(tables::channels);
+    database->addWatcher(counter);
+    providers->invalidate(); // downloaded and read again: the same records
+    refresh(kKinds[0]);
+    EXPECT_EQ(counter->writes, 0);
 }

@@ -4,6 +4,7 @@
 #include "core/database/app_database.h"
 #include "core/database/live_queries.h"
 #include "core/database/search_index.h"
+#include "core/database/unfinished_load.h"
 #include "core/providers/stream_url_builder.h"
 #include "platform/freed_memory.h"
 #include "platform/log.h"
@@ -207,6 +208,8 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(std::shared_ptr<RecordChunks<Cha
             const QList<ChannelModel> channels = records->read(0, records->size());
             records->finish();
             const qint64 profile = catalogue_digest::profileOf(c, stamp);
+            // What a first load left unfinished is no list of the provider's: a whole list starts over it.
+            if (wholeList) unfinished_load::takeBack(c, "channels", profile);
             qsizetype withheld = 0;
             qsizetype done = 0;
             search_index::bulkWrite(c, "channels", channels.size(), [&] {
@@ -228,8 +231,8 @@ QCoro::Task<> LiveLocalDatasource::saveChannels(std::shared_ptr<RecordChunks<Cha
 // A long list goes in one chunk of rows a transaction, so the writer serves the other catalogues' writes (a
 // movie refresh) between two chunks instead of waiting for the whole list; it stays one refresh:
 // - into an empty table (a first load, the long one: the search index set aside and rebuilt once), the rows
-//   are written in place and the digest stored with the last chunk; a refresh that fails on the way empties
-//   the table again.
+//   are written in place, the load marked unfinished until the digest is stored after the last chunk; a
+//   refresh that fails on the way takes its rows back, then or at the next opening (see unfinished_load).
 // - over stored channels, the rows are staged in a table of the writing connection's own (temporary: gone with
 //   the connection) and moved into `channels` in one last transaction, so a refresh that fails before it
 //   leaves them as they were. Each refresh stages under a number of its own: two at once never mix their rows.
@@ -258,11 +261,14 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
             database->transaction([db, stored, count, stamp, whole = !replacedCategory](DatabaseConnection& c) {
                 FirstWrite out;
                 out.profile = catalogue_digest::profileOf(c, stamp);
+                // What a first load left unfinished is no list of the provider's: a whole list starts over it.
+                if (whole) unfinished_load::takeBack(c, "channels", out.profile);
                 const auto rows =
                     c.select("SELECT EXISTS (SELECT 1 FROM channels WHERE profile_id = ?) AS n", {out.profile});
                 out.inPlace = whole && !rows.empty() && rows.front().readInt("n") == 0;
                 if (out.inPlace) {
                     catalogue_digest::forget(c, "channels", out.profile);
+                    unfinished_load::begin(c, "channels", out.profile);
                     out.aside = search_index::setAside(c, "channels", count);
                 } else {
                     out.generation = db->writeGeneration(tables::channels);
@@ -306,8 +312,9 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
                 auto restoring = database->batch(std::move(step));
                 co_await restoring;
             }
-            auto stamping = database->batch([records, stamp](DatabaseConnection& c) {
+            auto stamping = database->batch([records, stamp, profile = first->profile](DatabaseConnection& c) {
                 catalogue_digest::afterWrite(c, "channels", *records, stamp);
+                unfinished_load::end(c, "channels", profile);
             });
             co_await stamping;
             freed_memory::release();
@@ -360,23 +367,27 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
         freed_memory::release();
         co_return *withheld;
     } catch (...) { error = std::current_exception(); }
-    // A first load that failed leaves the table empty as it found it (its index rebuilt, empty); a refresh over
-    // stored channels only drops what it staged.
+    // A first load that failed leaves the profile's channels as it found them, none (its indexes made again); a
+    // refresh over stored channels only drops what it staged.
     const bool inPlace = first && first->inPlace;
     const qint64 profile = first ? first->profile : 0;
     const search_index::SetAside aside = first ? first->aside : search_index::SetAside();
     auto undo = database->run([staging, inPlace, aside, profile](DatabaseConnection& c) {
-        c.transaction([&] {
-            if (inPlace) {
-                c.execute("DELETE FROM channels WHERE profile_id = ?", {profile}, tableBit(tables::channels));
+        if (inPlace) {
+            // The rows go first, in a transaction of their own: it writes a few pages where the indexes need room
+            // a full disk may not have, and indexes not made here are made at the next opening.
+            c.transaction([&] { unfinished_load::takeBack(c, "channels", profile); });
+            c.transaction([&] {
                 // Made again only where the failure came before the step that makes it.
                 for (QByteArray statement : aside.indexes) {
                     statement.replace("CREATE INDEX ", "CREATE INDEX IF NOT EXISTS ");
                     c.executeRaw(statement);
                 }
                 if (aside.search) search_index::rebuild(c, "channels");
-                return;
-            }
+            });
+            return;
+        }
+        c.transaction([&] {
             c.executeRaw(kStagingTable);
             c.execute("DELETE FROM temp.incoming_channels WHERE staging = ?", {staging});
         });
@@ -384,8 +395,8 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
     try {
         co_await undo;
     } catch (...) {
-        // Nothing more to do here: staged rows go with the connection, and a half-written first load is written
-        // again by the next refresh (its digest was forgotten) and its index rebuilt at the next opening.
+        // Nothing more to do here: staged rows go with the connection, and the rows of a first load that could
+        // not be taken back keep its mark, so the next opening (or the profile's next whole list) takes them back.
     }
     std::rethrow_exception(error);
 }

@@ -33,7 +33,7 @@ public:
     // positions survive; a record whose address would keep a credential is left out (and counted in the log).
     // A list longer than the stage chunk is written one chunk a transaction: the writer serves other writes (a
     // movie refresh) between two chunks instead of waiting for the whole list. Into an empty table the rows go
-    // in place and a failure on the way empties it again; over stored channels they are staged and moved in one
+    // in place and a failure on the way takes them back, then or at the next opening (see unfinished_load); over stored channels they are staged and moved in one
     // last transaction, so a failure before it leaves the stored channels as they were.
     // `stamp` is the digest of the answer the records came from, stored with them (none: forgotten).
     // `progress`, when given, is told the rows written as the batch goes. `replacedCategory`: the records are

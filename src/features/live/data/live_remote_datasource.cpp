@@ -22,29 +22,68 @@ constexpr char kTag[] = "[LIVE]";
 
 } // namespace
 
-QList<ChannelModel> LiveRemoteDatasource::playlistChannels(const QList<M3uEntry>& entries, const QJsonArray& categories,
-                                                           const std::optional<QString>& categoryId) {
-    QList<ChannelModel> out;
-    out.reserve(entries.size());
-    // An address listed twice is one channel (its id is made from the address): the last entry wins,
-    // as it would in the batch, and the row is written once.
+namespace {
+
+// One channel of a playlist: the entry that gives its fields (the last of its address), its id and category.
+struct PlaylistChannel {
+    qsizetype entry;
+    quint32 streamId;
+    QString categoryId;
+};
+
+ChannelModel playlistChannel(const M3uEntry& entry, const PlaylistChannel& channel) {
+    ChannelModel m;
+    m.streamId = QString::number(channel.streamId);
+    m.name = decodeHtmlEntities(entry.name);
+    if (m.name.trimmed().isEmpty()) m.name = m.streamId;
+    m.streamIcon = entry.logo;
+    m.epgChannelId = entry.tvgId;
+    m.categoryId = channel.categoryId;
+    m.streamUrl = entry.streamUrl;
+    return m;
+}
+
+} // namespace
+
+std::shared_ptr<RecordChunks<ChannelModel>>
+LiveRemoteDatasource::playlistChunks(const QList<M3uEntry>& entries, const QJsonArray& categories,
+                                     const std::optional<QString>& categoryId) {
+    auto channels = std::make_shared<std::vector<PlaylistChannel>>();
+    channels->reserve(size_t(entries.size()));
+    // An address listed twice is one channel (its id is made from the address), where it was first listed:
+    // the last entry wins, as it would in the batch, and the row is written once.
     QHash<quint32, qsizetype> positionOf;
     positionOf.reserve(entries.size());
+    const M3uEntry* const first = entries.constData();
     M3uProvider::forEachStream(entries, categories, categoryId,
                                [&](const M3uEntry& entry, quint32 streamId, const QString& group) {
+                                   const qsizetype at = &entry - first;
                                    const auto seen = positionOf.constFind(streamId);
-                                   const bool isNew = seen == positionOf.cend();
-                                   if (isNew) positionOf.insert(streamId, out.size());
-                                   ChannelModel& m = isNew ? out.emplaceBack() : out[*seen];
-                                   if (isNew) m.streamId = QString::number(streamId);
-                                   m.name = decodeHtmlEntities(entry.name);
-                                   if (m.name.trimmed().isEmpty()) m.name = m.streamId;
-                                   m.streamIcon = entry.logo;
-                                   m.epgChannelId = entry.tvgId;
-                                   m.categoryId = group;
-                                   m.streamUrl = entry.streamUrl;
+                                   if (seen == positionOf.cend()) {
+                                       positionOf.insert(streamId, qsizetype(channels->size()));
+                                       channels->push_back({at, streamId, group});
+                                       return;
+                                   }
+                                   PlaylistChannel& kept = (*channels)[size_t(*seen)];
+                                   kept.entry = at;
+                                   kept.categoryId = group;
                                });
-    return out;
+    const qsizetype size = qsizetype(channels->size());
+    return std::make_shared<RecordChunks<ChannelModel>>(size, [entries, channels](qsizetype from, qsizetype to) {
+        QList<ChannelModel> out;
+        out.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i) {
+            const PlaylistChannel& channel = (*channels)[size_t(i)];
+            out.append(playlistChannel(entries[channel.entry], channel));
+        }
+        return out;
+    });
+}
+
+QList<ChannelModel> LiveRemoteDatasource::playlistChannels(const QList<M3uEntry>& entries, const QJsonArray& categories,
+                                                           const std::optional<QString>& categoryId) {
+    const auto chunks = playlistChunks(entries, categories, categoryId);
+    return chunks->read(0, chunks->size());
 }
 
 LiveRemoteDatasource::LiveRemoteDatasource(std::shared_ptr<HttpClient> http,
@@ -98,6 +137,29 @@ QCoro::Task<QList<CategoryModel>> LiveRemoteDatasource::getCategories() {
     const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
     const QJsonArray list = co_await provider->getLiveCategories();
     co_return xtream_catalogue::readCategories(kind, list, kTag);
+}
+
+QCoro::Task<std::shared_ptr<RecordChunks<ChannelModel>>>
+LiveRemoteDatasource::getChannelChunks(std::optional<QString> categoryId) {
+    auto asking = profiles_->requireActiveProfile();
+    const ProfileData profile = co_await asking;
+    if (!DemoData::isDemoAddress(profile.url) &&
+        ProviderType::fromString(profile.profileType) != ProviderType::xtream) {
+        auto providing = providers_->getProvider();
+        const std::shared_ptr<StreamingProvider> provider = co_await providing;
+        if (auto* playlist = dynamic_cast<M3uProvider*>(provider.get())) {
+            auto loading = playlist->_loadIfNeeded();
+            co_await loading;
+            if (categoryId && categoryId->isEmpty()) categoryId.reset();
+            // Which entry makes which channel, worked out over hundreds of thousands of entries on a pool thread.
+            auto planning = QtConcurrent::run(&LiveRemoteDatasource::playlistChunks, playlist->entries(),
+                                              playlist->categories(), categoryId);
+            co_return co_await planning;
+        }
+    }
+    auto fetching = getChannels(std::move(categoryId));
+    QList<ChannelModel> channels = co_await fetching;
+    co_return std::make_shared<RecordChunks<ChannelModel>>(std::move(channels));
 }
 
 QCoro::Task<QList<ChannelModel>> LiveRemoteDatasource::getChannels(std::optional<QString> categoryId) {

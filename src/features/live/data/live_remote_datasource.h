@@ -33,6 +33,9 @@ public:
     QCoro::Task<QList<CategoryModel>> getCategories();
     // One category's streams, or every stream for none or an empty id.
     QCoro::Task<QList<ChannelModel>> getChannels(std::optional<QString> categoryId);
+    // The same handed over a range at a time: a playlist's records are made from its client's entries as the
+    // write comes to them, never all at once (see playlistChunks); the other kinds' lists are read whole.
+    QCoro::Task<std::shared_ptr<RecordChunks<ChannelModel>>> getChannelChunks(std::optional<QString> categoryId);
     // An Xtream Codes profile's "get_live_streams" answer as it came, received in pieces (not decoded on
     // this thread), and its reading on a pool thread: the refresh keeps the two apart to compare the answer
     // with the last one stored before reading it.
@@ -48,6 +51,11 @@ public:
     // address listed twice gives one channel, with its last entry's fields.
     static QList<ChannelModel> playlistChannels(const QList<M3uEntry>& entries, const QJsonArray& categories,
                                                 const std::optional<QString>& categoryId);
+    // The same channels, each range made when it is read; the entries are shared, not copied. Only which entry
+    // gives each channel, its id and its category are worked out here (a few bytes a channel).
+    static std::shared_ptr<RecordChunks<ChannelModel>> playlistChunks(const QList<M3uEntry>& entries,
+                                                                      const QJsonArray& categories,
+                                                                      const std::optional<QString>& categoryId);
 
 private:
     QCoro::Task<QJsonArray> xtreamList(ProfileData profile, QString action, std::optional<QString> categoryId);

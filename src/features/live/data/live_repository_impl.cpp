@@ -17,6 +17,8 @@
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 namespace {
 
 // What a watch of the stored channels delivers: the demo's channels instead, for the demo profile.
@@ -40,31 +42,35 @@ QCoro::Task<QList<Channel>> firstChannels(QueryStream<QList<ChannelData>> rows, 
     } catch (...) { throwAsFailure(std::current_exception(), OtherErrors::Rethrow); }
 }
 
-QByteArray digestOf(const QList<ChannelModel>& models, const QStringList& context) {
+// The records a range at a time, as the write reads them: a playlist's are made for it and gone after it.
+QByteArray digestOf(RecordChunks<ChannelModel>& records, const QStringList& context) {
     catalogue_digest::Builder digest(context);
-    for (const ChannelModel& m : models) {
-        digest.add(m.streamId);
-        digest.add(m.name);
-        digest.add(m.streamIcon);
-        digest.add(m.epgChannelId);
-        digest.add(m.categoryId);
-        digest.add(m.num);
-        digest.add(m.streamUrl);
+    for (qsizetype from = 0; from < records.size(); from += LiveLocalDatasource::kStageChunk) {
+        for (const ChannelModel& m :
+             records.read(from, std::min(from + LiveLocalDatasource::kStageChunk, records.size()))) {
+            digest.add(m.streamId);
+            digest.add(m.name);
+            digest.add(m.streamIcon);
+            digest.add(m.epgChannelId);
+            digest.add(m.categoryId);
+            digest.add(m.num);
+            digest.add(m.streamUrl);
+        }
     }
     return digest.result();
 }
 
-QCoro::Task<QByteArray> digestOffThread(QList<ChannelModel> models, QStringList context) {
+QCoro::Task<QByteArray> digestOffThread(std::shared_ptr<RecordChunks<ChannelModel>> records, QStringList context) {
     auto future = QtConcurrent::run(
-        [models = std::move(models), context = std::move(context)] { return digestOf(models, context); });
+        [records = std::move(records), context = std::move(context)] { return digestOf(*records, context); });
     const QByteArray digest = co_await future;
     co_return digest;
 }
 
 // A one-category answer stands for the whole category, so what it no longer lists goes. An empty list is
 // what every unreadable answer becomes, so it cannot be told from a broken one and replaces nothing.
-std::optional<QString> replacedCategory(const std::optional<QString>& categoryId, const QList<ChannelModel>& models) {
-    if (!categoryId || categoryId->isEmpty() || models.isEmpty()) return std::nullopt;
+std::optional<QString> replacedCategory(const std::optional<QString>& categoryId, qsizetype records) {
+    if (!categoryId || categoryId->isEmpty() || records == 0) return std::nullopt;
     return categoryId;
 }
 
@@ -133,7 +139,7 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
                 // A category's list is short, and whether it replaces the category depends on its records.
                 auto reading = LiveRemoteDatasource::readXtreamStreams(std::move(body));
                 QList<ChannelModel> models = co_await reading;
-                replaced = replacedCategory(categoryId, models);
+                replaced = replacedCategory(categoryId, models.size());
                 records = std::make_shared<RecordChunks<ChannelModel>>(std::move(models));
             } else {
                 // The whole list is only split into its records here; they are read as they are written.
@@ -145,15 +151,14 @@ QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categor
             // The other kinds' clients hand over records, not bytes: the same records again write nothing.
             const QStringList context =
                 catalogue_digest::context(profile, QStringLiteral("live_streams:") + profile.profileType, categoryId);
-            auto fetching = remote_->getChannels(categoryId);
-            QList<ChannelModel> models = co_await fetching;
-            refuseOversizedAnswer(QStringLiteral("[LIVE]"), QStringLiteral("chaînes"), models.size(), entryCeiling_);
-            auto hashing = digestOffThread(models, context);
+            auto fetching = remote_->getChannelChunks(categoryId);
+            records = co_await fetching;
+            refuseOversizedAnswer(QStringLiteral("[LIVE]"), QStringLiteral("chaînes"), records->size(), entryCeiling_);
+            auto hashing = digestOffThread(records, context);
             digest = co_await hashing;
             auto lookup = catalogue_digest::isStored(database_, "channels", profile.id, digest);
             if (const bool same = co_await lookup; same) co_return;
-            replaced = replacedCategory(categoryId, models);
-            records = std::make_shared<RecordChunks<ChannelModel>>(std::move(models));
+            replaced = replacedCategory(categoryId, records->size());
         }
         catalogue_digest::Stamp stamp;
         stamp.profileId = profile.id;
