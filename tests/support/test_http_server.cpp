@@ -193,6 +193,13 @@ void TestHttpServer::onReadable(QTcpSocket* socket) {
     if (it == buffers_.end()) return;
     it->append(socket->readAll());
     QByteArray& buffer = *it;
+    // A TLS greeting on a plain port gets what web servers answer it: a plain 400, and the connection closed.
+    if (!tls_ && buffer.startsWith('\x16')) {
+        buffer.clear();
+        socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
     const int headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0) return;
 

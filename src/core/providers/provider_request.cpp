@@ -54,7 +54,9 @@ std::optional<int> answeredStatus(const HttpFailure& failure) { return ServerRea
 
 bool httpsWouldNotConnect(const HttpFailure& failure) {
     if (failure.request.url.scheme() != QLatin1String("https") || answeredStatus(failure)) return false;
-    if (failure.kind == HttpFailureKind::badCertificate) return true;
+    // A TLS greeting that a plain server never answers times out before any request went out.
+    if (failure.kind == HttpFailureKind::badCertificate || failure.kind == HttpFailureKind::connectionTimeout)
+        return true;
     if (failure.kind != HttpFailureKind::connectionError) return false;
     // A name that does not resolve is no better over http.
     const auto transport = failure.causeAs<TransportException>();

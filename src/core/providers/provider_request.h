@@ -37,7 +37,8 @@ inline QJsonObject asMap(const QJsonValue& v) { return v.isObject() ? v.toObject
 std::optional<int> answeredStatus(const HttpFailure& failure);
 
 // Why a sign-in request that got no answer failed: an https:// address that would not connect (refused,
-// closed, or a TLS handshake that failed) may be an http-only server; anything else is an unreachable one.
+// closed, timed out, or a TLS handshake that failed) may be an http-only server; anything else is an
+// unreachable one.
 bool httpsWouldNotConnect(const HttpFailure& failure);
 
 // One trailing "/" removed.

@@ -27,14 +27,7 @@ using K = AuthState::Kind;
 class FakeProviderSession final : public ProviderSession {
 public:
     void invalidate() override { ++invalidations; }
-    QCoro::Task<> connect() override {
-        ++connects;
-        if (!failure.isEmpty()) throw NetworkFailure(failure);
-        co_return;
-    }
     int invalidations = 0;
-    int connects = 0;
-    QString failure;
 };
 
 class AuthBlocTest : public ::testing::Test {
