@@ -150,7 +150,7 @@ QCoro::Task<QJsonArray> StalkerProvider::pagedList(QString action, QString type,
 
 bool StalkerProvider::refuse(Reason reason, const QString& detail) {
     lastRefusal_ = reason;
-    lastError_ = QStringLiteral("Stalker: ") + detail;
+    lastError_ = QStringLiteral("Echec d'authentification auprès du serveur — ") + detail;
     return false;
 }
 
