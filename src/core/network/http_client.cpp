@@ -420,7 +420,7 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request) {
         // Only what the server itself did counts: a cancelled request says nothing about it.
         if (response) ServerReachability::instance().report(request.url.host(), true);
         else if (failure && failure->kind != HttpFailureKind::cancel)
-            ServerReachability::instance().report(request.url.host(), failure->response.has_value());
+            ServerReachability::instance().report(request.url.host(), false);
     }
 
     if (response) {
@@ -477,24 +477,6 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         HttpResponse response = co_await transfer_->send(std::move(request));
         co_return response;
     }
-    try {
-        co_return co_await sendOnce(request);
-    } catch (const HttpFailure& failure) {
-        if (!closedBeforeAnswer(failure) || (request.method != "GET" && request.method != "HEAD")) throw;
-    }
-    // A kept-alive connection that the server closed meanwhile (it restarted) fails at once, before the
-    // request reaches the server: the transport has dropped that connection, so the request goes once more,
-    // on another. Only a request that asks for nothing to be done is sent twice.
-    co_return co_await sendOnce(std::move(request));
-}
-
-bool HttpClient::closedBeforeAnswer(const HttpFailure& failure) {
-    if (failure.kind != HttpFailureKind::connectionError || failure.response) return false;
-    const auto transport = failure.causeAs<TransportException>();
-    return transport && transport->networkError() == QNetworkReply::RemoteHostClosedError;
-}
-
-QCoro::Task<HttpResponse> HttpClient::sendOnce(HttpRequest request) {
     const auto& token = request.options.cancelToken;
     if (token && token->isCancelled()) {
         throw HttpFailure(HttpFailureKind::cancel, request, QStringLiteral("Request cancelled"));

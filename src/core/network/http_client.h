@@ -65,10 +65,6 @@ public:
 
 private:
     QCoro::Task<HttpResponse> runErrorChain(HttpFailure failure);
-    // One try of send: the transport step as it stands.
-    QCoro::Task<HttpResponse> sendOnce(HttpRequest request);
-    // A failure that left the request unanswered because the connection it went on was already closed.
-    static bool closedBeforeAnswer(const HttpFailure& failure);
 
     friend class TransferThread;
 

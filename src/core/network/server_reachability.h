@@ -15,13 +15,13 @@ class ServerReachability : public QObject {
 public:
     static ServerReachability& instance();
 
-    // `answered`: the server sent a response, whatever its status (a portal or an API answers 404 at its
-    // root, and is reachable all the same); false: no response came (no connection, time-out). Cancelled
-    // requests are not reported.
+    // `answered`: the server sent a response with a success status; false: the request failed on the way
+    // (no connection, time-out, an error status). Cancelled requests are not reported.
     void report(const QString& host, bool answered);
 
     // The status a failed request was answered with, whether the failure is the transport's own or the
-    // error step's (which carries it in a ServerException); none when no response came.
+    // error step's (which carries it in a ServerException); none when no response came. A server that
+    // answers at all is reachable, whatever the status says of the request.
     static std::optional<int> answeredStatus(const HttpFailure& failure);
 
 Q_SIGNALS:

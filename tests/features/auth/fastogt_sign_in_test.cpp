@@ -6,6 +6,7 @@
 #include "core/security/secure_storage.h"
 #include "features/auth/domain/profile_repository.h"
 #include "features/auth/presentation/auth_bloc.h"
+#include "features/auth/presentation/login_controller.h"
 #include "l10n/s.h"
 #include "platform/deployment_config.h"
 #include "platform/folders.h"
@@ -57,7 +58,9 @@ TEST(FastOgtSignIn, FailedSignInsStoreNothingAndSayWhy) {
     ASSERT_TRUE(spinUntil(
         [&] { return router->current().pattern == "/login" && page() && page()->objectName() == "loginScreen"; }));
     const auto find = [&](const char* name) { return page()->findChild<QQuickItem*>(name); };
-    QMetaObject::invokeMethod(find("loginTab1"), "clicked");
+    auto* controller = qobject_cast<LoginController*>(page()->property("controller").value<QObject*>());
+    ASSERT_TRUE(controller);
+    controller->setCurrentTab(LoginController::FastOgtTab);
     ASSERT_TRUE(spinUntil([&] { return find("fastOgtForm") != nullptr; }));
 
     const QString port = QString::number(server.port());
