@@ -408,8 +408,9 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
                                                  ProcessRunner::system(), UrlOpener::system());
     });
 
-    locator.registerLazySingleton<StreamResolver>(
-        [&locator] { return std::make_shared<StreamResolver>(locator.get<ActiveProfileProvider>()); });
+    locator.registerLazySingleton<StreamResolver>([&locator] {
+        return std::make_shared<StreamResolver>(locator.get<ActiveProfileProvider>(), locator.get<ProviderService>());
+    });
 
     locator.registerLazySingleton<ProfileRepository>([&locator] {
         return std::make_shared<ProfileRepositoryImpl>(locator.get<ProfileLocalDatasource>(),

@@ -31,7 +31,6 @@ namespace {
 class NoProviderSession final : public ProviderSession {
 public:
     void invalidate() override {}
-    QCoro::Task<> connect() override { co_return; }
 };
 
 // The sign-in page in each of its looks, at the three sizes, in the theme of this run: a new user

@@ -193,6 +193,13 @@ void TestHttpServer::onReadable(QTcpSocket* socket) {
     if (it == buffers_.end()) return;
     it->append(socket->readAll());
     QByteArray& buffer = *it;
+    // A TLS greeting on a plain port gets what web servers answer it: a plain 400, and the connection closed.
+    if (!tls_ && buffer.startsWith('\x16')) {
+        buffer.clear();
+        socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
     const int headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0) return;
 
@@ -232,7 +239,9 @@ void TestHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request) 
             break;
         }
     }
-    const TestResponse response = handler(request);
+    TestResponse response = handler(request);
+    // An answer to HEAD has no body: on a kept-alive connection its bytes would be read as the next answer.
+    if (request.method == "HEAD") response.body.clear();
     if (response.neverAnswer) return;
     if (response.dropConnection) {
         socket->abort();
@@ -252,9 +261,16 @@ void TestHttpServer::write(QTcpSocket* socket, const TestResponse& response) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
     for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
     if (!response.stream) head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    head += "Connection: close\r\n\r\n";
+    const bool keepOpen = keepAlive_ && !response.stream;
+    head += keepOpen ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     socket->write(head);
     socket->write(response.body);
+    if (keepOpen) {
+        // Ready for the connection's next request.
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        if (socket->bytesAvailable() > 0) onReadable(socket);
+        return;
+    }
     if (!response.stream) {
         socket->disconnectFromHost(); // closes once the bytes are written
         return;

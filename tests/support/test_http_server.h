@@ -14,7 +14,8 @@
 // verification is never turned off).
 //
 // Every connection carries one request and is closed after the answer ("Connection: close"), so a client
-// never sees a half-reused socket. Handlers run on the UI thread; delays run on the server's Clock (the
+// never sees a half-reused socket; with `keepAlive` set, connections stay open for further requests, as most
+// servers keep them. Handlers run on the UI thread; delays run on the server's Clock (the
 // system clock unless `setClock` gives a FakeClock), so nothing blocks the event loop.
 
 #include "platform/clock.h"
@@ -104,6 +105,7 @@ public:
     // Answers requests no route matches (default: 404 "not found").
     void setFallback(TestHandler handler);
     void setClock(std::shared_ptr<Clock> clock) { clock_ = std::move(clock); }
+    void setKeepAlive(bool keepAlive) { keepAlive_ = keepAlive; }
 
     const QList<RecordedRequest>& requests() const { return requests_; }
     int requestCount(const QString& path = {}) const;
@@ -130,6 +132,7 @@ private:
 
     std::unique_ptr<Listener> listener_;
     bool tls_ = false;
+    bool keepAlive_ = false;
     std::optional<TestTlsMaterial> material_;
     QList<Route> routes_;
     TestHandler fallback_;

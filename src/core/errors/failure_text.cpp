@@ -5,6 +5,7 @@
 #include "core/errors/exceptions.h"
 #include "core/errors/failures.h"
 #include "core/errors/invalid_answer_exception.h"
+#include "core/errors/sign_in_refused.h"
 #include "core/errors/scrubbed_error_text.h"
 #include "core/network/http_failure.h"
 #include "l10n/s.h"
@@ -43,6 +44,13 @@ FailureKind failureKind(std::exception_ptr error) {
     if (!error) return FailureKind::unknown;
     try {
         std::rethrow_exception(error);
+    } catch (const SignInRefused& refused) {
+        switch (refused.reason()) {
+        case SignInRefused::Reason::serverError: return FailureKind::server;
+        case SignInRefused::Reason::unreachable:
+        case SignInRefused::Reason::httpsUnreachable: return FailureKind::network;
+        default: return FailureKind::auth;
+        }
     } catch (const HttpFailure& failure) {
         // The data layer's own exception, when the client carries one, says more than the transport's kind.
         if (failure.cause) {
@@ -84,7 +92,31 @@ QString failureText(FailureKind kind) {
     return s->failureUnknown();
 }
 
-QString failureText(std::exception_ptr error) { return failureText(failureKind(error)); }
+QString signInRefusedText(SignInRefused::Reason reason) {
+    const auto s = S::of();
+    switch (reason) {
+    case SignInRefused::Reason::credentialsRefused: return s->failureAuth();
+    case SignInRefused::Reason::serverError: return s->failureServer();
+    case SignInRefused::Reason::unreachable: return s->signInUnreachable();
+    case SignInRefused::Reason::httpsUnreachable: return s->signInTryHttp();
+    case SignInRefused::Reason::notFastOgt: return s->signInNotFastOgt();
+    case SignInRefused::Reason::xtreamServer: return s->signInXtreamServer();
+    case SignInRefused::Reason::deviceRefused: return s->portalHandshakeRefused();
+    case SignInRefused::Reason::macBlocked: return s->portalMacBlocked();
+    case SignInRefused::Reason::accessForbidden: return s->portalAccessForbidden();
+    case SignInRefused::Reason::notPortal: return s->portalNotFound();
+    }
+    return s->failureAuth();
+}
+
+QString failureText(std::exception_ptr error) {
+    // A provider's refused sign-in says which refusal it was, wherever it shows (sign-in, live, movies).
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const SignInRefused& refused) { return signInRefusedText(refused.reason()); } catch (...) {
+    }
+    return failureText(failureKind(error));
+}
 
 QString shownFailureText(const QString& where, std::exception_ptr error) {
     klog::line(where + QStringLiteral(": ") + scrubbedErrorText(error));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/errors/sign_in_refused.h"
+
 #include <QString>
 
 #include <exception>
@@ -23,6 +25,8 @@ FailureKind failureKind(std::exception_ptr error);
 // The user's-language text for the kind of `error`, for every screen that shows a failure.
 QString failureText(std::exception_ptr error);
 QString failureText(FailureKind kind);
+// The user's-language text of a provider's refused sign-in.
+QString signInRefusedText(SignInRefused::Reason reason);
 
 // For a screen that shows `error`: logs "<where>: " and its detail with addresses scrubbed, and gives the
 // user's-language text for its kind.

@@ -48,19 +48,55 @@ QCoro::Task<bool> FastOgtProvider::isXtreamServer() {
     } catch (...) { co_return false; }
 }
 
+namespace {
+
+using Reason = SignInRefused::Reason;
+
+// What a login request that failed says about the server.
+Reason loginFailureReason(const HttpFailure& failure) {
+    if (const std::optional<int> status = answeredStatus(failure)) {
+        if (*status == 401 || *status == 403) return Reason::credentialsRefused;
+        if (*status >= 500) return Reason::serverError;
+        return Reason::notFastOgt; // no login at that address (404, 405...)
+    }
+    if (httpsWouldNotConnect(failure)) return Reason::httpsUnreachable;
+    if (failure.kind == HttpFailureKind::tooLarge || failure.kind == HttpFailureKind::tooLong)
+        return Reason::notFastOgt;
+    return Reason::unreachable;
+}
+
+// A catalogue request the server turned down for its token.
+bool refusesToken(const HttpFailure& failure) {
+    const std::optional<int> status = answeredStatus(failure);
+    return status && (*status == 401 || *status == 403);
+}
+
+} // namespace
+
+SignInRefused FastOgtProvider::refusal() const {
+    return SignInRefused(lastRefusal_.value_or(Reason::credentialsRefused),
+                         lastError_.value_or(QStringLiteral("FastOGT login failed")));
+}
+
 QCoro::Task<bool> FastOgtProvider::authenticate() {
     lastError_.reset();
+    lastRefusal_.reset();
     std::optional<HttpFailure> failure;
     try {
         const QJsonObject body{{QStringLiteral("login"), username_}, {QStringLiteral("password"), password_}};
-        const HttpResponse response = co_await http_->post(QUrl(base_ + QStringLiteral("/server/login")),
-                                                           QJsonDocument(body).toJson(QJsonDocument::Compact));
+        RequestOptions options;
+        // Kind, status and cause as the transport saw them: they tell the user what went wrong.
+        options.rawFailure = true;
+        const HttpResponse response =
+            co_await http_->post(QUrl(base_ + QStringLiteral("/server/login")),
+                                 QJsonDocument(body).toJson(QJsonDocument::Compact), "application/json", options);
         const QJsonValue answer = decode(response);
         if (answer.isObject() && answer.toObject().contains(QStringLiteral("token"))) {
             const QJsonValue token = answer.toObject().value(QStringLiteral("token"));
             if (!token.isString()) {
                 lastError_ = QStringLiteral("FastOGT erreur inattendue: le jeton reçu n'est pas un texte (") +
                              kindName(token) + QLatin1Char(')');
+                lastRefusal_ = Reason::notFastOgt;
                 co_return false;
             }
             token_ = token.toString();
@@ -70,29 +106,48 @@ QCoro::Task<bool> FastOgtProvider::authenticate() {
         if (text.size() > 200) text = text.left(200) + QStringLiteral("...");
         lastError_ = QStringLiteral("FastOGT login: pas de token dans la réponse (") + kindName(answer) +
                      QStringLiteral(": ") + text + QLatin1Char(')');
+        // A JSON map is the server speaking its API and turning the account down; a page or any other
+        // answer is no FastOGT login at all.
+        lastRefusal_ = answer.isObject() ? Reason::credentialsRefused : Reason::notFastOgt;
         co_return false;
     } catch (const HttpFailure& e) { failure = e; } catch (const std::exception& e) {
         lastError_ = QStringLiteral("FastOGT erreur inattendue: ") + QString::fromUtf8(e.what());
+        lastRefusal_ = Reason::notFastOgt;
         co_return false;
     }
     // A failed request: say how it failed, then check whether this is an Xtream Codes server instead.
     const QString detail = failure->message.isEmpty() ? failure->causeText() : failure->message;
     lastError_ = QStringLiteral("FastOGT login failed: ") + toString(failure->kind) + QStringLiteral(" — ") + detail;
+    lastRefusal_ = loginFailureReason(*failure);
     if (co_await isXtreamServer()) {
         lastError_ = QStringLiteral("Ce serveur utilise l'API Xtream Codes, pas FastOGT. Essayez l'onglet "
                                     "\"Xtream Codes\" à la place.");
+        lastRefusal_ = Reason::xtreamServer;
     }
     co_return false;
 }
 
-QCoro::Task<QJsonValue> FastOgtProvider::_get(QString action, QueryParams extra) {
-    if (!token_) throw std::logic_error("FastOGT: non authentifie. Appelez authenticate() d'abord.");
-    QueryParams params{{QStringLiteral("token"), *token_}};
+QCoro::Task<QJsonValue> FastOgtProvider::fetch(QString token, QString action, QueryParams extra) {
+    QueryParams params{{QStringLiteral("token"), token}};
     params += extra;
     RequestOptions options = answer_ceiling::forList();
     options.offThread = true; // its lists come whole, and are decoded where they are received
     co_return decode(
         co_await http_->get(withQuery(base_ + QStringLiteral("/server/") + action, params), std::move(options)));
+}
+
+QCoro::Task<QJsonValue> FastOgtProvider::_get(QString action, QueryParams extra) {
+    if (!token_) throw std::logic_error("FastOGT: non authentifie. Appelez authenticate() d'abord.");
+    const QString used = *token_;
+    try {
+        co_return co_await fetch(used, action, extra);
+    } catch (const HttpFailure& failure) {
+        if (!refusesToken(failure)) throw;
+    }
+    // A server restarted since the login no longer knows its token: sign in again once (unless a call that
+    // met the same refusal already did) and ask again.
+    if (token_ == used && !co_await authenticate()) throw refusal();
+    co_return co_await fetch(*token_, action, extra);
 }
 
 QCoro::Task<QJsonArray> FastOgtProvider::list(QString action, std::optional<QString> categoryId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors/sign_in_refused.h"
 #include "core/providers/provider_request.h"
 #include "core/providers/streaming_provider.h"
 
@@ -8,13 +9,17 @@
 class HttpClient;
 
 // A FastOGT server: a login gives a token that goes with every "/server/<action>" request. A failed
-// login leaves a diagnostic in `lastError`, including a hint when the server speaks Xtream Codes.
+// login leaves a diagnostic in `lastError`, including a hint when the server speaks Xtream Codes, and its kind
+// in `lastRefusal`. A server that forgets the token (a restart) is signed in to again once.
 class FastOgtProvider final : public StreamingProvider {
 public:
     FastOgtProvider(std::shared_ptr<HttpClient> http, const QString& host, QString username, QString password);
 
     const std::optional<QString>& lastError() const { return lastError_; }
     const std::optional<QString>& token() const { return token_; }
+    const std::optional<SignInRefused::Reason>& lastRefusal() const { return lastRefusal_; }
+    // The failed login as the error a caller reports.
+    SignInRefused refusal() const;
 
     QCoro::Task<bool> authenticate() override;
     QCoro::Task<QJsonArray> getLiveCategories() override;
@@ -35,6 +40,7 @@ public:
 
 private:
     QCoro::Task<QJsonValue> _get(QString action, QueryParams extra = {});
+    QCoro::Task<QJsonValue> fetch(QString token, QString action, QueryParams extra);
     QCoro::Task<QJsonArray> list(QString action, std::optional<QString> categoryId = std::nullopt);
     QCoro::Task<bool> isXtreamServer();
 
@@ -44,4 +50,5 @@ private:
     QString password_;
     std::optional<QString> token_;
     std::optional<QString> lastError_;
+    std::optional<SignInRefused::Reason> lastRefusal_;
 };

@@ -8,10 +8,11 @@
 
 namespace {
 
+// The host with its port and then the address's path, where the port was taken out of it.
 QString hostWithPort(const ProviderSettings& s) {
     const QString host = s.value(QStringLiteral("host"));
     const QString port = s.value(QStringLiteral("port"));
-    return port.isEmpty() ? host : host + QLatin1Char(':') + port;
+    return port.isEmpty() ? host : host + QLatin1Char(':') + port + s.value(QStringLiteral("path"));
 }
 
 } // namespace

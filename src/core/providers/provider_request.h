@@ -8,7 +8,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 struct HttpResponse;
+class HttpFailure;
 
 using QueryParams = QList<QPair<QString, QString>>;
 
@@ -28,6 +31,15 @@ QJsonValue decode(const HttpResponse& response);
 
 inline QJsonArray asList(const QJsonValue& v) { return v.isArray() ? v.toArray() : QJsonArray(); }
 inline QJsonObject asMap(const QJsonValue& v) { return v.isObject() ? v.toObject() : QJsonObject(); }
+
+// The status the server answered a failed request with, whether the failure is the transport's own or the
+// provider client's (which carries it in its ServerException); none when no answer came.
+std::optional<int> answeredStatus(const HttpFailure& failure);
+
+// Why a sign-in request that got no answer failed: an https:// address that would not connect (refused,
+// closed, timed out, or a TLS handshake that failed) may be an http-only server; anything else is an
+// unreachable one.
+bool httpsWouldNotConnect(const HttpFailure& failure);
 
 // One trailing "/" removed.
 QString withoutTrailingSlash(const QString& host);

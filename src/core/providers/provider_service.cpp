@@ -3,6 +3,7 @@
 #include "core/errors/exceptions.h"
 #include "core/providers/fast_ogt_provider.h"
 #include "core/providers/provider_profile_source.h"
+#include "core/providers/stalker_provider.h"
 #include "core/providers/streaming_provider.h"
 #include "platform/preferences_store.h"
 
@@ -25,6 +26,14 @@ std::pair<QString, QString> ProviderService::splitHostPort(const QString& stored
     QString host = url.host(QUrl::FullyEncoded);
     if (host.contains(u':')) host = QLatin1Char('[') + host + QLatin1Char(']');
     return {url.scheme() + QStringLiteral("://") + host, QString::number(port)};
+}
+
+QString ProviderService::pathAfterPort(const QString& stored) {
+    const QUrl url(stored.startsWith(QLatin1String("http")) ? stored : QStringLiteral("http://") + stored,
+                   QUrl::StrictMode);
+    QString path = url.path(QUrl::FullyEncoded);
+    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+    return path;
 }
 
 void ProviderService::invalidate() {
@@ -74,12 +83,14 @@ QCoro::Task<std::shared_ptr<StreamingProvider>> ProviderService::build(int profi
     const ProviderProfile profile = co_await profiles_->requireActiveProfile();
     const ProviderType type = ProviderType::fromString(profile.profileType);
     const auto [host, port] = splitHostPort(profile.serverUrl);
-    const ProviderSettings settings{{QStringLiteral("host"), host},
-                                    {QStringLiteral("port"), port},
-                                    {QStringLiteral("username"), profile.username},
-                                    {QStringLiteral("password"), profile.password},
-                                    {QStringLiteral("url"), profile.serverUrl},
-                                    {QStringLiteral("macAddress"), profile.macAddress}};
+    const ProviderSettings settings{
+        {QStringLiteral("host"), host},
+        {QStringLiteral("port"), port},
+        {QStringLiteral("path"), port.isEmpty() ? QString() : pathAfterPort(profile.serverUrl)},
+        {QStringLiteral("username"), profile.username},
+        {QStringLiteral("password"), profile.password},
+        {QStringLiteral("url"), profile.serverUrl},
+        {QStringLiteral("macAddress"), profile.macAddress}};
     std::shared_ptr<StreamingProvider> client = ProviderFactory::create(type, settings, http_);
     const bool current = generation == generation_;
     if (current) {
@@ -100,11 +111,10 @@ QCoro::Task<std::shared_ptr<StreamingProvider>> ProviderService::build(int profi
             client_.reset();
             authenticated_ = false;
         }
-        QString message = QStringLiteral("Echec d'authentification auprès du serveur");
-        if (const auto* fast = dynamic_cast<const FastOgtProvider*>(client.get()); fast && fast->lastError()) {
-            message = *fast->lastError();
-        }
-        throw AuthException(message);
+        // The kind of refusal goes with the client's own diagnostic, so the user is told which it was.
+        if (const auto* fast = dynamic_cast<const FastOgtProvider*>(client.get())) throw fast->refusal();
+        if (const auto* portal = dynamic_cast<const StalkerProvider*>(client.get())) throw portal->refusal();
+        throw AuthException(QStringLiteral("Echec d'authentification auprès du serveur"));
     }
     if (stillCurrent) authenticated_ = true;
     co_return client;

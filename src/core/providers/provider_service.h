@@ -29,6 +29,9 @@ public:
 
     // Host and port settings from a stored server address.
     static std::pair<QString, QString> splitHostPort(const QString& stored);
+    // The path of a stored address ("/stalker_portal/c" of "http://host:8080/stalker_portal/c/"), which goes
+    // after the port that splitHostPort takes out of it.
+    static QString pathAfterPort(const QString& stored);
 
     bool isAuthenticated() const { return authenticated_; }
     std::optional<int> cachedProfileId() const { return profileId_; }

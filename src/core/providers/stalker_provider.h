@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors/sign_in_refused.h"
 #include "core/providers/provider_request.h"
 #include "core/providers/streaming_provider.h"
 
@@ -11,7 +12,8 @@ class HttpClient;
 struct HttpRequest;
 
 // A middleware portal reached through "portal.php" as a MAG set-top box would: the MAC address in a
-// cookie, a session token from the handshake in "Authorization".
+// cookie, a session token from the handshake in "Authorization". A portal that no longer knows the session
+// (a restart) gets one new handshake before the request is given up.
 class StalkerProvider final : public StreamingProvider {
 public:
     // Lists come in pages; a portal whose total never arrives stops after this many.
@@ -22,6 +24,15 @@ public:
     QString _portalUrl() const;
     QList<QPair<QByteArray, QByteArray>> _authOptions() const;
     const std::optional<QString>& token() const { return token_; }
+    // The kind and detail of the last failed sign-in.
+    const std::optional<SignInRefused::Reason>& lastRefusal() const { return lastRefusal_; }
+    const std::optional<QString>& lastError() const { return lastError_; }
+    SignInRefused refusal() const;
+
+    // The portal's own placeholder for a channel it only makes an address for on request.
+    static bool isPlaceholder(const QString& address);
+    // A placeholder becomes the address the portal's "create_link" gives; any other address is kept.
+    QCoro::Task<QString> resolveStreamUrl(QString address) override;
 
     QCoro::Task<bool> authenticate() override;
     QCoro::Task<QJsonArray> getLiveCategories() override;
@@ -38,6 +49,9 @@ public:
 
 private:
     QCoro::Task<QJsonValue> _portalGet(QString action, QString type, QueryParams extra = {});
+    // One request as it stands, its answer unwrapped from "js".
+    QCoro::Task<QJsonValue> portalRequest(QString action, QString type, QueryParams extra, bool rawFailure);
+    bool refuse(SignInRefused::Reason reason, const QString& detail);
     // Reads page after page ("p" = 1, 2, ...) until the portal's total is reached.
     QCoro::Task<QJsonArray> pagedList(QString action, QString type, QueryParams extra);
 
@@ -45,4 +59,6 @@ private:
     QString base_;
     QString mac_;
     std::optional<QString> token_;
+    std::optional<SignInRefused::Reason> lastRefusal_;
+    std::optional<QString> lastError_;
 };

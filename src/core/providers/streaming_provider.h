@@ -29,4 +29,8 @@ public:
 
     virtual QString buildVodUrl(const QString& streamId, const QString& extension) const = 0;
     virtual QString buildSeriesUrl(const QString& episodeId, const QString& extension) const = 0;
+
+    // The address to open for a stored stream address: the same one, unless the provider hands out
+    // placeholders that it turns into a real address on demand.
+    virtual QCoro::Task<QString> resolveStreamUrl(QString address) { co_return address; }
 };

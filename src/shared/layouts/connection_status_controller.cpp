@@ -193,6 +193,9 @@ QCoro::Task<void> ConnectionStatusController::checkGeneric(ProfileData profile, 
         auto sent = http_->fetch(request);
         co_await std::move(sent);
         result = connected;
+    } catch (const HttpFailure& failure) {
+        // A server that answers at all is reachable: a FastOGT server or a portal answers 404 at its root.
+        result = ServerReachability::answeredStatus(failure) ? connected : offline;
     } catch (...) { result = offline; }
     if (!*alive) co_return;
     auto check = stillActive(profile, alive);

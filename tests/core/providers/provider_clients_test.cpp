@@ -354,7 +354,8 @@ TEST_F(FastOgtProviderTest, LoginDiagnostics) {
     const QString text = *unreachable.lastError();
     EXPECT_TRUE(text.startsWith("FastOGT login failed: ")) << text.toStdString();
     EXPECT_TRUE(text.contains(" — ")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Connexion impossible au serveur.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("connectionError")) << "the transport's own kind, for the log: " << text.toStdString();
+    EXPECT_EQ(unreachable.lastRefusal(), SignInRefused::Reason::unreachable);
     EXPECT_FALSE(text.contains("\"p\"")) << text.toStdString();
 
     // a successful login clears the diagnostic

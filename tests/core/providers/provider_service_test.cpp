@@ -144,10 +144,13 @@ TEST_F(ProviderServiceTest, FastOgtFailureCachesNothing) {
     EXPECT_TRUE(service.isAuthenticated());
 }
 
-TEST_F(ProviderServiceTest, StalkerFailureGivesTheGenericMessage) {
+TEST_F(ProviderServiceTest, StalkerFailureGivesTheGenericMessageWithItsDetail) {
     useProfile("stalker");
     source->profile->macAddress = "00:00:00:00:00:00"; // refused by the portal
-    EXPECT_EQ(authMessage(service.getProvider()), QString::fromUtf8("Echec d'authentification auprès du serveur"));
+    const QString message = authMessage(service.getProvider());
+    EXPECT_TRUE(message.startsWith(QString::fromUtf8("Echec d'authentification auprès du serveur — ")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("403")) << message.toStdString();
 }
 
 TEST_F(ProviderServiceTest, OverlappingCallsShareOneSignIn) {

@@ -27,14 +27,7 @@ using K = AuthState::Kind;
 class FakeProviderSession final : public ProviderSession {
 public:
     void invalidate() override { ++invalidations; }
-    QCoro::Task<> connect() override {
-        ++connects;
-        if (!failure.isEmpty()) throw NetworkFailure(failure);
-        co_return;
-    }
     int invalidations = 0;
-    int connects = 0;
-    QString failure;
 };
 
 class AuthBlocTest : public ::testing::Test {
@@ -89,7 +82,7 @@ TEST_F(AuthBlocTest, AddingProfilesOfEachKind) {
     EXPECT_EQ(repo->checkedPlaylists, QStringList({"http://m/list.m3u"})) << "its playlist is fetched first";
     EXPECT_EQ(send(AuthFastOgtProfileAdded{"F", "https://f", "u", "p"}),
               std::vector<K>({K::validating, K::profileAdded, K::authenticated}));
-    EXPECT_EQ(providers->connects, 1);
+    EXPECT_EQ(repo->checkedFastOgt, QStringList({"https://f"})) << "its server signs the account in first";
 }
 
 TEST_F(AuthBlocTest, FailedXtreamValidationStoresNothing) {
@@ -120,15 +113,22 @@ TEST_F(AuthBlocTest, ARefusedPlaylistStoresNothingAndSaysWhy) {
     EXPECT_TRUE(repo->profiles.isEmpty());
 }
 
-TEST_F(AuthBlocTest, FastOgtConnectionFailureKeepsTheProfile) {
-    providers->failure = "Serveur injoignable";
-    EXPECT_EQ(send(AuthFastOgtProfileAdded{"F", "https://ftp://host", "u", "p"}),
-              std::vector<K>({K::validating, K::error}));
-    EXPECT_EQ(bloc->state().message(), "Profil sauvegardé mais connexion échouée :\nNetworkFailure: Serveur "
-                                       "injoignable\n\nVérifiez votre VPN et réessayez.");
-    ASSERT_EQ(repo->profiles.size(), 1);
-    EXPECT_EQ(repo->profiles[0].url, "https://ftp://host") << "the FastOGT form's https:// prefix is not refused";
-    EXPECT_EQ(repo->activeId, repo->profiles[0].id);
+TEST_F(AuthBlocTest, ARefusedFastOgtSignInStoresNothingAndSaysWhy) {
+    using R = SignInRefused::Reason;
+    const std::pair<R, QString> cases[] = {
+        {R::credentialsRefused, S::of()->failureAuth()}, {R::serverError, S::of()->failureServer()},
+        {R::unreachable, S::of()->signInUnreachable()},  {R::httpsUnreachable, S::of()->signInTryHttp()},
+        {R::notFastOgt, S::of()->signInNotFastOgt()},    {R::xtreamServer, S::of()->signInXtreamServer()},
+    };
+    for (const auto& [reason, text] : cases) {
+        repo->refusedFastOgt["https://f"] = reason;
+        EXPECT_EQ(send(AuthFastOgtProfileAdded{"F", "https://f", "u", "p"}), std::vector<K>({K::validating, K::error}));
+        EXPECT_EQ(bloc->state().message(), text);
+        EXPECT_FALSE(bloc->state().message().contains("FastOGT login failed")) << "the detail is for the log";
+        send(AuthErrorCleared{});
+    }
+    EXPECT_TRUE(repo->profiles.isEmpty());
+    EXPECT_FALSE(repo->activeId);
 }
 
 TEST_F(AuthBlocTest, DemoTwiceStoresOneProfile) {

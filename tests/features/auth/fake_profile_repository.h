@@ -2,6 +2,7 @@
 
 #include "features/auth/domain/profile_repository.h"
 #include "core/errors/failures.h"
+#include "core/errors/sign_in_refused.h"
 #include "features/auth/domain/playlist_refused.h"
 
 #include <QCoroSignal>
@@ -72,6 +73,14 @@ public:
         co_return;
     }
 
+    QCoro::Task<> checkFastOgt(QString url, QString username, QString password) override {
+        checkedFastOgt << url;
+        if (refusedFastOgt.contains(url))
+            throw SignInRefused(refusedFastOgt.value(url),
+                                "FastOGT login failed: badResponse — " + username + password);
+        co_return;
+    }
+
     Profile insert(QString name, QString url, QString username, QString password, ProviderType type) {
         if (!addFailure.isEmpty()) throw AuthFailure(addFailure);
         if (addError) std::rethrow_exception(addError);
@@ -95,6 +104,8 @@ public:
     QStringList checkedPlaylists;
     QHash<QString, PlaylistRefused::Reason> refusedPlaylists;
     QHash<QString, QString> failingPlaylists;
+    QStringList checkedFastOgt;
+    QHash<QString, SignInRefused::Reason> refusedFastOgt;
     QList<qint64> savedPasswords;
     QString addFailure;
     std::exception_ptr addError; // thrown by every insertion while set

@@ -115,7 +115,6 @@ TEST(LoginProfileModel, IconsOfEachKind) {
 class NoProviderSession final : public ProviderSession {
 public:
     void invalidate() override {}
-    QCoro::Task<> connect() override { co_return; }
 };
 
 class LoginControllerTest : public ::testing::Test {

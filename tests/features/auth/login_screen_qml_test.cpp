@@ -27,7 +27,6 @@ using K = AuthState::Kind;
 class NoProviderSession final : public ProviderSession {
 public:
     void invalidate() override {}
-    QCoro::Task<> connect() override { co_return; }
 };
 
 void pressSelect(QQuickWindow* window, QQuickItem* item) {

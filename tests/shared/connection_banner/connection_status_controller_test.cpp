@@ -78,6 +78,9 @@ TEST(ConnectionStatusController, ProbeResultsFollowTheServersAnswer) {
          "Auth échouée sur " + host},
         {"a web page", "html", "xtream", Status::offline, "Hors-ligne — " + host + " injoignable"},
         {"an empty answer", "empty", "xtream", Status::offline, "Hors-ligne — " + host + " injoignable"},
+        // Any answer is a server that is there: a FastOGT server or a portal serves nothing at its root.
+        {"a FastOGT server, 404 at its root", "", "fastogt", Status::connected, "Connecté à " + host},
+        {"a portal, 404 at its root", "", "stalker", Status::connected, "Connecté à " + host},
     };
     server.http().route("GET", "/player_api.php", [&server](const RecordedRequest& r) {
         const QString password = r.query.queryItemValue("password");

@@ -4,6 +4,7 @@
 #include "core/network/cancel_token.h"
 #include "core/network/http_client.h"
 #include "core/network/http_failure.h"
+#include "core/providers/fast_ogt_provider.h"
 #include "core/utils/m3u_parser.h"
 
 #include <QJsonArray>
@@ -166,6 +167,11 @@ QCoro::Task<QJsonObject> ProfileRemoteDatasource::validateXtreamCredentials(QStr
                             QStringLiteral("\nVérifiez l'URL (ex: ") + kExampleServer + QStringLiteral(")\nDétail : ") +
                             errorText(e));
     }
+}
+
+QCoro::Task<> ProfileRemoteDatasource::checkFastOgt(QString url, QString username, QString password) {
+    FastOgtProvider client(client_, url, std::move(username), std::move(password));
+    if (!co_await client.authenticate()) throw client.refusal();
 }
 
 std::optional<PlaylistRefused::Reason> ProfileRemoteDatasource::judgePlaylist(QByteArrayView start, bool whole) {

@@ -27,6 +27,10 @@ public:
     // or an answer that is no playlist, NetworkException when the server cannot be read.
     QCoro::Task<> checkPlaylist(QString url);
 
+    // Signs in to the FastOGT server at the address, as the provider client will, before its profile is
+    // stored. Throws SignInRefused with the kind of failure.
+    QCoro::Task<> checkFastOgt(QString url, QString username, QString password);
+
     // How much of a playlist answer is read to judge it. The format puts "#EXTM3U" on the first line and
     // an entry is an "#EXTINF" line and its address, a few hundred bytes; even a header carrying several
     // guide addresses is a few kilobytes, so a real playlist shows its header and its first entries well

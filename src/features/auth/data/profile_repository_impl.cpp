@@ -90,6 +90,12 @@ QCoro::Task<bool> ProfileRepositoryImpl::validateXtreamCredentials(QString url, 
     co_return true;
 }
 
+QCoro::Task<> ProfileRepositoryImpl::checkFastOgt(QString url, QString username, QString password) {
+    // The address the profile would be stored with: the server is tried where it will be reached.
+    const QString address = ProfileLocalDatasource::_normalizeUrl(url);
+    co_await remote_->checkFastOgt(address, std::move(username), std::move(password));
+}
+
 QCoro::Task<> ProfileRepositoryImpl::checkPlaylist(QString url) {
     try {
         co_await remote_->checkPlaylist(url);

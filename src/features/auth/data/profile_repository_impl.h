@@ -24,6 +24,7 @@ public:
     QCoro::Task<std::optional<QString>> getActiveProfileAddress() override;
     QCoro::Task<bool> validateXtreamCredentials(QString url, QString username, QString password) override;
     QCoro::Task<> checkPlaylist(QString url) override;
+    QCoro::Task<> checkFastOgt(QString url, QString username, QString password) override;
 
     static Profile toEntity(const ProfileData& row);
 

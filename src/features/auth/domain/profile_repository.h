@@ -43,4 +43,7 @@ public:
     // Completes when the address serves a playlist; throws PlaylistRefused for an address or an answer that
     // is none, a Failure when the server cannot be read.
     virtual QCoro::Task<> checkPlaylist(QString url) = 0;
+    // Completes when the FastOGT server at the address signs the account in; otherwise throws the
+    // SignInRefused that says why (an address the store refuses throws as the store would).
+    virtual QCoro::Task<> checkFastOgt(QString url, QString username, QString password) = 0;
 };

@@ -12,6 +12,9 @@ public:
         return repository_->validateXtreamCredentials(std::move(url), std::move(username), std::move(password));
     }
     QCoro::Task<> checkPlaylist(QString url) { return repository_->checkPlaylist(std::move(url)); }
+    QCoro::Task<> checkFastOgt(QString url, QString username, QString password) {
+        return repository_->checkFastOgt(std::move(url), std::move(username), std::move(password));
+    }
 
 private:
     std::shared_ptr<ProfileRepository> repository_;

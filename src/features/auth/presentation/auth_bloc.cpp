@@ -3,6 +3,8 @@
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_text.h"
 #include "core/errors/failures.h"
+#include "core/errors/scrubbed_error_text.h"
+#include "core/errors/sign_in_refused.h"
 #include "features/auth/domain/add_profile_use_case.h"
 #include "features/auth/domain/delete_profile_use_case.h"
 #include "features/auth/domain/get_profiles_use_case.h"
@@ -42,6 +44,10 @@ QString errorMessage(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const UnknownFailure&) { return unknownText(error); } catch (const Failure& failure) {
         return failure.message();
+    } catch (const SignInRefused& refused) {
+        // The server's own diagnostic is for the log; the user is told the kind of failure.
+        klog::line(QStringLiteral("[AUTH] Sign-in refused: ") + scrubbedErrorText(error));
+        return signInRefusedText(refused.reason());
     } catch (const PlaylistRefused& refused) {
         switch (refused.reason()) {
         case PlaylistRefused::Reason::scheme: return S::of()->m3uSchemeRefused();
@@ -191,27 +197,16 @@ QCoro::Task<> AuthBloc::onM3UProfileAdded(AuthM3UProfileAdded e) {
 
 QCoro::Task<> AuthBloc::onFastOgtProfileAdded(AuthFastOgtProfileAdded e) {
     emitState(AuthState::validating());
-    Profile profile;
     try {
-        profile = co_await addProfile_->addFastOgt(e.name, e.url, e.username, e.password);
-    } catch (...) {
-        emitState(AuthState::error(errorMessage(std::current_exception())));
-        co_return;
-    }
-    try {
-        if (providers_) {
-            providers_->invalidate();
-            co_await providers_->connect();
-        }
-    } catch (...) {
-        emitState(AuthState::error(QStringLiteral("Profil sauvegardé mais connexion échouée :\n") +
-                                   textForm(std::current_exception()) +
-                                   QStringLiteral("\n\nVérifiez votre VPN et réessayez.")));
-        co_return;
-    }
-    if (dropLiveController_) dropLiveController_();
-    emitState(AuthState::profileAdded(profile));
-    emitState(AuthState::authenticated(profile));
+        // Signed in first: a server that refuses the account, or is no FastOGT server, leaves nothing stored.
+        co_await validateProfile_->checkFastOgt(e.url, e.username, e.password);
+        const Profile profile = co_await addProfile_->addFastOgt(e.name, e.url, e.username, e.password);
+        // The provider cache and the kept live controller may belong to the previous profile; the new client
+        // signs in at its first catalogue call.
+        dropSessionCaches();
+        emitState(AuthState::profileAdded(profile));
+        emitState(AuthState::authenticated(profile));
+    } catch (...) { emitState(AuthState::error(errorMessage(std::current_exception()))); }
 }
 
 QCoro::Task<> AuthBloc::onProfileDeleted(AuthProfileDeleted e) {

@@ -14,7 +14,6 @@ public:
     explicit ProviderServiceSession(std::function<std::shared_ptr<ProviderService>()> resolve)
         : resolve_(std::move(resolve)) {}
     void invalidate() override;
-    QCoro::Task<> connect() override;
 
 private:
     std::function<std::shared_ptr<ProviderService>()> resolve_;

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-
-// What the sign-in controller needs of the provider cache: drop the cached client, and build the
-// client of the active profile (signing in to its server where the kind requires it).
+// What the sign-in controller needs of the provider cache: drop the cached client (the next catalogue call
+// builds the active profile's own, signing in where the kind requires it).
 class ProviderSession {
 public:
     virtual ~ProviderSession() = default;
     virtual void invalidate() = 0;
-    virtual QCoro::Task<> connect() = 0;
 };

@@ -22,6 +22,9 @@ struct VodItemModel {
     // when present; "rating": the rating rule; "category_id": any value as text; "container_extension":
     // text, "mkv" when missing. A field of the wrong kind throws RecordTypeError.
     static VodItemModel fromJson(const RecordFields& json);
+    // A portal's movie: "id" (a whole number or its digits, required), "name", "screenshot_uri" (none when
+    // blank), "rating_imdb", "category_id", and the extension of the file its "cmd" names ("mkv" without one).
+    static VodItemModel fromStalker(const RecordFields& json);
     QJsonObject toJson() const;
 };
 // Only Qt values and optionals of them: a growing list of hundreds of thousands moves them by their bytes.

@@ -22,6 +22,22 @@ VodItemModel VodItemModel::fromJson(const RecordFields& j) {
     return m;
 }
 
+VodItemModel VodItemModel::fromStalker(const RecordFields& j) {
+    VodItemModel m;
+    m.streamId = record_reader::integerOrDigits(j, QLatin1StringView("id"));
+    m.name = record_reader::shownName(j, QLatin1StringView("name"), QString::number(m.streamId));
+    m.streamIcon = optionalText(j, QLatin1StringView("screenshot_uri"));
+    if (m.streamIcon && m.streamIcon->trimmed().isEmpty()) m.streamIcon.reset();
+    m.rating = parseRating(j.value(QLatin1StringView("rating_imdb")));
+    m.categoryId = record_reader::anyAsText(j, QLatin1StringView("category_id"));
+    // The file's own extension, from the box command ("/media/501.mpg"), when it shows one.
+    const QString cmd = optionalText(j, QLatin1StringView("cmd")).value_or(QString());
+    const QString file = cmd.section(QLatin1Char('/'), -1);
+    const QString extension = file.contains(QLatin1Char('.')) ? file.section(QLatin1Char('.'), -1) : QString();
+    if (!extension.isEmpty() && extension.size() <= 5) m.containerExtension = extension;
+    return m;
+}
+
 QJsonObject VodItemModel::toJson() const {
     return QJsonObject{{QStringLiteral("stream_id"), streamId},
                        {QStringLiteral("name"), name},

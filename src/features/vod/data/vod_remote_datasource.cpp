@@ -26,6 +26,12 @@ QJsonObject objectOrFail(const QJsonValue& v, QLatin1StringView key) {
     return v.toObject();
 }
 
+// A portal names its movies' fields its own way; every other kind uses the Xtream Codes keys.
+VodItemModel (*movieReader(const ProfileData& profile))(const RecordFields&) {
+    return ProviderType::fromString(profile.profileType) == ProviderType::stalker ? &VodItemModel::fromStalker
+                                                                                  : &VodItemModel::fromJson;
+}
+
 } // namespace
 
 VodRemoteDatasource::VodRemoteDatasource(std::shared_ptr<HttpClient> http,
@@ -48,7 +54,7 @@ QCoro::Task<QList<VodItemModel>> VodRemoteDatasource::getVodItems(std::optional<
     }
     const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
     const QJsonArray list = co_await provider->getVodStreams(categoryId);
-    co_return co_await xtream_catalogue::readRecordsOffThread(list, &VodItemModel::fromJson, kTag);
+    co_return co_await xtream_catalogue::readRecordsOffThread(list, movieReader(profile), kTag);
 }
 
 QCoro::Task<std::optional<xtream_catalogue::FreshList>>
@@ -87,7 +93,7 @@ QCoro::Task<std::pair<VodInfoModel, VodItemModel>> VodRemoteDatasource::getVodDe
             movie = map;
         }
     }
-    co_return std::pair<VodInfoModel, VodItemModel>(VodInfoModel::fromJson(info), VodItemModel::fromJson(movie));
+    co_return std::pair<VodInfoModel, VodItemModel>(VodInfoModel::fromJson(info), movieReader(profile)(movie));
 }
 
 QCoro::Task<QString> VodRemoteDatasource::buildStreamUrl(qint64 streamId, QString extension) {
