@@ -514,7 +514,7 @@ TEST_F(PosterCardTest, LabelsAndCoversOfBothCards) {
         EXPECT_EQ(blur && blur->isVisible(), c.blurred);
         EXPECT_EQ(scene->find("posterPlaceholder")->isVisible(), !c.blurred);
         // The blur reads what the poster draws: the cover stays shown under it (the gallery checks the colour).
-        if (c.blurred) EXPECT_TRUE(scene->find("posterCover")->isVisible());
+        EXPECT_TRUE(!c.blurred || scene->find("posterCover")->isVisible());
         // Announced by its name and kind in every interface language.
         EXPECT_EQ(item->property("accessibleName").toString(), c.label);
         EXPECT_FALSE(scene->find("ratingBadge")->isVisible());
