@@ -217,6 +217,8 @@ TEST(SettingsGallery, SettingsScreenAsAdultAndChild) {
                 labels << child(page, picker)->findChild<QQuickItem*>("pickerValue")->property("text").toString();
             EXPECT_EQ(labels, QStringList({"Auto", "Auto", "32 MB"}));
             EXPECT_EQ(child(page, "videoEngineTile")->property("subtitle").toString(), "libmpv (MpvPlayer)");
+            // This installation has no TMDB settings: the about block says what goes without them.
+            EXPECT_TRUE(child(page, "tmdbUnavailableTile")->isVisible());
 
             shots.shoot("top");
             auto* flick = page->property("flick").value<QQuickItem*>();

@@ -125,7 +125,7 @@ QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TEST(MessageCatalogue, EveryLanguageHasEveryKeyWithANonEmptyText) {
     const QStringList frenchKeys = catalogue("fr").keys();
-    ASSERT_EQ(frenchKeys.size(), 654); // 649 catalogue keys and the two navigation aliases
+    ASSERT_EQ(frenchKeys.size(), 657); // 652 catalogue keys and the two navigation aliases
     for (const QString& language : kLanguages) {
         const QJsonObject texts = catalogue(language);
         ASSERT_FALSE(texts.isEmpty()) << "no catalogue for " << language.toStdString();

@@ -56,6 +56,10 @@ TmdbDatasource::TmdbDatasource(std::shared_ptr<HttpClient> http, const Deploymen
     if (!base.isEmpty()) apiBase_ = base + QStringLiteral("/3");
 }
 
+bool TmdbDatasource::isConfiguredBy(const DeploymentConfig& config) {
+    return !config.tmdbToken.trimmed().isEmpty() && !tmdb_hosts::httpsBase(config.tmdbApiHost).isEmpty();
+}
+
 QCoro::Task<QJsonObject> TmdbDatasource::getObject(QString path, QueryParams query) {
     if (!isConfigured()) throw TmdbShapeError("TMDB is not configured");
     HttpRequest request;

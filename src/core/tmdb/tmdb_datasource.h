@@ -40,6 +40,8 @@ public:
     TmdbDatasource(std::shared_ptr<HttpClient> http, const DeploymentConfig& config);
 
     bool isConfigured() const { return !token_.isEmpty() && !apiBase_.isEmpty(); }
+    // Whether a data source built from these settings could reach TMDB at all.
+    static bool isConfiguredBy(const DeploymentConfig& config);
 
     QCoro::Task<QList<TmdbMovie>> searchMovie(QString query);
     QCoro::Task<QList<TmdbTvShow>> searchTv(QString query);

@@ -3,11 +3,13 @@ import Qt5Compat.GraphicalEffects
 import Korvalune
 
 // Makes the shape of its content shimmer: a highlight band sweeps left to right every 1200 ms.
-// Only the gradient moves; the content is not rebuilt.
+// Only the gradient moves; the content is not rebuilt. It moves only while shown and running.
 Item {
     id: root
 
     default property alias content: shape.data
+    // False holds the band off the shape: a block that stands for nothing being read stays still.
+    property bool running: true
     property real value: -1
     readonly property color baseColor: AppColors.surfaceVariant
     readonly property color highlightColor: AppColors.shimmerHighlight
@@ -22,8 +24,9 @@ Item {
         to: 2.0
         duration: 1200
         loops: Animation.Infinite
-        running: root.visible
+        running: root.visible && root.running
     }
+    onRunningChanged: if (!running) value = -1
 
     Item {
         id: shape

@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -46,6 +47,30 @@ protected:
     }
 };
 
+// A picture does not change under its address (TMDB's paths name their content; a new cover comes with
+// a new address): once stored it is served from the folder for a month, whatever freshness its server
+// gave or left out, so a portrait or a poster is not fetched again each time a page shows it. A server
+// that forbids storing or asks for a check each time is still obeyed.
+class ImageDiskCache final : public QNetworkDiskCache {
+public:
+    using QNetworkDiskCache::QNetworkDiskCache;
+
+    QIODevice* prepare(const QNetworkCacheMetaData& metaData) override {
+        return QNetworkDiskCache::prepare(kept(metaData));
+    }
+    void updateMetaData(const QNetworkCacheMetaData& metaData) override {
+        QNetworkDiskCache::updateMetaData(kept(metaData));
+    }
+
+private:
+    static QNetworkCacheMetaData kept(QNetworkCacheMetaData metaData) {
+        const QDateTime until = QDateTime::currentDateTimeUtc().addDays(30);
+        if (metaData.saveToDisk() && (!metaData.expirationDate().isValid() || metaData.expirationDate() < until))
+            metaData.setExpirationDate(until);
+        return metaData;
+    }
+};
+
 } // namespace
 
 QString ImageNetworkFactory::cacheDirectory() { return QDir(Folders::cache()).filePath(QStringLiteral("images")); }
@@ -54,7 +79,7 @@ QNetworkAccessManager* ImageNetworkFactory::create(QObject* parent) {
     // QML may call this from its loader threads; each manager gets its own cache object over the
     // one folder.
     auto* manager = new ImageNetworkAccessManager(parent);
-    auto* cache = new QNetworkDiskCache(manager);
+    auto* cache = new ImageDiskCache(manager);
     cache->setCacheDirectory(cacheDirectory());
     cache->setMaximumCacheSize(200LL * 1024 * 1024);
     manager->setCache(cache);

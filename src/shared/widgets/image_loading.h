@@ -22,8 +22,8 @@ public:
     Q_INVOKABLE static bool isFetchable(const QString& address);
 };
 
-// Network access for QML images: one disk cache (the app's cache folder, "images") and no scheme
-// but http/https.
+// Network access for QML images: one disk cache (the app's cache folder, "images", each picture kept a
+// month) and no scheme but http/https.
 class ImageNetworkFactory : public QQmlNetworkAccessManagerFactory {
 public:
     QNetworkAccessManager* create(QObject* parent) override;

@@ -11,6 +11,7 @@
 #include "core/sub_profile/sub_profile_service.h"
 #include "core/theme/theme_manager.h"
 #include "features/settings/domain/settings_visits.h"
+#include "features/settings/presentation/about_info.h"
 #include "features/settings/presentation/display_settings.h"
 #include "features/settings/presentation/player_settings.h"
 #include "features/settings/presentation/settings_page.h"
@@ -501,6 +502,26 @@ TEST_F(SettingsControls, SecureDnsOffEmptiesTheResolverCache) {
     switches.setSecureDns(false);
     ASSERT_TRUE(spinUntil([&] { return doh->cachedHostCount() == 0; }));
     EXPECT_EQ(prefs->getBool("doh_enabled"), false);
+}
+
+// The about block is where an installation without TMDB says so: a token and an https API host are both needed.
+TEST(AboutBlock, TmdbIsAvailableOnlyWithATokenAndAnHttpsHost) {
+    const DeploymentConfig before = DeploymentConfig::current();
+    struct Case {
+        const char* token;
+        const char* host;
+        bool available;
+    };
+    for (const Case c : {Case{"", "api.tmdb.test", false}, Case{"  ", "api.tmdb.test", false}, Case{"jeton", "", false},
+                         Case{"jeton", "http://api.tmdb.test", false}, Case{"jeton", "api.tmdb.test", true}}) {
+        SCOPED_TRACE(std::string(c.token) + " " + c.host);
+        DeploymentConfig config;
+        config.tmdbToken = c.token;
+        config.tmdbApiHost = c.host;
+        DeploymentConfig::setCurrent(config);
+        EXPECT_EQ(AboutInfo::tmdbAvailable(), c.available);
+    }
+    DeploymentConfig::setCurrent(before);
 }
 
 TEST_F(SettingsControls, DisplayValuesOutsideTheirSetsAndColourVision) {

@@ -161,16 +161,61 @@ TEST_F(CatalogueScreenTest, APageCellFollowsTheLoadedPagesWhileMoreExist) {
     EXPECT_EQ(s.posters()->count(), 50);
 }
 
+// A search result is whole: it ends with its last match, never with the cell of a page to come, and
+// nothing shimmers or is read behind it, however full the catalogue's pages or the result are.
+TEST_F(CatalogueScreenTest, ASearchResultEndsWithItsLastMatch) {
+    struct Case {
+        const char* what;
+        int catalogue;
+        QString query;
+        int matches;
+    };
+    const Case cases[] = {
+        {"a result that fills a whole page, over a full first page", 50, "Film 10", 50},
+        {"a few matches over a full first page", 50, "Film 100", 10},
+        {"a few matches in a catalogue of one page", 20, "Film 100", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        repo->items = movies(c.catalogue);
+        repo->calls.clear();
+        screen.reset();
+        auto& s = started();
+        const bool morePages = c.catalogue >= 50;
+        EXPECT_EQ(s.posters()->count(), c.catalogue + (morePages ? 1 : 0));
+
+        s.setSearching(true);
+        s.search(c.query);
+        clock->advance(300ms);
+        drainEvents();
+        EXPECT_EQ(s.posters()->posterCount(), c.matches);
+        EXPECT_EQ(s.posters()->count(), c.matches);
+        s.viewport(600, 2000, 1400); // the end of the result in view
+        drainEvents();
+        EXPECT_FALSE(s.isLoadingMore());
+        EXPECT_EQ(repo->count("page:all@50"), 0);
+
+        // Back to the catalogue at its top, its next page is still to come.
+        s.viewport(600, 4000, 0);
+        s.closeSearch();
+        clock->advance(300ms);
+        drainEvents();
+        EXPECT_EQ(s.posters()->count(), c.catalogue + (morePages ? 1 : 0));
+    }
+}
+
 TEST_F(CatalogueScreenTest, TheNextPageIsAskedForWithin300PixelsOnlyWhileMoreExistAndNoneIsRead) {
     repo->items = movies(120);
     repo->morePageDelay = 1s;
     auto& s = started();
     s.viewport(600, 4000, 3000); // 400 px from the end
     EXPECT_EQ(repo->count("page:all@50"), 0);
+    EXPECT_FALSE(s.isLoadingMore()) << "the last cell stays still until its page is asked for";
     s.viewport(600, 4000, 3100);
     s.viewport(600, 4000, 3300);
     drainEvents();
     EXPECT_EQ(repo->count("page:all@50"), 1);
+    EXPECT_TRUE(s.isLoadingMore());
     clock->advance(1s);
     drainEvents();
     EXPECT_EQ(s.posters()->posterCount(), 100);
@@ -465,9 +510,11 @@ TEST_F(PosterCardTest, LabelsAndCoversOfBothCards) {
             EXPECT_TRUE(
                 spinUntil([&] { return scene->find("posterCover")->property("state_").toString() == "ready"; }));
         }
-        scene->window->grabWindow();
-        EXPECT_EQ(scene->find("posterBlur")->isVisible(), c.blurred);
+        QQuickItem* blur = scene->find("posterBlur");
+        EXPECT_EQ(blur && blur->isVisible(), c.blurred);
         EXPECT_EQ(scene->find("posterPlaceholder")->isVisible(), !c.blurred);
+        // The blur reads what the poster draws: the cover stays shown under it (the gallery checks the colour).
+        EXPECT_TRUE(!c.blurred || scene->find("posterCover")->isVisible());
         // Announced by its name and kind in every interface language.
         EXPECT_EQ(item->property("accessibleName").toString(), c.label);
         EXPECT_FALSE(scene->find("ratingBadge")->isVisible());

@@ -1,6 +1,7 @@
 #include "core/tmdb/tmdb_datasource.h"
 #include "core/tmdb/trailer_finder.h"
 #include "features/vod/presentation/trailer_lookup.h"
+#include "l10n/s.h"
 #include "platform/external_programs.h"
 #include "shared/widgets/poster_palette.h"
 
@@ -23,9 +24,11 @@ class RecordingOpener : public UrlOpener {
 public:
     bool open(const QUrl& address) override {
         opened << address;
-        return true;
+        return browser;
     }
     QList<QUrl> opened;
+    // False: the system has nothing to open a web page with.
+    bool browser = true;
 };
 
 QByteArray found(int id) { return QStringLiteral(R"({"results":[{"id":%1}]})").arg(id).toUtf8(); }
@@ -46,12 +49,12 @@ protected:
         tmdb.server.route("GET", "/3/movie/1/videos", TestResponse::json(trailer("old")));
         tmdb.server.route("GET", "/3/movie/2/videos", TestResponse::json(trailer("new")));
     }
-    std::unique_ptr<TrailerLookup> lookup(bool playsYoutube) {
+    std::unique_ptr<TrailerLookup> lookup(bool playsYoutube, const QString& youtubeHost = "www.youtube.test") {
         auto l = std::make_unique<TrailerLookup>();
         TrailerLookup::Dependencies s;
         s.finder = std::make_shared<TrailerFinder>(std::make_shared<TmdbDatasource>(tmdb.client(), tmdb.config()));
         s.opener = opener;
-        s.youtubeHost = "www.youtube.test";
+        s.youtubeHost = youtubeHost;
         s.playsYoutube = [playsYoutube] { return playsYoutube; };
         s.openPlayer = [this](const PlayerArgs& args) { played << args; };
         l->setDependencies(std::move(s));
@@ -116,6 +119,31 @@ TEST_F(TrailerLookupTest, PlaysInThePlayerOrHandsTheWatchPageToTheSystem) {
             EXPECT_EQ(opener->opened, QList<QUrl>{QUrl(watch)});
         }
     }
+}
+
+// With no yt-dlp for the player and no browser to hand the page to, the user is told what is missing;
+// without a trailer host there is no page to open, so no button is offered at all.
+TEST_F(TrailerLookupTest, ATrailerThatCannotOpenSaysWhy) {
+    opener->browser = false;
+    auto l = lookup(false);
+    QStringList failures;
+    QObject::connect(l.get(), &TrailerLookup::failed, [&](const QString& message) { failures << message; });
+    l->setQuery("Nouveau");
+    ASSERT_TRUE(spinUntil([&] { return l->available(); }));
+    l->play();
+    EXPECT_EQ(opener->opened.size(), 1);
+    EXPECT_TRUE(played.isEmpty());
+    EXPECT_FALSE(l->opening());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0], S::of()->trailerCannotOpen());
+    EXPECT_TRUE(failures[0].contains("yt-dlp")) << failures[0].toStdString();
+    EXPECT_TRUE(failures[0].contains("navigateur")) << failures[0].toStdString();
+
+    auto hostless = lookup(true, "");
+    hostless->setQuery("Nouveau");
+    ASSERT_TRUE(spinUntil([&] { return !hostless->checking(); }));
+    EXPECT_EQ(hostless->trailerKey(), "new");
+    EXPECT_FALSE(hostless->available());
 }
 
 namespace {

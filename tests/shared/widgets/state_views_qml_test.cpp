@@ -139,6 +139,49 @@ TEST_F(StateViews, CachedImageAsksOnceTheBoxHasItsSize) {
     EXPECT_EQ(image->property("sourceSize").toSize(), QSize(int(200 * ratio), int(300 * ratio)));
 }
 
+// A picture whose server says nothing of its freshness, or allows only a minute, is read from the disk cache
+// when a page shows it again at another size (the memory cache holds each size apart); one the server
+// forbids storing is fetched each time.
+TEST_F(StateViews, CachedImageIsReadAgainFromTheDiskCache) {
+    TestHttpServer server;
+    server.route("GET", "/plain.png", TestResponse::text(png(185, 278), 200, "image/png"));
+    server.route("GET", "/minute.png",
+                 TestResponse::text(png(185, 278), 200, "image/png").header("Cache-Control", "max-age=60"));
+    server.route("GET", "/unstored.png",
+                 TestResponse::text(png(185, 278), 200, "image/png").header("Cache-Control", "no-store"));
+    ASSERT_TRUE(server.listen());
+    struct Case {
+        const char* path;
+        int requests;
+    };
+    for (const Case c : {Case{"/plain.png", 1}, Case{"/minute.png", 1}, Case{"/unstored.png", 2}}) {
+        SCOPED_TRACE(c.path);
+        const QByteArray qml = QStringLiteral(R"(
+            import QtQuick
+            import Korvalune
+            Item {
+                property bool again: false
+                CachedImage { objectName: "first"; address: "%1"; boxWidth: 48; boxHeight: 48 }
+                Loader {
+                    active: parent.again
+                    sourceComponent: CachedImage { objectName: "again"; address: "%1"; boxWidth: 64; boxHeight: 64 }
+                }
+            })")
+                                   .arg(server.url(c.path).toString())
+                                   .toUtf8();
+        ASSERT_TRUE(scene.load(qml)) << scene.errors.toStdString();
+        auto* first = scene.find("first");
+        ASSERT_TRUE(spinUntil([&] { return first->property("state_").toString() == "ready"; }));
+        scene.root->setProperty("again", true);
+        QQuickItem* again = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            again = scene.find("again");
+            return again && again->property("state_").toString() == "ready";
+        }));
+        EXPECT_EQ(server.requestCount(c.path), c.requests);
+    }
+}
+
 TEST_F(StateViews, EmptyStateButtonNeedsLabelAndAction) {
     ASSERT_TRUE(scene.load(R"(
         import QtQuick

@@ -37,9 +37,14 @@ T.AbstractButton {
                 color: AppColors.textSecondary
             }
             CachedImage {
+                objectName: "actorPicture"
                 anchors.fill: parent
                 visible: chip.picture !== ""
                 address: chip.picture
+                // Decoded at the size shown, as the posters are: a row of full-size portraits would push
+                // the other pages' pictures out of the memory cache.
+                boxWidth: 64
+                boxHeight: 64
                 radius: 32
             }
         }

@@ -105,6 +105,7 @@ Item {
         id: grid
         objectName: "posterGrid"
         readonly property real gap: content.controller.spacing
+        readonly property bool loadingMore: content.controller.isLoadingMore
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right

@@ -53,6 +53,15 @@ FocusableCard {
         id: poster
         objectName: card.heroTag
         anchors.fill: parent
+        // The blur reads what the poster draws (the rounded cover), so the cover itself stays shown. Only a
+        // cover that has arrived is blurred: a shimmer under a blur would redraw the blur on every frame.
+        layer.enabled: card.blurred && cover.state_ === "ready"
+        layer.effect: GaussianBlur {
+            objectName: "posterBlur"
+            deviation: 20
+            radius: 40
+            samples: 81
+        }
 
         CachedImage {
             id: cover
@@ -62,16 +71,6 @@ FocusableCard {
             boxWidth: card.width
             boxHeight: card.height
             radius: card.radius
-            visible: !card.blurred
-        }
-        GaussianBlur {
-            objectName: "posterBlur"
-            anchors.fill: parent
-            visible: card.blurred
-            source: card.blurred ? cover : null
-            deviation: 20
-            radius: 40
-            samples: 81
         }
         Rectangle {
             objectName: "posterPlaceholder"

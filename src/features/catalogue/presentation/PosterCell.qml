@@ -13,6 +13,7 @@ Item {
     required property bool placeholder
     default property alias card: holder.data
     readonly property real gap: GridView.view ? GridView.view.gap : 12
+    readonly property bool loadingMore: GridView.view ? GridView.view.loadingMore : false
 
     width: GridView.view ? GridView.view.cellWidth : 0
     height: GridView.view ? GridView.view.cellHeight : 0
@@ -25,6 +26,7 @@ Item {
         boxWidth: width
         boxHeight: height
         radius: 8
+        running: cell.loadingMore
     }
     Item {
         id: holder

@@ -62,6 +62,8 @@ public:
     const State& state() const { return state_; }
     bool hasMore() const { return hasMore_; }
     bool isLoadingMore() const { return isLoadingMore_; }
+    // A search result is shown: it is whole, the pages behind it wait until it ends.
+    bool searching() const { return state_.isSuccess() && state_.fields().searchQuery.has_value(); }
 
 private:
     QCoro::Task<> run(Event event);
@@ -78,7 +80,6 @@ private:
     QCoro::Task<bool> loadFirstPage();
     QSet<QString> locked() const;
     QList<Category> shownCategories() const;
-    bool searching() const { return state_.isSuccess() && state_.fields().searchQuery.has_value(); }
     void emitState(State state);
     void fail(const QString& what, std::exception_ptr error, QString message);
     // Keeps the success state shown and says in it what the refresh failed on.

@@ -87,9 +87,8 @@ protected:
     void sendFavorite(const QString& id) override {
         if (bloc_) bloc_->add(typename Traits::FavoriteToggled{id});
     }
-    bool readyForMore() const override {
-        return bloc_ && bloc_->state().isSuccess() && bloc_->hasMore() && !bloc_->isLoadingMore();
-    }
+    bool readyForMore() const override { return morePages() && !bloc_->isLoadingMore(); }
+    bool loadingMore() const override { return morePages() && bloc_->isLoadingMore(); }
     // What a screen's wire() does with the dependencies it was given.
     void startWith(Dependencies dependencies) {
         setDependencies(std::move(dependencies));
@@ -105,10 +104,13 @@ protected:
         entries.reserve(sorted.size());
         for (const Item& i : sorted)
             entries << PosterEntry{i.id, i.name, i.coverUrl.value_or(QString()), i.rating, i.isFavorite};
-        showPosters(entries, bloc_->hasMore());
+        showPosters(entries, morePages());
     }
 
 private:
+    // The shown list goes on in pages not read yet; a search result never does.
+    bool morePages() const { return bloc_ && bloc_->state().isSuccess() && bloc_->hasMore() && !bloc_->searching(); }
+
     void onState() {
         const State& state = bloc_->state();
         // A state equal to the one shown changes nothing on screen.

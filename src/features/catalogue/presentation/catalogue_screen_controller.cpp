@@ -55,6 +55,10 @@ double CatalogueScreenController::firstLoadFraction() const {
 
 void CatalogueScreenController::showPosters(const QList<PosterEntry>& entries, bool placeholder) {
     posters_.setEntries(entries, placeholder);
+    if (loadingMore() != loadingMore_) {
+        loadingMore_ = !loadingMore_;
+        Q_EMIT pagingChanged();
+    }
     // A grid that does not reach its view's end reads on by itself.
     maybeLoadMore();
 }

@@ -30,6 +30,8 @@ class CatalogueScreenController : public QObject, public QQmlParserStatus {
     // What the last refresh failed on while the stored list stays shown ("" when it did not fail).
     Q_PROPERTY(QString refreshError READ refreshError NOTIFY stateChanged FINAL)
     Q_PROPERTY(PosterListModel* posters READ posters CONSTANT FINAL)
+    // The page behind the posters' last cell is being read (the cell shimmers only then).
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY pagingChanged FINAL)
     // One map per category ({id, name}), in the controller's order.
     Q_PROPERTY(QList<Category> categories READ categories NOTIFY stateChanged FINAL)
     // The selected category's id, or null for all categories.
@@ -66,6 +68,7 @@ public:
     virtual QString errorMessage() const = 0;
     virtual QString refreshError() const = 0;
     PosterListModel* posters() { return &posters_; }
+    bool isLoadingMore() const { return loadingMore_; }
     QList<Category> categories() const { return categories_; }
     QVariant selectedCategoryId() const { return selected_; }
     bool isRefreshing() const { return refreshing_; }
@@ -114,6 +117,7 @@ Q_SIGNALS:
     void searchChanged();
     void sortChanged();
     void layoutChanged();
+    void pagingChanged();
     // A short notice for the snack bar.
     void notice(const QString& text, int durationMs);
 
@@ -124,6 +128,7 @@ protected:
     virtual void sendLoadMore() = 0;
     virtual void sendFavorite(const QString& id) = 0;
     virtual bool readyForMore() const = 0;
+    virtual bool loadingMore() const = 0;
     // A screen made by QML that was given nothing: asks for its dependencies and starts the controller they
     // bring (nothing to start without one).
     virtual void wire() = 0;
@@ -149,6 +154,7 @@ private:
     void maybeLoadMore();
 
     PosterListModel posters_;
+    bool loadingMore_ = false;
     QList<Category> categories_;
     QVariant selected_ = QVariant::fromValue(nullptr);
     bool refreshing_ = false;

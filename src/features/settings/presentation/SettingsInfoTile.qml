@@ -10,10 +10,12 @@ ItemDelegate {
     property string iconName
     property string title
     property string subtitle
+    // A longer subtitle wraps onto this many lines; the row grows with it.
+    property int subtitleLines: 1
 
     Layout.fillWidth: true
     focusPolicy: Qt.StrongFocus
-    implicitHeight: 60
+    implicitHeight: Math.max(60, implicitContentHeight + 16)
     leftPadding: 16
     rightPadding: 16
     background: Rectangle {
@@ -44,7 +46,8 @@ ItemDelegate {
                 color: AppColors.textSecondary
                 font.family: AppTextStyles.bodySmall.family
                 font.pixelSize: 12
-                maximumLineCount: 1
+                wrapMode: tile.subtitleLines > 1 ? Text.Wrap : Text.NoWrap
+                maximumLineCount: tile.subtitleLines
                 elide: Text.ElideRight
             }
         }

@@ -485,6 +485,14 @@ Rectangle {
                         title: S.videoEngine
                         subtitle: AboutInfo.videoEngine
                     }
+                    SettingsInfoTile {
+                        objectName: "tmdbUnavailableTile"
+                        visible: !AboutInfo.tmdbAvailable
+                        iconName: "cloud_off"
+                        title: S.tmdbUnavailable
+                        subtitle: S.tmdbUnavailableDesc
+                        subtitleLines: 2
+                    }
                     SettingsActionTile {
                         objectName: "tile_openSourceLicenses"
                         iconName: "description"

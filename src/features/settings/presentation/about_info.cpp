@@ -1,6 +1,8 @@
 #include "features/settings/presentation/about_info.h"
 
+#include "core/tmdb/tmdb_datasource.h"
 #include "core/utils/app_version.h"
+#include "platform/deployment_config.h"
 
 QString AboutInfo::appVersion() { return QString::fromLatin1(kAppVersion); }
 
@@ -34,3 +36,5 @@ QList<ComponentLicence> AboutInfo::licences() {
     for (const auto& [name, licence] : components) list.append({QString::fromUtf8(name), QString::fromUtf8(licence)});
     return list;
 }
+
+bool AboutInfo::tmdbAvailable() { return TmdbDatasource::isConfiguredBy(DeploymentConfig::current()); }

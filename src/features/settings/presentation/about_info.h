@@ -16,8 +16,9 @@ public:
     bool operator==(const ComponentLicence&) const = default;
 };
 
-// What the about block shows: the program's version, the playback engine and the licences of the
-// components the program is built from.
+// What the about block shows: the program's version, the playback engine, the licences of the
+// components the program is built from, and whether this installation can reach TMDB (without it the
+// detail pages go without ratings, cast and trailers, and this is the one place that says so).
 class AboutInfo : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,6 +27,7 @@ class AboutInfo : public QObject {
     Q_PROPERTY(QString tagline READ tagline CONSTANT)
     Q_PROPERTY(QString videoEngine READ videoEngine CONSTANT)
     Q_PROPERTY(QList<ComponentLicence> licences READ licences CONSTANT FINAL)
+    Q_PROPERTY(bool tmdbAvailable READ tmdbAvailable CONSTANT FINAL)
 public:
     explicit AboutInfo(QObject* parent = nullptr) : QObject(parent) {}
 
@@ -34,4 +36,6 @@ public:
     static QString videoEngine();
     // Each bundled component, in the order shown.
     static QList<ComponentLicence> licences();
+    // The deployment settings hold a TMDB token and a usable API host.
+    static bool tmdbAvailable();
 };

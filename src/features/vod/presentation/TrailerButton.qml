@@ -4,7 +4,8 @@ import QtQuick.Templates as T
 import Korvalune
 
 // The movie's trailer, beside the play button: takes no space while it is looked up or when the movie
-// has none; shows a small ring and is disabled while the player opens.
+// has none; shows a small ring and is disabled while the player opens, and says when nothing here can
+// play or open it.
 T.AbstractButton {
     id: button
 
@@ -25,6 +26,8 @@ T.AbstractButton {
     TrailerLookup {
         id: lookup
         query: button.query
+        // Said over whatever page is shown by then, for as long as it takes to read.
+        onFailed: (message) => AppNotice.show(message, "error", 8000)
     }
 
     background: Rectangle {

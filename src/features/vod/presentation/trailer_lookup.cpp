@@ -3,6 +3,7 @@
 #include "core/tmdb/trailer_finder.h"
 #include "l10n/s.h"
 #include "platform/external_programs.h"
+#include "platform/log.h"
 
 #include <QPointer>
 
@@ -69,7 +70,9 @@ void TrailerLookup::play() {
         args.title = S::of()->trailerTitle(query_);
         args.isLive = false;
         services_.openPlayer(args);
-    } else if (services_.opener) {
-        services_.opener->open(address);
+        return;
     }
+    if (services_.opener && services_.opener->open(address)) return;
+    klog::line(QStringLiteral("[Trailer] No player for YouTube pages and no browser to open the trailer"));
+    Q_EMIT failed(S::of()->trailerCannotOpen());
 }

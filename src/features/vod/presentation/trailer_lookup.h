@@ -17,8 +17,9 @@ class UrlOpener;
 
 // What TrailerButton shows: whether the movie named `query` has a trailer, and playing it. A new query
 // starts a new lookup and an answer for an earlier query is dropped. The trailer plays in the app's
-// player when the engine can resolve YouTube pages; otherwise the system opens the watch page.
-// Nothing is ever downloaded.
+// player when the engine can resolve YouTube pages; otherwise the system opens the watch page, and when
+// it has nothing to open it with, `failed` says so and what would play it. Without a trailer host there
+// is no page to open: the button is not offered. Nothing is ever downloaded.
 class TrailerLookup : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -49,7 +50,7 @@ public:
     void setQuery(const QString& query);
     bool checking() const { return checking_; }
     QString trailerKey() const { return key_; }
-    bool available() const { return !checking_ && !key_.isEmpty(); }
+    bool available() const { return !checking_ && !key_.isEmpty() && !watchAddress().isEmpty(); }
     bool opening() const { return opening_; }
 
     // The watch page of the found trailer; empty without one.
@@ -62,6 +63,8 @@ public:
 Q_SIGNALS:
     void queryChanged();
     void changed();
+    // The trailer could neither play nor be handed to a browser: the message for the user.
+    void failed(const QString& message);
 
 private:
     friend class TrailerLookupTasks;
