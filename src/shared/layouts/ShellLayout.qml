@@ -1,4 +1,6 @@
 // Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader, which shows each layout.
+// Unbound, qmllint cannot tell that the layouts' use of this file's ids is sound, so its unqualified-access
+// check is off around them (marked below).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -132,6 +134,7 @@ Item {
         }
     }
 
+    // qmllint disable unqualified
     Component {
         id: desktopLayout
         ShellDesktopLayout {
@@ -154,4 +157,5 @@ Item {
             pageHost: shell.pageHost
         }
     }
+    // qmllint enable unqualified
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Korvalune
 
@@ -23,6 +24,7 @@ Item {
                 Text { id: barLabel; anchors.horizontalCenter: parent.horizontalCenter; anchors.bottom: bar.top; text: StatsFormatter.barLabel(parent.v); font.pixelSize: 10; color: AppColors.textSecondary }
                 Rectangle {
                     id: bar
+                    objectName: "statsBar"
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: dayLabel.top
                     anchors.bottomMargin: 4
@@ -30,8 +32,8 @@ Item {
                     height: StatsFormatter.barHeight(parent.v, bars.maxValue)
                     radius: 4
                     gradient: Gradient {
-                        GradientStop { position: 0; color: parent.parent.lit ? StatsStyle.violet : AppColors.withAlpha(StatsStyle.violet, 0.4) }
-                        GradientStop { position: 1; color: parent.parent.lit ? AppColors.primary : AppColors.withAlpha(AppColors.primary, 0.6) }
+                        GradientStop { position: 0; color: slot.lit ? StatsStyle.violet : AppColors.withAlpha(StatsStyle.violet, 0.4) }
+                        GradientStop { position: 1; color: slot.lit ? AppColors.primary : AppColors.withAlpha(AppColors.primary, 0.6) }
                     }
                 }
                 Text { id: dayLabel; anchors.horizontalCenter: parent.horizontalCenter; anchors.bottom: parent.bottom; text: bars.labels[parent.index] || ""; font.pixelSize: 11; font.bold: parent.lit; color: parent.lit ? AppColors.primary : AppColors.textSecondary }

@@ -1,3 +1,6 @@
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader (each tab is shown by
+// one) or pushed on a StackView. Unbound, qmllint cannot tell that the components' and repeated pages' use of
+// this file's ids is sound, so its unqualified-access check is off around them (marked below).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -32,10 +35,12 @@ Rectangle {
         stack.push(achievementsPage)
     }
 
+    // qmllint disable unqualified
     Component {
         id: achievementsPage
         AchievementsScreen { onClosed: stack.pop() }
     }
+    // qmllint enable unqualified
 
     StackView {
         id: stack
@@ -98,6 +103,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 currentIndex: screen.currentTab
+                // qmllint disable unqualified
                 Repeater {
                     model: [summaryTab, activityTab, contentTab, trophiesTab]
                     Item {
@@ -131,9 +137,11 @@ Rectangle {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
     }
 
+    // qmllint disable unqualified
     Component {
         id: summaryTab
         StatsSummaryTab {
@@ -161,6 +169,7 @@ Rectangle {
             onAchievementsAsked: screen.openAchievements()
         }
     }
+    // qmllint enable unqualified
 
     SnackBar { id: snack }
 }

@@ -147,7 +147,11 @@ Flickable {
             Layout.fillWidth: true
             active: tab.figures.showClassCard
             visible: active
+            // qmllint disable unqualified
+            // Qt 6.4 refuses `pragma ComponentBehavior: Bound` for a Loader's component, so qmllint cannot
+            // tell this use of the tab's id is sound.
             sourceComponent: RpgClassCard { result: tab.figures.classResult }
+            // qmllint enable unqualified
         }
         Rectangle {
             objectName: "statsProfileHeader"
