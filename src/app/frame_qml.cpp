@@ -131,6 +131,11 @@ ThemeManager* frameThemeManager() {
     return manager;
 }
 
+AppColorsQml* frameColors() { return FrameQmlObjects::instance().made().colors.data(); }
+AppTextStylesQml* frameTextStyles() { return FrameQmlObjects::instance().made().styles.data(); }
+ResponsiveQml* frameResponsive() { return FrameQmlObjects::instance().made().responsive.data(); }
+FrameController* frameController() { return FrameQmlObjects::instance().made().frame.data(); }
+
 void registerFrameQmlTypes(QQmlEngine& engine, bool withRoutes) {
     FrameQmlObjects::instance().remake(withRoutes);
     registerFrameQmlTypeNames();
@@ -144,8 +149,8 @@ void registerFrameQmlTypes() {
 }
 
 namespace {
-// The names are known to the type system from the start, so a component compiled before the first
-// registerFrameQmlTypes() call still finds them.
+// `S` is known to the type system from the start, so a component compiled before the first
+// registerFrameQmlTypes() call still finds it (the other singletons are declared in frame_qml_types.h).
 const bool kFrameTypesRegistered = [] {
     registerFrameQmlTypeNames();
     return true;
@@ -157,25 +162,9 @@ static void registerFrameQmlTypeNames() {
     if (registered) return;
     registered = true;
     const char* uri = "Korvalune";
-    qmlRegisterSingletonType<ThemeManager>(uri, 1, 0, "ThemeManager",
-                                           [](QQmlEngine*, QJSEngine*) -> QObject* { return frameThemeManager(); });
-    qmlRegisterSingletonType<AppColorsQml>(uri, 1, 0, "AppColors", [](QQmlEngine*, QJSEngine*) -> QObject* {
-        return FrameQmlObjects::instance().made().colors.data();
-    });
-    qmlRegisterSingletonType<AppTextStylesQml>(uri, 1, 0, "AppTextStyles", [](QQmlEngine*, QJSEngine*) -> QObject* {
-        return FrameQmlObjects::instance().made().styles.data();
-    });
-    qmlRegisterSingletonType<ResponsiveQml>(uri, 1, 0, "Responsive", [](QQmlEngine*, QJSEngine*) -> QObject* {
-        return FrameQmlObjects::instance().made().responsive.data();
-    });
     // A script value rather than a typed singleton: the texts are dynamic properties, which typed
     // lookups would not see.
     qmlRegisterSingletonType(uri, 1, 0, "S", [](QQmlEngine* e, QJSEngine* js) -> QJSValue {
         return js->newQObject(FrameQmlObjects::sFor(e));
-    });
-    qmlRegisterSingletonType<AppRouter>(uri, 1, 0, "AppRouter",
-                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return frameRouter(); });
-    qmlRegisterSingletonType<FrameController>(uri, 1, 0, "AppFrame", [](QQmlEngine*, QJSEngine*) -> QObject* {
-        return FrameQmlObjects::instance().made().frame.data();
     });
 }

@@ -1,16 +1,215 @@
 #!/bin/bash
 # qml_lint.sh <qmllint> <source tree> <QML import folder>: every screen and element of src/ through qmllint.
-# The module's C++ types and singletons are registered from C++ at run time and not described to the linter,
-# so the checks that need them (types, properties, unqualified names, imports) are left off; what stays on
-# still fails on a syntax error, an id used twice, `with`, an inheritance cycle or attached objects misused.
+# The module's type description (krv_ui.qmltypes, made by the build from the declared C++ types) tells the
+# linter the types, properties and singletons; `S` alone is a script value whose texts are added at run time,
+# so its description is written here from the catalogue's key lists: one property per text, one method per
+# text with arguments.
 set -euo pipefail
 qmllint=$1
 source_tree=$2
 imports=$3
 mapfile -t files < <(find "$source_tree/src" -name '*.qml' | sort)
 [ "${#files[@]}" -gt 100 ] || { echo "only ${#files[@]} QML files under $source_tree/src"; exit 1; }
-exec "$qmllint" -I "$imports" \
-  --unqualified disable --property disable --type disable --import disable --compiler disable \
-  --unused-imports disable --controls-sanity disable --alias disable --required disable --signal disable \
-  --deprecated disable --deferred-property-id disable \
-  "${files[@]}"
+module=$(realpath "$imports/Korvalune")
+[ -f "$module/krv_ui.qmltypes" ] || { echo "no type description in $module (build the app first)"; exit 1; }
+
+# The module as the build made it, plus the description of `S`.
+lint_imports=$(mktemp -d)
+trap 'rm -rf "$lint_imports"' EXIT
+mkdir "$lint_imports/Korvalune"
+for entry in "$module"/*; do
+  [ "$(basename "$entry")" = qmldir ] || ln -s "$entry" "$lint_imports/Korvalune/"
+done
+{ cat "$module/qmldir"; echo "typeinfo s_texts.qmltypes"; } > "$lint_imports/Korvalune/qmldir"
+{
+  echo 'import QtQuick.tooling 1.2'
+  echo 'Module {'
+  echo '    Component {'
+  echo '        file: "app/s_qml.h"'
+  echo '        name: "SQmlTexts"'
+  echo '        accessSemantics: "reference"'
+  echo '        prototype: "QObject"'
+  echo '        exports: ["Korvalune/S 1.0"]'
+  echo '        isCreatable: false'
+  echo '        isSingleton: true'
+  echo '        exportMetaObjectRevisions: [256]'
+  echo '        Property { name: "localeName"; type: "QString"; isReadonly: true }'
+  sed -nE 's/^KRV_S_TEXT\((\w+)\)$/\1/p; s/^KRV_S_TEXT_AS\(\w+, *(\w+)\)$/\1/p' "$source_tree/src/l10n/s_keys.inc" |
+    while read -r key; do echo "        Property { name: \"$key\"; type: \"QString\"; isReadonly: true }"; done
+  sed -nE 's/^KRV_S_MESSAGE[123]\((.*)\)$/\1/p' "$source_tree/src/l10n/s_messages.inc" | tr -d ' ' |
+    while IFS=, read -r key rest; do
+      echo "        Method {"
+      echo "            name: \"$key\""
+      echo "            type: \"QString\""
+      IFS=, read -ra parts <<< "$rest"
+      for ((i = 1; i < ${#parts[@]}; i += 2)); do
+        echo "            Parameter { name: \"${parts[i]}\"; type: \"QVariant\" }"
+      done
+      echo "        }"
+    done
+  echo '        Method { name: "message"; type: "QString"; Parameter { name: "key"; type: "QString" } Parameter { name: "args"; type: "QVariantMap" } }'
+  echo '        Method { name: "text"; type: "QString"; Parameter { name: "key"; type: "QString" } }'
+  echo '    }'
+  # Qt 6.4's own description of the built-in types has no 64-bit integer, which C++ properties of the
+  # module use (counts, minutes); later versions list it.
+  echo '    Component { file: ""; name: "qlonglong"; accessSemantics: "value" }'
+  echo '}'
+} > "$lint_imports/Korvalune/s_texts.qmltypes"
+
+# Files with findings still to mend, each with the checks left off for it until then. `unqualified`: a
+# delegate or component reads the file's ids or its model's roles by name, sound only in a file marked
+# `pragma ComponentBehavior: Bound` (with the roles as required properties), which Qt 6.4 refuses where a
+# Loader, a StackView or a list's header shows one of the file's components. `type`: a property read
+# through a base type (`parent.x`, `Loader.item.x`, `GridView.view.x`), a function kept in a `var`
+# property, or a Qt 6.4 false positive (Qt.callLater, array methods of a list property, a url's
+# toString). `property`: an animation on a property with a first value, which Qt 6.4 takes for a binding.
+pending=(
+  "app/App.qml type"
+  "app/GuardedLoader.qml type"
+  "app/RoutedPage.qml type"
+  "features/actors/presentation/ActorContent.qml unqualified"
+  "features/actors/presentation/ActorScreen.qml unqualified,type"
+  "features/auth/presentation/LoginAnimatedBackground.qml property"
+  "features/auth/presentation/LoginFastOgtForm.qml unqualified"
+  "features/auth/presentation/LoginForm.qml unqualified,type"
+  "features/auth/presentation/LoginProfileList.qml unqualified"
+  "features/auth/presentation/LoginTabBar.qml unqualified"
+  "features/auth/presentation/LoginXtreamForm.qml unqualified"
+  "features/auth/presentation/ProviderGuide.qml unqualified"
+  "features/auth/presentation/ProviderGuideSheet.qml unqualified"
+  "features/catalogue/presentation/CatalogueContent.qml type"
+  "features/catalogue/presentation/CatalogueView.qml unqualified,type"
+  "features/catalogue/presentation/PosterCell.qml type"
+  "features/catalogue/presentation/ShimmerGrid.qml unqualified"
+  "features/catalogue/presentation/UserRatingThumbs.qml unqualified"
+  "features/challenges/presentation/ChallengesBody.qml unqualified"
+  "features/changelog/presentation/ChangelogDialog.qml unqualified"
+  "features/changelog/presentation/ChangelogScreen.qml unqualified"
+  "features/cosmetics/presentation/CosmeticCard.qml unqualified,property"
+  "features/cosmetics/presentation/CosmeticsScreen.qml unqualified,type"
+  "features/epg/presentation/EpgGuideScreen.qml unqualified"
+  "features/epg/presentation/EpgRemindersDialog.qml unqualified"
+  "features/favorites/presentation/FavoritesScreen.qml type"
+  "features/friends/presentation/FriendsTab.qml unqualified"
+  "features/friends/presentation/FriendsTabBar.qml unqualified"
+  "features/friends/presentation/LeaderboardList.qml unqualified"
+  "features/friends/presentation/RequestsTab.qml unqualified"
+  "features/history/presentation/ActivityLogScreen.qml unqualified"
+  "features/history/presentation/HistoryTab.qml unqualified"
+  "features/home/presentation/HomeFeaturedVodGrid.qml unqualified"
+  "features/home/presentation/HomeHorizontalVodStrip.qml unqualified"
+  "features/home/presentation/HomeRecentChannels.qml unqualified"
+  "features/home/presentation/HomeScreen.qml unqualified"
+  "features/home/presentation/HomeSectionHeader.qml type"
+  "features/home/presentation/HomeSeriesStrip.qml unqualified"
+  "features/home/presentation/HomeView.qml unqualified"
+  "features/live/presentation/ChannelPickerScreen.qml unqualified"
+  "features/live/presentation/LiveContent.qml unqualified,type"
+  "features/live/presentation/LiveScreen.qml unqualified"
+  "features/live/presentation/LiveView.qml unqualified,type"
+  "features/live/presentation/MosaicScreen.qml unqualified,type"
+  "features/live/presentation/ShimmerChannelList.qml unqualified"
+  "features/onboarding/presentation/OnboardingScreen.qml unqualified,property"
+  "features/player/presentation/CastDevicePicker.qml unqualified"
+  "features/player/presentation/ExternalPlayerSheet.qml unqualified"
+  "features/player/presentation/MultiScreen.qml unqualified,type"
+  "features/player/presentation/NextUpOverlay.qml type"
+  "features/player/presentation/PlayerBottomSheet.qml type"
+  "features/player/presentation/PlayerControlButton.qml unqualified"
+  "features/player/presentation/PlayerScreen.qml unqualified,type"
+  "features/player/presentation/PlayerSleepTimerButton.qml type"
+  "features/player/presentation/SleepTimerSheet.qml unqualified,type"
+  "features/player/presentation/SubtitleStyleSheet.qml unqualified,type"
+  "features/profile/presentation/ProfileRecapCard.qml unqualified"
+  "features/profile/presentation/ProfileScreen.qml unqualified"
+  "features/rated_by_category/presentation/CategoryGroupList.qml unqualified"
+  "features/rated_by_category/presentation/CategorySection.qml unqualified"
+  "features/rated_by_category/presentation/RatingFilterChips.qml unqualified"
+  "features/search/presentation/SearchScreen.qml unqualified,type"
+  "features/season/presentation/SeasonBody.qml unqualified"
+  "features/series/presentation/SeriesDetailContent.qml type"
+  "features/series/presentation/SeriesDetailScreen.qml unqualified"
+  "features/series/presentation/SeriesScreen.qml unqualified,property,type"
+  "features/series/presentation/SeriesView.qml unqualified"
+  "features/settings/presentation/CategoryPickerDialog.qml unqualified,type"
+  "features/settings/presentation/NetworkDiagnosticScreen.qml unqualified"
+  "features/settings/presentation/SettingsAccentColorPicker.qml unqualified"
+  "features/settings/presentation/SettingsBackupDialog.qml unqualified"
+  "features/settings/presentation/SettingsDaltonianModePicker.qml unqualified"
+  "features/settings/presentation/SettingsFontPicker.qml unqualified"
+  "features/settings/presentation/SettingsGridSizePicker.qml unqualified"
+  "features/settings/presentation/SettingsLicencesDialog.qml unqualified"
+  "features/settings/presentation/SettingsLocalePicker.qml unqualified"
+  "features/settings/presentation/SettingsParentalControlSection.qml unqualified"
+  "features/settings/presentation/SettingsPlayerPicker.qml unqualified"
+  "features/settings/presentation/SettingsScreen.qml type"
+  "features/settings/presentation/SettingsSection.qml unqualified"
+  "features/settings/presentation/SettingsSubtitleChipPicker.qml unqualified"
+  "features/stats/presentation/AchievementsScreen.qml unqualified"
+  "features/stats/presentation/RpgClassCard.qml property"
+  "features/sub_profiles/presentation/GenrePickerScreen.qml unqualified,type"
+  "features/sub_profiles/presentation/SubProfileDashboardScreen.qml unqualified"
+  "features/sub_profiles/presentation/SubProfileEditorScreen.qml unqualified"
+  "features/sub_profiles/presentation/SubProfilePickerScreen.qml type"
+  "features/vod/presentation/VodDetailContent.qml type"
+  "features/vod/presentation/VodDetailScreen.qml unqualified"
+  "features/vod/presentation/VodScreen.qml unqualified,property,type"
+  "features/vod/presentation/VodView.qml unqualified"
+  "shared/widgets/AchievementToast.qml property"
+  "shared/widgets/CachedImage.qml unqualified"
+  "shared/widgets/CategoryChips.qml unqualified,alias"
+  "shared/widgets/EmptyState.qml type"
+  "shared/widgets/ErrorView.qml type"
+  "shared/widgets/FocusableCard.qml type"
+  "shared/widgets/LazyTab.qml unqualified,property"
+  "shared/widgets/LoadingIndicator.qml unqualified"
+  "shared/widgets/LogoSpinEffect.qml property"
+  "shared/widgets/PinDialog.qml unqualified"
+  "shared/widgets/RainbowEffect.qml unqualified,property"
+  "shared/widgets/ScanLines.qml unqualified"
+  "shared/widgets/ShareCard.qml unqualified"
+  "shared/widgets/ShimmerListLoader.qml unqualified"
+  "shared/widgets/ShimmerWidget.qml property"
+  "shared/widgets/TvTextField.qml type"
+  "shared/widgets/VhsEffect.qml property"
+  "shared/widgets/Vignette.qml unqualified"
+)
+
+# Off everywhere: `compiler` (which bindings qmlcachegen can turn into C++, not a fault), `unused-imports`
+# and `controls-sanity` (hints) and `deferred-property-id` (ids given to a control's background or content
+# item make them built at once rather than on demand: a cost, not a fault); `import`, since Debian 12's
+# Qt5Compat.GraphicalEffects names a private type description (private/plugins.qmltypes) its package lacks.
+common=(-I "$lint_imports" --compiler disable --unused-imports disable --controls-sanity disable
+        --deferred-property-id disable --import disable)
+declare -A off_for
+for entry in "${pending[@]}"; do
+  read -r file checks <<< "$entry"
+  [ -f "$source_tree/src/$file" ] || { echo "pending entry for a missing file: $file"; exit 1; }
+  off_for["$source_tree/src/$file"]=$checks
+done
+declare -A groups
+clean=()
+for file in "${files[@]}"; do
+  if [ -n "${off_for[$file]:-}" ]; then groups[${off_for[$file]}]+="$file"$'\n'; else clean+=("$file"); fi
+done
+status=0
+"$qmllint" "${common[@]}" "${clean[@]}" || status=1
+for checks in "${!groups[@]}"; do
+  mapfile -t group < <(printf '%s' "${groups[$checks]}")
+  flags=()
+  for check in ${checks//,/ }; do flags+=("--$check" disable); done
+  "$qmllint" "${common[@]}" "${flags[@]}" "${group[@]}" || status=1
+done
+# A pending file that now lints clean with every check leaves the list, so the list only shrinks.
+pending_files=()
+for file in "${!off_for[@]}"; do pending_files+=("$file"); done
+"$qmllint" "${common[@]}" --json "$lint_imports/pending.json" "${pending_files[@]}" > /dev/null 2>&1 || true
+clean_pending=$(python3 -c '
+import json, sys
+for f in json.load(open(sys.argv[1]))["files"]:
+    if not f["warnings"]: print(f["filename"])
+' "$lint_imports/pending.json")
+if [ -n "$clean_pending" ]; then
+  echo "lint clean now, remove from the pending list:"; echo "$clean_pending"; status=1
+fi
+exit $status

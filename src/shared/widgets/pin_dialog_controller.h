@@ -26,6 +26,8 @@ class PinDialogController : public QObject {
     Q_PROPERTY(int entryLength READ entryLength NOTIFY changed)
     Q_PROPERTY(bool errorFlag READ errorFlag NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // Read when the dialog goes away, to cancel only an entry still open.
+    Q_PROPERTY(bool closed READ isClosed)
 public:
     using Validator = std::function<QCoro::Task<bool>(QString)>;
 

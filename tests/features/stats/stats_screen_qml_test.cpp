@@ -7,9 +7,12 @@
 #include "shared/layouts/back_navigation.h"
 #include "support/qml_harness.h"
 
+#include <QJSValue>
 #include <QKeyEvent>
+#include <QQmlListReference>
 #include <QTest>
 #include <QQmlEngineExtensionPlugin>
+#include <functional>
 #include "support/signal_recorder.h"
 
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
@@ -139,6 +142,32 @@ TEST_F(StatsScreenQmlTest, TheWeeksCardShowsItsTimeAndStreak) {
     EXPECT_FALSE(shown("statsNoActivity"));
     EXPECT_TRUE(shows("statsWeeklyStat_time", StatsFormat::weeklyTime(summary->hours, summary->minutes)));
     EXPECT_TRUE(shows("statsWeeklyStat_streak", QString::number(summary->streak)));
+}
+
+// Today's bar of the week's chart is drawn in full colour, the other days' bars faded.
+TEST_F(StatsScreenQmlTest, TheWeeksChartLightsTodaysBar) {
+    StatsScreenController* controller = open();
+    ASSERT_TRUE(controller);
+    QMetaObject::invokeMethod(screen, "chooseTab", Q_ARG(QVariant, 1));
+    ASSERT_TRUE(settle(controller, 1));
+    drainEvents();
+    QQuickItem* chart = scene.find("statsDailyChart");
+    ASSERT_TRUE(chart);
+    QList<double> topAlphas;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->objectName() == "statsBar") {
+                QObject* gradient = child->property("gradient").value<QJSValue>().toQObject();
+                QQmlListReference stops(gradient, "stops");
+                topAlphas << (stops.count() > 0 ? stops.at(0)->property("color").value<QColor>().alphaF() : -1);
+            }
+            collect(child);
+        }
+    };
+    collect(chart);
+    ASSERT_EQ(topAlphas.size(), 7);
+    const int today = chart->property("highlight").toInt();
+    for (int day = 0; day < 7; ++day) EXPECT_NEAR(topAlphas[day], day == today ? 1.0 : 0.4, 0.01) << day;
 }
 
 TEST_F(StatsScreenQmlTest, PullingTheSummaryFarEnoughReloadsIt) {

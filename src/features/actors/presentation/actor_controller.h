@@ -22,6 +22,7 @@ class Clock;
 // What the person page shows of the person; what TMDB did not give is empty.
 struct ActorPerson {
     Q_GADGET
+    QML_VALUE_TYPE(actorPerson)
     Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
     Q_PROPERTY(QString picture MEMBER picture CONSTANT FINAL)
     Q_PROPERTY(QString backdrop MEMBER backdrop CONSTANT FINAL)

@@ -19,6 +19,7 @@ public:
 // One release as the notes show it; `date` is "YYYY-MM-DD", shown as stored.
 struct ChangelogNote {
     Q_GADGET
+    QML_VALUE_TYPE(changelogNote)
     Q_PROPERTY(QString version MEMBER version CONSTANT FINAL)
     Q_PROPERTY(QString date MEMBER date CONSTANT FINAL)
     Q_PROPERTY(QString emoji MEMBER emoji CONSTANT FINAL)

@@ -19,6 +19,7 @@ class ProfileManager;
 // One slot of the loadout: the equipped item's name, glyph and colours, or nothing.
 struct CosmeticSlot {
     Q_GADGET
+    QML_VALUE_TYPE(cosmeticSlot)
     Q_PROPERTY(bool filled MEMBER filled CONSTANT FINAL)
     Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
     Q_PROPERTY(QString glyph MEMBER glyph CONSTANT FINAL)

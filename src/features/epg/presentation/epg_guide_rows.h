@@ -4,12 +4,14 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 // The guide's channel rows: the channel's id and name, and the programme blocks placed on the
 // timeline (each a map: index, title, times, left, width, now, reminder, tappable, showTimes,
 // showBell, visible). The page fills it; one row changes alone when its guide arrives.
 class EpgGuideRows : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged FINAL)
 public:
     enum Role { ChannelIdRole = Qt::UserRole + 1, ChannelNameRole, BlocksRole };

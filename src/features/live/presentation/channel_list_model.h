@@ -6,12 +6,14 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QtQml/qqmlregistration.h>
 
 // The channels a live view shows, as rows: only the loaded pages, never the catalogue. Changes are as
 // small as the state allows, so a view keeps its delegates and scroll position: a further page is one
 // insert of its rows, a star or a health result one change of one row; anything else is a reset.
 class ChannelListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {

@@ -8,6 +8,7 @@
 // A bundled component and its licence.
 struct ComponentLicence {
     Q_GADGET
+    QML_VALUE_TYPE(componentLicence)
     Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
     Q_PROPERTY(QString licence MEMBER licence CONSTANT FINAL)
 public:

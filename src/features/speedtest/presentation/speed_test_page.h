@@ -24,6 +24,7 @@ class SpeedTestService;
 // What the screen shows of one measured run; the ratings are SpeedTestPage::Rating values.
 struct SpeedTestFigures {
     Q_GADGET
+    QML_VALUE_TYPE(speedTestFigures)
     // How long ago the run was, for a run of the history.
     Q_PROPERTY(QString age MEMBER age CONSTANT FINAL)
     Q_PROPERTY(int ping MEMBER ping CONSTANT FINAL)

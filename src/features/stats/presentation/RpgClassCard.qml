@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
@@ -354,14 +355,15 @@ Item {
                     Repeater {
                         model: view.distribution
                         delegate: Rectangle {
+                            id: segment
                             required property var modelData
                             objectName: "rpgDistributionSegment"
                             width: segments.width * modelData.percent / Math.max(1, distributionSection.percentSum)
                             height: segments.height
                             gradient: Gradient {
                                 orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: card.stop(modelData.gradient, 0) }
-                                GradientStop { position: 1; color: card.stop(modelData.gradient, 1) }
+                                GradientStop { position: 0; color: card.stop(segment.modelData.gradient, 0) }
+                                GradientStop { position: 1; color: card.stop(segment.modelData.gradient, 1) }
                             }
                         }
                     }
@@ -378,6 +380,7 @@ Item {
                 Repeater {
                     model: view.distribution
                     delegate: Row {
+                        id: entry
                         required property var modelData
                         objectName: "rpgDistributionEntry"
                         spacing: 6
@@ -386,15 +389,15 @@ Item {
                             width: 8
                             height: 8
                             radius: 4
-                            color: modelData.color
+                            color: entry.modelData.color
                         }
                         Text {
                             objectName: "rpgDistributionLabel"
-                            text: modelData.label
-                            color: modelData.primary ? AppColors.textPrimary : AppColors.textSecondary
+                            text: entry.modelData.label
+                            color: entry.modelData.primary ? AppColors.textPrimary : AppColors.textSecondary
                             font.family: AppTextStyles.bodySmall.family
                             font.pixelSize: AppTextStyles.bodySmall.size
-                            font.bold: modelData.primary
+                            font.bold: entry.modelData.primary
                         }
                     }
                 }

@@ -13,6 +13,7 @@
 // ("Guerrier 40%") and whether it is the viewer's class.
 struct RpgClassShare {
     Q_GADGET
+    QML_VALUE_TYPE(rpgClassShare)
     Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
     Q_PROPERTY(QColor color MEMBER color CONSTANT FINAL)
     Q_PROPERTY(QList<QColor> gradient MEMBER gradient CONSTANT FINAL)

@@ -28,6 +28,7 @@ class WeeklySummaryService;
 // A name and its minutes: a channel, a genre or a category.
 struct StatsEntry {
     Q_GADGET
+    QML_VALUE_TYPE(statsEntry)
     Q_PROPERTY(QString name MEMBER name CONSTANT FINAL)
     Q_PROPERTY(qint64 minutes MEMBER minutes CONSTANT FINAL)
 public:

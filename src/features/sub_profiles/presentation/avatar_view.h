@@ -4,11 +4,13 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // What the sub-profile screens draw of an avatar preset: its emoji, its gradient (at least two
 // colours, top-left to bottom-right; a one-colour preset repeats it) and its Font Awesome glyph.
 struct AvatarView {
     Q_GADGET
+    QML_VALUE_TYPE(avatarView)
     Q_PROPERTY(QString id MEMBER id CONSTANT FINAL)
     Q_PROPERTY(QString emoji MEMBER emoji CONSTANT FINAL)
     Q_PROPERTY(QList<QColor> colors MEMBER colors CONSTANT FINAL)
