@@ -69,7 +69,6 @@ pending=(
   "app/RoutedPage.qml type"
   "features/actors/presentation/ActorContent.qml unqualified"
   "features/actors/presentation/ActorScreen.qml unqualified,type"
-  "features/auth/presentation/LoginAnimatedBackground.qml property"
   "features/auth/presentation/LoginFastOgtForm.qml unqualified"
   "features/auth/presentation/LoginForm.qml unqualified,type"
   "features/auth/presentation/LoginProfileList.qml unqualified"
