@@ -1,4 +1,6 @@
 #include "support/qml_harness.h"
+#include "l10n/s.h"
+#include "core/gamification/achievements_catalog.h"
 #include "app/frame_qml.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -9,6 +11,8 @@
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QQmlEngineExtensionPlugin>
 #include <QTemporaryDir>
@@ -66,6 +70,16 @@ TEST_F(FirstRunScreens, OnboardingPagesButtonAndSkip) {
     QMetaObject::invokeMethod(controller, "next");
     EXPECT_TRUE(spinUntil([&] { return controller->property("currentPage").toInt() == 2; }));
     EXPECT_EQ(next->property("text").toString(), QString::fromUtf8("Commencer 🚀"));
+    // The third page promises as many trophies as the game holds.
+    const int trophies = int(AchievementsCatalog::achievements().size());
+    QStringList shown;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->isVisible() && item->property("text").isValid()) shown << item->property("text").toString();
+        for (QQuickItem* child : item->childItems()) collect(child);
+    };
+    collect(scene.window->contentItem());
+    EXPECT_TRUE(shown.contains(S::of()->onboardingFeature3a(trophies))) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains(S::of()->onboardingSubtitle3(trophies)));
 
     QMetaObject::invokeMethod(scene.find("onboardingSkip"), "clicked");
     EXPECT_TRUE(spinUntil([&] { return location() == "/login"; }));
