@@ -1,6 +1,7 @@
 #include "app/error_reporter.h"
 #include "app/root_view.h"
 #include "core/database/app_database.h"
+#include "core/database/database_exception.h"
 #include "core/di/service_locator.h"
 #include "core/di/startup_sequence.h"
 #include "core/gamification/achievement_notifier.h"
@@ -287,6 +288,40 @@ TEST(RootViewStart, ATextFileInPlaceOfTheDatabaseShowsItsPageAndAnEmptyOneStarts
         engine.reset();
         serviceLocator().reset();
         Folders::setRoot({});
+    }
+}
+
+// The page's advice follows the refusal: a file that reads but cannot be written (read-only, no rights, or its
+// companions not creatable beside it) asks for write rights; anything else, to start from an empty file.
+TEST(RootViewStart, TheDatabasePageGivesTheAdviceOfItsRefusal) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("korvalune.db");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SQLite format 3");
+    file.close();
+    const struct {
+        int code;
+        const char* advice;
+    } cases[] = {{8 /* SQLITE_READONLY */, "Fermez l'app, rendez ce fichier"},
+                 {14 /* SQLITE_CANTOPEN, the file readable */, "Fermez l'app, rendez ce fichier"},
+                 {26 /* SQLITE_NOTADB */, "Pour repartir d'une base vide"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        serviceLocator().reset();
+        serviceLocator().registerSingleton<PreferencesStore>(std::make_shared<PreferencesStore>());
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        auto engine = std::make_unique<QQmlApplicationEngine>();
+        ErrorReporter::init(*engine);
+        const UnreadableDatabaseException refusal(c.code, "refused", path);
+        ASSERT_TRUE(ErrorReporter::runGuarded(*engine, &refusal));
+        ASSERT_EQ(engine->rootObjects().size(), 1);
+        auto* advice = engine->rootObjects().first()->findChild<QQuickItem*>("databaseErrorAdvice");
+        ASSERT_TRUE(advice);
+        EXPECT_TRUE(advice->property("text").toString().startsWith(QString::fromUtf8(c.advice)))
+            << advice->property("text").toString().toStdString();
+        engine.reset();
+        serviceLocator().reset();
     }
 }
 
