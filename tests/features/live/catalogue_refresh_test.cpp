@@ -20,7 +20,11 @@
 #include "features/live/data/channel_model.h"
 #include "features/series/data/series_model.h"
 #include "features/vod/data/vod_item_model.h"
+#include "platform/log.h"
 #include "support/fixtures.h"
+
+#include <QMutex>
+#include <QThread>
 
 namespace {
 
@@ -378,6 +382,39 @@ TEST_F(CatalogueRefreshTest, ARecordThatIsNoJsonMetMidWriteKeepsTheStoredChannel
     answer(broken);
     EXPECT_THROW(refresh(live), InvalidAnswerException);
     EXPECT_EQ(stored(live), before);
+}
+
+// A list of hundreds of thousands of records read on the UI thread freezes the window for seconds. The
+// thread that logs a skipped record is the thread that read it: every kind's list, whole or one category's,
+// must be read elsewhere.
+TEST_F(CatalogueRefreshTest, EveryKindsListIsReadOffTheUiThread) {
+    useXtream();
+    QMutex mutex;
+    QList<QThread*> readers;
+    const int sink = klog::addSink([&](const QString& line) {
+        if (!line.contains(QLatin1String("skipped"))) return;
+        QMutexLocker lock(&mutex);
+        readers.append(QThread::currentThread());
+    });
+    for (const Kind& kind : kKinds) {
+        for (const std::optional<QString>& category : {std::optional<QString>(), std::optional<QString>("1")}) {
+            SCOPED_TRACE(std::string(kind.label) + (category ? " one category" : " whole list"));
+            QByteArray body = list(kind, 4, category ? "Cat" : "Nom");
+            body.replace("\"Nom 2\"", "[2]").replace("\"Cat 2\"", "[2]");
+            answer(body);
+            {
+                QMutexLocker lock(&mutex);
+                readers.clear();
+            }
+            if (kind.tableOrdinal == tables::channels) runTask(live->refreshChannels(category));
+            else if (kind.tableOrdinal == tables::vodItems) runTask(vod->refreshVodItems(category));
+            else runTask(series->refreshSeries(category));
+            QMutexLocker lock(&mutex);
+            ASSERT_EQ(readers.size(), 1);
+            EXPECT_NE(readers.first(), QThread::currentThread());
+        }
+    }
+    klog::removeSink(sink);
 }
 
 TEST_F(CatalogueRefreshTest, APlaylistAnsweredByAWebPageKeepsTheStoredChannels) {
