@@ -1,25 +1,11 @@
-#include "app/configure_dependencies.h"
-#include "app/root_view.h"
-#include "app/ui_registrations.h"
-#include "core/di/service_locator.h"
-#include "core/router/app_router.h"
-#include "core/security/secure_storage.h"
 #include "features/auth/domain/profile_repository.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/auth/presentation/login_controller.h"
 #include "l10n/s.h"
-#include "platform/deployment_config.h"
-#include "platform/folders.h"
-#include "platform/preferences_store.h"
 #include "support/fake_sign_in_servers.h"
-#include "support/keeping_secure_store.h"
-#include "support/run_task.h"
+#include "support/quick_whole_app.h"
 
-#include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,34 +16,16 @@ namespace {
 // The whole application against a FastOGT server that fails in its usual ways: the sign-in page says each
 // failure in the user's words and stores nothing, and only the sign-in that succeeds leaves a profile.
 TEST(FastOgtSignIn, FailedSignInsStoreNothingAndSayWhy) {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    Folders::setRoot(root.path());
-    serviceLocator().reset();
-    DeploymentConfig::setCurrent(DeploymentConfig{});
     FakeFastOgtServer server;
     ASSERT_TRUE(server.listen());
-
-    runTask(configureDependencies());
-    serviceLocator().replaceLazySingleton<SecureStorage>(
-        [] { return std::make_shared<SecureStorage>(std::make_shared<KeepingSecureStore>()); });
-    registerUiControllers(serviceLocator());
-    serviceLocator().get<PreferencesStore>()->setBool("onboarding_seen", true);
-
-    QQmlApplicationEngine engine;
-    ASSERT_TRUE(loadRootView(engine));
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    ASSERT_TRUE(window);
-    auto* router = serviceLocator().get<AppRouter>().get();
+    WholeApp app;
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.openLogin());
+    auto* router = app.router;
     auto bloc = serviceLocator().get<AuthBloc>();
     auto profiles = serviceLocator().get<ProfileRepository>();
-    QObject* routed = window->findChild<QObject*>("routedPage");
-    ASSERT_TRUE(routed);
-    router->go("/login");
-    const auto page = [&] { return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>()); };
-    ASSERT_TRUE(spinUntil(
-        [&] { return router->current().pattern == "/login" && page() && page()->objectName() == "loginScreen"; }));
-    const auto find = [&](const char* name) { return page()->findChild<QQuickItem*>(name); };
+    const auto page = [&] { return app.page(); };
+    const auto find = [&](const char* name) { return app.find(name); };
     auto* controller = qobject_cast<LoginController*>(page()->property("controller").value<QObject*>());
     ASSERT_TRUE(controller);
     controller->setCurrentTab(LoginController::FastOgtTab);
@@ -104,9 +72,6 @@ TEST(FastOgtSignIn, FailedSignInsStoreNothingAndSayWhy) {
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.first().url, server.baseUrl());
     EXPECT_EQ(stored.first().providerType, ProviderType::fastogt);
-
-    engine.clearComponentCache();
-    Folders::setRoot({});
 }
 
 } // namespace

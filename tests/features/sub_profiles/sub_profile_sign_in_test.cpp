@@ -1,27 +1,12 @@
-#include "app/root_view.h"
-#include "app/ui_registrations.h"
-#include "app/configure_dependencies.h"
-#include "core/di/service_locator.h"
 #include "core/parental/parental_control.h"
-#include "core/router/app_router.h"
-#include "core/security/secure_storage.h"
 #include "core/sub_profile/sub_profile_service.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
-#include "platform/deployment_config.h"
-#include "platform/folders.h"
-#include "platform/preferences_store.h"
 #include "support/configured_container.h"
-#include "support/keeping_secure_store.h"
-#include "support/run_task.h"
-#include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
+#include "support/quick_whole_app.h"
 
 #include <QMouseEvent>
-#include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -40,27 +25,12 @@ QQuickItem* findVisual(QQuickItem* item, const QString& name) {
 // The whole application: the demo button of the sign-in page leads to the who-is-watching page, whose
 // first viewer ("Principal", made for the new profile) opens the home screen once chosen.
 TEST(SubProfileSignIn, DemoSignInShowsThePickerAndAChoiceOpensHome) {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    Folders::setRoot(root.path());
-    serviceLocator().reset();
-    DeploymentConfig::setCurrent(DeploymentConfig{});
-    runTask(configureDependencies());
-    serviceLocator().replaceLazySingleton<SecureStorage>(
-        [] { return std::make_shared<SecureStorage>(std::make_shared<KeepingSecureStore>()); });
-    registerUiControllers(serviceLocator());
-    serviceLocator().get<PreferencesStore>()->setBool("onboarding_seen", true);
-
-    QQmlApplicationEngine engine;
-    ASSERT_TRUE(loadRootView(engine));
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    ASSERT_TRUE(window);
-    auto* router = serviceLocator().get<AppRouter>().get();
-    QObject* routed = window->findChild<QObject*>("routedPage");
-    ASSERT_TRUE(routed);
-    const auto page = [&] { return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>()); };
-    router->go("/login");
-    ASSERT_TRUE(spinUntil([&] { return page() && page()->objectName() == "loginScreen"; }));
+    WholeApp app;
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.openLogin());
+    auto* window = app.window;
+    auto* router = app.router;
+    const auto page = [&] { return app.page(); };
     QMetaObject::invokeMethod(page()->findChild<QQuickItem*>("demoButton"), "clicked");
 
     ASSERT_TRUE(
@@ -93,9 +63,6 @@ TEST(SubProfileSignIn, DemoSignInShowsThePickerAndAChoiceOpensHome) {
     const auto& active = serviceLocator().get<SubProfileService>()->activeSubProfile();
     ASSERT_TRUE(active.has_value());
     EXPECT_EQ(active->name, "Principal");
-
-    engine.clearComponentCache();
-    Folders::setRoot({});
 }
 
 // The container holds the one parental lock of the process: the one start-up reads the stored PIN into,
