@@ -160,10 +160,17 @@ void KeyboardFocus::pageShown(QQuickItem* page) {
     page_ = page;
     pendingPage_ = nullptr;
     pendingTarget_ = nullptr;
+    settlingPage_ = page;
+    settlingUntil_ = QDeadlineTimer(1000);
     if (!keyboardMode_) return;
     pendingPage_ = page;
     pendingTarget_ = lastFocus_.value(page);
     if (page->window()) settle(page->window());
+}
+
+void KeyboardFocus::returnTo(QQuickItem* control) {
+    for (auto it = lastFocus_.begin(); it != lastFocus_.end(); ++it)
+        if (it.key() != page_ && isInside(control, it.key())) it.value() = control;
 }
 
 void KeyboardFocus::watch(QQuickWindow* window) {
@@ -174,6 +181,7 @@ void KeyboardFocus::watch(QQuickWindow* window) {
     // place, and what changes here is drawn in the same frame.
     connect(window, &QQuickWindow::afterAnimating, this, [this, window] {
         settle(window);
+        revealWhileSettling(window);
         updateFrame(window);
     });
 }
@@ -264,6 +272,17 @@ void KeyboardFocus::settle(QQuickWindow* window) {
     // without controls inside keeps it, as it takes keys itself (the PIN pad, the player).
     if (item && !isTabStop(item))
         if (QQuickItem* first = firstTabStop(item)) focus(first);
+}
+
+void KeyboardFocus::revealWhileSettling(QQuickWindow* window) {
+    if (!settlingPage_) return;
+    if (settlingUntil_.hasExpired()) {
+        settlingPage_ = nullptr;
+        return;
+    }
+    QQuickItem* item = window->activeFocusItem();
+    if (keyboardMode_ && settlingPage_->window() == window && isTabStop(item) && isInside(item, settlingPage_))
+        reveal(item);
 }
 
 void KeyboardFocus::updateFrame(QQuickWindow* window) {

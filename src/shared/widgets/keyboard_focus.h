@@ -2,6 +2,7 @@
 
 #include "shared/widgets/directional_focus.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -56,6 +57,9 @@ public:
 
     // The routed page now on top of its window.
     Q_INVOKABLE void pageShown(QQuickItem* page);
+    // A hidden page's own choice of the control the focus comes back to when it shows again, in place of
+    // the one that had it when the page was left (a series page whose player moved on to later episodes).
+    Q_INVOKABLE void returnTo(QQuickItem* control);
 
     static bool isTabStop(const QQuickItem* item);
     // The controls inside `within`, in reading order, that can take the focus now.
@@ -81,6 +85,7 @@ private:
     void focusChanged(QQuickWindow* window);
     // Runs at every frame: holds the focus in modal popups, hands it to pages and finds it again.
     void settle(QQuickWindow* window);
+    void revealWhileSettling(QQuickWindow* window);
     void updateFrame(QQuickWindow* window);
     bool arrowPressed(QQuickWindow* window, QKeyEvent* key, DirectionalFocus::Direction direction);
     bool tabPressed(QQuickWindow* window);
@@ -100,6 +105,11 @@ private:
     QPointer<QQuickItem> pendingPage_;
     QPointer<QQuickItem> pendingTarget_;
     QHash<const QQuickItem*, QPointer<QQuickItem>> lastFocus_;
+    // A page shown again lays itself out over its first frames (its lists fill, its header takes its height):
+    // until then its focused control is scrolled into view again at each frame, as one revealed at once may be
+    // left out of view by the layout that follows.
+    QPointer<QQuickItem> settlingPage_;
+    QDeadlineTimer settlingUntil_;
     QPointer<QQuickItem> lastPopup_;
     // The last control that had the focus outside popups: where it goes back when a popup closes.
     QPointer<QQuickItem> lastOutsidePopups_;

@@ -176,4 +176,43 @@ TEST(KeyboardFocus, FrameAndPopupFocus) {
     EXPECT_EQ(focus.frameItem(), nullptr);
 }
 
+// A page shown again gives the focus back to the control that had it, unless the page chose another one
+// while it was hidden (a series page whose player moved on to a later episode).
+TEST(KeyboardFocus, APageShownAgainFocusesItsOwnChoice) {
+    QmlScene scene;
+    auto* root = scene.load(R"(
+        import QtQuick
+        import QtQuick.Controls
+        Item {
+            width: 400; height: 300
+            Column {
+                objectName: "list"
+                Button { objectName: "first"; text: "1" }
+                Button { objectName: "second"; text: "2" }
+                Button { objectName: "third"; text: "3" }
+            }
+            Button { objectName: "over"; x: 200; text: "Lecteur" }
+        })");
+    ASSERT_TRUE(root) << scene.errors.toStdString();
+    auto* window = scene.window.get();
+    auto& focus = KeyboardFocus::instance();
+    auto* list = scene.find("list");
+    auto* over = scene.find("over");
+    key(window, QEvent::KeyPress, Qt::Key_Down); // the keyboard is in use
+    key(window, QEvent::KeyRelease, Qt::Key_Down);
+
+    for (const char* chosen : {"", "third"}) {
+        SCOPED_TRACE(*chosen ? chosen : "no choice");
+        focus.pageShown(list);
+        scene.find("first")->forceActiveFocus(Qt::TabFocusReason);
+        focus.pageShown(over);
+        over->forceActiveFocus(Qt::TabFocusReason);
+        if (*chosen) focus.returnTo(scene.find(chosen));
+        focus.pageShown(list);
+        const char* expected = *chosen ? chosen : "first";
+        EXPECT_TRUE(spinUntil([&] { return window->activeFocusItem() == scene.find(expected); }))
+            << (window->activeFocusItem() ? window->activeFocusItem()->objectName().toStdString() : "none");
+    }
+}
+
 } // namespace

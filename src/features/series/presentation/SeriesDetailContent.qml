@@ -203,7 +203,9 @@ Item {
                     target: content.controller
                     function onEpisodePlayed(row) {
                         const item = episodes.itemAtIndex(row)
-                        if (item) item.tile.focus = true
+                        if (!item) return
+                        item.tile.focus = true
+                        KeyboardFocus.returnTo(item.tile)
                     }
                 }
                 x: 8
