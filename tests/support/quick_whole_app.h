@@ -21,22 +21,24 @@
 
 // The whole application as a new user meets it, over an empty data root of its own: the process's container
 // wired by the composition root, the real router and controllers, the root view in a window. Secrets stay
-// in memory (no keyring on a test machine) and the onboarding counts as seen, so the first page is the
-// sign-in page. `start()` is asserted by the test; the root goes back only after the engine has gone.
+// in memory (no keyring on a test machine) and the onboarding counts as seen unless the test walks it. `start()`
+// is asserted by the test; the services and the root go only after the engine has gone.
 class WholeApp {
 public:
     WholeApp() = default;
     ~WholeApp() {
         if (engine_) engine_->clearComponentCache();
         engine_.reset();
+        serviceLocator().reset();
         Folders::setRoot({});
     }
     WholeApp(const WholeApp&) = delete;
     WholeApp& operator=(const WholeApp&) = delete;
 
-    // Everything up to the window shown; `beforeView` runs once the container is wired (a server to point
-    // the deployment at, a preference to set).
-    testing::AssertionResult start() {
+    enum class Onboarding { seen, notSeen };
+
+    // Everything up to the window shown.
+    testing::AssertionResult start(Onboarding onboarding = Onboarding::seen) {
         if (!root_.isValid()) return testing::AssertionFailure() << "no temporary data root";
         Folders::setRoot(root_.path());
         serviceLocator().reset();
@@ -45,7 +47,7 @@ public:
         serviceLocator().replaceLazySingleton<SecureStorage>(
             [] { return std::make_shared<SecureStorage>(std::make_shared<KeepingSecureStore>()); });
         registerUiControllers(serviceLocator());
-        serviceLocator().get<PreferencesStore>()->setBool("onboarding_seen", true);
+        if (onboarding == Onboarding::seen) serviceLocator().get<PreferencesStore>()->setBool("onboarding_seen", true);
 
         engine_ = std::make_unique<QQmlApplicationEngine>();
         if (!loadRootView(*engine_)) return testing::AssertionFailure() << "the root view did not load";

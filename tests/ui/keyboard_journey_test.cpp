@@ -1,23 +1,8 @@
-#include "app/configure_dependencies.h"
-#include "app/root_view.h"
-#include "app/ui_registrations.h"
-#include "core/di/service_locator.h"
-#include "core/router/app_router.h"
-#include "core/security/secure_storage.h"
 #include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
-#include "platform/deployment_config.h"
-#include "platform/folders.h"
-#include "platform/preferences_store.h"
 #include "shared/widgets/pin_dialog.h"
-#include "support/keeping_secure_store.h"
-#include "support/run_task.h"
-#include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
+#include "support/quick_whole_app.h"
 
-#include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,30 +49,14 @@ QCoro::Task<> askPin(QQuickWindow* window, std::optional<bool>* result, QStringL
 class KeyboardJourney : public ::testing::TestWithParam<SelectKey> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        Folders::setRoot(root.path());
-        serviceLocator().reset();
-        DeploymentConfig::setCurrent(DeploymentConfig{});
-        runTask(configureDependencies());
-        serviceLocator().replaceLazySingleton<SecureStorage>(
-            [] { return std::make_shared<SecureStorage>(std::make_shared<KeepingSecureStore>()); });
-        registerUiControllers(serviceLocator());
-        engine = std::make_unique<QQmlApplicationEngine>();
-        ASSERT_TRUE(loadRootView(*engine));
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
-        ASSERT_TRUE(window);
+        ASSERT_TRUE(app.start(WholeApp::Onboarding::notSeen));
+        window = app.window;
         window->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        router = serviceLocator().get<AppRouter>().get();
-        routed = window->findChild<QObject*>("routedPage");
-    }
-    void TearDown() override {
-        engine.reset();
-        serviceLocator().reset();
-        Folders::setRoot({});
+        router = app.router;
     }
 
-    QQuickItem* page() { return qobject_cast<QQuickItem*>(routed->property("currentPage").value<QObject*>()); }
+    QQuickItem* page() { return app.page(); }
     // Lets the app run as its event loop would, deleting what was let go (pages left behind).
     void settle() {
         drainEvents();
@@ -112,12 +81,10 @@ protected:
         return focusName(window) == name;
     }
 
-    QTemporaryDir root;
+    WholeApp app;
     QStringList path;
-    std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
     AppRouter* router = nullptr;
-    QObject* routed = nullptr;
 };
 
 TEST_P(KeyboardJourney, EveryStepByKeys) {
