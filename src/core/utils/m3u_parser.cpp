@@ -424,7 +424,7 @@ void indexChunk(QByteArrayView whole, IndexedChunk& chunk) {
 M3uParser::Index M3uParser::_index(QByteArrayView utf8, qsizetype chunkSize) {
     using T = Tokens<QByteArrayView>;
     Index out;
-    if (utf8.size() > maxIndexedBytes) return out;
+    if (qint64(utf8.size()) > maxIndexedBytes) return out;
     const qsizetype firstBreak = utf8.indexOf(T::lineBreak);
     if (!trimmed(firstBreak < 0 ? utf8 : utf8.first(firstBreak)).startsWith(T::header)) return out;
 

@@ -31,7 +31,7 @@ public:
         quint32 address = 0;
         quint32 addressSize = 0;
     };
-    static constexpr qsizetype maxIndexedBytes = qsizetype(0xFFFFFFFFu);
+    static constexpr qint64 maxIndexedBytes = 0xFFFFFFFF;
 
     // The entries' places without their fields: the groups (distinct, not empty, in order of first appearance)
     // and each entry's place among them (-1 for none or an empty one).
