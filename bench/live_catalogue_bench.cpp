@@ -27,6 +27,7 @@
 #include "core/security/secure_storage.h"
 #include "core/utils/category_sorter.h"
 #include "core/utils/m3u_parser.h"
+#include "core/utils/m3u_playlist.h"
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
 #include "features/live/data/live_repository_impl.h"
@@ -338,7 +339,7 @@ QByteArray playlistAsSecondProfile(const QString& url, int rows) {
                 "list %.0f ms (cpu %.0f ms), %lld rows; resident size %.0f MB at the start, peak %.0f MB\n",
                 rows, categoriesMs, firstTilesMs, static_cast<long long>(full), firstPageMs, loadMs, cpuMs,
                 static_cast<long long>(stored), rssStart, bench::peakRssMb());
-    std::printf("  resident size once the categories are read (the playlist's entries kept by its client) %.0f MB, "
+    std::printf("  resident size once the categories are read (the playlist's bytes kept by its client) %.0f MB, "
                 "once the list is written %.0f MB\n",
                 rssCategories, rssLoaded);
     return QString::asprintf("summary: kind=m3u rows=%d first_page_ms=%.0f first_tiles_ms=%.0f load_ms=%.0f "
@@ -410,18 +411,18 @@ QByteArray playlistRoad(const QString& folder, int rows) {
         const HttpResponse response = wait(stack.http->get(QUrl(url)));
         const QByteArray download = timer.lap();
         timer.sum();
-        QList<M3uEntry> entries = M3uParser::_parseSync(QByteArrayView(response.body));
-        const QJsonArray categories = M3uProvider::buildCategories(entries);
+        const auto playlist = std::make_shared<const M3uPlaylist>(response.body);
+        const QJsonArray categories = M3uProvider::buildCategories(*playlist);
         const QByteArray parse = timer.lap();
-        const QList<ChannelModel> models = LiveRemoteDatasource::playlistChannels(entries, categories, std::nullopt);
+        const QList<ChannelModel> models = LiveRemoteDatasource::playlistChannels(playlist, std::nullopt);
         const QByteArray records = timer.lap();
         wait(stack.local->saveChannels(models, url, "", ""));
         const QByteArray saved = timer.lap();
-        std::printf("playlist: %lld entries (%lld per copy of the public playlists), %.1f MB, %lld distinct addresses "
-                    "(rows written)\n",
-                    static_cast<long long>(entries.size()), static_cast<long long>(perCopy), bytes.size() / 1e6,
-                    static_cast<long long>(models.size()));
-        std::printf("  download: %s\n  parse and categories: %s, channel records: %s, rows made and "
+        std::printf("playlist: %lld entries (%lld per copy of the public playlists), %.1f MB, %lld categories, %lld "
+                    "distinct addresses (rows written)\n",
+                    static_cast<long long>(playlist->size()), static_cast<long long>(perCopy), bytes.size() / 1e6,
+                    static_cast<long long>(categories.size()), static_cast<long long>(models.size()));
+        std::printf("  download: %s\n  entries' places and categories: %s, channel records: %s, rows made and "
                     "written: %s\n",
                     download.constData(), parse.constData(), records.constData(), saved.constData());
         std::printf("  last byte to last committed row: %s\n", timer.sum().constData());

@@ -16,6 +16,7 @@
 #include "core/network/network_module.h"
 #include "core/providers/m3u_provider.h"
 #include "core/utils/m3u_parser.h"
+#include "core/utils/m3u_playlist.h"
 #include "platform/deployment_config.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,25 @@ Timing timeParse(Input input, qsizetype chunkSize, int runs) {
         ms.push_back(timer.elapsed());
         cpu.push_back(processCpuMs() - cpuStart);
         entries = parsed.size();
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {ms[ms.size() / 2], ms.front(), cpu[cpu.size() / 2], entries};
+}
+
+// The same for the places of the entries only, as a playlist client keeps them (the bytes are shared, not copied).
+Timing timeIndex(const QByteArray& input, int runs) {
+    std::vector<qint64> ms;
+    std::vector<qint64> cpu;
+    qsizetype entries = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        const qint64 cpuStart = processCpuMs();
+        timer.start();
+        const M3uPlaylist playlist(input);
+        ms.push_back(timer.elapsed());
+        cpu.push_back(processCpuMs() - cpuStart);
+        entries = playlist.size();
     }
     std::sort(ms.begin(), ms.end());
     std::sort(cpu.begin(), cpu.end());
@@ -125,6 +145,7 @@ int main(int argc, char** argv) {
 
     const Timing parallel = timeParse(QByteArrayView(bytes), M3uParser::defaultChunkSize, 7);
     const Timing single = timeParse(QByteArrayView(bytes), bytes.size(), 3);
+    const Timing index = timeIndex(bytes, 7);
     const QList<M3uEntry> entries = M3uParser::_parseSync(QByteArrayView(bytes));
     QSet<QString> groups;
     for (const M3uEntry& e : entries) {
@@ -147,13 +168,17 @@ int main(int argc, char** argv) {
                 repeat, double(bytes.size()) / 1e6, static_cast<long long>(parallel.median),
                 static_cast<long long>(parallel.best), static_cast<long long>(parallel.cpu),
                 static_cast<long long>(single.median), static_cast<long long>(single.best));
+    std::printf("INDEX of the same (the entries' places and groups, no entry made): median %lld ms, best %lld ms, "
+                "CPU %lld ms\n",
+                static_cast<long long>(index.median), static_cast<long long>(index.best),
+                static_cast<long long>(index.cpu));
     const qsizetype weight = resultBytes(entries);
     std::printf("fresh memory for the result (%.0f MB), written on every core and nothing else: %lld ms\n",
                 double(weight) / 1e6, static_cast<long long>(freshMemoryMs(weight)));
     std::printf("parse from decoded text: %lld entries, median %lld ms (UTF-8 decoding %lld ms)\n",
                 static_cast<long long>(fromText.entries), static_cast<long long>(fromText.median),
                 static_cast<long long>(decodeMs));
-    if (parallel.entries != entries.size() || single.entries != entries.size()) {
+    if (parallel.entries != entries.size() || single.entries != entries.size() || index.entries != entries.size()) {
         std::fprintf(stderr, "entry counts differ between runs\n");
         return 1;
     }

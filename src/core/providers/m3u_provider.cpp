@@ -4,9 +4,7 @@
 #include "core/errors/invalid_answer_exception.h"
 #include "core/network/http_client.h"
 #include "core/utils/m3u_parser.h"
-#include "core/utils/string_hash.h"
 
-#include <QHash>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -14,7 +12,7 @@
 namespace {
 
 struct Parsed {
-    QList<M3uEntry> entries;
+    std::shared_ptr<const M3uPlaylist> playlist;
     QJsonArray categories;
 };
 
@@ -23,68 +21,46 @@ struct Parsed {
 M3uProvider::M3uProvider(std::shared_ptr<HttpClient> http, QString url)
     : http_(std::move(http)), url_(std::move(url)) {}
 
-QJsonArray M3uProvider::buildCategories(const QList<M3uEntry>& entries) {
+QJsonArray M3uProvider::buildCategories(const M3uPlaylist& playlist) {
     QJsonArray categories;
-    QSet<QString> seen;
-    for (const M3uEntry& entry : entries) {
-        if (!entry.group || entry.group->isEmpty() || seen.contains(*entry.group)) continue;
-        seen.insert(*entry.group);
+    for (const QString& group : playlist.groups()) {
         categories.append(QJsonObject{{QStringLiteral("category_id"), QString::number(categories.size())},
-                                      {QStringLiteral("category_name"), *entry.group},
+                                      {QStringLiteral("category_name"), group},
                                       {QStringLiteral("parent_id"), 0}});
     }
     return categories;
 }
 
-void M3uProvider::forEachStream(const QList<M3uEntry>& entries, const QJsonArray& categories,
-                                const std::optional<QString>& categoryId, const StreamVisitor& visit) {
-    QHash<QString, QString> idOfGroup;
-    idOfGroup.reserve(categories.size());
-    for (const QJsonValue& c : categories) {
-        const QJsonObject o = c.toObject();
-        idOfGroup.insert(o.value(QStringLiteral("category_name")).toString(),
-                         o.value(QStringLiteral("category_id")).toString());
-    }
-    std::optional<QString> wanted;
+void M3uProvider::forEachStream(const M3uPlaylist& playlist, const std::optional<QString>& categoryId,
+                                const StreamVisitor& visit) {
+    std::optional<qint32> wanted;
     if (categoryId) {
         bool ok = false;
         const qlonglong index = categoryId->toLongLong(&ok);
-        if (ok && index >= 0 && index < categories.size()) {
-            wanted = categories.at(index).toObject().value(QStringLiteral("category_name")).toString();
-        }
+        if (ok && index >= 0 && index < playlist.groups().size()) wanted = qint32(index);
     }
+    // One shared text per category id rather than one per stream.
+    QStringList idOfGroup;
+    idOfGroup.reserve(playlist.groups().size());
+    for (qsizetype g = 0; g < playlist.groups().size(); ++g) idOfGroup.append(QString::number(g));
 
     // Ids come from the whole playlist, whatever the category asked: two addresses whose hashes collide
     // stay two channels, with the same ids in every category's list.
-    QList<QStringView> addresses;
-    addresses.reserve(entries.size());
-    for (const M3uEntry& entry : entries) addresses.append(entry.streamUrl);
-    const QList<quint32> ids = distinctStreamIds(addresses);
-
-    const QString empty;
-    // Entries of one group follow each other in most playlists: look a group up once per run of it.
-    const QString* lastGroup = nullptr;
-    QString lastId;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const M3uEntry& entry = entries[i];
-        if (wanted && entry.group != wanted) continue;
-        if (!entry.group) {
-            visit(entry, ids[i], empty);
-            continue;
-        }
-        if (!lastGroup || *lastGroup != *entry.group) {
-            lastGroup = &*entry.group;
-            lastId = idOfGroup.value(*entry.group);
-        }
-        visit(entry, ids[i], lastId);
+    const QList<quint32> ids = playlist.streamIds();
+    const QString none;
+    for (qsizetype i = 0; i < playlist.size(); ++i) {
+        const qint32 group = playlist.groupOf(i);
+        if (wanted && group != *wanted) continue;
+        visit(i, ids[i], group < 0 ? none : idOfGroup[group]);
     }
 }
 
-QJsonArray M3uProvider::streamMaps(const QList<M3uEntry>& entries, const QJsonArray& categories,
-                                   const std::optional<QString>& categoryId) {
+QJsonArray M3uProvider::streamMaps(const M3uPlaylist& playlist, const std::optional<QString>& categoryId) {
+    const QList<M3uEntry> entries = playlist.entries(0, playlist.size());
     QJsonArray streams;
     const QString empty;
-    forEachStream(entries, categories, categoryId, [&](const M3uEntry& entry, quint32 streamId, const QString& group) {
+    forEachStream(playlist, categoryId, [&](qsizetype at, quint32 streamId, const QString& group) {
+        const M3uEntry& entry = entries[at];
         streams.append(QJsonObject{{QStringLiteral("stream_id"), QString::number(streamId)},
                                    {QStringLiteral("name"), entry.name},
                                    {QStringLiteral("stream_url"), entry.streamUrl},
@@ -97,31 +73,33 @@ QJsonArray M3uProvider::streamMaps(const QList<M3uEntry>& entries, const QJsonAr
 }
 
 QCoro::Task<> M3uProvider::_loadIfNeeded() {
-    if (!entries_.isEmpty()) co_return;
+    if (!playlist_->isEmpty()) co_return;
     RequestOptions options = answer_ceiling::forList();
     options.offThread = true; // tens of megabytes for a large playlist
-    const HttpResponse response = co_await http_->get(QUrl(url_), std::move(options));
+    HttpResponse response = co_await http_->get(QUrl(url_), std::move(options));
     // A web page, an empty body or any other text with status 200 (a panel in maintenance, a captive portal)
     // is no empty playlist: taken as one, a refresh would find nothing and say nothing.
     const QByteArrayView text = M3uParser::trimmed(QByteArrayView(response.body));
     if (!text.startsWith(QByteArrayView("#EXTM3U")) && !text.contains(QByteArrayView("#EXTINF")))
         throw InvalidAnswerException(QStringLiteral("La réponse n'est pas une liste M3U"));
-    // Tens of megabytes for a large playlist: read on a pool thread.
-    auto parsing = QtConcurrent::run([body = response.body] {
+    // Tens of megabytes for a large playlist: read on a pool thread. Only where the entries lie is read now;
+    // the bytes are kept instead of the entries, which would weigh about two and a half times as much.
+    auto parsing = QtConcurrent::run([body = std::move(response.body)]() mutable {
         Parsed out;
-        out.entries = M3uParser::_parseSync(QByteArrayView(body));
-        out.categories = buildCategories(out.entries);
+        auto playlist = std::make_shared<const M3uPlaylist>(std::move(body));
+        out.categories = buildCategories(*playlist);
+        out.playlist = std::move(playlist);
         return out;
     });
     Parsed parsed = co_await parsing;
     categories_ = std::move(parsed.categories);
-    entries_ = std::move(parsed.entries);
+    playlist_ = std::move(parsed.playlist);
 }
 
 QCoro::Task<bool> M3uProvider::authenticate() {
     try {
         co_await _loadIfNeeded();
-        co_return !entries_.isEmpty();
+        co_return !playlist_->isEmpty();
     } catch (...) { co_return false; }
 }
 
@@ -138,7 +116,7 @@ QCoro::Task<QJsonArray> M3uProvider::getLiveStreams(std::optional<QString> categ
     try {
         co_await _loadIfNeeded();
     } catch (const InvalidAnswerException&) { co_return QJsonArray(); }
-    co_return streamMaps(entries_, categories_, categoryId);
+    co_return streamMaps(*playlist_, categoryId);
 }
 
 QCoro::Task<QJsonArray> M3uProvider::getVodCategories() { co_return QJsonArray(); }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "core/providers/streaming_provider.h"
-#include "core/utils/m3u_entry.h"
-
-#include <QList>
+#include "core/utils/m3u_playlist.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +14,8 @@ class M3uProvider final : public StreamingProvider {
 public:
     M3uProvider(std::shared_ptr<HttpClient> http, QString url);
 
-    const QList<M3uEntry>& entries() const { return entries_; }
+    // The playlist as downloaded last (empty before): kept as its bytes, its entries made as they are read.
+    std::shared_ptr<const M3uPlaylist> playlist() const { return playlist_; }
     const QJsonArray& categories() const { return categories_; }
 
     QCoro::Task<bool> authenticate() override;
@@ -33,18 +32,17 @@ public:
     QString buildVodUrl(const QString& streamId, const QString& extension) const override;
     QString buildSeriesUrl(const QString& episodeId, const QString& extension) const override;
 
-    // One category map per distinct non-empty group, in order of first appearance.
-    static QJsonArray buildCategories(const QList<M3uEntry>& entries);
+    // One category map per distinct non-empty group, in order of first appearance; its id is its place.
+    static QJsonArray buildCategories(const M3uPlaylist& playlist);
     // The stream maps of one category (a valid id) or of every entry.
-    static QJsonArray streamMaps(const QList<M3uEntry>& entries, const QJsonArray& categories,
-                                 const std::optional<QString>& categoryId);
+    static QJsonArray streamMaps(const M3uPlaylist& playlist, const std::optional<QString>& categoryId);
 
-    // The same streams without a map each: `visit` gets the entry, its stream id (distinctStreamIds over
-    // the whole playlist: a stable hash of its address, never 0, moved on only where two addresses collide) and its category id ("" for an entry without a group). Large playlists take
-    // this road into the database.
-    using StreamVisitor = std::function<void(const M3uEntry& entry, quint32 streamId, const QString& categoryId)>;
-    static void forEachStream(const QList<M3uEntry>& entries, const QJsonArray& categories,
-                              const std::optional<QString>& categoryId, const StreamVisitor& visit);
+    // The same streams without a map each: `visit` gets the entry's position, its stream id (distinctStreamIds
+    // over the whole playlist: a stable hash of its address, never 0, moved on only where two addresses collide)
+    // and its category id ("" for an entry without a group). Large playlists take this road into the database.
+    using StreamVisitor = std::function<void(qsizetype entry, quint32 streamId, const QString& categoryId)>;
+    static void forEachStream(const M3uPlaylist& playlist, const std::optional<QString>& categoryId,
+                              const StreamVisitor& visit);
 
     // Downloads the playlist once it is needed; an answer that is no playlist (a web page, an empty body)
     // throws InvalidAnswerException and leaves nothing loaded.
@@ -53,6 +51,6 @@ public:
 private:
     std::shared_ptr<HttpClient> http_;
     QString url_;
-    QList<M3uEntry> entries_;
+    std::shared_ptr<const M3uPlaylist> playlist_ = std::make_shared<const M3uPlaylist>();
     QJsonArray categories_;
 };

@@ -245,13 +245,24 @@ struct Pending {
     Attrs<View> attrs;
 };
 
-// Walks the lines of a piece of a playlist that starts at a line start and calls `onEntry(pending, address)`
-// for each entry it makes. Pending values are kept as views, read only when `withFields`.
+template <typename View>
+Pending<View> pendingOf(View extinfLine) {
+    Pending<View> values;
+    values.attrs = extractAttrs(extinfLine);
+    const qsizetype comma = extinfLine.lastIndexOf(Tokens<View>::comma);
+    if (comma >= 0) values.name = M3uParser::trimmed(extinfLine.sliced(comma + 1));
+    return values;
+}
+
+// Walks the lines of a piece of a playlist that starts at a line start and calls
+// `onEntry(pending, extinfLine, address)` for each entry it makes, the lines trimmed. Pending values are kept as
+// views, read only when `withFields`.
 template <bool withFields, typename View, typename OnEntry>
 void walk(View text, OnEntry&& onEntry) {
     using T = Tokens<View>;
     bool pending = false;
     Pending<View> values;
+    View extinfLine;
     qsizetype pos = 0;
     const qsizetype size = text.size();
     while (pos <= size) {
@@ -264,45 +275,55 @@ void walk(View text, OnEntry&& onEntry) {
         if (line[0] == T::hash) {
             if (!line.startsWith(T::extinf)) continue;
             pending = true;
-            if constexpr (withFields) {
-                values.attrs = extractAttrs(line);
-                const qsizetype comma = line.lastIndexOf(T::comma);
-                values.name = std::nullopt;
-                if (comma >= 0) values.name = M3uParser::trimmed(line.sliced(comma + 1));
-            }
+            extinfLine = line;
+            if constexpr (withFields) values = pendingOf(line);
             continue;
         }
 
-        if (pending && PlayableSchemes::isAllowed(line)) onEntry(std::as_const(values), line);
+        if (pending && PlayableSchemes::isAllowed(line)) onEntry(std::as_const(values), extinfLine, line);
         pending = false;
     }
 }
+
+// Makes entries from their pending values and addresses, the fields of all of them packed together.
+template <typename View>
+class EntryMaker {
+public:
+    explicit EntryMaker(qsizetype textSize) : store_(textSize) {}
+
+    M3uEntry make(const Pending<View>& p, View address) {
+        return M3uEntry{p.name ? store_.add(*p.name) : QStringLiteral("Inconnu"),
+                        store_.add(address),
+                        field(p.attrs.logo),
+                        sharedGroup(p.attrs.group),
+                        field(p.attrs.tvgId),
+                        field(p.attrs.tvgName)};
+    }
+
+private:
+    std::optional<QString> field(const std::optional<View>& v) {
+        if (!v) return std::nullopt;
+        return store_.add(*v);
+    }
+    // Most entries share a handful of groups: one shared string per group saves an allocation per entry.
+    std::optional<QString> sharedGroup(const std::optional<View>& raw) {
+        if (!raw) return std::nullopt;
+        auto it = groups_.constFind(*raw);
+        if (it == groups_.constEnd()) it = groups_.insert(*raw, toQString(*raw));
+        return *it;
+    }
+
+    FieldStore store_;
+    QHash<View, QString> groups_;
+};
 
 // Builds the entries of one piece in place, from `at` on; gives how many.
 template <typename View>
 qsizetype buildEntries(View text, M3uEntry* const at) {
     qsizetype built = 0;
-    FieldStore store(text.size());
-    const auto field = [&store](const std::optional<View>& v) -> std::optional<QString> {
-        if (!v) return std::nullopt;
-        return store.add(*v);
-    };
-    // Most entries share a handful of groups: one shared string per group saves an allocation per entry.
-    QHash<View, QString> groups;
-    const auto sharedGroup = [&groups](const std::optional<View>& raw) -> std::optional<QString> {
-        if (!raw) return std::nullopt;
-        auto it = groups.constFind(*raw);
-        if (it == groups.constEnd()) it = groups.insert(*raw, toQString(*raw));
-        return *it;
-    };
-    walk<true>(text, [&](const Pending<View>& p, View address) {
-        new (at + built++) M3uEntry{p.name ? store.add(*p.name) : QStringLiteral("Inconnu"),
-                                    store.add(address),
-                                    field(p.attrs.logo),
-                                    sharedGroup(p.attrs.group),
-                                    field(p.attrs.tvgId),
-                                    field(p.attrs.tvgName)};
-    });
+    EntryMaker<View> maker(text.size());
+    walk<true>(
+        text, [&](const Pending<View>& p, View, View address) { new (at + built++) M3uEntry(maker.make(p, address)); });
     return built;
 }
 
@@ -331,8 +352,8 @@ std::vector<Chunk<View>> cut(View text, qsizetype chunkSize) {
 }
 
 // Runs `work` on every chunk, on the pool's threads and this one when there is more than one.
-template <typename View, typename Work>
-void forEachChunk(std::vector<Chunk<View>>& chunks, Work work) {
+template <typename Item, typename Work>
+void forEachChunk(std::vector<Item>& chunks, Work work) {
     if (chunks.size() == 1) {
         work(chunks.front());
         return;
@@ -351,7 +372,7 @@ QList<M3uEntry> parse(View text, qsizetype chunkSize) {
     // A first walk counts each piece's entries, so that every piece can build its own straight into the
     // list: the list's memory is then first touched by many threads, and no piece's list is copied.
     forEachChunk(chunks, [](Chunk<View>& chunk) {
-        walk<false>(chunk.text, [&chunk](const Pending<View>&, View) { ++chunk.count; });
+        walk<false>(chunk.text, [&chunk](const Pending<View>&, View, View) { ++chunk.count; });
     });
     qsizetype total = 0;
     for (Chunk<View>& chunk : chunks) {
@@ -371,7 +392,85 @@ QList<M3uEntry> parse(View text, qsizetype chunkSize) {
     return QList<M3uEntry>(list);
 }
 
+// The places of one piece's entries, and its groups as views into it (the first of each in the piece).
+struct IndexedChunk {
+    QByteArrayView text;
+    std::vector<M3uParser::Span> spans;
+    std::vector<qint32> groupOf; // into `groups`, -1 for none
+    QList<QByteArrayView> groups;
+};
+
+void indexChunk(QByteArrayView whole, IndexedChunk& chunk) {
+    QHash<QByteArrayView, qint32> known;
+    const auto offset = [&whole](QByteArrayView part) { return quint32(part.data() - whole.data()); };
+    walk<false>(chunk.text, [&](const Pending<QByteArrayView>&, QByteArrayView line, QByteArrayView address) {
+        chunk.spans.push_back({offset(line), quint32(line.size()), offset(address), quint32(address.size())});
+        const std::optional<QByteArrayView> group = extractAttrs(line).group;
+        if (!group || group->isEmpty()) {
+            chunk.groupOf.push_back(-1);
+            return;
+        }
+        auto it = known.constFind(*group);
+        if (it == known.constEnd()) {
+            it = known.insert(*group, qint32(chunk.groups.size()));
+            chunk.groups.append(*group);
+        }
+        chunk.groupOf.push_back(*it);
+    });
+}
+
 } // namespace
+
+M3uParser::Index M3uParser::_index(QByteArrayView utf8, qsizetype chunkSize) {
+    using T = Tokens<QByteArrayView>;
+    Index out;
+    if (qint64(utf8.size()) > maxIndexedBytes) return out;
+    const qsizetype firstBreak = utf8.indexOf(T::lineBreak);
+    if (!trimmed(firstBreak < 0 ? utf8 : utf8.first(firstBreak)).startsWith(T::header)) return out;
+
+    std::vector<IndexedChunk> chunks;
+    for (const Chunk<QByteArrayView>& piece : cut(utf8, qMax<qsizetype>(chunkSize, 1)))
+        chunks.push_back({piece.text, {}, {}, {}});
+    forEachChunk(chunks, [utf8](IndexedChunk& chunk) { indexChunk(utf8, chunk); });
+
+    qsizetype total = 0;
+    for (const IndexedChunk& chunk : chunks) total += qsizetype(chunk.spans.size());
+    out.spans.reserve(size_t(total));
+    out.groupOf.reserve(size_t(total));
+    // Groups are told apart by their decoded text, as the entries' groups are: two byte sequences that decode
+    // alike (invalid UTF-8) are one group.
+    QHash<QString, qint32> groupIndex;
+    for (const IndexedChunk& chunk : chunks) {
+        std::vector<qint32> global(size_t(chunk.groups.size()));
+        for (qsizetype k = 0; k < chunk.groups.size(); ++k) {
+            const QString name = toQString(chunk.groups[k]);
+            auto it = groupIndex.constFind(name);
+            if (it == groupIndex.constEnd()) {
+                it = groupIndex.insert(name, qint32(out.groups.size()));
+                out.groups.append(name);
+            }
+            global[size_t(k)] = *it;
+        }
+        out.spans.insert(out.spans.end(), chunk.spans.begin(), chunk.spans.end());
+        for (const qint32 g : chunk.groupOf) out.groupOf.push_back(g < 0 ? -1 : global[size_t(g)]);
+    }
+    return out;
+}
+
+QList<M3uEntry> M3uParser::_entriesAt(QByteArrayView utf8, std::span<const Span> spans) {
+    qsizetype bytes = 0;
+    for (const Span& span : spans) bytes += qsizetype(span.lineSize) + qsizetype(span.addressSize);
+    EntryMaker<QByteArrayView> maker(bytes);
+    QList<M3uEntry> out;
+    out.reserve(qsizetype(spans.size()));
+    for (const Span& span : spans) {
+        const QByteArrayView line = utf8.sliced(span.line, span.lineSize);
+        out.append(maker.make(pendingOf(line), utf8.sliced(span.address, span.addressSize)));
+    }
+    return out;
+}
+
+QString M3uParser::_decode(QByteArrayView utf8Field) { return toQString(utf8Field); }
 
 QStringView M3uParser::trimmed(QStringView text) {
     qsizetype begin = 0;

@@ -8,12 +8,11 @@
 
 #include "core/database/search_index.h"
 #include "core/database/sql_functions.h"
-#include "core/utils/m3u_entry.h"
+#include "core/utils/m3u_playlist.h"
 #include "core/utils/string_hash.h"
 #include "features/live/data/live_local_datasource.h"
 #include "features/live/data/live_remote_datasource.h"
 
-#include <QJsonArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -64,12 +63,9 @@ TEST(ChannelIds, CollidingAddressesKeepTheirOwnChannel) {
 }
 
 TEST_F(DatabaseTest, PlaylistAddressesThatCollideAreStoredAsTwoChannels) {
-    QList<M3uEntry> entries(2);
-    entries[0].name = "First";
-    entries[0].streamUrl = kCollideA;
-    entries[1].name = "Second";
-    entries[1].streamUrl = kCollideB;
-    const QList<ChannelModel> models = LiveRemoteDatasource::playlistChannels(entries, QJsonArray(), std::nullopt);
+    const auto playlist = std::make_shared<const M3uPlaylist>(
+        ("#EXTM3U\n#EXTINF:-1,First\n" + kCollideA + "\n#EXTINF:-1,Second\n" + kCollideB + "\n").toUtf8());
+    const QList<ChannelModel> models = LiveRemoteDatasource::playlistChannels(playlist, std::nullopt);
     ASSERT_EQ(models.size(), 2);
     EXPECT_NE(models[0].streamId, models[1].streamId);
     EXPECT_EQ(models[0].streamId, QString::number(stringHash30(kCollideA)));

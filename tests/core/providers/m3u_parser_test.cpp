@@ -1,5 +1,6 @@
 #include "qt_print.h"
 #include "core/utils/m3u_parser.h"
+#include "core/utils/m3u_playlist.h"
 #include "core/utils/playable_schemes.h"
 #include "core/utils/string_hash.h"
 
@@ -35,6 +36,34 @@ QList<M3uEntry> parseBoth(const QString& text) {
     const QList<M3uEntry> fromBytes = M3uParser::_parseSync(QByteArrayView(bytes));
     EXPECT_EQ(fromText, fromBytes);
     return fromText;
+}
+
+// A playlist kept as its bytes must give the parser's entries however it is read (whole, in ranges, picked in
+// any order), its groups and stream ids as the entries would give them.
+void expectSameAsParsed(const QByteArray& bytes, const QList<M3uEntry>& parsed,
+                        qsizetype chunkSize = M3uParser::defaultChunkSize) {
+    const M3uPlaylist playlist(bytes, chunkSize);
+    ASSERT_EQ(playlist.size(), parsed.size());
+    EXPECT_EQ(playlist.entries(0, playlist.size()), parsed);
+    QList<M3uEntry> inRanges;
+    for (qsizetype from = 0; from < playlist.size(); from += 7) inRanges += playlist.entries(from, from + 7);
+    EXPECT_EQ(inRanges, parsed);
+    std::vector<qsizetype> backwards;
+    for (qsizetype i = playlist.size() - 1; i >= 0; --i) backwards.push_back(i);
+    const QList<M3uEntry> picked = playlist.entriesAt(backwards);
+    ASSERT_EQ(picked.size(), parsed.size());
+    for (qsizetype i = 0; i < parsed.size(); ++i) ASSERT_EQ(picked[parsed.size() - 1 - i], parsed[i]) << i;
+
+    QStringList groups;
+    QList<QStringView> addresses;
+    for (qsizetype i = 0; i < parsed.size(); ++i) {
+        const std::optional<QString>& group = parsed[i].group;
+        if (group && !group->isEmpty() && !groups.contains(*group)) groups << *group;
+        ASSERT_EQ(playlist.groupOf(i), group && !group->isEmpty() ? groups.indexOf(*group) : -1) << i;
+        addresses << parsed[i].streamUrl;
+    }
+    EXPECT_EQ(playlist.groups(), groups);
+    EXPECT_EQ(playlist.streamIds(), distinctStreamIds(addresses));
 }
 
 } // namespace
@@ -188,6 +217,7 @@ TEST(M3uParser, EveryRealPlaylistParsesEveryPlayableEntry) {
         const auto entries = M3uParser::_parseSync(QString::fromUtf8(bytes));
         EXPECT_EQ(entries.size(), countPlayableEntries(bytes.toStdString())) << path.toStdString();
         EXPECT_EQ(M3uParser::_parseSync(QByteArrayView(bytes)), entries) << path.toStdString();
+        expectSameAsParsed(bytes, entries);
         for (const auto& e : entries) ASSERT_TRUE(PlayableSchemes::isAllowed(e.streamUrl));
         total += entries.size();
         ++files;
@@ -222,6 +252,7 @@ TEST(M3uParser, PiecesReadOnSeveralThreadsGiveTheWholeTextsEntries) {
         SCOPED_TRACE(chunk);
         EXPECT_EQ(M3uParser::_parseSync(QByteArrayView(real), chunk), expected);
         EXPECT_EQ(M3uParser::_parseSync(QStringView(realText), chunk), expected);
+        if (chunk > 1) expectSameAsParsed(real, expected, chunk);
     }
 
     // Small texts cut at every possible place: line ends, missing last break, values carried over option
@@ -248,6 +279,7 @@ TEST(M3uParser, PiecesReadOnSeveralThreadsGiveTheWholeTextsEntries) {
         for (qsizetype chunk = 1; chunk <= bytes.size(); ++chunk) {
             ASSERT_EQ(M3uParser::_parseSync(QByteArrayView(bytes), chunk), one) << chunk;
             ASSERT_EQ(M3uParser::_parseSync(QStringView(text), chunk), one) << chunk;
+            ASSERT_EQ(M3uPlaylist(bytes, chunk).entries(0, one.size()), one) << chunk;
         }
     }
 
@@ -261,6 +293,41 @@ TEST(M3uParser, PiecesReadOnSeveralThreadsGiveTheWholeTextsEntries) {
         EXPECT_EQ(parsed[i].tvgName, M3uParser::_extractAttr(lines[i], u"tvg-name"));
         EXPECT_EQ(parsed[i].logo, M3uParser::_extractAttr(lines[i], u"tvg-logo"));
         EXPECT_EQ(parsed[i].group, M3uParser::_extractAttr(lines[i], u"group-title"));
+    }
+}
+
+TEST(M3uPlaylist, GroupsAndIdsAreThoseOfTheParsedEntries) {
+    // Pairs of addresses whose stringHash30 is the same.
+    const QByteArray a = "http://127.0.0.1/live/35104.ts";
+    const QByteArray b = "http://127.0.0.1/live/39620.ts";
+    const QByteArray c = "http://127.0.0.1/live/35105.ts";
+    const QByteArray d = "http://127.0.0.1/live/39621.ts";
+    ASSERT_EQ(stringHash30(QString(a)), stringHash30(QString(b)));
+    ASSERT_EQ(stringHash30(QString(c)), stringHash30(QString(d)));
+    const auto entry = [](const QByteArray& address, const QByteArray& attributes = {}) {
+        return "#EXTINF:-1" + attributes + ",N\n" + address + "\n";
+    };
+    const std::vector<std::pair<const char*, QByteArray>> cases{
+        {"colliding addresses, listed twice, in any order",
+         entry(d) + entry(b) + entry(a) + entry(c) + entry(b) + entry("http://h/plain") + entry(a)},
+        {"non-ASCII addresses and a byte-order mark inside one", entry("http://h/cha\xC3\xAEne") +
+                                                                     entry("http://h/\xEF\xBB\xBF"
+                                                                           "bom") +
+                                                                     entry("http://h/cha\xC3\xAEne")},
+        {"groups that decode alike are one, an empty group is none",
+         entry("http://h/1", " group-title=\"\xFF\"") + entry("http://h/2", " group-title=\"\xFE\"") +
+             entry("http://h/3", " group-title=\"\"") + entry("http://h/4") +
+             entry("http://h/5", " group-title=\"G\"")},
+        {"CRLF line ends and an #EXTINF without its address at the end",
+         "#EXTINF:-1 group-title=\"G\",A\r\nhttp://h/a\r\n#EXTINF:-1,Lost\r\n"},
+    };
+    for (const auto& [label, body] : cases) {
+        SCOPED_TRACE(label);
+        const QByteArray bytes = "#EXTM3U\n" + body;
+        const QList<M3uEntry> parsed = M3uParser::_parseSync(QByteArrayView(bytes));
+        ASSERT_FALSE(parsed.isEmpty());
+        for (const qsizetype chunk : {qsizetype(1), M3uParser::defaultChunkSize})
+            expectSameAsParsed(bytes, parsed, chunk);
     }
 }
 

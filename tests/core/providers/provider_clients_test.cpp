@@ -102,17 +102,17 @@ TEST_F(XtreamProviderTest, StreamAddressesEncodeCredentials) {
 using M3uProviderTest = ProviderServerTest;
 
 TEST(M3uProviderCatalogue, CategoriesByFirstAppearanceAndStreamsByCategory) {
-    const QList<M3uEntry> entries{{"a1", "http://h/1", std::nullopt, "A", std::nullopt, std::nullopt},
-                                  {"b1", "http://h/2", "http://l.png", "B", "b.id", "B One"},
-                                  {"a2", "http://h/3", std::nullopt, "A", std::nullopt, std::nullopt},
-                                  {"none", "http://h/4", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-                                  {"empty", "http://h/5", std::nullopt, "", std::nullopt, std::nullopt}};
-    const QJsonArray categories = M3uProvider::buildCategories(entries);
+    const M3uPlaylist playlist(
+        "#EXTM3U\n#EXTINF:-1 group-title=\"A\",a1\nhttp://h/1\n"
+        "#EXTINF:-1 tvg-id=\"b.id\" tvg-name=\"B One\" tvg-logo=\"http://l.png\" group-title=\"B\",b1\nhttp://h/2\n"
+        "#EXTINF:-1 group-title=\"A\",a2\nhttp://h/3\n#EXTINF:-1,none\nhttp://h/4\n"
+        "#EXTINF:-1 group-title=\"\",empty\nhttp://h/5\n");
+    const QJsonArray categories = M3uProvider::buildCategories(playlist);
     ASSERT_EQ(categories.size(), 2);
     EXPECT_EQ(categories[0].toObject(), (QJsonObject{{"category_id", "0"}, {"category_name", "A"}, {"parent_id", 0}}));
     EXPECT_EQ(categories[1].toObject().value("category_name").toString(), "B");
 
-    const QJsonArray b = M3uProvider::streamMaps(entries, categories, QString("1"));
+    const QJsonArray b = M3uProvider::streamMaps(playlist, QString("1"));
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].toObject(), (QJsonObject{{"stream_id", QString::number(stringHash30(u"http://h/2"))},
                                             {"name", "b1"},
@@ -123,10 +123,10 @@ TEST(M3uProviderCatalogue, CategoriesByFirstAppearanceAndStreamsByCategory) {
                                             {"tvg_name", "B One"}}));
     for (const std::optional<QString>& id : {std::optional<QString>(), std::optional<QString>("7"),
                                              std::optional<QString>("-1"), std::optional<QString>("x")}) {
-        const QJsonArray all = M3uProvider::streamMaps(entries, categories, id);
+        const QJsonArray all = M3uProvider::streamMaps(playlist, id);
         EXPECT_EQ(valuesOf(all, "category_id"), QStringList({"0", "1", "0", "", ""}));
     }
-    EXPECT_EQ(valuesOf(M3uProvider::streamMaps(entries, categories, QString("0")), "name"), QStringList({"a1", "a2"}));
+    EXPECT_EQ(valuesOf(M3uProvider::streamMaps(playlist, QString("0")), "name"), QStringList({"a1", "a2"}));
 }
 
 TEST_F(M3uProviderTest, DownloadsOnceAndServesLiveOnly) {

@@ -24,21 +24,23 @@ constexpr char kTag[] = "[LIVE]";
 
 namespace {
 
-// One channel of a playlist: the entry that gives its fields (the last of its address), its id and category.
+// One channel of a playlist: the entry that gives its fields (the last of its address), its id and its group
+// (an index into the category ids, one shared text each: twelve bytes a channel for hundreds of thousands).
+// A playlist's entries are fewer than its bytes, which stay under 4 GiB.
 struct PlaylistChannel {
-    qsizetype entry;
+    quint32 entry;
     quint32 streamId;
-    QString categoryId;
+    qint32 group;
 };
 
-ChannelModel playlistChannel(const M3uEntry& entry, const PlaylistChannel& channel) {
+ChannelModel playlistChannel(const M3uEntry& entry, const PlaylistChannel& channel, const QString& categoryId) {
     ChannelModel m;
     m.streamId = QString::number(channel.streamId);
     m.name = decodeHtmlEntities(entry.name);
     if (m.name.trimmed().isEmpty()) m.name = m.streamId;
     m.streamIcon = entry.logo;
     m.epgChannelId = entry.tvgId;
-    m.categoryId = channel.categoryId;
+    m.categoryId = categoryId;
     m.streamUrl = entry.streamUrl;
     return m;
 }
@@ -46,43 +48,49 @@ ChannelModel playlistChannel(const M3uEntry& entry, const PlaylistChannel& chann
 } // namespace
 
 std::shared_ptr<RecordChunks<ChannelModel>>
-LiveRemoteDatasource::playlistChunks(const QList<M3uEntry>& entries, const QJsonArray& categories,
+LiveRemoteDatasource::playlistChunks(std::shared_ptr<const M3uPlaylist> playlist,
                                      const std::optional<QString>& categoryId) {
     auto channels = std::make_shared<std::vector<PlaylistChannel>>();
-    channels->reserve(size_t(entries.size()));
+    channels->reserve(size_t(playlist->size()));
     // An address listed twice is one channel (its id is made from the address), where it was first listed:
     // the last entry wins, as it would in the batch, and the row is written once.
     QHash<quint32, qsizetype> positionOf;
-    positionOf.reserve(entries.size());
-    const M3uEntry* const first = entries.constData();
-    M3uProvider::forEachStream(entries, categories, categoryId,
-                               [&](const M3uEntry& entry, quint32 streamId, const QString& group) {
-                                   const qsizetype at = &entry - first;
-                                   const auto seen = positionOf.constFind(streamId);
-                                   if (seen == positionOf.cend()) {
-                                       positionOf.insert(streamId, qsizetype(channels->size()));
-                                       channels->push_back({at, streamId, group});
-                                       return;
-                                   }
-                                   PlaylistChannel& kept = (*channels)[size_t(*seen)];
-                                   kept.entry = at;
-                                   kept.categoryId = group;
-                               });
-    const qsizetype size = qsizetype(channels->size());
-    return std::make_shared<RecordChunks<ChannelModel>>(size, [entries, channels](qsizetype from, qsizetype to) {
-        QList<ChannelModel> out;
-        out.reserve(to - from);
-        for (qsizetype i = from; i < to; ++i) {
-            const PlaylistChannel& channel = (*channels)[size_t(i)];
-            out.append(playlistChannel(entries[channel.entry], channel));
+    positionOf.reserve(playlist->size());
+    // The category id of each group as the playlist gives it, the one of no group first.
+    QStringList categoryIds(playlist->groups().size() + 1);
+    M3uProvider::forEachStream(*playlist, categoryId, [&](qsizetype at, quint32 streamId, const QString& category) {
+        const qint32 group = playlist->groupOf(at);
+        categoryIds[group + 1] = category;
+        const auto seen = positionOf.constFind(streamId);
+        if (seen == positionOf.cend()) {
+            positionOf.insert(streamId, qsizetype(channels->size()));
+            channels->push_back({quint32(at), streamId, group});
+            return;
         }
-        return out;
+        PlaylistChannel& kept = (*channels)[size_t(*seen)];
+        kept.entry = quint32(at);
+        kept.group = group;
     });
+    const qsizetype size = qsizetype(channels->size());
+    return std::make_shared<RecordChunks<ChannelModel>>(
+        size, [playlist, channels, categoryIds](qsizetype from, qsizetype to) {
+            std::vector<qsizetype> positions;
+            positions.reserve(size_t(to - from));
+            for (qsizetype i = from; i < to; ++i) positions.push_back((*channels)[size_t(i)].entry);
+            const QList<M3uEntry> entries = playlist->entriesAt(positions);
+            QList<ChannelModel> out;
+            out.reserve(to - from);
+            for (qsizetype i = from; i < to; ++i) {
+                const PlaylistChannel& channel = (*channels)[size_t(i)];
+                out.append(playlistChannel(entries[i - from], channel, categoryIds[channel.group + 1]));
+            }
+            return out;
+        });
 }
 
-QList<ChannelModel> LiveRemoteDatasource::playlistChannels(const QList<M3uEntry>& entries, const QJsonArray& categories,
+QList<ChannelModel> LiveRemoteDatasource::playlistChannels(std::shared_ptr<const M3uPlaylist> playlist,
                                                            const std::optional<QString>& categoryId) {
-    const auto chunks = playlistChunks(entries, categories, categoryId);
+    const auto chunks = playlistChunks(std::move(playlist), categoryId);
     return chunks->read(0, chunks->size());
 }
 
@@ -152,8 +160,7 @@ LiveRemoteDatasource::getChannelChunks(std::optional<QString> categoryId) {
             co_await loading;
             if (categoryId && categoryId->isEmpty()) categoryId.reset();
             // Which entry makes which channel, worked out over hundreds of thousands of entries on a pool thread.
-            auto planning = QtConcurrent::run(&LiveRemoteDatasource::playlistChunks, playlist->entries(),
-                                              playlist->categories(), categoryId);
+            auto planning = QtConcurrent::run(&LiveRemoteDatasource::playlistChunks, playlist->playlist(), categoryId);
             co_return co_await planning;
         }
     }
@@ -175,8 +182,7 @@ QCoro::Task<QList<ChannelModel>> LiveRemoteDatasource::getChannels(std::optional
     if (auto* playlist = dynamic_cast<M3uProvider*>(provider.get())) {
         co_await playlist->_loadIfNeeded();
         // Hundreds of thousands of entries for a large playlist: made into records on a pool thread.
-        auto making = QtConcurrent::run(&LiveRemoteDatasource::playlistChannels, playlist->entries(),
-                                        playlist->categories(), categoryId);
+        auto making = QtConcurrent::run(&LiveRemoteDatasource::playlistChannels, playlist->playlist(), categoryId);
         co_return co_await making;
     }
     const QJsonArray list = co_await provider->getLiveStreams(categoryId);

@@ -3,7 +3,6 @@
 #include "core/catalogue/category_model.h"
 #include "core/catalogue/channel.h"
 #include "core/catalogue/record_chunks.h"
-#include "core/utils/m3u_entry.h"
 #include "features/live/data/channel_model.h"
 
 #include <QJsonArray>
@@ -17,6 +16,7 @@
 
 class ActiveProfileProvider;
 class HttpClient;
+class M3uPlaylist;
 class ProviderService;
 class RefreshProgress;
 struct ProfileData;
@@ -49,12 +49,12 @@ public:
 
     // A playlist's entries as channels, without a JSON map each (the largest lists take this road); an
     // address listed twice gives one channel, with its last entry's fields.
-    static QList<ChannelModel> playlistChannels(const QList<M3uEntry>& entries, const QJsonArray& categories,
+    static QList<ChannelModel> playlistChannels(std::shared_ptr<const M3uPlaylist> playlist,
                                                 const std::optional<QString>& categoryId);
-    // The same channels, each range made when it is read; the entries are shared, not copied. Only which entry
-    // gives each channel, its id and its category are worked out here (a few bytes a channel).
-    static std::shared_ptr<RecordChunks<ChannelModel>> playlistChunks(const QList<M3uEntry>& entries,
-                                                                      const QJsonArray& categories,
+    // The same channels, each range made from the playlist's bytes when it is read, its entries with it: no
+    // more than a range's entries exist at once. Only which entry gives each channel, its id and its category
+    // are worked out here (a few bytes a channel).
+    static std::shared_ptr<RecordChunks<ChannelModel>> playlistChunks(std::shared_ptr<const M3uPlaylist> playlist,
                                                                       const std::optional<QString>& categoryId);
 
 private:
