@@ -21,7 +21,7 @@
 // A provider list handed to a write a range of records at a time. Made from an answer's bytes, a range is
 // read from them only when the write comes to it: a list of hundreds of thousands of records never exists
 // whole as records beside its bytes (the records weigh about twice the bytes). Made from a maker, a range is
-// made by it when the write comes to it, the same way (a playlist's entries, which its client keeps anyway).
+// made by it when the write comes to it, the same way (a playlist's entries, made from the bytes its client keeps).
 // Made from records already read, it hands out ranges of those.
 // Ranges are asked one after the other, from one thread at a time: the jobs of one write.
 template <class Model>

@@ -1,6 +1,5 @@
 #include "core/utils/string_hash.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -22,38 +21,57 @@ quint32 stringHash30(QStringView text) {
 }
 
 QList<quint32> distinctStreamIds(const QList<QStringView>& addresses) {
-    QList<quint32> ids;
-    ids.reserve(addresses.size());
-    // The address that keeps each hash: the smallest one that has it.
-    QHash<quint32, QStringView> keeper;
-    keeper.reserve(addresses.size());
-    for (const QStringView address : addresses) {
-        const quint32 h = stringHash30(address);
-        ids.append(h);
-        auto it = keeper.find(h);
-        if (it == keeper.end()) keeper.insert(h, address);
-        else if (address < *it) *it = address;
+    QList<quint32> hashes;
+    hashes.reserve(addresses.size());
+    for (const QStringView address : addresses) hashes.append(stringHash30(address));
+    return distinctStreamIds(std::move(hashes), [&addresses](qsizetype i) { return addresses[i].toString(); });
+}
+
+QList<quint32> distinctStreamIds(QList<quint32> hashes, const std::function<QString(qsizetype)>& addressOf) {
+    const qsizetype n = hashes.size();
+    // (hash, position) in hash order: runs of one hash are the addresses that may collide, and the hashes taken.
+    std::vector<std::pair<quint32, qsizetype>> byHash;
+    byHash.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) byHash.emplace_back(hashes[i], i);
+    std::sort(byHash.begin(), byHash.end());
+    const auto isHash = [&byHash](quint32 id) {
+        const auto it = std::lower_bound(byHash.begin(), byHash.end(), std::pair<quint32, qsizetype>(id, 0));
+        return it != byHash.end() && it->first == id;
+    };
+
+    // Each other address of a shared hash, once, with the positions that list it.
+    struct Moved {
+        quint32 hash;
+        QString address;
+        std::vector<qsizetype> positions;
+    };
+    std::vector<Moved> moved;
+    for (auto run = byHash.begin(); run != byHash.end();) {
+        const auto end = std::find_if(run, byHash.end(), [&run](const auto& e) { return e.first != run->first; });
+        if (end - run > 1) {
+            std::vector<std::pair<QString, qsizetype>> addresses;
+            for (auto it = run; it != end; ++it) addresses.emplace_back(addressOf(it->second), it->second);
+            std::sort(addresses.begin(), addresses.end());
+            // The smallest address keeps the hash.
+            for (auto it = addresses.begin(); it != addresses.end(); ++it) {
+                if (it->first == addresses.front().first) continue;
+                if (moved.empty() || moved.back().hash != run->first || moved.back().address != it->first)
+                    moved.push_back({run->first, it->first, {}});
+                moved.back().positions.push_back(it->second);
+            }
+        }
+        run = end;
     }
-    std::vector<std::pair<quint32, QStringView>> moved; // (hash, address) of the others, each once
-    for (qsizetype i = 0; i < addresses.size(); ++i)
-        if (keeper.value(ids[i]) != addresses[i]) moved.emplace_back(ids[i], addresses[i]);
-    if (moved.empty()) return ids;
-    std::sort(moved.begin(), moved.end());
-    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    // In order of (hash, address), each takes the next id that is no address's hash and not taken yet.
     QSet<quint32> taken;
-    taken.reserve(keeper.size() + qsizetype(moved.size()));
-    for (auto it = keeper.cbegin(); it != keeper.cend(); ++it) taken.insert(it.key());
-    QHash<QStringView, quint32> movedTo;
-    for (const auto& [h, address] : moved) {
-        quint32 id = h;
+    for (const Moved& m : moved) {
+        quint32 id = m.hash;
         do {
             id = (id + 1) & 0x3FFFFFFFu;
             if (id == 0) id = 1;
-        } while (taken.contains(id));
+        } while (isHash(id) || taken.contains(id));
         taken.insert(id);
-        movedTo.insert(address, id);
+        for (const qsizetype position : m.positions) hashes[position] = id;
     }
-    for (qsizetype i = 0; i < addresses.size(); ++i)
-        if (const auto it = movedTo.constFind(addresses[i]); it != movedTo.cend()) ids[i] = *it;
-    return ids;
+    return hashes;
 }
