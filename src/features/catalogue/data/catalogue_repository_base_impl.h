@@ -89,7 +89,7 @@ template <class Kind>
 QCoro::Task<> CatalogueRepositoryBase<Kind>::toggleFavorite(QString id) {
     if (const bool demo = co_await demo_->isDemo(); demo) {
         DemoFavorites favorites(preferences_);
-        Kind::toggleDemoFavorite(favorites, id);
+        (favorites.*Kind::toggleDemoFavorite)(id);
         co_return;
     }
     auto local = local_;

@@ -65,25 +65,6 @@ SeriesItemsCompanion rowFor(const SeriesModel& m) {
 
 template class CatalogueRepositoryBase<SeriesCatalogueKind>;
 
-const QString& SeriesCatalogueKind::categoryNamesKey() { return category_name_cache::kSeriesKey; }
-QList<Category> SeriesCatalogueKind::demoCategories() { return DemoData::seriesCategories(); }
-QList<Series> SeriesCatalogueKind::demoPage(const std::optional<QString>& categoryId, qint64 offset,
-                                            const QSet<QString>& excluded) {
-    return DemoData::seriesPage(categoryId, offset, excluded);
-}
-QList<Series> SeriesCatalogueKind::demoSearch(const QString& query, const QSet<QString>& excluded) {
-    return DemoData::searchSeries(query, excluded);
-}
-void SeriesCatalogueKind::toggleDemoFavorite(DemoFavorites& favorites, const QString& id) {
-    favorites.toggleSeries(id);
-}
-QCoro::Task<QList<SeriesItemData>> SeriesCatalogueKind::storedPage(AppDatabase& database,
-                                                                   std::optional<QString> categoryId, qint64 offset,
-                                                                   QSet<QString> excluded) {
-    return database.catalogue().getSeriesItemsPaginated(std::move(categoryId), offset, std::move(excluded));
-}
-QList<Series> SeriesCatalogueKind::fromRows(const QList<SeriesItemData>& rows) { return seriesFromRows(rows); }
-
 SeriesRepositoryImpl::SeriesRepositoryImpl(std::shared_ptr<SeriesRemoteDatasource> remote,
                                            std::shared_ptr<SeriesLocalDatasource> local,
                                            std::shared_ptr<AppDatabase> database,

@@ -29,11 +29,6 @@ QJsonObject objectOrFail(const QJsonValue& v, QLatin1StringView key) {
 
 template class CatalogueRemoteDatasource<VodCatalogueKind>;
 
-VodItemModel (*VodCatalogueKind::readerFor(const ProfileData& profile))(const RecordFields&) {
-    return ProviderType::fromString(profile.profileType) == ProviderType::stalker ? &VodItemModel::fromStalker
-                                                                                  : &VodItemModel::fromJson;
-}
-
 QCoro::Task<std::pair<VodInfoModel, VodItemModel>> VodRemoteDatasource::getVodDetail(QString vodId) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
     QJsonObject info;

@@ -46,22 +46,6 @@ VodItemsCompanion rowFor(const VodItemModel& model, const QString& address) {
 
 template class CatalogueRepositoryBase<VodCatalogueKind>;
 
-const QString& VodCatalogueKind::categoryNamesKey() { return category_name_cache::kVodKey; }
-QList<Category> VodCatalogueKind::demoCategories() { return DemoData::vodCategories(); }
-QList<VodItem> VodCatalogueKind::demoPage(const std::optional<QString>& categoryId, qint64 offset,
-                                          const QSet<QString>& excluded) {
-    return DemoData::vodItemsPage(categoryId, offset, excluded);
-}
-QList<VodItem> VodCatalogueKind::demoSearch(const QString& query, const QSet<QString>& excluded) {
-    return DemoData::searchVodItems(query, excluded);
-}
-void VodCatalogueKind::toggleDemoFavorite(DemoFavorites& favorites, const QString& id) { favorites.toggleMovie(id); }
-QCoro::Task<QList<VodItemData>> VodCatalogueKind::storedPage(AppDatabase& database, std::optional<QString> categoryId,
-                                                             qint64 offset, QSet<QString> excluded) {
-    return database.catalogue().getVodItemsPaginated(std::move(categoryId), offset, std::move(excluded));
-}
-QList<VodItem> VodCatalogueKind::fromRows(const QList<VodItemData>& rows) { return vodItemsFromRows(rows); }
-
 VodRepositoryImpl::VodRepositoryImpl(std::shared_ptr<VodRemoteDatasource> remote,
                                      std::shared_ptr<VodLocalDatasource> local, std::shared_ptr<AppDatabase> database,
                                      std::shared_ptr<PreferencesStore> preferences)
