@@ -1,30 +1,27 @@
 #pragma once
 
-#include "features/catalogue/presentation/catalogue_detail_controller.h"
+#include "shared/load_status.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <type_traits>
 #include <utility>
 
-// Binds a title's page to its kind of detail controller (`Bloc`, whose state has a kind and a message and
-// whose event carries the title's id) and to its services (`Services`, holding at least `bloc` and `push`).
+// What a title's page holds of its kind: its services (`Services`, with at least `bloc` and `push`) and the
+// kind's detail controller (`Bloc`, whose state has a kind and a message and whose event carries the title's
+// id). A page derives from CatalogueDetailController first, so that QML sees the properties they share, and
+// from this second.
 template <class Bloc, class Services>
-class CatalogueDetailBinding : public CatalogueDetailController {
+class CatalogueDetailBinding {
 public:
     using Dependencies = Services;
     using State = std::decay_t<decltype(std::declval<const Bloc&>().state())>;
 
-    using CatalogueDetailController::CatalogueDetailController;
-
-    // Tests hand in their own; one made by QML asks for its own when complete.
-    void setDependencies(Dependencies dependencies) {
-        replacing(dependencies);
-        services_ = std::move(dependencies);
-        complete_ = true;
-        start();
-    }
-
-    LoadStatus::Value status() const override {
+protected:
+    LoadStatus::Value blocStatus() const {
         if (!services_.bloc) return LoadStatus::Loading;
         switch (services_.bloc->state().kind()) {
         case State::Kind::success: return LoadStatus::Success;
@@ -32,28 +29,23 @@ public:
         default: return LoadStatus::Loading;
         }
     }
-    QString message() const override { return services_.bloc ? services_.bloc->state().message() : QString(); }
-
-protected:
-    // The id of the title the page asks for.
-    virtual QString shownId() const = 0;
-    virtual void onState(const State& state) = 0;
-    // Called before `next` takes the place of the services held.
-    virtual void replacing(const Dependencies& next) { Q_UNUSED(next); }
-
-    void start() override {
+    QString blocMessage() const { return services_.bloc ? services_.bloc->state().message() : QString(); }
+    // Asks the bloc for the title `id`; the first time, `page` starts following its states.
+    template <class Page>
+    void askBloc(Page* page, const QString& id) {
         if (!services_.bloc) return;
         if (!connected_) {
-            connect(services_.bloc.get(), &Bloc::stateChanged, this, [this](const State& state) { onState(state); });
+            QObject::connect(services_.bloc.get(), &Bloc::stateChanged, page,
+                             [page](const State& state) { page->onState(state); });
             connected_ = true;
         }
-        services_.bloc->add(typename Bloc::Event{shownId()});
+        services_.bloc->add(typename Bloc::Event{id});
     }
-    void push(const QString& location, const QVariant& extra) override {
+    void pushWith(const QString& location, const QVariant& extra) const {
         if (services_.push) services_.push(location, extra);
     }
 
-    Dependencies services_;
+    Services services_;
 
 private:
     bool connected_ = false;

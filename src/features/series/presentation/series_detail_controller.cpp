@@ -25,15 +25,19 @@ SeriesDetailController::watchedMarker(std::shared_ptr<SeriesRepository> reposito
     };
 }
 
-SeriesDetailController::SeriesDetailController(QObject* parent) : CatalogueDetailBinding(parent) {}
+SeriesDetailController::SeriesDetailController(QObject* parent) : CatalogueDetailController(parent) {}
 
 SeriesDetailController::~SeriesDetailController() = default;
 
 void SeriesDetailController::wire() { setDependencies(wiredDependencies<SeriesDetailController>()); }
 
-void SeriesDetailController::replacing(const Dependencies& next) {
+void SeriesDetailController::setDependencies(Dependencies dependencies) {
     if (services_.playback) disconnect(services_.playback.get(), nullptr, this, nullptr);
-    if (next.playback) connect(next.playback.get(), &PlaybackState::changed, this, &SeriesDetailController::onPlayed);
+    services_ = std::move(dependencies);
+    if (services_.playback)
+        connect(services_.playback.get(), &PlaybackState::changed, this, &SeriesDetailController::onPlayed);
+    complete_ = true;
+    start();
 }
 
 void SeriesDetailController::setSeriesId(const QString& id) {

@@ -3,6 +3,7 @@
 #include "core/catalogue/episode.h"
 #include "core/catalogue/series.h"
 #include "features/catalogue/presentation/catalogue_detail_binding.h"
+#include "features/catalogue/presentation/catalogue_detail_controller.h"
 #include "features/series/presentation/episode_list_model.h"
 #include "features/series/presentation/season_list_model.h"
 #include "features/series/presentation/series_detail_bloc.h"
@@ -54,7 +55,8 @@ struct SeriesDetailDependencies {
 
 // What the series page shows besides what every title's page does: the series, its seasons in numeric
 // order with their episodes, and the opening of an episode with its season as the play list.
-class SeriesDetailController : public CatalogueDetailBinding<SeriesDetailBloc, SeriesDetailDependencies> {
+class SeriesDetailController : public CatalogueDetailController,
+                               public CatalogueDetailBinding<SeriesDetailBloc, SeriesDetailDependencies> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString seriesId READ seriesId WRITE setSeriesId NOTIFY seriesIdChanged FINAL)
@@ -72,6 +74,11 @@ public:
 
     explicit SeriesDetailController(QObject* parent = nullptr);
     ~SeriesDetailController() override;
+
+    // Tests hand in their own; one made by QML asks for its own when complete.
+    void setDependencies(Dependencies dependencies);
+    LoadStatus::Value status() const override { return blocStatus(); }
+    QString message() const override { return blocMessage(); }
 
     QString seriesId() const { return seriesId_; }
     void setSeriesId(const QString& id);
@@ -97,12 +104,13 @@ Q_SIGNALS:
     void episodePlayed(int row);
 
 protected:
-    QString shownId() const override { return seriesId_; }
-    void onState(const SeriesDetailState& state) override;
-    void replacing(const Dependencies& next) override;
+    void start() override { askBloc(this, seriesId_); }
+    void push(const QString& location, const QVariant& extra) override { pushWith(location, extra); }
     void wire() override;
 
 private:
+    friend class CatalogueDetailBinding;
+    void onState(const SeriesDetailState& state);
     void showEpisodes();
     void onPlayed();
 

@@ -21,9 +21,15 @@ public:
     }
 };
 
-VodDetailController::VodDetailController(QObject* parent) : CatalogueDetailBinding(parent) {}
+VodDetailController::VodDetailController(QObject* parent) : CatalogueDetailController(parent) {}
 
 VodDetailController::~VodDetailController() = default;
+
+void VodDetailController::setDependencies(Dependencies dependencies) {
+    services_ = std::move(dependencies);
+    complete_ = true;
+    start();
+}
 
 void VodDetailController::wire() { setDependencies(wiredDependencies<VodDetailController>()); }
 

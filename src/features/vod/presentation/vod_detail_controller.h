@@ -3,6 +3,7 @@
 #include "core/catalogue/vod_item.h"
 #include "core/state/player_args.h"
 #include "features/catalogue/presentation/catalogue_detail_binding.h"
+#include "features/catalogue/presentation/catalogue_detail_controller.h"
 #include "features/vod/presentation/vod_detail_bloc.h"
 #include "shared/wiring.h"
 
@@ -52,7 +53,8 @@ struct VodDetailDependencies {
 };
 
 // What the movie page shows besides what every title's page does: the movie and the play rule.
-class VodDetailController : public CatalogueDetailBinding<VodDetailBloc, VodDetailDependencies> {
+class VodDetailController : public CatalogueDetailController,
+                            public CatalogueDetailBinding<VodDetailBloc, VodDetailDependencies> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString vodId READ vodId WRITE setVodId NOTIFY vodIdChanged FINAL)
@@ -60,6 +62,11 @@ class VodDetailController : public CatalogueDetailBinding<VodDetailBloc, VodDeta
 public:
     explicit VodDetailController(QObject* parent = nullptr);
     ~VodDetailController() override;
+
+    // Tests hand in their own; one made by QML asks for its own when complete.
+    void setDependencies(Dependencies dependencies);
+    LoadStatus::Value status() const override { return blocStatus(); }
+    QString message() const override { return blocMessage(); }
 
     QString vodId() const { return vodId_; }
     void setVodId(const QString& id);
@@ -77,12 +84,14 @@ Q_SIGNALS:
     void askRestart();
 
 protected:
-    QString shownId() const override { return vodId_; }
-    void onState(const VodDetailState& state) override;
+    void start() override { askBloc(this, vodId_); }
+    void push(const QString& location, const QVariant& extra) override { pushWith(location, extra); }
     void wire() override;
 
 private:
+    friend class CatalogueDetailBinding;
     friend class VodDetailTasks;
+    void onState(const VodDetailState& state);
     void openPlayer(std::optional<int> startPosition);
     void decidePlay();
 
