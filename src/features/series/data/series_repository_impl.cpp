@@ -1,9 +1,7 @@
 #include "features/series/data/series_repository_impl.h"
 
 #include "core/catalogue/catalogue_values.h"
-#include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/demo_check.h"
-#include "core/catalogue/catalogue_rows.h"
 #include "core/catalogue/catalogue_write.h"
 #include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
