@@ -21,8 +21,8 @@ class Clock;
 class PreferencesStore;
 class RefreshProgress;
 
-// The list controller of a poster catalogue (movies or series; `Traits` names the item, use cases, events
-// and texts). It shows the stored first page at once, refreshes from the provider, pages by 50, searches
+// The list controller of a poster catalogue (movies or series; `Traits` names the item, use cases and texts,
+// and holds the kind's CatalogueListEvents). It shows the stored first page at once, refreshes from the provider, pages by 50, searches
 // and marks favourites.
 //
 // Every first-page load starts a new generation: a next page or a search result that arrives for an older

@@ -136,7 +136,7 @@ QCoro::Task<> CatalogueListBloc<Traits>::run(Event event) {
             co_await onCategorySelected(selected->categoryId);
         else if (std::holds_alternative<typename Traits::LoadMore>(event)) co_await onLoadMore();
         else if (auto* favorite = std::get_if<typename Traits::FavoriteToggled>(&event))
-            co_await onFavoriteToggled(Traits::idOf(*favorite));
+            co_await onFavoriteToggled(favorite->id);
     } catch (...) {
         if (*alive) log(QStringLiteral("Erreur"), std::current_exception());
     }

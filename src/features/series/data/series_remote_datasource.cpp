@@ -8,12 +8,11 @@
 #include "core/providers/provider_service.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/providers/streaming_provider.h"
+#include "features/catalogue/data/catalogue_remote_datasource_impl.h"
 
 #include <QHash>
 
 namespace {
-
-constexpr char kTag[] = "[SERIES]";
 
 // The series part of a detail: "info" when an object, the first element of a list that starts with an
 // object, else empty; with the requested id, and an empty name and category where none is given.
@@ -75,41 +74,7 @@ QList<SeasonModels> seasonsOf(const QJsonValue& episodes, QStringList order) {
 
 } // namespace
 
-SeriesRemoteDatasource::SeriesRemoteDatasource(std::shared_ptr<HttpClient> http,
-                                               std::shared_ptr<ActiveProfileProvider> profiles,
-                                               std::shared_ptr<ProviderService> providers)
-    : http_(std::move(http)), profiles_(std::move(profiles)), providers_(std::move(providers)) {}
-
-QCoro::Task<QList<CategoryModel>> SeriesRemoteDatasource::getCategories() {
-    const ProfileData profile = co_await profiles_->requireActiveProfile();
-    co_return co_await xtream_catalogue::categories(http_, providers_, profile, QStringLiteral("get_series_categories"),
-                                                    &StreamingProvider::getSeriesCategories, kTag);
-}
-
-QCoro::Task<QList<SeriesModel>> SeriesRemoteDatasource::getSeries(std::optional<QString> categoryId) {
-    const ProfileData profile = co_await profiles_->requireActiveProfile();
-    if (ProviderType::fromString(profile.profileType) == ProviderType::xtream) {
-        QByteArray body = co_await xtream_catalogue::body(http_, profile, QStringLiteral("get_series"), categoryId);
-        co_return co_await xtream_catalogue::readListOffThread(std::move(body), &SeriesModel::fromJson, kTag);
-    }
-    const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
-    const QJsonArray list = co_await provider->getSeries(categoryId);
-    co_return co_await xtream_catalogue::readRecordsOffThread(list, &SeriesModel::fromJson, kTag);
-}
-
-QCoro::Task<std::optional<xtream_catalogue::FreshList>>
-SeriesRemoteDatasource::xtreamList(std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress) {
-    const ProfileData profile = co_await profiles_->requireActiveProfile();
-    if (ProviderType::fromString(profile.profileType) != ProviderType::xtream) co_return std::nullopt;
-    const QString action = QStringLiteral("get_series");
-    auto fetching = xtream_catalogue::fetchList(http_, profile, action, std::move(categoryId), std::move(progress));
-    xtream_catalogue::FreshList list = co_await fetching;
-    co_return list;
-}
-
-QCoro::Task<QList<SeriesModel>> SeriesRemoteDatasource::readXtreamList(QByteArray body) {
-    return xtream_catalogue::readListOffThread(std::move(body), &SeriesModel::fromJson, kTag);
-}
+template class CatalogueRemoteDatasource<SeriesCatalogueKind>;
 
 QCoro::Task<std::pair<SeriesModel, QList<SeasonModels>>> SeriesRemoteDatasource::getSeriesDetail(QString seriesId) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
@@ -152,13 +117,4 @@ QCoro::Task<SeriesRemoteDatasource::EpisodeUrlBuilder> SeriesRemoteDatasource::e
     std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
     co_return EpisodeUrlBuilder(
         [provider](const QString& id, const QString& extension) { return provider->buildSeriesUrl(id, extension); });
-}
-
-QCoro::Task<catalogue_digest::Stamp> SeriesRemoteDatasource::recordsStamp(std::optional<QString> categoryId,
-                                                                          QList<SeriesModel> models) {
-    const ProfileData profile = co_await profiles_->requireActiveProfile();
-    auto stamping =
-        xtream_catalogue::recordsStamp(profile, QStringLiteral("series"), std::move(categoryId), std::move(models));
-    catalogue_digest::Stamp stamp = co_await stamping;
-    co_return stamp;
 }

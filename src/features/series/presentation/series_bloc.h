@@ -10,20 +10,12 @@ class GetSeriesUseCase;
 class SeriesRepository;
 
 // The names of the series list controller, the movie one's twin.
-struct SeriesListTraits {
+struct SeriesListTraits : SeriesEvents {
     using Item = Series;
     using State = SeriesState;
-    using Event = SeriesEvent;
     using CategoriesUseCase = GetSeriesCategoriesUseCase;
     using ItemsUseCase = GetSeriesUseCase;
     using Repository = SeriesRepository;
-    using Started = SeriesStarted;
-    using Refreshed = SeriesRefreshed;
-    using CategorySelected = SeriesCategorySelected;
-    using LoadMore = SeriesLoadMore;
-    using Searched = SeriesSearched;
-    using FavoriteToggled = SeriesFavoriteToggled;
-    static QString idOf(const SeriesFavoriteToggled& e) { return e.seriesId; }
     static constexpr const char* kLogPrefix = "[SeriesBloc] ❌ ";
     static constexpr const char* kStartFailure = "Impossible de charger les séries. Vérifiez votre connexion.";
     // Where the repository keeps the names of the categories it last received.

@@ -17,6 +17,8 @@ class GetSeriesDetailUseCase;
 class SeriesDetailBloc : public QObject {
     Q_OBJECT
 public:
+    using Event = SeriesDetailEvent;
+
     explicit SeriesDetailBloc(std::shared_ptr<GetSeriesDetailUseCase> getDetail, QObject* parent = nullptr);
 
     void add(SeriesDetailEvent event);

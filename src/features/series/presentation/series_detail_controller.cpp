@@ -4,27 +4,11 @@
 #include "core/state/playback_state.h"
 #include "features/catalogue/presentation/detail_rules.h"
 #include "features/series/domain/series_repository.h"
-#include "features/series/presentation/series_detail_bloc.h"
 
 #include <QPointer>
 
 class SeriesDetailTasks {
 public:
-    static QCoro::Task<> lookUp(QPointer<SeriesDetailController> controller,
-                                std::function<QCoro::Task<std::optional<TmdbContentInfo>>(QString)> showInfo,
-                                QString name, int generation) {
-        std::optional<TmdbContentInfo> info;
-        try {
-            info = co_await showInfo(std::move(name));
-        } catch (...) {
-            // A failed lookup only leaves the score and the cast out.
-        }
-        if (!controller || generation != controller->generation_) co_return;
-        controller->tmdb_ = std::move(info);
-        controller->cast_.setMembers(DetailRules::castChips(controller->tmdb_));
-        Q_EMIT controller->tmdbChanged();
-    }
-
     static QCoro::Task<> markWatched(std::shared_ptr<SeriesRepository> repository, QString id) {
         try {
             co_await repository->markWatched(std::move(id));
@@ -41,9 +25,11 @@ SeriesDetailController::watchedMarker(std::shared_ptr<SeriesRepository> reposito
     };
 }
 
-SeriesDetailController::SeriesDetailController(QObject* parent) : QObject(parent) {}
+SeriesDetailController::SeriesDetailController(QObject* parent) : CatalogueDetailController(parent) {}
 
 SeriesDetailController::~SeriesDetailController() = default;
+
+void SeriesDetailController::wire() { setDependencies(wiredDependencies<SeriesDetailController>()); }
 
 void SeriesDetailController::setDependencies(Dependencies dependencies) {
     if (services_.playback) disconnect(services_.playback.get(), nullptr, this, nullptr);
@@ -54,10 +40,6 @@ void SeriesDetailController::setDependencies(Dependencies dependencies) {
     start();
 }
 
-void SeriesDetailController::componentComplete() {
-    if (!complete_) setDependencies(wiredDependencies<SeriesDetailController>());
-}
-
 void SeriesDetailController::setSeriesId(const QString& id) {
     if (id == seriesId_) return;
     seriesId_ = id;
@@ -65,26 +47,11 @@ void SeriesDetailController::setSeriesId(const QString& id) {
     if (complete_) start();
 }
 
-void SeriesDetailController::start() {
-    if (!services_.bloc) return;
-    if (!connected_) {
-        connect(services_.bloc.get(), &SeriesDetailBloc::stateChanged, this, &SeriesDetailController::onState);
-        connected_ = true;
-    }
-    services_.bloc->add(SeriesDetailStarted{seriesId_});
-}
-
-void SeriesDetailController::retry() { start(); }
-
 void SeriesDetailController::onState(const SeriesDetailState& state) {
     if (state.kind() == SeriesDetailState::Kind::success && state.series() != series_) {
         series_ = state.series();
         episodes_ = state.episodes();
-        tmdb_.reset();
-        cast_.setMembers({});
-        ++generation_;
-        if (services_.showInfo) SeriesDetailTasks::lookUp(this, services_.showInfo, series_->name, generation_);
-        Q_EMIT tmdbChanged();
+        lookUpTmdb(services_.showInfo, series_->name);
     } else if (state.kind() == SeriesDetailState::Kind::success) {
         episodes_ = state.episodes();
     }
@@ -94,19 +61,6 @@ void SeriesDetailController::onState(const SeriesDetailState& state) {
         if (replaced) Q_EMIT seasonsReplaced();
     }
     Q_EMIT changed();
-}
-
-LoadStatus::Value SeriesDetailController::status() const {
-    if (!services_.bloc) return LoadStatus::Loading;
-    switch (services_.bloc->state().kind()) {
-    case SeriesDetailState::Kind::success: return LoadStatus::Success;
-    case SeriesDetailState::Kind::error: return LoadStatus::Error;
-    default: return LoadStatus::Loading;
-    }
-}
-
-QString SeriesDetailController::message() const {
-    return services_.bloc ? services_.bloc->state().message() : QString();
 }
 
 SeriesDetailItem SeriesDetailController::item() const {
@@ -136,10 +90,6 @@ int SeriesDetailController::initialSeasonIndex() const {
     return DetailRules::initialSeasonIndex(DetailRules::sortedSeasons(episodes_));
 }
 
-QString SeriesDetailController::tmdbScore() const { return DetailRules::tmdbScore(tmdb_); }
-QString SeriesDetailController::tmdbVotes() const { return DetailRules::tmdbVotes(tmdb_); }
-bool SeriesDetailController::showsTmdbCredit() const { return DetailRules::showsTmdbCredit(tmdb_); }
-
 void SeriesDetailController::showEpisodes() {
     QList<EpisodeRow> rows;
     for (const Episode& episode : DetailRules::episodesOf(episodes_, shownSeason_)) {
@@ -159,12 +109,7 @@ void SeriesDetailController::openEpisode(qint64 season, int index) {
     const QList<Episode> list = DetailRules::episodesOf(episodes_, season);
     if (index < 0 || index >= list.size()) return;
     if (services_.markWatched) services_.markWatched(series_->id);
-    if (services_.push)
-        services_.push(QStringLiteral("/player"), DetailRules::episodeArgs(*series_, list, list[index]).toVariant());
-}
-
-void SeriesDetailController::openActor(qint64 id, const QString& name) {
-    if (services_.push) services_.push(DetailRules::actorLocation(id, name), QVariant());
+    push(QStringLiteral("/player"), DetailRules::episodeArgs(*series_, list, list[index]).toVariant());
 }
 
 void SeriesDetailController::onPlayed() {

@@ -1,25 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
-#include <variant>
+#include "core/catalogue/series.h"
+#include "features/catalogue/presentation/catalogue_list_event.h"
 
 // What the series catalogue screen and its cards send to the series list controller.
-struct SeriesStarted {};
-struct SeriesRefreshed {};
-// The category chosen; none for all.
-struct SeriesCategorySelected {
-    std::optional<QString> categoryId;
-};
-struct SeriesLoadMore {};
-// New search text; an empty text ends the search.
-struct SeriesSearched {
-    QString query;
-};
-struct SeriesFavoriteToggled {
-    QString seriesId;
-};
-
-using SeriesEvent = std::variant<SeriesStarted, SeriesRefreshed, SeriesCategorySelected, SeriesLoadMore, SeriesSearched,
-                                 SeriesFavoriteToggled>;
+using SeriesEvents = CatalogueListEvents<Series>;
+using SeriesStarted = SeriesEvents::Started;
+using SeriesRefreshed = SeriesEvents::Refreshed;
+using SeriesCategorySelected = SeriesEvents::CategorySelected;
+using SeriesLoadMore = SeriesEvents::LoadMore;
+using SeriesSearched = SeriesEvents::Searched;
+using SeriesFavoriteToggled = SeriesEvents::FavoriteToggled;
+using SeriesEvent = SeriesEvents::Event;

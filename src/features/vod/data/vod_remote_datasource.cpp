@@ -7,10 +7,9 @@
 #include "core/providers/provider_service.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/providers/streaming_provider.h"
+#include "features/catalogue/data/catalogue_remote_datasource_impl.h"
 
 namespace {
-
-constexpr char kTag[] = "[VOD]";
 
 // A detail part: an object as it is, the first element of a list that starts with an object, else the
 // whole answer.
@@ -26,50 +25,9 @@ QJsonObject objectOrFail(const QJsonValue& v, QLatin1StringView key) {
     return v.toObject();
 }
 
-// A portal names its movies' fields its own way; every other kind uses the Xtream Codes keys.
-VodItemModel (*movieReader(const ProfileData& profile))(const RecordFields&) {
-    return ProviderType::fromString(profile.profileType) == ProviderType::stalker ? &VodItemModel::fromStalker
-                                                                                  : &VodItemModel::fromJson;
-}
-
 } // namespace
 
-VodRemoteDatasource::VodRemoteDatasource(std::shared_ptr<HttpClient> http,
-                                         std::shared_ptr<ActiveProfileProvider> profiles,
-                                         std::shared_ptr<ProviderService> providers)
-    : http_(std::move(http)), profiles_(std::move(profiles)), providers_(std::move(providers)) {}
-
-QCoro::Task<QList<CategoryModel>> VodRemoteDatasource::getCategories() {
-    const ProfileData profile = co_await profiles_->requireActiveProfile();
-    co_return co_await xtream_catalogue::categories(http_, providers_, profile, QStringLiteral("get_vod_categories"),
-                                                    &StreamingProvider::getVodCategories, kTag);
-}
-
-QCoro::Task<QList<VodItemModel>> VodRemoteDatasource::getVodItems(std::optional<QString> categoryId) {
-    const ProfileData profile = co_await profiles_->requireActiveProfile();
-    if (ProviderType::fromString(profile.profileType) == ProviderType::xtream) {
-        QByteArray body =
-            co_await xtream_catalogue::body(http_, profile, QStringLiteral("get_vod_streams"), categoryId);
-        co_return co_await xtream_catalogue::readListOffThread(std::move(body), &VodItemModel::fromJson, kTag);
-    }
-    const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
-    const QJsonArray list = co_await provider->getVodStreams(categoryId);
-    co_return co_await xtream_catalogue::readRecordsOffThread(list, movieReader(profile), kTag);
-}
-
-QCoro::Task<std::optional<xtream_catalogue::FreshList>>
-VodRemoteDatasource::xtreamList(std::optional<QString> categoryId, std::shared_ptr<RefreshProgress> progress) {
-    const ProfileData profile = co_await profiles_->requireActiveProfile();
-    if (ProviderType::fromString(profile.profileType) != ProviderType::xtream) co_return std::nullopt;
-    const QString action = QStringLiteral("get_vod_streams");
-    auto fetching = xtream_catalogue::fetchList(http_, profile, action, std::move(categoryId), std::move(progress));
-    xtream_catalogue::FreshList list = co_await fetching;
-    co_return list;
-}
-
-QCoro::Task<QList<VodItemModel>> VodRemoteDatasource::readXtreamList(QByteArray body) {
-    return xtream_catalogue::readListOffThread(std::move(body), &VodItemModel::fromJson, kTag);
-}
+template class CatalogueRemoteDatasource<VodCatalogueKind>;
 
 QCoro::Task<std::pair<VodInfoModel, VodItemModel>> VodRemoteDatasource::getVodDetail(QString vodId) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
@@ -93,7 +51,8 @@ QCoro::Task<std::pair<VodInfoModel, VodItemModel>> VodRemoteDatasource::getVodDe
             movie = map;
         }
     }
-    co_return std::pair<VodInfoModel, VodItemModel>(VodInfoModel::fromJson(info), movieReader(profile)(movie));
+    co_return std::pair<VodInfoModel, VodItemModel>(VodInfoModel::fromJson(info),
+                                                    VodCatalogueKind::readerFor(profile)(movie));
 }
 
 QCoro::Task<QString> VodRemoteDatasource::buildStreamUrl(qint64 streamId, QString extension) {
@@ -109,13 +68,4 @@ QCoro::Task<std::optional<QString>> VodRemoteDatasource::buildBaseStreamUrl() {
     if (ProviderType::fromString(profile.profileType) != ProviderType::xtream) co_return std::nullopt;
     co_return profile.url + QStringLiteral("/movie/") + StreamUrlBuilder::encodeCredential(profile.username) +
         QLatin1Char('/') + StreamUrlBuilder::encodeCredential(profile.password);
-}
-
-QCoro::Task<catalogue_digest::Stamp> VodRemoteDatasource::recordsStamp(std::optional<QString> categoryId,
-                                                                       QList<VodItemModel> models) {
-    const ProfileData profile = co_await profiles_->requireActiveProfile();
-    auto stamping = xtream_catalogue::recordsStamp(profile, QStringLiteral("vod_streams"), std::move(categoryId),
-                                                   std::move(models));
-    catalogue_digest::Stamp stamp = co_await stamping;
-    co_return stamp;
 }

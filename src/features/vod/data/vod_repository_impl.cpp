@@ -1,13 +1,10 @@
 #include "features/vod/data/vod_repository_impl.h"
 
-#include "core/catalogue/answer_ceiling.h"
 #include "core/catalogue/catalogue_digest.h"
 #include "core/catalogue/catalogue_values.h"
 #include "core/catalogue/catalogue_write.h"
 #include "core/catalogue/refresh_progress.h"
-#include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/demo_check.h"
-#include "core/catalogue/catalogue_rows.h"
 #include "core/database/app_database.h"
 #include "core/database/catalogue_queries.h"
 #include "core/demo/demo_data.h"
@@ -15,6 +12,7 @@
 #include "core/providers/stream_url_builder.h"
 #include "features/vod/data/vod_local_datasource.h"
 #include "features/vod/data/vod_remote_datasource.h"
+#include "features/catalogue/data/catalogue_repository_base_impl.h"
 
 namespace {
 
@@ -44,66 +42,32 @@ VodItemsCompanion rowFor(const VodItemModel& model, const QString& address) {
 
 } // namespace
 
+template class CatalogueRepositoryBase<VodCatalogueKind>;
+
 VodRepositoryImpl::VodRepositoryImpl(std::shared_ptr<VodRemoteDatasource> remote,
                                      std::shared_ptr<VodLocalDatasource> local, std::shared_ptr<AppDatabase> database,
                                      std::shared_ptr<PreferencesStore> preferences)
-    : remote_(std::move(remote)),
-      local_(std::move(local)),
-      database_(database),
-      preferences_(std::move(preferences)),
-      demo_(std::make_shared<DemoCheck>(std::move(database), preferences_)),
-      progress_(std::make_shared<RefreshProgress>()) {}
+    : CatalogueRepositoryBase(std::move(remote), std::move(local), std::move(database), std::move(preferences),
+                              kMaxMovieEntries) {}
 
-QCoro::Task<QList<Category>> VodRepositoryImpl::getCategories() {
-    auto remote = remote_;
-    return category_name_cache::fetch(
-        demo_, [remote] { return remote->getCategories(); }, DemoData::vodCategories(), preferences_,
-        category_name_cache::kVodKey);
-}
-
-// The page size is 50 whatever `limit` says. The demo test is awaited into a named value: GCC 12 resumes
-// a dangling frame after `if (co_await ...)` followed by a co_return.
 QCoro::Task<QList<VodItem>> VodRepositoryImpl::getVodItemsPaginated(std::optional<QString> categoryId, int limit,
                                                                     int offset, QSet<QString> excluded) {
     Q_UNUSED(limit);
-    if (const bool demo = co_await demo_->isDemo(); demo)
-        co_return DemoFavorites(preferences_).applied(DemoData::vodItemsPage(categoryId, offset, excluded));
-    auto database = database_;
-    const QList<VodItemData> rows =
-        co_await database->catalogue().getVodItemsPaginated(std::move(categoryId), offset, std::move(excluded));
-    co_return vodItemsFromRows(rows);
+    return page(std::move(categoryId), offset, std::move(excluded));
 }
 
 // An Xtream answer the same as the last one written writes nothing; any other is read on a pool thread.
 // The rows are written in chunks whose rows are made on the database worker; other kinds build their
 // addresses through their client, here, before the chunks.
 QCoro::Task<> VodRepositoryImpl::refreshVodItems(std::optional<QString> categoryId) {
-    // Started before the first await: a screen that follows it never sees the last refresh's figures.
     auto progress = progress_;
-    progress->start();
-    if (const bool demo = co_await demo_->isDemo(); demo) co_return;
     auto remote = remote_;
     auto database = database_;
-    std::optional<xtream_catalogue::FreshList> fresh = co_await remote->xtreamList(categoryId, progress);
-    QList<VodItemModel> models;
-    catalogue_digest::Stamp stamp;
-    if (fresh) {
-        // Named tasks: GCC 12 destroys a temporary inside a co_await expression twice.
-        auto lookup = catalogue_digest::isStored(database, "vod_items", fresh->stamp.profileId, fresh->stamp.digest);
-        if (const bool same = co_await lookup; same) co_return;
-        stamp = fresh->stamp;
-        auto reading = VodRemoteDatasource::readXtreamList(std::move(fresh->body));
-        models = co_await reading;
-        refuseOversizedAnswer(QStringLiteral("[VOD]"), QStringLiteral("films"), models.size(), entryCeiling_);
-    } else {
-        // The other kinds' clients hand over records, not bytes: the same records again write nothing.
-        models = co_await remote->getVodItems(categoryId);
-        refuseOversizedAnswer(QStringLiteral("[VOD]"), QStringLiteral("films"), models.size(), entryCeiling_);
-        auto stamping = remote->recordsStamp(std::move(categoryId), models);
-        stamp = co_await stamping;
-        auto lookup = catalogue_digest::isStored(database, "vod_items", stamp.profileId, stamp.digest);
-        if (const bool same = co_await lookup; same) co_return;
-    }
+    auto reading = changedRecords(std::move(categoryId));
+    std::optional<FreshRecords> fresh = co_await reading;
+    if (!fresh) co_return;
+    QList<VodItemModel> models = std::move(fresh->models);
+    const catalogue_digest::Stamp stamp = fresh->stamp;
     const std::optional<QString> prefix = co_await remote->buildBaseStreamUrl();
     if (prefix) {
         auto rowOf = [prefix = *prefix](const VodItemModel& m) {
@@ -149,23 +113,6 @@ QCoro::Task<VodItem> VodRepositoryImpl::getVodDetail(QString id) {
     item.lastPosition = stored ? stored->lastPosition : 0;
     co_await local->updateVodDetail(id, item);
     co_return item;
-}
-
-QCoro::Task<QList<VodItem>> VodRepositoryImpl::search(QString query, QSet<QString> excluded) {
-    if (const bool demo = co_await demo_->isDemo(); demo)
-        co_return DemoFavorites(preferences_).applied(DemoData::searchVodItems(query, excluded));
-    auto local = local_;
-    const QList<VodItemData> rows = co_await local->search(std::move(query), std::move(excluded));
-    co_return vodItemsFromRows(rows);
-}
-
-QCoro::Task<> VodRepositoryImpl::toggleFavorite(QString id) {
-    if (const bool demo = co_await demo_->isDemo(); demo) {
-        DemoFavorites(preferences_).toggleMovie(id);
-        co_return;
-    }
-    auto local = local_;
-    co_await local->toggleFavorite(std::move(id));
 }
 
 QCoro::Task<std::optional<qint64>> VodRepositoryImpl::getLastPosition(QString id) {

@@ -10,20 +10,12 @@ class GetVodItemsUseCase;
 class VodRepository;
 
 // The names of the movie list controller.
-struct VodListTraits {
+struct VodListTraits : VodEvents {
     using Item = VodItem;
     using State = VodState;
-    using Event = VodEvent;
     using CategoriesUseCase = GetVodCategoriesUseCase;
     using ItemsUseCase = GetVodItemsUseCase;
     using Repository = VodRepository;
-    using Started = VodStarted;
-    using Refreshed = VodRefreshed;
-    using CategorySelected = VodCategorySelected;
-    using LoadMore = VodLoadMore;
-    using Searched = VodSearched;
-    using FavoriteToggled = VodFavoriteToggled;
-    static QString idOf(const VodFavoriteToggled& e) { return e.vodId; }
     static constexpr const char* kLogPrefix = "[VodBloc] ❌ ";
     static constexpr const char* kStartFailure = "Impossible de charger les films. Vérifiez votre connexion.";
     // Where the repository keeps the names of the categories it last received.

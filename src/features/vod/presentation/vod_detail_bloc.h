@@ -16,6 +16,8 @@ class GetVodDetailUseCase;
 class VodDetailBloc : public QObject {
     Q_OBJECT
 public:
+    using Event = VodDetailEvent;
+
     explicit VodDetailBloc(std::shared_ptr<GetVodDetailUseCase> getDetail, QObject* parent = nullptr);
 
     void add(VodDetailEvent event);

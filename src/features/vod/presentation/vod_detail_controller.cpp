@@ -1,27 +1,11 @@
 #include "features/vod/presentation/vod_detail_controller.h"
 
 #include "features/catalogue/presentation/detail_rules.h"
-#include "features/vod/presentation/vod_detail_bloc.h"
 
 #include <QPointer>
 
 class VodDetailTasks {
 public:
-    static QCoro::Task<> lookUp(QPointer<VodDetailController> controller,
-                                std::function<QCoro::Task<std::optional<TmdbContentInfo>>(QString)> movieInfo,
-                                QString title, int generation) {
-        std::optional<TmdbContentInfo> info;
-        try {
-            info = co_await movieInfo(std::move(title));
-        } catch (...) {
-            // A failed lookup only leaves the score and the cast out.
-        }
-        if (!controller || generation != controller->generation_) co_return;
-        controller->tmdb_ = std::move(info);
-        controller->cast_.setMembers(DetailRules::castChips(controller->tmdb_));
-        Q_EMIT controller->tmdbChanged();
-    }
-
     static QCoro::Task<> playFresh(QPointer<VodDetailController> controller,
                                    std::function<QCoro::Task<std::optional<qint64>>(QString)> storedPosition,
                                    QString id, int generation) {
@@ -31,13 +15,13 @@ public:
         } catch (...) {
             // An unreadable row leaves the position the page loaded.
         }
-        if (!controller || generation != controller->generation_ || !controller->movie_) co_return;
+        if (!controller || generation != controller->generation() || !controller->movie_) co_return;
         if (position) controller->movie_->lastPosition = *position;
         controller->decidePlay();
     }
 };
 
-VodDetailController::VodDetailController(QObject* parent) : QObject(parent) {}
+VodDetailController::VodDetailController(QObject* parent) : CatalogueDetailController(parent) {}
 
 VodDetailController::~VodDetailController() = default;
 
@@ -47,9 +31,7 @@ void VodDetailController::setDependencies(Dependencies dependencies) {
     start();
 }
 
-void VodDetailController::componentComplete() {
-    if (!complete_) setDependencies(wiredDependencies<VodDetailController>());
-}
+void VodDetailController::wire() { setDependencies(wiredDependencies<VodDetailController>()); }
 
 void VodDetailController::setVodId(const QString& id) {
     if (id == vodId_) return;
@@ -58,40 +40,13 @@ void VodDetailController::setVodId(const QString& id) {
     if (complete_) start();
 }
 
-void VodDetailController::start() {
-    if (!services_.bloc) return;
-    if (!connected_) {
-        connect(services_.bloc.get(), &VodDetailBloc::stateChanged, this, &VodDetailController::onState);
-        connected_ = true;
-    }
-    services_.bloc->add(VodDetailStarted{vodId_});
-}
-
-void VodDetailController::retry() { start(); }
-
 void VodDetailController::onState(const VodDetailState& state) {
-    const bool fresh = state.kind() == VodDetailState::Kind::success && state.item() != movie_;
-    if (fresh) {
+    if (state.kind() == VodDetailState::Kind::success && state.item() != movie_) {
         movie_ = state.item();
-        tmdb_.reset();
-        cast_.setMembers({});
-        ++generation_;
-        if (services_.movieInfo) VodDetailTasks::lookUp(this, services_.movieInfo, movie_->name, generation_);
-        Q_EMIT tmdbChanged();
+        lookUpTmdb(services_.movieInfo, movie_->name);
     }
     Q_EMIT changed();
 }
-
-LoadStatus::Value VodDetailController::status() const {
-    if (!services_.bloc) return LoadStatus::Loading;
-    switch (services_.bloc->state().kind()) {
-    case VodDetailState::Kind::success: return LoadStatus::Success;
-    case VodDetailState::Kind::error: return LoadStatus::Error;
-    default: return LoadStatus::Loading;
-    }
-}
-
-QString VodDetailController::message() const { return services_.bloc ? services_.bloc->state().message() : QString(); }
 
 VodDetailItem VodDetailController::item() const {
     if (!movie_) return {};
@@ -108,14 +63,10 @@ VodDetailItem VodDetailController::item() const {
             m.cast.value_or(QString())};
 }
 
-QString VodDetailController::tmdbScore() const { return DetailRules::tmdbScore(tmdb_); }
-QString VodDetailController::tmdbVotes() const { return DetailRules::tmdbVotes(tmdb_); }
-bool VodDetailController::showsTmdbCredit() const { return DetailRules::showsTmdbCredit(tmdb_); }
-
 void VodDetailController::play() {
     if (!movie_) return;
     if (services_.storedPosition) {
-        VodDetailTasks::playFresh(this, services_.storedPosition, movie_->id, generation_);
+        VodDetailTasks::playFresh(this, services_.storedPosition, movie_->id, generation());
         return;
     }
     decidePlay();
@@ -139,10 +90,5 @@ void VodDetailController::restart() {
 }
 
 void VodDetailController::openPlayer(std::optional<int> startPosition) {
-    if (services_.push)
-        services_.push(QStringLiteral("/player"), DetailRules::movieArgs(*movie_, startPosition).toVariant());
-}
-
-void VodDetailController::openActor(qint64 id, const QString& name) {
-    if (services_.push) services_.push(DetailRules::actorLocation(id, name), QVariant());
+    push(QStringLiteral("/player"), DetailRules::movieArgs(*movie_, startPosition).toVariant());
 }

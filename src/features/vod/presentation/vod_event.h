@@ -1,25 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
-#include <variant>
+#include "core/catalogue/vod_item.h"
+#include "features/catalogue/presentation/catalogue_list_event.h"
 
 // What the movie catalogue screen and its cards send to the movie list controller.
-struct VodStarted {};
-struct VodRefreshed {};
-// The category chosen; none for all.
-struct VodCategorySelected {
-    std::optional<QString> categoryId;
-};
-struct VodLoadMore {};
-// New search text; an empty text ends the search.
-struct VodSearched {
-    QString query;
-};
-struct VodFavoriteToggled {
-    QString vodId;
-};
-
-using VodEvent =
-    std::variant<VodStarted, VodRefreshed, VodCategorySelected, VodLoadMore, VodSearched, VodFavoriteToggled>;
+using VodEvents = CatalogueListEvents<VodItem>;
+using VodStarted = VodEvents::Started;
+using VodRefreshed = VodEvents::Refreshed;
+using VodCategorySelected = VodEvents::CategorySelected;
+using VodLoadMore = VodEvents::LoadMore;
+using VodSearched = VodEvents::Searched;
+using VodFavoriteToggled = VodEvents::FavoriteToggled;
+using VodEvent = VodEvents::Event;
