@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Korvalune
 
@@ -26,7 +28,9 @@ Item {
         property real a: 0
         readonly property color block: AppColors.withAlpha(AppColors.surfaceVariant, 0.3 + 0.4 * a)
         clip: true
-        NumberAnimation on a {
+        NumberAnimation {
+            target: skeleton
+            property: "a"
             from: 0; to: 1; duration: 1200; loops: Animation.Infinite
             easing.type: Easing.InOutQuad
             running: skeleton.visible
