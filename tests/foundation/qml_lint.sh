@@ -132,7 +132,6 @@ pending=(
   "features/settings/presentation/SettingsScreen.qml type"
   "features/settings/presentation/SettingsSection.qml unqualified"
   "features/settings/presentation/SettingsSubtitleChipPicker.qml unqualified"
-  "features/stats/presentation/AchievementsScreen.qml unqualified"
   "features/sub_profiles/presentation/SubProfileDashboardScreen.qml unqualified"
   "features/vod/presentation/VodDetailContent.qml type"
   "features/vod/presentation/VodScreen.qml unqualified,type,property"

@@ -13,10 +13,25 @@ Item {
     onReadyChanged: if (ready) _built = true
     Component.onCompleted: if (ready) _built = true
 
-    Loader {
+    // Made here rather than by a Loader, which in Qt 6.4 refuses a component bound to the file declaring it
+    // (as the screens' tabs are). The scope keeps the content's own focus inside the tab, as a loader does.
+    property Item _item: null
+    on_BuiltChanged: _make()
+    onContentChanged: _make()
+    function _make() {
+        if (_item) {
+            _item.destroy()
+            _item = null
+        }
+        if (!_built || !content) return
+        const made = content.createObject(holder) as Item
+        if (!made) return
+        made.anchors.fill = holder
+        _item = made
+    }
+    FocusScope {
+        id: holder
         anchors.fill: parent
-        active: root._built
-        sourceComponent: root.content
     }
     TabShimmer {
         anchors.fill: parent
