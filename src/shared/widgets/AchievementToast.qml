@@ -132,10 +132,11 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 // 0.8 to 1.0 and back, 1.5 s each way, for as long as the notice is there.
                 property real pulse: 0.8
-                SequentialAnimation on pulse {
+                SequentialAnimation {
+                    running: true
                     loops: Animation.Infinite
-                    NumberAnimation { from: 0.8; to: 1.0; duration: 1500; easing.type: Easing.InOutQuad }
-                    NumberAnimation { from: 1.0; to: 0.8; duration: 1500; easing.type: Easing.InOutQuad }
+                    NumberAnimation { target: badge; property: "pulse"; from: 0.8; to: 1.0; duration: 1500; easing.type: Easing.InOutQuad }
+                    NumberAnimation { target: badge; property: "pulse"; from: 1.0; to: 0.8; duration: 1500; easing.type: Easing.InOutQuad }
                 }
 
                 Rectangle {

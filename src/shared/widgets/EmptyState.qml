@@ -42,7 +42,7 @@ Item {
             text: root.actionLabel
             Material.background: "#4A9EFF"
             Material.foreground: "white"
-            onClicked: root.action()
+            onClicked: root.action.call(root)
         }
     }
 }

@@ -36,7 +36,7 @@ Item {
             objectName: "errorRetry"
             anchors.horizontalCenter: parent.horizontalCenter
             text: S.retry
-            onClicked: root.retry()
+            onClicked: root.retry.call(root)
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Korvalune
 
@@ -11,10 +13,25 @@ Item {
     onReadyChanged: if (ready) _built = true
     Component.onCompleted: if (ready) _built = true
 
-    Loader {
+    // Made here rather than by a Loader, which in Qt 6.4 refuses a component bound to the file declaring it
+    // (as the screens' tabs are). The scope keeps the content's own focus inside the tab, as a loader does.
+    property Item _item: null
+    on_BuiltChanged: _make()
+    onContentChanged: _make()
+    function _make() {
+        if (_item) {
+            _item.destroy()
+            _item = null
+        }
+        if (!_built || !content) return
+        const made = content.createObject(holder) as Item
+        if (!made) return
+        made.anchors.fill = holder
+        _item = made
+    }
+    FocusScope {
+        id: holder
         anchors.fill: parent
-        active: root._built
-        sourceComponent: root.content
     }
     TabShimmer {
         anchors.fill: parent
@@ -26,7 +43,9 @@ Item {
         property real a: 0
         readonly property color block: AppColors.withAlpha(AppColors.surfaceVariant, 0.3 + 0.4 * a)
         clip: true
-        NumberAnimation on a {
+        NumberAnimation {
+            target: skeleton
+            property: "a"
             from: 0; to: 1; duration: 1200; loops: Animation.Infinite
             easing.type: Easing.InOutQuad
             running: skeleton.visible

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Korvalune
 
@@ -15,6 +17,7 @@ Item {
         Repeater {
             model: [2.5, 1.8, 2.2]
             ShimmerBox {
+                required property real modelData
                 anchors.horizontalCenter: parent.horizontalCenter
                 boxWidth: modelData * root.size
                 boxHeight: 0.35 * root.size

@@ -11,10 +11,11 @@ EffectSurface {
     effect: LogoSpinEffectState { id: state }
 
     Rectangle {
+        id: shade
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.88)
         opacity: 0
-        NumberAnimation on opacity { from: 0; to: 1; duration: state.fadeIn }
+        NumberAnimation { target: shade; property: "opacity"; running: true; from: 0; to: 1; duration: state.fadeIn }
     }
 
     EffectParticlesItem {
@@ -27,7 +28,7 @@ EffectSurface {
         id: mark
         anchors.centerIn: parent
         property real spin: 0
-        NumberAnimation on spin { from: 0; to: 1; duration: state.spinDuration; easing.type: Easing.InOutBack }
+        NumberAnimation { target: mark; property: "spin"; running: true; from: 0; to: 1; duration: state.spinDuration; easing.type: Easing.InOutBack }
         // A turn about the vertical axis seen from a little way off (the perspective entry of 0.001).
         transform: Matrix4x4 {
             readonly property real angle: 2 * Math.PI * mark.spin

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
@@ -70,14 +72,15 @@ Popup {
             Repeater {
                 model: 4
                 Item {
+                    id: dotCell
                     required property int index
                     width: 32; height: 16
                     Rectangle {
-                        objectName: "pinDot" + index
+                        objectName: "pinDot" + dotCell.index
                         anchors.centerIn: parent
                         width: 16; height: 16; radius: 8
                         color: dialog.controller.errorFlag ? dialog.errorRed
-                             : index < dialog.controller.entryLength ? dialog.accentBlue : AppColors.surfaceVariant
+                             : dotCell.index < dialog.controller.entryLength ? dialog.accentBlue : AppColors.surfaceVariant
                         border.width: 1
                         border.color: dialog.controller.errorFlag ? dialog.errorRed : Qt.rgba(0.29, 0.62, 1.0, 0.5)
                     }
@@ -104,17 +107,18 @@ Popup {
                 id: pad
                 model: ["1", "2", "3", "4", "5", "6", "7", "8", "9", "", "0", "del"]
                 Item {
+                    id: keyCell
                     required property string modelData
                     required property int index
                     width: 64; height: 52
                     T.AbstractButton {
                         id: key
-                        objectName: modelData === "del" ? "pinDelete" : "pinKey" + modelData
-                        visible: modelData !== ""
+                        objectName: keyCell.modelData === "del" ? "pinDelete" : "pinKey" + keyCell.modelData
+                        visible: keyCell.modelData !== ""
                         anchors.centerIn: parent
                         width: 52; height: 52
                         focusPolicy: Qt.StrongFocus
-                        Component.onCompleted: if (index === 0) dialog.firstKey = key
+                        Component.onCompleted: if (keyCell.index === 0) dialog.firstKey = key
                         background: Rectangle {
                             radius: 12
                             color: key.down ? AppColors.surfaceVariant : "transparent"
@@ -122,13 +126,13 @@ Popup {
                         contentItem: Text {
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
-                            text: modelData === "del" ? "⌫" : modelData
+                            text: keyCell.modelData === "del" ? "⌫" : keyCell.modelData
                             color: AppColors.textPrimary
                             font.pixelSize: 22
                         }
                         onClicked: {
-                            if (modelData === "del") dialog.controller.pressDelete()
-                            else dialog.controller.pressDigit(Number(modelData))
+                            if (keyCell.modelData === "del") dialog.controller.pressDelete()
+                            else dialog.controller.pressDigit(Number(keyCell.modelData))
                         }
                     }
                 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Korvalune
@@ -10,7 +12,7 @@ EffectSurface {
 
     // 0 to 1 over the colour cycle, repeating.
     property real cycle: 0
-    NumberAnimation on cycle { from: 0; to: 1; duration: state.colourCycle; loops: Animation.Infinite; running: !state.closed }
+    NumberAnimation { target: root; property: "cycle"; from: 0; to: 1; duration: state.colourCycle; loops: Animation.Infinite; running: !state.closed }
 
     readonly property var colours: state.colours
     // The stops of the title's colours slide with the cycle and wrap round; sorted, the colours keep their order.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // Thin black lines every 3 px from the top, across the whole width, as on an old screen.

@@ -19,7 +19,9 @@ Item {
 
     function clamp01(v) { return Math.max(0, Math.min(1, v)) }
 
-    NumberAnimation on value {
+    NumberAnimation {
+        target: root
+        property: "value"
         from: -1.0
         to: 2.0
         duration: 1200

@@ -27,7 +27,7 @@ FocusScope {
         return _shownError
     }
     property string _shownError: ""
-    readonly property string _error: validator ? (validator(field.text) || "") : ""
+    readonly property string _error: validator ? (validator.call(null, field.text) || "") : ""
 
     signal submitted(string text)
     signal edited(string text)

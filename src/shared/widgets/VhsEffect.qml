@@ -13,7 +13,7 @@ EffectSurface {
         id: frame
         anchors.fill: parent
         opacity: 0
-        NumberAnimation on opacity { from: 0; to: 1; duration: state.fadeIn; easing.type: Easing.InCubic }
+        NumberAnimation { target: frame; property: "opacity"; running: true; from: 0; to: 1; duration: state.fadeIn; easing.type: Easing.InCubic }
 
         Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.88) }
         ScanLines { anchors.fill: parent; lineOpacity: 0.15 }

@@ -3,6 +3,7 @@ import Qt5Compat.GraphicalEffects
 
 // A radial darkening towards the edges: transparent up to `from` of the radius, black at `strength` at the rim.
 RadialGradient {
+    id: vignette
     property real from: 0.5
     property real strength: 0.6
     // In shortest sides of the box, so a wide window keeps its corners darkest.
@@ -11,7 +12,7 @@ RadialGradient {
     verticalRadius: Math.min(width, height) * radius
     gradient: Gradient {
         GradientStop { position: 0; color: "transparent" }
-        GradientStop { position: from; color: "transparent" }
-        GradientStop { position: 1; color: Qt.rgba(0, 0, 0, strength) }
+        GradientStop { position: vignette.from; color: "transparent" }
+        GradientStop { position: 1; color: Qt.rgba(0, 0, 0, vignette.strength) }
     }
 }

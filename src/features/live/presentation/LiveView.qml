@@ -8,7 +8,7 @@ Rectangle {
     id: view
     property var controller
     readonly property alias searchField: searchField
-    readonly property Item content: body.item && body.item.listView !== undefined ? body.item : null
+    readonly property Item content: body.item as LiveContent
     signal openChannel(int row)
     signal openMultiScreen()
     signal openMosaic()
@@ -144,7 +144,7 @@ Rectangle {
     SequentialAnimation {
         running: true
         PauseAnimation { duration: 50 }
-        ScriptAction { script: view.framed = true }
+        PropertyAction { target: view; property: "framed"; value: true }
     }
 
     Component {

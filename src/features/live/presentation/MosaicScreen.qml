@@ -12,7 +12,7 @@ Rectangle {
 
     readonly property alias controller: mosaic
     property bool isSearching: false
-    readonly property Item grid: body.item && body.item.objectName === "mosaicGrid" ? body.item : null
+    readonly property Item grid: body.item && body.item.objectName === "mosaicGrid" ? body.item as Item : null
 
     function openChannel(row) {
         const args = mosaic.open(row)
@@ -108,8 +108,8 @@ Rectangle {
             cellHeight: cellWidth * 3 / 4
             model: 12
             delegate: Item {
-                width: GridView.view.cellWidth
-                height: GridView.view.cellHeight
+                width: (GridView.view as GridView).cellWidth
+                height: (GridView.view as GridView).cellHeight
                 ShimmerBox {
                     anchors.fill: parent
                     anchors.margins: Responsive.gridSpacing / 2

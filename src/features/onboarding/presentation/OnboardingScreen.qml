@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -31,7 +33,7 @@ Rectangle {
     }
 
     opacity: 0
-    NumberAnimation on opacity { from: 0; to: 1; duration: 400; easing.type: Easing.OutQuad; running: true }
+    NumberAnimation { target: screen; property: "opacity"; from: 0; to: 1; duration: 400; easing.type: Easing.OutQuad; running: true }
 
     ColumnLayout {
         anchors.fill: parent
@@ -120,6 +122,7 @@ Rectangle {
                         Repeater {
                             model: page.modelData.features
                             Rectangle {
+                                id: featureChip
                                 required property string modelData
                                 width: chipText.implicitWidth + 24
                                 height: chipText.implicitHeight + 12
@@ -130,7 +133,7 @@ Rectangle {
                                 Text {
                                     id: chipText
                                     anchors.centerIn: parent
-                                    text: parent.modelData
+                                    text: featureChip.modelData
                                     color: page.modelData.accent
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold

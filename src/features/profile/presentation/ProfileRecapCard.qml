@@ -67,17 +67,19 @@ Item {
 
     // The avatar disc: the frame's colours as a 3 px ring, its glow, and the avatar's gradient and emoji.
     component RecapAvatar: Item {
+        id: avatar
+        property ProfileCardController controller
         width: 100
         height: 100
         RectangularGlow {
             objectName: "avatarFrameGlow"
             anchors.fill: ring
-            visible: card.controller && card.controller.frameGlowAlpha > 0
+            visible: avatar.controller && avatar.controller.frameGlowAlpha > 0
             glowRadius: 20
             spread: 0.2
             cornerRadius: 50 + glowRadius
-            color: card.controller && card.controller.frameColors.length > 0
-                   ? AppColors.withAlpha(card.controller.frameColors[0], card.controller.frameGlowAlpha) : "transparent"
+            color: avatar.controller && avatar.controller.frameColors.length > 0
+                   ? AppColors.withAlpha(avatar.controller.frameColors[0], avatar.controller.frameGlowAlpha) : "transparent"
         }
         GradientRoundedRect {
             id: ring
@@ -85,18 +87,18 @@ Item {
             anchors.fill: parent
             radius: 50
             diagonal: false
-            colors: card.controller ? card.controller.frameColors : []
+            colors: avatar.controller ? avatar.controller.frameColors : []
         }
         GradientRoundedRect {
             anchors.fill: parent
             anchors.margins: 3
             radius: width / 2
-            colors: card.controller ? card.controller.avatarColors : []
+            colors: avatar.controller ? avatar.controller.avatarColors : []
         }
         Text {
             objectName: "avatarEmoji"
             anchors.centerIn: parent
-            text: card.controller ? card.controller.avatarEmoji : ""
+            text: avatar.controller ? avatar.controller.avatarEmoji : ""
             textFormat: Text.PlainText
             font.pixelSize: 40
             // Named: the system's fallback would find a black-and-white symbol font first.
@@ -158,7 +160,7 @@ Item {
                 font.letterSpacing: 1
                 color: "#A0A0B8"
             }
-            RecapAvatar { Layout.topMargin: 24; Layout.alignment: Qt.AlignHCenter }
+            RecapAvatar { controller: card.controller; Layout.topMargin: 24; Layout.alignment: Qt.AlignHCenter }
             Text {
                 objectName: "recapName"
                 Layout.topMargin: 12

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -90,15 +92,16 @@ ColumnLayout {
         model: body.controller ? body.controller.tiers : null
         ScrollBar.vertical: ScrollBar {}
         delegate: TierCard {
+            required property int tier
+            required xpRequired
+            required rewardType
+            required rewardName
+            required unlocked
+            required claimed
+            required claiming
             objectName: "tierCard_" + tier
             width: list.width - list.leftMargin - list.rightMargin
             number: tier
-            xpRequired: model.xpRequired
-            rewardType: model.rewardType
-            rewardName: model.rewardName
-            unlocked: model.unlocked
-            claimed: model.claimed
-            claiming: model.claiming
             onClaimRequested: body.controller.claim(tier)
         }
     }

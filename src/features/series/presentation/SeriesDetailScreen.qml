@@ -27,9 +27,11 @@ Rectangle {
         message: controller.message
         onRetry: controller.retry()
     }
+    // The page comes from its own file with the controller as a starting value, so nothing made by the
+    // loader reads this file's ids.
     Loader {
         anchors.fill: parent
         active: controller.status === LoadStatus.Success
-        sourceComponent: SeriesDetailContent { controller: screen.controller }
+        Component.onCompleted: setSource("SeriesDetailContent.qml", { controller: screen.controller })
     }
 }

@@ -25,13 +25,13 @@ Item {
 
     // Breathes the badge's glow a few times while the card is shown; it goes with the card.
     property real glow: 0.3
-    SequentialAnimation on glow {
+    SequentialAnimation {
         id: glowController
         objectName: "rpgGlowController"
         loops: 3
         running: card.visible
-        NumberAnimation { from: 0.3; to: 0.8; duration: 2400; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
-        NumberAnimation { from: 0.8; to: 0.3; duration: 2400; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
+        NumberAnimation { target: card; property: "glow"; from: 0.3; to: 0.8; duration: 2400; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
+        NumberAnimation { target: card; property: "glow"; from: 0.8; to: 0.3; duration: 2400; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
     }
 
     function tint(c, alpha) { return Qt.rgba(c.r, c.g, c.b, alpha) }

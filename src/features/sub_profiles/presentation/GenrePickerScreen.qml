@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -21,7 +23,7 @@ Rectangle {
 
     function confirm() {
         controller.confirm()
-        const result = controller.chosen.slice()
+        const result = Array.from(controller.chosen)
         if (embedded) finished(result)
         else AppRouter.pop()
     }

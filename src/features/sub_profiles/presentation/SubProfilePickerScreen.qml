@@ -49,7 +49,13 @@ Rectangle {
 
     SubProfileBackHandler {
         enabled: stack.depth > 1
-        onBackRequested: if (stack.currentItem && stack.currentItem.back) stack.currentItem.back()
+        // Above the list sits the editor or, over it, the genre picker; each handles its own back.
+        onBackRequested: {
+            const editor = stack.currentItem as SubProfileEditorScreen
+            const genres = stack.currentItem as GenrePickerScreen
+            if (editor) editor.back()
+            else if (genres) genres.back()
+        }
     }
 
     StackView {
@@ -289,7 +295,7 @@ Rectangle {
                 height: 56
                 Text {
                     // The preset's icon; its emoji where the icon font is not installed.
-                    readonly property bool iconFont: Qt.fontFamilies().indexOf("Font Awesome 6 Free") >= 0
+                    readonly property bool iconFont: Array.from(Qt.fontFamilies()).indexOf("Font Awesome 6 Free") >= 0
                     anchors.verticalCenter: parent.verticalCenter
                     text: !tileMenu.viewer.avatar ? "" : iconFont ? tileMenu.viewer.avatar.glyph : tileMenu.viewer.avatar.emoji
                     font.family: iconFont ? "Font Awesome 6 Free" : "Noto Color Emoji"
@@ -378,11 +384,12 @@ Rectangle {
                 onClicked: deleteDialog.close()
             }
             Button {
+                id: deleteConfirm
                 objectName: "deleteConfirm"
                 flat: true
                 text: S.delete
                 contentItem: Text {
-                    text: parent.text
+                    text: deleteConfirm.text
                     font.family: AppTextStyles.bodyMedium.family
                     font.pixelSize: 14
                     font.weight: Font.Medium

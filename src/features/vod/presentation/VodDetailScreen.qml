@@ -29,10 +29,12 @@ Rectangle {
         message: controller.message
         onRetry: controller.retry()
     }
+    // The page comes from its own file with the controller as a starting value, so nothing made by the
+    // loader reads this file's ids.
     Loader {
         anchors.fill: parent
         focus: true
         active: controller.status === LoadStatus.Success
-        sourceComponent: VodDetailContent { controller: screen.controller }
+        Component.onCompleted: setSource("VodDetailContent.qml", { controller: screen.controller })
     }
 }
