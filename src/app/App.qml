@@ -19,7 +19,10 @@ ApplicationWindow {
     readonly property var theme: ThemeManager.theme
     font.family: AppTextStyles.fontFamily
     font.pixelSize: 14
+    // Qt 6.4's linter has no description of QLocale, the type of the window's locale.
+    // qmllint disable type
     locale: Qt.locale(S.localeName)
+    // qmllint enable type
 
     Material.theme: ThemeManager.isLight ? Material.Light : Material.Dark
     Material.accent: AppColors.accent

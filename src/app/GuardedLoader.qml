@@ -7,7 +7,7 @@ Item {
     id: root
     property url source
     property Component sourceComponent
-    readonly property Item item: loader.item
+    readonly property Item item: loader.item as Item
     readonly property string errorText: d.errorText
 
     onSourceChanged: d.reload()
@@ -27,7 +27,7 @@ Item {
         function reload() {
             errorText = ""
             var component = root.sourceComponent
-            if (!component && root.source.toString() !== "")
+            if (!component && String(root.source) !== "")
                 component = Qt.createComponent(root.source)
             if (!component) {
                 loader.sourceComponent = undefined
@@ -46,7 +46,7 @@ Item {
         anchors.fill: parent
         onStatusChanged: {
             if (status === Loader.Error && d.errorText === "")
-                d.fail("Error: " + (sourceComponent ? sourceComponent.errorString().trim() : root.source.toString()))
+                d.fail("Error: " + (sourceComponent ? sourceComponent.errorString().trim() : String(root.source)))
         }
     }
 

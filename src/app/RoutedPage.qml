@@ -25,7 +25,7 @@ Item {
 
     function makeShell() {
         const url = AppFrame.shellUrl()
-        let component = url.toString() === "" ? fallbackShell : Qt.createComponent(url)
+        let component = String(url) === "" ? fallbackShell : Qt.createComponent(url)
         if (component.status !== Component.Ready) {
             console.error("ShellLayout failed to load: " + component.errorString())
             component = fallbackShell
@@ -33,7 +33,9 @@ Item {
         const created = component.createObject(root, { width: Qt.binding(() => root.width), height: Qt.binding(() => root.height),
                                                        connectionBanner: connectionBanner,
                                                        signedInAddress: Qt.binding(() => AppRouter.signedInAddress) })
-        if (created && created.logoutRequested) created.logoutRequested.connect(AppFrame.signOut)
+        // The stand-in shell has no sign-out to pass on.
+        const layout = created as ShellLayout
+        if (layout) layout.logoutRequested.connect(AppFrame.signOut)
         return created
     }
 
@@ -57,7 +59,7 @@ Item {
         const props = AppRouter.screenProperties(match)
         if (props.__error !== undefined) return failed(entry, host, fill, props.__error)
         const url = AppFrame.screenUrl(match)
-        if (url.toString() === "") {
+        if (String(url) === "") {
             entry.kind = "placeholder"
             entry.item = placeholderPage.createObject(host, Object.assign(
                 { routeName: match.pattern, screenName: match.screen, location: match.location, arguments: props }, fill))

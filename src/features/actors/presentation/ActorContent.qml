@@ -113,6 +113,7 @@ Item {
                             { icon: "place", text: content.person.place || "", tint: AppColors.textSecondary },
                         ].filter(chip => chip.text !== "")
                         Rectangle {
+                            id: chip
                             required property var modelData
                             height: 28
                             width: Math.min(chipRow.implicitWidth + 20, content.width - 32)
@@ -123,13 +124,13 @@ Item {
                                 id: chipRow
                                 anchors.centerIn: parent
                                 spacing: 4
-                                MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: modelData.icon; size: 12; color: modelData.tint }
+                                MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: chip.modelData.icon; size: 12; color: chip.modelData.tint }
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: modelData.text
+                                    text: chip.modelData.text
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
-                                    color: modelData.tint
+                                    color: chip.modelData.tint
                                     font.family: AppTextStyles.bodySmall.family
                                     font.pixelSize: 12
                                 }

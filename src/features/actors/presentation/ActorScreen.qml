@@ -17,7 +17,10 @@ Rectangle {
 
     ActorController {
         id: controller
+        // Qt 6.4's linter turns no number into the 64-bit integer of the controller's id.
+        // qmllint disable type
         actorId: screen.actorId
+        // qmllint enable type
     }
 
     // ---- loading ----
@@ -111,6 +114,9 @@ Rectangle {
     Loader {
         anchors.fill: parent
         active: controller.status === LoadStatus.Success
+        // Not bound: Qt 6.4's Loader refuses a component of a bound file, so the linter cannot tell these ids are sound.
+        // qmllint disable unqualified
         sourceComponent: ActorContent { controller: screen.controller; accent: screen.accent; violet: screen.violet; alert: screen.alert }
+        // qmllint enable unqualified
     }
 }

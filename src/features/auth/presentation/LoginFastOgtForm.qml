@@ -1,3 +1,6 @@
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader, which shows the password's
+// eye button in its field. Unbound, qmllint cannot tell that the button's use of this file's ids is sound, so its
+// unqualified-access check is off around it (marked below).
 import QtQuick
 import QtQuick.Layouts
 import Korvalune
@@ -64,12 +67,14 @@ ColumnLayout {
         obscure: form.passwordHidden
         rule: (t) => form.controller ? form.controller.requiredError(t) : ""
         fieldEnabled: !form.busy
+        // qmllint disable unqualified
         trailing: Component {
             LoginEyeButton {
                 hidden: form.passwordHidden
                 onToggled: form.passwordHidden = !form.passwordHidden
             }
         }
+        // qmllint enable unqualified
     }
     LoginInfoNote {
         Layout.fillWidth: true

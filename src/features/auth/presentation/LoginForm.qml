@@ -1,3 +1,6 @@
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader, which shows each tab's
+// form. Unbound, qmllint cannot tell that the forms' use of this file's ids is sound, so its unqualified-access
+// check is off around them (marked below).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,7 +15,7 @@ ColumnLayout {
 
     property LoginController controller
     // The current tab's form (only the shown tab's form exists).
-    readonly property Item currentForm: formLoader.item
+    readonly property Item currentForm: formLoader.item as Item
 
     signal profileMenuRequested(var profileId, string name, string icon)
     signal guideSheetRequested()
@@ -199,7 +202,9 @@ ColumnLayout {
             }
         }
     }
+    // qmllint disable unqualified
     Component { id: xtreamForm; LoginXtreamForm { controller: form.controller } }
     Component { id: fastOgtForm; LoginFastOgtForm { controller: form.controller } }
     Component { id: m3uForm; LoginM3uForm { controller: form.controller } }
+    // qmllint enable unqualified
 }

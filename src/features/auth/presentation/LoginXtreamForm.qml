@@ -1,3 +1,6 @@
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader, which shows the password's
+// eye button in its field. Unbound, qmllint cannot tell that the components' and the preset chips' use of this
+// file's ids is sound, so its unqualified-access check is off around them (marked below).
 import QtQuick
 import QtQuick.Layouts
 import Korvalune
@@ -38,6 +41,7 @@ ColumnLayout {
         objectName: "presetChips"
         spacing: 8
         Layout.bottomMargin: 8
+        // qmllint disable unqualified
         Repeater {
             model: form.controller ? form.controller.presets : []
             delegate: LoginPresetChip {
@@ -50,6 +54,7 @@ ColumnLayout {
                 onClicked: if (!form.busy) urlField.text = modelData.url
             }
         }
+        // qmllint enable unqualified
     }
     LoginFormField {
         id: urlField
@@ -83,12 +88,14 @@ ColumnLayout {
         obscure: form.passwordHidden
         rule: (t) => form.controller ? form.controller.requiredError(t) : ""
         fieldEnabled: !form.busy
+        // qmllint disable unqualified
         trailing: Component {
             LoginEyeButton {
                 hidden: form.passwordHidden
                 onToggled: form.passwordHidden = !form.passwordHidden
             }
         }
+        // qmllint enable unqualified
     }
     LoginSubmitButton {
         objectName: "xtreamSubmit"

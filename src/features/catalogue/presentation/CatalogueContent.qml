@@ -34,7 +34,10 @@ Item {
         CategoryChips {
             objectName: "catalogueChips"
             width: parent.width
+            // A list of the catalogue's C++ category values, a type the module does not describe to the linter.
+            // qmllint disable type
             categories: content.controller.categories
+            // qmllint enable type
             selectedId: content.controller.selectedCategoryId
             showAll: false
             onSelected: (id) => content.controller.selectCategory(id)
@@ -128,7 +131,10 @@ Item {
         onContentYChanged: report()
         onHeightChanged: report()
         onContentHeightChanged: report()
+        // Qt 6.4's linter takes Qt.callLater for a property that may not be a method.
+        // qmllint disable type
         onCountChanged: Qt.callLater(report)
+        // qmllint enable type
         Component.onCompleted: report()
         // Pulling down past the top refreshes; the pull ends at once, the reload follows.
         onDragEnded: if (contentY < originY - topMargin - 80) content.controller.refresh()

@@ -1,4 +1,6 @@
 // Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader, which shows each state.
+// Unbound, qmllint cannot tell that the states' and the sort entries' use of this file's ids is sound, so its
+// unqualified-access check is off around them (marked below).
 import QtQuick
 import QtQuick.Controls
 import Korvalune
@@ -16,7 +18,7 @@ Rectangle {
     property string loadingText
     property Component cellDelegate
     readonly property alias searchField: searchField
-    readonly property Item content: body.item && body.item.grid !== undefined ? body.item : null
+    readonly property Item content: body.item as CatalogueContent
 
     color: AppColors.background
 
@@ -87,6 +89,7 @@ Rectangle {
                         id: sortMenu
                         objectName: "sortMenu"
                         y: sortButton.height
+                        // qmllint disable unqualified
                         Repeater {
                             model: view.controller.sortLabels
                             MenuItem {
@@ -118,6 +121,7 @@ Rectangle {
                                 onTriggered: view.controller.sortMode = index
                             }
                         }
+                        // qmllint enable unqualified
                     }
                 }
                 LiveIconButton {
@@ -176,6 +180,7 @@ Rectangle {
                        : shimmerComponent
     }
 
+    // qmllint disable unqualified
     Component {
         id: shimmerComponent
         ShimmerGrid {
@@ -202,4 +207,5 @@ Rectangle {
             cellDelegate: view.cellDelegate
         }
     }
+    // qmllint enable unqualified
 }

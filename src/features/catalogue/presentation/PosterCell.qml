@@ -12,11 +12,14 @@ Item {
     required property bool isFavorite
     required property bool placeholder
     default property alias card: holder.data
+    // The view is the catalogue's grid, whose gap and paging no named type declares to the linter.
+    // qmllint disable type
     readonly property real gap: GridView.view ? GridView.view.gap : 12
     readonly property bool loadingMore: GridView.view ? GridView.view.loadingMore : false
+    // qmllint enable type
 
-    width: GridView.view ? GridView.view.cellWidth : 0
-    height: GridView.view ? GridView.view.cellHeight : 0
+    width: GridView.view ? (GridView.view as GridView).cellWidth : 0
+    height: GridView.view ? (GridView.view as GridView).cellHeight : 0
 
     ShimmerBox {
         objectName: "pageShimmer"

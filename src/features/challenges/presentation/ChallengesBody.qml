@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -52,17 +54,18 @@ Flickable {
         Repeater {
             model: body.dailies
             ChallengeCard {
+                required property int challengeId
+                required label
+                required fraction
+                required progressText
+                required rewardType
+                required rewardText
+                required completed
+                required claimed
+                required claiming
                 objectName: "challengeCard_" + challengeId
                 Layout.fillWidth: true
                 isWeekly: false
-                label: model.label
-                fraction: model.fraction
-                progressText: model.progressText
-                rewardType: model.rewardType
-                rewardText: model.rewardText
-                completed: model.completed
-                claimed: model.claimed
-                claiming: model.claiming
                 onClaimRequested: body.claimed(challengeId)
             }
         }
@@ -78,17 +81,18 @@ Flickable {
         Repeater {
             model: body.weeklies
             ChallengeCard {
+                required property int challengeId
+                required label
+                required fraction
+                required progressText
+                required rewardType
+                required rewardText
+                required completed
+                required claimed
+                required claiming
                 objectName: "challengeCard_" + challengeId
                 Layout.fillWidth: true
                 isWeekly: true
-                label: model.label
-                fraction: model.fraction
-                progressText: model.progressText
-                rewardType: model.rewardType
-                rewardText: model.rewardText
-                completed: model.completed
-                claimed: model.claimed
-                claiming: model.claiming
                 onClaimRequested: body.claimed(challengeId)
             }
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -107,13 +109,14 @@ Dialog {
             Repeater {
                 model: block.modelData.items
                 Row {
+                    id: line
                     required property var modelData
                     width: block.width
                     spacing: 6
-                    Text { id: itemEmoji; text: modelData.emoji; font.pixelSize: 12; font.family: "Noto Color Emoji" }
+                    Text { id: itemEmoji; text: line.modelData.emoji; font.pixelSize: 12; font.family: "Noto Color Emoji" }
                     Text {
                         width: parent.width - itemEmoji.width - 6
-                        text: modelData.text
+                        text: line.modelData.text
                         wrapMode: Text.Wrap
                         font: AppTextStyles.bodySmall.font
                         color: AppColors.textSecondary

@@ -151,13 +151,14 @@ Rectangle {
                         Repeater {
                             model: card.modelData.items
                             Row {
+                                id: line
                                 required property var modelData
                                 width: parent.width
                                 spacing: 8
-                                Text { id: lineEmoji; text: modelData.emoji; font.pixelSize: 14; font.family: "Noto Color Emoji" }
+                                Text { id: lineEmoji; text: line.modelData.emoji; font.pixelSize: 14; font.family: "Noto Color Emoji" }
                                 Text {
                                     width: parent.width - lineEmoji.width - 8
-                                    text: modelData.text
+                                    text: line.modelData.text
                                     wrapMode: Text.Wrap
                                     lineHeight: 1.4
                                     font: AppTextStyles.bodyMedium.font
