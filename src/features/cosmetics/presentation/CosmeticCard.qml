@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Korvalune
@@ -27,14 +29,16 @@ FocusableCard {
     readonly property color violet: "#8B5CF6"
     radius: 15
 
-    NumberAnimation on shimmerValue {
+    NumberAnimation {
         id: shimmerAnimation
+        target: card
+        property: "shimmerValue"
         running: card.shimmer && card.visible
         from: 0
         to: 1
         duration: 2500
         loops: 3 // then at rest: an idle window draws nothing
-        onRunningChanged: if (!running) card.shimmerValue = 0
+        onRunningChanged: if (!shimmerAnimation.running) card.shimmerValue = 0
     }
 
     Item {

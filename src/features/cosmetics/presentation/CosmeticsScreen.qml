@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -28,7 +30,7 @@ Rectangle {
 
     function tapCard(kind, itemId) {
         const sheet = page.tap(kind, itemId)
-        if (sheet.name !== undefined) lockedSheet.show(sheet)
+        if ("name" in sheet) lockedSheet.show(sheet)
     }
 
     component FaIcon: Text {

@@ -222,6 +222,7 @@ Rectangle {
                     Repeater {
                         model: page.hourLabels
                         Item {
+                            id: hourCell
                             required property int index
                             required property string modelData
                             x: index * 240
@@ -229,10 +230,10 @@ Rectangle {
                             height: 32
                             Rectangle { width: 0.5; height: parent.height; color: screen.lineColor }
                             Text {
-                                objectName: "epgHour_" + index
+                                objectName: "epgHour_" + hourCell.index
                                 x: 4
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: modelData
+                                text: hourCell.modelData
                                 color: AppColors.textSecondary
                                 font.family: AppTextStyles.bodySmall.family
                                 font.pixelSize: 11

@@ -113,8 +113,8 @@ Rectangle {
                     required property real rating
                     required property string type
                     required property bool isFavorite
-                    width: GridView.view.cellWidth
-                    height: GridView.view.cellHeight
+                    width: (GridView.view as GridView).cellWidth
+                    height: (GridView.view as GridView).cellHeight
                     FavoriteTile {
                         anchors.fill: parent
                         anchors.margins: 5
@@ -142,8 +142,8 @@ Rectangle {
                     required property real rating
                     required property string type
                     required property bool isFavorite
-                    width: GridView.view.cellWidth
-                    height: GridView.view.cellHeight
+                    width: (GridView.view as GridView).cellWidth
+                    height: (GridView.view as GridView).cellHeight
                     MovieCard {
                         anchors.fill: parent
                         anchors.margins: 5
@@ -173,8 +173,8 @@ Rectangle {
                     required property real rating
                     required property string type
                     required property bool isFavorite
-                    width: GridView.view.cellWidth
-                    height: GridView.view.cellHeight
+                    width: (GridView.view as GridView).cellWidth
+                    height: (GridView.view as GridView).cellHeight
                     FavoriteTile {
                         anchors.fill: parent
                         anchors.margins: 5
@@ -227,8 +227,8 @@ Rectangle {
                     required property real rating
                     required property string type
                     required property bool isFavorite
-                    width: GridView.view.cellWidth
-                    height: GridView.view.cellHeight
+                    width: (GridView.view as GridView).cellWidth
+                    height: (GridView.view as GridView).cellHeight
                     FavoriteTile {
                         anchors.fill: parent
                         anchors.margins: 5

@@ -1,3 +1,6 @@
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 drops a bound ListView header and footer, both used here.
+// Unbound, qmllint cannot tell that their and the rows' use of this file's id is sound, so its unqualified-access
+// check is off around them (marked below).
 import QtQuick
 import QtQuick.Layouts
 import Korvalune
@@ -21,6 +24,7 @@ ListView {
     rightMargin: 16
     model: controller ? controller.friends : null
 
+    // qmllint disable unqualified
     header: Item {
         width: list.width - list.leftMargin - list.rightMargin
         height: codeCard.implicitHeight + 16
@@ -78,4 +82,5 @@ ListView {
         onRemoveChosen: list.controller.removeFriend(friendId)
         onBlockChosen: list.controller.blockFriend(friendId)
     }
+    // qmllint enable unqualified
 }

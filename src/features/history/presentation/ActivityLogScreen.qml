@@ -1,4 +1,6 @@
 // Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses bound ListView headers, footers and Loader components, all used here.
+// Unbound, qmllint cannot tell that their use of this file's ids is sound, so its unqualified-access check is off
+// around them (marked below).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,8 +17,6 @@ Rectangle {
     property alias controller: controller
 
     ActivityLogController { id: controller }
-
-    function colorOf(text) { return text === "" ? AppColors.textSecondary : text }
 
     component StatItem: ColumnLayout {
         id: stat
@@ -149,6 +149,7 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
+            // qmllint disable unqualified
             header: ColumnLayout {
                 width: timeline.width
                 spacing: 12
@@ -240,6 +241,7 @@ Rectangle {
                     }
                 }
             }
+            // qmllint enable unqualified
 
             delegate: Loader {
                 id: rowLoader
@@ -258,7 +260,9 @@ Rectangle {
                 required property bool last
                 objectName: "timelineRow_" + index
                 width: ListView.view.width
+                // qmllint disable unqualified
                 sourceComponent: kind === "header" ? headerRow : entryRow
+                // qmllint enable unqualified
             }
         }
     }
@@ -311,7 +315,7 @@ Rectangle {
             id: entry
             objectName: "timelineEntry"
             readonly property var row: parent
-            readonly property color tint: screen.colorOf(entry.row.typeColor)
+            readonly property color tint: entry.row.typeColor === "" ? AppColors.textSecondary : entry.row.typeColor
             implicitHeight: card.implicitHeight + 10
             // The rail: a dot in the type's colour and, except under the group's last entry, a line down.
             Rectangle {

@@ -51,9 +51,13 @@ Rectangle {
         id: view
         anchors.fill: parent
         active: homeController.status === LoadStatus.Success
+        // qmllint disable unqualified
+        // Qt 6.4 refuses `pragma ComponentBehavior: Bound` for a Loader's component, so qmllint cannot
+        // tell this use of the screen's ids is sound.
         sourceComponent: HomeView {
             controller: homeController
             tiles: homeTiles
         }
+        // qmllint enable unqualified
     }
 }

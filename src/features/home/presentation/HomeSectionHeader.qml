@@ -44,7 +44,7 @@ Item {
         height: 30
         radius: 8
         enlargeOnFocus: false
-        onActivated: header.action()
+        onActivated: header.action.call(header)
         Text {
             id: seeAllText
             anchors.centerIn: parent
