@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -29,6 +30,22 @@ Popup {
         close()
     }
     function badgeColor(badge) { return badge === "green" ? green : badge === "red" ? red : blue }
+
+    // A row of the list with its model's roles; its loader hands it to the row kind it shows.
+    component PickerRow: Item {
+        required property int index
+        required property string kind
+        required property int section
+        required property var label
+        required property var shown
+        required property var count
+        required property var badge
+        required property var expanded
+        required property var chips
+    }
+    component RowLoader: Loader {
+        property PickerRow rowItem
+    }
 
     CategoryPickerModel {
         id: picker
@@ -163,22 +180,12 @@ Popup {
                 reuseItems: true
                 ScrollBar.vertical: ScrollBar {}
 
-                delegate: Item {
+                delegate: PickerRow {
                     id: row
-                    required property int index
-                    required property string kind
-                    required property int section
-                    required property var label
-                    required property var shown
-                    required property var count
-                    required property var badge
-                    required property var expanded
-                    required property var chips
-
                     width: ListView.view.width
                     height: loader.implicitHeight
 
-                    Loader {
+                    RowLoader {
                         id: loader
                         x: 16
                         width: parent.width - 32
@@ -186,7 +193,7 @@ Popup {
                                        : row.kind === "error" ? errorRow
                                        : row.kind === "header" ? headerRow
                                        : row.kind === "actions" ? actionsRow : chipsRow
-                        property Item rowItem: row
+                        rowItem: row
                     }
                 }
             }
@@ -246,7 +253,7 @@ Popup {
         id: headerRow
         T.AbstractButton {
             id: header
-            readonly property Item rowItem: parent ? parent.rowItem : null
+            readonly property PickerRow rowItem: parent ? (parent as RowLoader).rowItem : null
             objectName: "pickerHeader_" + (rowItem ? rowItem.section : -1)
             focusPolicy: Qt.StrongFocus
             implicitHeight: 44
@@ -296,7 +303,8 @@ Popup {
     Component {
         id: actionsRow
         Row {
-            readonly property Item rowItem: parent ? parent.rowItem : null
+            id: actions
+            readonly property PickerRow rowItem: parent ? (parent as RowLoader).rowItem : null
             spacing: 8
             Button {
                 flat: true
@@ -306,7 +314,7 @@ Popup {
                     MaterialIcon { name: "visibility"; size: 18; color: dialog.green }
                     Text { text: S.showAll; color: dialog.green; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
                 }
-                onClicked: picker.showAll(parent.rowItem.section)
+                onClicked: picker.showAll(actions.rowItem.section)
             }
             Button {
                 flat: true
@@ -315,7 +323,7 @@ Popup {
                     MaterialIcon { name: "visibility_off"; size: 18; color: dialog.red }
                     Text { text: S.hideAll; color: dialog.red; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
                 }
-                onClicked: picker.hideAll(parent.rowItem.section)
+                onClicked: picker.hideAll(actions.rowItem.section)
             }
         }
     }
@@ -324,7 +332,7 @@ Popup {
         id: chipsRow
         Row {
             id: chipLine
-            readonly property Item rowItem: parent ? parent.rowItem : null
+            readonly property PickerRow rowItem: parent ? (parent as RowLoader).rowItem : null
             readonly property real chipWidth: (width - (picker.columns - 1) * spacing) / picker.columns
             spacing: 6
             Repeater {
