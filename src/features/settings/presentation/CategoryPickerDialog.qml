@@ -1,4 +1,6 @@
-pragma ComponentBehavior: Bound
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader, which shows each row
+// of the list. Unbound, qmllint cannot tell that the rows' use of this file's ids is sound, so its
+// unqualified-access check is off around them (marked below).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -30,22 +32,6 @@ Popup {
         close()
     }
     function badgeColor(badge) { return badge === "green" ? green : badge === "red" ? red : blue }
-
-    // A row of the list with its model's roles; its loader hands it to the row kind it shows.
-    component PickerRow: Item {
-        required property int index
-        required property string kind
-        required property int section
-        required property var label
-        required property var shown
-        required property var count
-        required property var badge
-        required property var expanded
-        required property var chips
-    }
-    component RowLoader: Loader {
-        property PickerRow rowItem
-    }
 
     CategoryPickerModel {
         id: picker
@@ -180,12 +166,23 @@ Popup {
                 reuseItems: true
                 ScrollBar.vertical: ScrollBar {}
 
-                delegate: PickerRow {
+                // qmllint disable unqualified
+                delegate: Item {
                     id: row
+                    required property int index
+                    required property string kind
+                    required property int section
+                    required property var label
+                    required property var shown
+                    required property var count
+                    required property var badge
+                    required property var expanded
+                    required property var chips
+
                     width: ListView.view.width
                     height: loader.implicitHeight
 
-                    RowLoader {
+                    Loader {
                         id: loader
                         x: 16
                         width: parent.width - 32
@@ -193,13 +190,15 @@ Popup {
                                        : row.kind === "error" ? errorRow
                                        : row.kind === "header" ? headerRow
                                        : row.kind === "actions" ? actionsRow : chipsRow
-                        rowItem: row
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }
 
+    // The kinds of row. Those that read the model's roles find them on the list's row, their loader's parent.
+    // qmllint disable unqualified
     Component {
         id: summaryRow
         Rectangle {
@@ -253,7 +252,7 @@ Popup {
         id: headerRow
         T.AbstractButton {
             id: header
-            readonly property PickerRow rowItem: parent ? (parent as RowLoader).rowItem : null
+            readonly property var rowItem: parent ? parent.parent : null
             objectName: "pickerHeader_" + (rowItem ? rowItem.section : -1)
             focusPolicy: Qt.StrongFocus
             implicitHeight: 44
@@ -304,7 +303,7 @@ Popup {
         id: actionsRow
         Row {
             id: actions
-            readonly property PickerRow rowItem: parent ? (parent as RowLoader).rowItem : null
+            readonly property var rowItem: parent ? parent.parent : null
             spacing: 8
             Button {
                 flat: true
@@ -332,7 +331,7 @@ Popup {
         id: chipsRow
         Row {
             id: chipLine
-            readonly property PickerRow rowItem: parent ? (parent as RowLoader).rowItem : null
+            readonly property var rowItem: parent ? parent.parent : null
             readonly property real chipWidth: (width - (picker.columns - 1) * spacing) / picker.columns
             spacing: 6
             Repeater {
@@ -378,4 +377,5 @@ Popup {
             }
         }
     }
+    // qmllint enable unqualified
 }
