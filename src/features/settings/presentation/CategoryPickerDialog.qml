@@ -1,3 +1,6 @@
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader, which shows each row
+// of the list. Unbound, qmllint cannot tell that the rows' use of this file's ids is sound, so its
+// unqualified-access check is off around them (marked below).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -163,6 +166,7 @@ Popup {
                 reuseItems: true
                 ScrollBar.vertical: ScrollBar {}
 
+                // qmllint disable unqualified
                 delegate: Item {
                     id: row
                     required property int index
@@ -186,13 +190,15 @@ Popup {
                                        : row.kind === "error" ? errorRow
                                        : row.kind === "header" ? headerRow
                                        : row.kind === "actions" ? actionsRow : chipsRow
-                        property Item rowItem: row
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }
 
+    // The kinds of row. Those that read the model's roles find them on the list's row, their loader's parent.
+    // qmllint disable unqualified
     Component {
         id: summaryRow
         Rectangle {
@@ -246,7 +252,7 @@ Popup {
         id: headerRow
         T.AbstractButton {
             id: header
-            readonly property Item rowItem: parent ? parent.rowItem : null
+            readonly property var rowItem: parent ? parent.parent : null
             objectName: "pickerHeader_" + (rowItem ? rowItem.section : -1)
             focusPolicy: Qt.StrongFocus
             implicitHeight: 44
@@ -296,7 +302,8 @@ Popup {
     Component {
         id: actionsRow
         Row {
-            readonly property Item rowItem: parent ? parent.rowItem : null
+            id: actions
+            readonly property var rowItem: parent ? parent.parent : null
             spacing: 8
             Button {
                 flat: true
@@ -306,7 +313,7 @@ Popup {
                     MaterialIcon { name: "visibility"; size: 18; color: dialog.green }
                     Text { text: S.showAll; color: dialog.green; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
                 }
-                onClicked: picker.showAll(parent.rowItem.section)
+                onClicked: picker.showAll(actions.rowItem.section)
             }
             Button {
                 flat: true
@@ -315,7 +322,7 @@ Popup {
                     MaterialIcon { name: "visibility_off"; size: 18; color: dialog.red }
                     Text { text: S.hideAll; color: dialog.red; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
                 }
-                onClicked: picker.hideAll(parent.rowItem.section)
+                onClicked: picker.hideAll(actions.rowItem.section)
             }
         }
     }
@@ -324,7 +331,7 @@ Popup {
         id: chipsRow
         Row {
             id: chipLine
-            readonly property Item rowItem: parent ? parent.rowItem : null
+            readonly property var rowItem: parent ? parent.parent : null
             readonly property real chipWidth: (width - (picker.columns - 1) * spacing) / picker.columns
             spacing: 6
             Repeater {
@@ -370,4 +377,5 @@ Popup {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -157,6 +158,7 @@ Rectangle {
                         Repeater {
                             model: page.tips
                             delegate: Text {
+                                required property string modelData
                                 objectName: "diagnosticTip"
                                 Layout.fillWidth: true
                                 text: "• " + modelData

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Korvalune
@@ -30,15 +31,16 @@ ColumnLayout {
         Repeater {
             model: root.swatches
             delegate: Item {
+                id: cell
                 required property string modelData
                 required property int index
                 Layout.fillWidth: true
                 implicitHeight: 44
                 SettingsColorCircle {
-                    objectName: "accentSwatch_" + index
+                    objectName: "accentSwatch_" + cell.index
                     anchors.centerIn: parent
-                    swatch: modelData
-                    selected: Qt.colorEqual(ThemeManager.accentColor, modelData)
+                    swatch: cell.modelData
+                    selected: Qt.colorEqual(ThemeManager.accentColor, cell.modelData)
                     onClicked: ThemeManager.setAccent(swatch)
                 }
             }

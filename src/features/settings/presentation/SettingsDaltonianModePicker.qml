@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -38,13 +39,14 @@ ItemDelegate {
             font.pixelSize: 12
             popup.background: Rectangle { color: AppColors.surface; radius: 8; border.color: AppColors.surfaceVariant }
             delegate: ItemDelegate {
+                id: option
                 required property string modelData
                 required property int index
                 width: combo.width
                 focusPolicy: Qt.StrongFocus
                 highlighted: combo.highlightedIndex === index
                 contentItem: Text {
-                    text: modelData
+                    text: option.modelData
                     color: AppColors.textPrimary
                     font.family: AppTextStyles.bodySmall.family
                     font.pixelSize: 12

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -32,13 +33,14 @@ Dialog {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         delegate: ColumnLayout {
+            id: licence
             required property var modelData
             width: ListView.view.width
             spacing: 2
             Text {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
-                text: modelData.name
+                text: licence.modelData.name
                 color: AppColors.textPrimary
                 font.family: AppTextStyles.bodyMedium.family
                 font.pixelSize: 14
@@ -47,7 +49,7 @@ Dialog {
             Text {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 8
-                text: modelData.licence
+                text: licence.modelData.licence
                 color: AppColors.textSecondary
                 font.family: AppTextStyles.bodySmall.family
                 font.pixelSize: 12

@@ -19,8 +19,11 @@ Rectangle {
     readonly property color orange: "#F59E0B"
     readonly property color red: "#FF5C5C"
 
+    // qmllint disable type
+    // Qt 6.4's linter takes a string-list property for a list without the array methods it has at run time.
     function has(key) { return page.sections.indexOf(key) >= 0 }
     function busy(action) { return page.running.indexOf(action) >= 0 }
+    // qmllint enable type
 
     SettingsPage {
         id: page

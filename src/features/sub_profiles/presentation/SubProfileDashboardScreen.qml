@@ -1,4 +1,6 @@
 // Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses bound ListView headers and footers, both used here.
+// Unbound, qmllint cannot tell that the components' use of this file's ids is sound, so its unqualified-access
+// check is off around them (marked below).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -22,6 +24,7 @@ Rectangle {
     }
 
     // A viewer filter chip; the first one, for everybody, has the id -1.
+    // qmllint disable unqualified
     component FilterChip: T.AbstractButton {
         id: chip
         property var chipId
@@ -50,6 +53,7 @@ Rectangle {
             font.weight: chip.chipSelected ? Font.DemiBold : Font.Normal
         }
     }
+    // qmllint enable unqualified
 
     SubProfileDashboardController { id: controller }
 
@@ -104,6 +108,7 @@ Rectangle {
             onMovementStarted: keepTop = false
             onVisibleChanged: if (visible) { keepTop = true; positionViewAtBeginning() }
 
+            // qmllint disable unqualified
             header: Column {
                 id: head
                 width: list.width
@@ -392,6 +397,7 @@ Rectangle {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }
