@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -286,7 +288,7 @@ Popup {
                         objectName: "castDevice" + index
                         width: ListView.view.width
                         focusPolicy: Qt.StrongFocus
-                        onClicked: if (!inUse) sheet.cast.connectTo(index)
+                        onClicked: if (!row.inUse) sheet.cast.connectTo(row.index)
                         background: Rectangle {
                             radius: 10
                             color: row.down ? AppColors.withAlpha(AppColors.primary, 0.2)

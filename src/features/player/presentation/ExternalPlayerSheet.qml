@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvalune
@@ -54,7 +56,7 @@ PlayerBottomSheet {
         onClicked: {
             sheet.launching = true
             sheet.close()
-            launch(sheet.address)
+            tile.launch.call(tile, sheet.address)
         }
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvalune
@@ -13,10 +15,10 @@ Rectangle {
     readonly property alias controller: controller
     readonly property alias cellArea: area
     // The cell whose stream the open sheet replaces.
-    property QtObject sheet: null
+    property ChannelSelectorSheet sheet: null
 
     function openChannelSelector(index) {
-        const cell = controller.cells.count > index ? cellRepeater.itemAt(index) : null
+        const cell = controller.cells.count > index ? cellRepeater.itemAt(index) as VideoCell : null
         if (!cell) return
         sheet = sheetComponent.createObject(screen, { currentTitle: cell.title,
             submit: (name, address) => controller.applyTypedStream(index, name, address) })
@@ -58,7 +60,7 @@ Rectangle {
             delegate: VideoCell {
                 id: videoCell
                 required property int index
-                required property QtObject cell
+                required property MultiScreenCell cell
                 readonly property bool isExpanded: controller.expandedIndex === index
                 readonly property bool inGrid: controller.expandedIndex < 0 && index < controller.shownCount
                 readonly property bool pair: controller.shownCount === 2

@@ -89,6 +89,7 @@ Rectangle {
                 background: Rectangle { radius: 8; color: AppColors.primary; implicitHeight: 36 }
             }
             Button {
+                id: cancelButton
                 objectName: "nextUpCancel"
                 text: "Annuler"
                 flat: true
@@ -100,7 +101,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                background: Rectangle { radius: 8; color: parent.down ? Qt.rgba(1, 1, 1, 0.12) : "transparent"; implicitHeight: 36 }
+                background: Rectangle { radius: 8; color: cancelButton.down ? Qt.rgba(1, 1, 1, 0.12) : "transparent"; implicitHeight: 36 }
             }
         }
     }

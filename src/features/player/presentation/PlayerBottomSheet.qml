@@ -25,11 +25,11 @@ Popup {
     background: Item {}
 
     Component.onCompleted: {
-        if (showControls) showControls()
-        if (holdsControls && cancelHideTimer) cancelHideTimer()
+        if (showControls) sheet.showControls.call(sheet)
+        if (holdsControls && cancelHideTimer) sheet.cancelHideTimer.call(sheet)
     }
     onClosed: {
-        if (scheduleHide) scheduleHide()
+        if (scheduleHide) sheet.scheduleHide.call(sheet)
         if (!keepAfterClose) destroy()
     }
     onOpened: {

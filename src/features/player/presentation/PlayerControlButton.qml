@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
@@ -29,13 +31,15 @@ T.AbstractButton {
         Repeater {
             model: 2
             Rectangle {
+                id: glow
+                required property int index
                 anchors.centerIn: parent
                 width: parent.width + (index + 1) * 10
                 height: width
                 radius: width / 2
                 color: "transparent"
                 border.width: 5
-                border.color: Qt.rgba(AppColors.primary.r, AppColors.primary.g, AppColors.primary.b, 0.25 / (index + 1))
+                border.color: Qt.rgba(AppColors.primary.r, AppColors.primary.g, AppColors.primary.b, 0.25 / (glow.index + 1))
                 opacity: root.activeFocus ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 150 } }
             }

@@ -6,6 +6,9 @@ import Korvalune
 // "/player": one channel, movie, episode or trailer on the shared player, with its controls and
 // overlays. The logic lives in PlayerScreenController; this file draws its layers, bottom to top.
 // Keys go to the player first; the ones it uses go no further, Escape leaves (one route).
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader, which shows the guide
+// strip and the next-up card. Unbound, qmllint cannot tell that those components' use of this file's ids is
+// sound, so its unqualified-access check is off around them (marked below).
 Rectangle {
     id: root
     objectName: "playerScreen"
@@ -279,10 +282,12 @@ Rectangle {
         width: Math.min(parent.width - 32, 720)
         opacity: root.controlsVisible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
+        // qmllint disable unqualified
         sourceComponent: EpgTimeline {
             width: parent ? parent.width : 0
             channelId: root.channelId !== undefined ? root.channelId : ""
         }
+        // qmllint enable unqualified
     }
 
     // 7. Controls.
@@ -322,6 +327,7 @@ Rectangle {
         }
     }
     Rectangle {
+        id: speedLabel
         objectName: "speedLabel"
         readonly property real speed: root.controller ? root.controller.currentSpeed : 1.0
         anchors.centerIn: parent
@@ -337,14 +343,14 @@ Rectangle {
             anchors.centerIn: parent
             spacing: 6
             MaterialIcon {
-                name: parent.parent.speed > 1.0 ? "fast_forward" : "speed"
+                name: speedLabel.speed > 1.0 ? "fast_forward" : "speed"
                 size: 22
-                color: parent.parent.speed > 1.0 ? "#4A9EFF" : "white"
+                color: speedLabel.speed > 1.0 ? "#4A9EFF" : "white"
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
-                text: parent.parent.speed.toFixed(1) + "x"
-                color: parent.parent.speed > 1.0 ? "#4A9EFF" : "white"
+                text: speedLabel.speed.toFixed(1) + "x"
+                color: speedLabel.speed > 1.0 ? "#4A9EFF" : "white"
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
                 anchors.verticalCenter: parent.verticalCenter
@@ -378,6 +384,7 @@ Rectangle {
         anchors.margins: 24
         anchors.bottomMargin: 24 + (root.controlsVisible ? controlsLayer.height : 0)
         width: Math.min(340, root.width - 32)
+        // qmllint disable unqualified
         sourceComponent: NextUpOverlay {
             width: parent ? parent.width : 340
             title: screen.nextUpTitle
@@ -385,6 +392,7 @@ Rectangle {
             onPlayNext: screen.playNextNow()
             onCancel: screen.cancelNextUp()
         }
+        // qmllint enable unqualified
     }
 
     // 12. Autoplay card.
@@ -427,12 +435,13 @@ Rectangle {
             Row {
                 spacing: 8
                 Button {
+                    id: autoplayCancel
                     objectName: "autoplayCancel"
                     text: S.cancel
                     flat: true
                     onClicked: root.controller.cancelAutoplay()
                     contentItem: Text { text: S.cancel; color: "white"; font.pixelSize: 14; verticalAlignment: Text.AlignVCenter }
-                    background: Rectangle { radius: 8; color: parent.down ? Qt.rgba(1, 1, 1, 0.12) : "transparent"; implicitHeight: 36 }
+                    background: Rectangle { radius: 8; color: autoplayCancel.down ? Qt.rgba(1, 1, 1, 0.12) : "transparent"; implicitHeight: 36 }
                 }
                 Button {
                     objectName: "autoplayPlayNow"

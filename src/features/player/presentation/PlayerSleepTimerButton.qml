@@ -17,7 +17,7 @@ TvFocusIconButton {
     tooltip: timerActive ? S.sleepTimerRemaining(timer.remainingFormatted) : S.sleepTimer
 
     onClicked: {
-        if (showControls) showControls()
+        if (showControls) button.showControls.call(button)
         sheets.showSleepTimerSheet(button.Window.contentItem ? button.Window.contentItem : button, showControls)
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Korvalune
@@ -50,6 +52,7 @@ PlayerBottomSheet {
             }
         }
         Button {
+            id: cancelButton
             objectName: "sleepTimerCancel"
             anchors.right: parent.right
             anchors.rightMargin: 8
@@ -57,7 +60,7 @@ PlayerBottomSheet {
             text: S.cancel
             background: Rectangle {
                 radius: 6
-                color: parent.down || parent.hovered ? Qt.rgba(1, 0.36, 0.36, 0.15) : "transparent"
+                color: cancelButton.down || cancelButton.hovered ? Qt.rgba(1, 0.36, 0.36, 0.15) : "transparent"
             }
             contentItem: Text {
                 text: S.cancel
@@ -84,10 +87,12 @@ PlayerBottomSheet {
                 { minutes: 90, label: S.sleepTimer90 }, { minutes: 120, label: S.sleepTimer120 }
             ]
             PlayerChoiceChip {
+                id: chip
+                required property var modelData
                 objectName: "sleepChip" + modelData.minutes
                 text: modelData.label
                 onClicked: {
-                    if (sheet.timer) sheet.timer.start(modelData.minutes * 60)
+                    if (sheet.timer) sheet.timer.start(chip.modelData.minutes * 60)
                     sheet.close()
                 }
             }

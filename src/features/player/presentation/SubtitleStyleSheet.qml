@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Korvalune
 
@@ -12,7 +14,7 @@ PlayerBottomSheet {
 
     SubtitleStyleModel {
         id: style
-        onSaved: if (sheet.styleChanged) sheet.styleChanged()
+        onSaved: if (sheet.styleChanged) sheet.styleChanged.call(sheet)
     }
 
     Row {
@@ -68,12 +70,15 @@ PlayerBottomSheet {
             Repeater {
                 model: section.labels
                 PlayerChoiceChip {
+                    id: chip
+                    required property int index
+                    required property string modelData
                     objectName: section.namePrefix + index
                     text: modelData
                     selected: index === section.current
                     hasSwatch: section.swatches !== null
                     swatch: section.swatches ? section.swatches[index] : "transparent"
-                    onClicked: section.chosen(index)
+                    onClicked: section.chosen(chip.index)
                 }
             }
         }
