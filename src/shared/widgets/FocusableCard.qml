@@ -30,7 +30,10 @@ Item {
 
     Component.onCompleted: if (autofocus) forceActiveFocus()
 
+    // Qt 6.4's linter takes Qt.callLater for a property that may not be a method.
+    // qmllint disable type
     onActiveFocusChanged: if (activeFocus) Qt.callLater(centreInScrollAreas)
+    // qmllint enable type
 
     function centreInScrollAreas() {
         if (!card.activeFocus || card.width <= 0) return

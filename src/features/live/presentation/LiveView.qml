@@ -151,6 +151,8 @@ Rectangle {
         id: shimmerComponent
         ShimmerChannelList { objectName: "liveShimmer" }
     }
+    // Not bound (Qt 6.4's Loader refuses a bound file's components), so qmllint cannot tell these ids resolve.
+    // qmllint disable unqualified
     Component {
         id: errorComponent
         ErrorView {
@@ -167,4 +169,5 @@ Rectangle {
             onOpenChannel: (row) => view.openChannel(row)
         }
     }
+    // qmllint enable unqualified
 }

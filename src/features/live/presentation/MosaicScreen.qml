@@ -1,4 +1,6 @@
 // Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader, which shows each state.
+// Unbound, qmllint cannot tell that the components' use of this file's ids is sound, so its unqualified-access
+// check is off around them (marked below).
 import QtQuick
 import QtQuick.Controls
 import Korvalune
@@ -96,6 +98,7 @@ Rectangle {
                        : null
     }
 
+    // qmllint disable unqualified
     Component {
         id: shimmerComponent
         GridView {
@@ -241,4 +244,5 @@ Rectangle {
             }
         }
     }
+    // qmllint enable unqualified
 }
