@@ -64,16 +64,11 @@ done
 # property, or a Qt 6.4 false positive (Qt.callLater, array methods of a list property, a url's
 # toString). `property`: an animation on a property with a first value, which Qt 6.4 takes for a binding.
 pending=(
-  "features/live/presentation/LiveContent.qml unqualified,type"
-  "features/live/presentation/LiveView.qml unqualified"
-  "features/live/presentation/MosaicScreen.qml unqualified"
-  "features/search/presentation/SearchScreen.qml unqualified,type"
   "features/series/presentation/SeriesDetailContent.qml type"
   "features/series/presentation/SeriesScreen.qml unqualified,type,property"
   "features/vod/presentation/VodDetailContent.qml type"
   "features/vod/presentation/VodScreen.qml unqualified,type,property"
   "shared/widgets/CategoryChips.qml unqualified,alias"
-  "shared/widgets/FocusableCard.qml type"
 )
 
 # Off everywhere: `compiler` (which bindings qmlcachegen can turn into C++, not a fault), `unused-imports`

@@ -1,3 +1,6 @@
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses a bound component in a Loader and drops a bound
+// ListView footer, both used here. Unbound, qmllint cannot tell that the components' use of this file's ids is
+// sound, so its unqualified-access check is off around them (marked below).
 import QtQuick
 import QtQuick.Controls
 import Korvalune
@@ -8,7 +11,7 @@ import Korvalune
 Item {
     id: liveContent
     property var controller
-    readonly property Item listView: listLoader.item
+    readonly property Item listView: listLoader.item as Item
     signal openChannel(int row)
     // Back from the hidden-category manager, the chips show what it left hidden.
     onVisibleChanged: if (visible) chips.row.rebuild()
@@ -32,7 +35,10 @@ Item {
             id: chips
             objectName: "liveChips"
             width: parent.width
+            // A list of the controller's C++ category values, a type the module does not describe to the linter.
+            // qmllint disable type
             categories: liveContent.controller.categories
+            // qmllint enable type
             selectedId: liveContent.controller.selectedCategoryId
             showAll: true
             showHiddenChip: true
@@ -112,6 +118,7 @@ Item {
         if (view) liveContent.controller.viewport(view.height, view.contentY - view.originY)
     }
 
+    // qmllint disable unqualified
     Component {
         id: gridComponent
         GridView {
@@ -207,4 +214,5 @@ Item {
             ScrollBar.vertical: ScrollBar {}
         }
     }
+    // qmllint enable unqualified
 }

@@ -1,4 +1,6 @@
 // Not `pragma ComponentBehavior: Bound`: Qt 6.4 refuses bound Loader components and ListView headers, both used here.
+// Unbound, qmllint cannot tell that the components' and delegates' use of this file's ids is sound, so its
+// unqualified-access check is off around them (marked below).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -36,8 +38,11 @@ Rectangle {
     // Typing starts at once: the query field takes the focus whenever the page shows, so no key
     // typed on arrival is lost.
     function focusQuery() { if (screen.visible) queryField.field.forceActiveFocus() }
+    // Qt 6.4's linter takes Qt.callLater for a property that may not be a method.
+    // qmllint disable type
     Component.onCompleted: Qt.callLater(focusQuery)
     onVisibleChanged: if (visible) Qt.callLater(focusQuery)
+    // qmllint enable type
 
     function chooseRecent(text) {
         queryField.text = text
@@ -102,9 +107,11 @@ Rectangle {
                 objectName: "glitchPage"
                 anchors.fill: parent
                 active: controller.glitchShown
+                // qmllint disable unqualified
                 sourceComponent: Glitch404Widget {
                     onDismiss: controller.dismissGlitch()
                 }
+                // qmllint enable unqualified
             }
 
             // Idle, with recent searches.
@@ -152,6 +159,7 @@ Rectangle {
                         spacing: 8
                         Repeater {
                             model: controller.recentSearches
+                            // qmllint disable unqualified
                             T.AbstractButton {
                                 id: chip
                                 required property string modelData
@@ -177,6 +185,7 @@ Rectangle {
                                 }
                                 onClicked: screen.chooseRecent(modelData)
                             }
+                            // qmllint enable unqualified
                         }
                     }
                 }
@@ -282,6 +291,7 @@ Rectangle {
                 // Matches in hidden categories are left out: say so above the rest.
                 // The note sizes its holder: a text whose height is bound to its own implicit height loops
                 // while a wrapped text settles.
+                // qmllint disable unqualified
                 header: Item {
                     width: resultList.width
                     height: note.visible ? note.implicitHeight : 0
@@ -302,6 +312,7 @@ Rectangle {
                         wrapMode: Text.Wrap
                     }
                 }
+                // qmllint enable unqualified
                 topMargin: 8
                 bottomMargin: 8
                 boundsBehavior: Flickable.StopAtBounds
@@ -348,7 +359,9 @@ Rectangle {
                         type: row.kind
                         imageUrl: row.imageUrl
                         subtitle: row.subtitle
+                        // qmllint disable unqualified
                         onActivated: screen.openRow(row.index)
+                        // qmllint enable unqualified
                     }
                 }
             }
