@@ -520,6 +520,22 @@ TEST_F(LiveBlocTest, ALoadMoreForAnEarlierListIsDropped) {
     EXPECT_FALSE(bloc->isLoadingMore());
 }
 
+// A list at its end asks for more while its first page is read again (a chip chosen, a refresh ended).
+TEST_F(LiveBlocTest, ALoadMoreWhileTheFirstPageIsReadAgainAddsNothing) {
+    repo->categories = {{"a", "FR Sport"}};
+    repo->channels = many("s", "a", 3);
+    started();
+    repo->firstPageDelay = 500ms;
+    bloc->add(LiveCategorySelected{QString("a")});
+    drainEvents();
+    bloc->add(LiveLoadMore{});
+    drainEvents();
+    clock->advance(500ms);
+    drainEvents();
+    EXPECT_EQ(ids(shown().channels), QStringList({"s0", "s1", "s2"}));
+    EXPECT_FALSE(bloc->isLoadingMore());
+}
+
 TEST_F(LiveBlocTest, AFailingFirstPageGivesTheErrorAndRetryStartsAgain) {
     LogCapture log;
     repo->categoriesError = std::make_exception_ptr(std::runtime_error("refus http://h/live/korva/s3cret/1.ts"));

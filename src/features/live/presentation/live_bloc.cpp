@@ -99,7 +99,9 @@ QCoro::Task<bool> LiveBloc::loadFirstPage(std::optional<HealthMap> given) {
     auto channels = deps_.channels;
     const quint64 generation = ++generation_;
     offset_ = 0;
-    hasMore_ = true;
+    // No further page until this one is in: a list shown at its end asks for more meanwhile, and that
+    // page, read from offset 0 too, would be appended after this one.
+    hasMore_ = false;
     isLoadingMore_ = false;
     const auto page = co_await channels->paginated(selected_, 0, pageExclusions());
     if (!*alive || generation != generation_) co_return false;
