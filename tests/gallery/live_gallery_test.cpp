@@ -104,8 +104,15 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
         auto* field = page()->findChild<QObject*>("liveSearchField");
         ASSERT_TRUE(field);
         field->setProperty("text", "sport");
-        ASSERT_TRUE(
-            spinUntil([&] { return live->property("channels").value<QObject*>()->property("count").toInt() < 50; }));
+        // The list shows the search's answer once every row it holds is a match.
+        ASSERT_TRUE(spinUntil([&] {
+            const auto* rows = qobject_cast<const QAbstractItemModel*>(live->property("channels").value<QObject*>());
+            const int nameRole = rows->roleNames().key("name", -1);
+            if (nameRole < 0 || rows->rowCount() == 0) return false;
+            for (int row = 0; row < rows->rowCount(); ++row)
+                if (!rows->index(row, 0).data(nameRole).toString().contains("sport", Qt::CaseInsensitive)) return false;
+            return true;
+        }));
         shots.shoot("search");
         QMetaObject::invokeMethod(live, "closeSearch");
         field->setProperty("text", "");
