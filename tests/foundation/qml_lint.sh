@@ -68,11 +68,6 @@ pending=(
   "features/live/presentation/LiveView.qml unqualified"
   "features/live/presentation/MosaicScreen.qml unqualified"
   "features/search/presentation/SearchScreen.qml unqualified,type"
-  "features/series/presentation/SeriesDetailContent.qml type"
-  "features/series/presentation/SeriesScreen.qml unqualified,type,property"
-  "features/vod/presentation/VodDetailContent.qml type"
-  "features/vod/presentation/VodScreen.qml unqualified,type,property"
-  "shared/widgets/CategoryChips.qml unqualified,alias"
   "shared/widgets/FocusableCard.qml type"
 )
 
