@@ -56,20 +56,13 @@ done
   echo '}'
 } > "$lint_imports/Korvalune/s_texts.qmltypes"
 
-# Files with findings still to mend, each with the checks left off for it until then. `unqualified`: a
-# delegate or component reads the file's ids or its model's roles by name, sound only in a file marked
-# `pragma ComponentBehavior: Bound` (with the roles as required properties), which Qt 6.4 refuses where a
-# Loader, a StackView or a list's header shows one of the file's components. `type`: a property read
-# through a base type (`parent.x`, `Loader.item.x`, `GridView.view.x`), a function kept in a `var`
-# property, or a Qt 6.4 false positive (Qt.callLater, array methods of a list property, a url's
-# toString). `property`: an animation on a property with a first value, which Qt 6.4 takes for a binding.
-pending=(
-  "features/series/presentation/SeriesDetailContent.qml type"
-  "features/series/presentation/SeriesScreen.qml unqualified,type,property"
-  "features/vod/presentation/VodDetailContent.qml type"
-  "features/vod/presentation/VodScreen.qml unqualified,type,property"
-  "shared/widgets/CategoryChips.qml unqualified,alias"
-)
+# Files with findings still to mend, each with the checks left off for it until then (none now). What
+# Qt 6.4 cannot say soundly is marked in the file itself, `// qmllint disable <check>` around just those
+# lines with the reason: `unqualified` where a Loader shows one of the file's components or a list shows
+# its header or footer (Qt 6.4 refuses or drops them in a file marked `pragma ComponentBehavior: Bound`),
+# `type` for Qt 6.4's false positives (Qt.callLater, array methods of a list property) and for C++ types
+# the module's description leaves out (a class template's base, a plain struct's list).
+pending=()
 
 # Off everywhere: `compiler` (which bindings qmlcachegen can turn into C++, not a fault), `unused-imports`
 # and `controls-sanity` (hints) and `deferred-property-id` (ids given to a control's background or content
@@ -99,6 +92,7 @@ done
 # A pending file that now lints clean with every check leaves the list, so the list only shrinks.
 pending_files=()
 for file in "${!off_for[@]}"; do pending_files+=("$file"); done
+[ "${#pending_files[@]}" -gt 0 ] || exit $status
 "$qmllint" "${common[@]}" --json "$lint_imports/pending.json" "${pending_files[@]}" > /dev/null 2>&1 || true
 clean_pending=$(python3 -c '
 import json, sys

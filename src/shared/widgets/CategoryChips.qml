@@ -7,8 +7,13 @@ import Korvalune
 // the rest in the preferred regions' order, the selected one filled, optional counts. The wheel scrolls
 // it sideways and a chip focused from the keyboard scrolls into view.
 // Not `ComponentBehavior: Bound`: Qt 6.4's ListView makes its footer outside the file's context and refuses a
-// bound one; the delegate still takes each role through a required property.
+// bound one; the delegate still takes each role through a required property. Unbound, qmllint cannot tell that
+// the footer's and the chips' use of this file's ids is sound, so its unqualified-access check is off around
+// them (marked below).
+// The row's categories are a C++ list of a type QML has no description of, so qmllint cannot type their alias.
+// qmllint disable alias
 Item {
+    // qmllint enable alias
     id: chips
 
     property alias categories: row.categories
@@ -46,6 +51,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: row.chips
         keyNavigationEnabled: false
+        // qmllint disable unqualified
         footer: Item {
             width: hiddenChip.visible ? hiddenChip.width + list.spacing : 0
             height: list.height
@@ -76,6 +82,7 @@ Item {
                 scroll.restart()
             }
         }
+        // qmllint enable unqualified
         NumberAnimation { id: scroll; target: list; property: "contentX"; duration: 200; easing.type: Easing.InOutQuad }
 
         WheelHandler {

@@ -10,9 +10,13 @@ Item {
     id: content
     objectName: "seriesDetailContent"
     property SeriesDetailController controller
+    // The item is a C++ value type the module does not describe to the linter; a TabBar knows its current tab
+    // only as an Item, and Qt 6.4's `as` does not match a file's own inline component at run time.
+    // qmllint disable type
     readonly property var item: controller ? controller.item : ({})
-    readonly property int seasonCount: controller ? controller.seasons.count : 0
     readonly property int selectedSeason: tabs.currentItem ? tabs.currentItem.season : 0
+    // qmllint enable type
+    readonly property int seasonCount: controller ? controller.seasons.count : 0
     readonly property bool spoilerHidden: SpoilerGuard.isEnabled()
     readonly property alias tabs: tabs
     readonly property alias episodeList: episodes
@@ -163,16 +167,17 @@ Item {
                     Repeater {
                         model: content.controller ? content.controller.seasons : null
                         TabButton {
+                            id: seasonTab
                             required property int season
                             width: Math.max(implicitWidth, 110)
                             text: S.season(season)
                             Keys.onLeftPressed: (event) => tabs.step(-1, event)
                             Keys.onRightPressed: (event) => tabs.step(1, event)
                             contentItem: Text {
-                                text: parent.text
+                                text: seasonTab.text
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
-                                color: parent.checked ? AppColors.primary : AppColors.textSecondary
+                                color: seasonTab.checked ? AppColors.primary : AppColors.textSecondary
                                 font.family: AppTextStyles.bodyMedium.family
                                 font.pixelSize: 14
                                 font.weight: Font.DemiBold
@@ -197,17 +202,6 @@ Item {
             ListView {
                 id: episodes
                 objectName: "episodeList"
-                // The episode the player moved on to becomes the row the focus comes back to, not the one
-                // first chosen. The page is hidden meanwhile: only the scope's choice changes.
-                Connections {
-                    target: content.controller
-                    function onEpisodePlayed(row) {
-                        const item = episodes.itemAtIndex(row)
-                        if (!item) return
-                        item.tile.focus = true
-                        KeyboardFocus.returnTo(item.tile)
-                    }
-                }
                 x: 8
                 width: parent.width - 16
                 height: contentHeight
@@ -223,6 +217,16 @@ Item {
                     required property string coverUrl
                     readonly property alias tile: tile
                     width: ListView.view.width
+                    // The episode the player moved on to becomes the row the focus comes back to, not the one
+                    // first chosen. The page is hidden meanwhile: only the scope's choice changes.
+                    Connections {
+                        target: content.controller
+                        function onEpisodePlayed(played) {
+                            if (played !== row.index) return
+                            tile.focus = true
+                            KeyboardFocus.returnTo(tile)
+                        }
+                    }
                     EpisodeTile {
                         id: tile
                         objectName: "episode_" + row.index

@@ -11,11 +11,15 @@ Rectangle {
     readonly property alias view: view
     readonly property alias snack: snack
 
+    // The controller's base is a C++ template moc cannot name, so the linter knows none of its properties or
+    // signals.
+    // qmllint disable type property unqualified
     SeriesScreenController {
         id: controller
         windowWidth: Responsive.windowWidth
         onNotice: (text, ms) => snack.show(text, "info", ms)
     }
+    // qmllint enable type property unqualified
 
     SeriesView {
         id: view

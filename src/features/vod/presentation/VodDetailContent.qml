@@ -8,7 +8,10 @@ Item {
     id: content
     objectName: "vodDetailContent"
     property VodDetailController controller
+    // The item is a C++ value type the module does not describe to the linter.
+    // qmllint disable type
     readonly property var item: controller ? controller.item : ({})
+    // qmllint enable type
     readonly property bool spoilerHidden: SpoilerGuard.isEnabled() && (item.plot || "") !== ""
     readonly property alias resumeDialog: resumeDialog
     readonly property alias flickable: flick
