@@ -6,7 +6,12 @@
 // local server serves; the zaps go from one to the other. Then 200 more zaps measure memory: each draws
 // through a new video item, as each channel opened in the app gets a new player screen (headless when
 // there is no display), and the resident memory after the 200th is compared with that after the 10th.
-// The last line is the decoded figures and that growth:
+// With a display, the whole application then zaps as a user does: signed in (the demo profile), on the
+// Live page, each channel opens the app's own player page over it through the router, and back; 10
+// zaps warm it up, then the resident memory over the last ten of 200 more is compared with that over
+// their first ten (medians: it swings from one zap to the next).
+// The last line is the decoded figures and the growth of the application's run (of the player core
+// alone without a display):
 //   summary: zaps=N median_ms=A p95_ms=B rss_growth_mb=C
 //
 //   player_zapping_bench [--zaps N]   (default 20; "drawn" needs a display, e.g. xvfb-run)
@@ -20,16 +25,19 @@
 #include "features/player/presentation/mpv_video_item.h"
 #include "platform/clock.h"
 #include "platform/preferences_store.h"
+#include "support/quick_whole_app.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -41,6 +49,8 @@
 #include <vector>
 
 #include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
@@ -217,6 +227,71 @@ std::optional<double> memoryGrowth(PlayerManager& manager, const std::vector<Pla
     return growth;
 }
 
+constexpr int kAppWarmUp = 10;
+constexpr size_t kAppWindow = 10;
+
+// The application's run: the growth of resident memory over 200 zaps after the warm-up, in MiB; none when
+// the application did not start or a zap gave no frame. Each zap opens the player page as the Live page
+// does (a push of "/player" with the channel's arguments) and leaves it with the back route.
+std::optional<double> appMemoryGrowth(const std::vector<PlayerArgs>& channels) {
+    WholeApp app;
+    const auto failed = [](const char* what) {
+        std::printf("app: %s\n", what);
+        return std::nullopt;
+    };
+    if (!app.start() || !app.openLogin()) return failed("the application did not start");
+    QMetaObject::invokeMethod(app.find("demoButton"), "clicked");
+    const auto showing = [&](const char* name) {
+        return [&app, name] { return app.page() && app.page()->objectName() == QLatin1String(name); };
+    };
+    if (!spin(showing("subProfilePickerScreen"))) return failed("the demo sign-in did not finish");
+    // The sign-in page's own redirect to the picker comes a moment later and would replace the Live page.
+    QElapsedTimer settle;
+    settle.start();
+    spin([&] { return settle.elapsed() > 2000; }, 3000);
+    app.router->go(QStringLiteral("/live"));
+    if (!spin(showing("liveScreen"))) return failed("the Live page did not open");
+    PlayerManager* manager = serviceLocator().get<PlayerManager>().get();
+
+    std::vector<double> times;
+    std::vector<double> resident;
+    for (int i = 1; i <= kAppWarmUp + kMemoryZaps; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        bool frame = false;
+        QObject guard;
+        QObject::connect(manager, &PlayerManager::firstFrame, &guard, [&] { frame = true; });
+        // From the event loop, as a click would: what the page change leaves to be deleted later is then
+        // deleted once the loop comes back to its level, as in the app.
+        const QVariant args = channels[i % 2].toVariant();
+        QTimer::singleShot(0, app.router, [&app, args] { app.router->push(QStringLiteral("/player"), args); });
+        if (!spin([&] { return frame; }) || !showing("playerScreen")()) {
+            std::printf("app: zap %d gave no frame\n", i);
+            return std::nullopt;
+        }
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        QTimer::singleShot(0, app.router, [&app] { app.router->pop(); });
+        if (!spin(showing("liveScreen"))) return failed("the Live page did not come back");
+        if (i <= kAppWarmUp) continue;
+        times.push_back(ms);
+        resident.push_back(residentMb());
+    }
+    // The application's resident size swings by tens of MiB from one zap to the next (the engine's cache
+    // and frames, the page just made or gone, the script heap before a collection): one reading at each
+    // end would measure the swing. The medians of the first and the last ten readings measure the trend.
+    const auto window = [&resident](size_t from) {
+        return percentile(std::vector<double>(resident.begin() + from, resident.begin() + from + kAppWindow), 0.5);
+    };
+    const double baseline = window(0);
+    const double growth = window(resident.size() - kAppWindow) - baseline;
+    std::printf("app      %d zaps: median %.1f ms, p95 %.1f ms (to the first frame)\n", kMemoryZaps,
+                percentile(times, 0.5), percentile(times, 0.95));
+    std::printf("memory   %d zaps (the app's player page): median %.1f MiB over the first ten, %.1f MiB over the "
+                "last ten\n",
+                kMemoryZaps, baseline, baseline + growth);
+    return growth;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -239,6 +314,11 @@ int main(int argc, char** argv) {
     channels[0].isLive = true;
     channels[1].streamUrl = server.base() + "/two.ts";
     channels[1].isLive = true;
+    // As the Live page hands them to the player: a channel of the catalogue, with its guide strip.
+    for (int i = 0; i < 2; ++i) {
+        channels[i].channelId = QString::number(i + 1);
+        channels[i].title = QStringLiteral("Channel %1").arg(i + 1);
+    }
     std::printf("load %s\n", bench::loadAverage().constData());
 
     auto preferences = std::make_shared<PreferencesStore>();
@@ -271,6 +351,7 @@ int main(int argc, char** argv) {
         delete item;
         growth = memoryGrowth(drawn, channels, &window);
     }
+    if (display && growth) growth = appMemoryGrowth(channels);
     if (decoded.empty() || !growth) {
         std::printf("summary: zaps=0 median_ms=0 p95_ms=0 rss_growth_mb=0\n");
         return 1;

@@ -1,6 +1,7 @@
 #include "core/player/mpv_player.h"
 
 #include "core/network/http_client.h"
+#include "platform/freed_memory.h"
 #include "platform/log.h"
 
 #include <QMetaObject>
@@ -347,9 +348,14 @@ void MpvPlayer::handleEvent(const mpv_event& event) {
         // viewing.
         if (!ownsActiveFile() || !loaded_ || frameShown_) break;
         frameShown_ = true;
+        // The file before may still have been going while this one opened: what it left is free by now.
+        freed_memory::release();
         Q_EMIT firstFrame();
         break;
     case MPV_EVENT_END_FILE: {
+        // A file's demuxer cache and decoders are freed on libmpv's own threads, whose heaps the C library
+        // keeps for them: without handing that back, every channel opened leaves megabytes counted.
+        freed_memory::release();
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
         if (end->playlist_entry_id == activeEntry_) activeEntry_ = -1;
         if (loadEntry_ < 0 || end->playlist_entry_id != loadEntry_) break; // an older load's end
