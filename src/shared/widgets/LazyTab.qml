@@ -24,9 +24,10 @@ Item {
             _item = null
         }
         if (!_built || !content) return
-        const made = content.createObject(holder) as Item
+        // Sized by bindings given at creation: anchoring it afterwards crashes Qt 6.4's compiled QML.
+        const made = content.createObject(holder, { width: Qt.binding(() => holder.width),
+                                                     height: Qt.binding(() => holder.height) }) as Item
         if (!made) return
-        made.anchors.fill = holder
         _item = made
     }
     FocusScope {
