@@ -8,8 +8,8 @@
 // there is no display), and the resident memory after the 200th is compared with that after the 10th.
 // With a display, the whole application then zaps as a user does: signed in (the demo profile), on the
 // Live page, each channel opens the app's own player page over it through the router, and back; 10
-// zaps warm it up, then the resident memory over the last ten of 200 more is compared with that over
-// their first ten (medians: it swings from one zap to the next).
+// zaps warm it up, then 200 more, and the resident memory after them is compared with that after the
+// 10th (medians of ten readings after the same channel: it swings from one zap to the next).
 // The last line is the decoded figures and the growth of the application's run (of the player core
 // alone without a display):
 //   summary: zaps=N median_ms=A p95_ms=B rss_growth_mb=C
@@ -24,6 +24,7 @@
 #include "core/state/player_args.h"
 #include "features/player/presentation/mpv_video_item.h"
 #include "platform/clock.h"
+#include "platform/freed_memory.h"
 #include "platform/preferences_store.h"
 #include "support/quick_whole_app.h"
 
@@ -272,13 +273,14 @@ std::optional<double> appMemoryGrowth(const std::vector<PlayerArgs>& channels) {
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         QTimer::singleShot(0, app.router, [&app] { app.router->pop(); });
         if (!spin(showing("liveScreen"))) return failed("the Live page did not come back");
-        if (i <= kAppWarmUp) continue;
-        times.push_back(ms);
-        resident.push_back(residentMb());
+        if (i > kAppWarmUp) times.push_back(ms);
+        if (i >= kAppWarmUp && (i - kAppWarmUp) % 2 == 0) resident.push_back(residentMb());
     }
     // The application's resident size swings by tens of MiB from one zap to the next (the engine's cache
-    // and frames, the page just made or gone, the script heap before a collection): one reading at each
-    // end would measure the swing. The medians of the first and the last ten readings measure the trend.
+    // of the channel just left, the page just gone, the script heap before a collection): one reading at
+    // each end would measure the swing. The two channels leave caches of different sizes, so the readings
+    // are those after the channel of the 10th zap, and the medians of the first and the last ten of them
+    // measure the trend.
     const auto window = [&resident](size_t from) {
         return percentile(std::vector<double>(resident.begin() + from, resident.begin() + from + kAppWindow), 0.5);
     };
@@ -286,15 +288,16 @@ std::optional<double> appMemoryGrowth(const std::vector<PlayerArgs>& channels) {
     const double growth = window(resident.size() - kAppWindow) - baseline;
     std::printf("app      %d zaps: median %.1f ms, p95 %.1f ms (to the first frame)\n", kMemoryZaps,
                 percentile(times, 0.5), percentile(times, 0.95));
-    std::printf("memory   %d zaps (the app's player page): median %.1f MiB over the first ten, %.1f MiB over the "
-                "last ten\n",
-                kMemoryZaps, baseline, baseline + growth);
+    std::printf("memory   %d zaps (the app's player page): median %.1f MiB after the %dth, %.1f MiB after "
+                "%d more\n",
+                kMemoryZaps, baseline, kAppWarmUp, baseline + growth, kMemoryZaps);
     return growth;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    freed_memory::limitHeaps(); // as the application's main does
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");

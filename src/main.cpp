@@ -20,6 +20,7 @@
 #include "core/theme/theme_manager.h"
 #include "platform/log.h"
 #include "platform/bundled_fonts.h"
+#include "platform/freed_memory.h"
 #include "platform/main_window.h"
 #include "platform/window_layer.h"
 
@@ -50,6 +51,7 @@ void prepareMainWindow(QQmlApplicationEngine& engine) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    freed_memory::limitHeaps();
     GuardedApplication::setOrganizationName("Korvalune");
     GuardedApplication::setApplicationName("Korvalune");
     GuardedApplication::setApplicationVersion(KRV_APP_VERSION);

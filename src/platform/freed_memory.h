@@ -9,4 +9,11 @@ namespace freed_memory {
 
 void release();
 
+// Bounds how many heaps the C library keeps for threads. By default a thread that finds the heaps busy gets
+// one of its own, up to eight per core, and each keeps the holes left by what was freed in it. The player
+// starts a dozen threads for every file opened; their frames and buffers, freed, left holes in ever more
+// heaps, and the process grew by tens of MB over a few hundred channels while what it held in use stayed
+// flat. Called first thing in `main`, before any thread starts.
+void limitHeaps();
+
 } // namespace freed_memory
