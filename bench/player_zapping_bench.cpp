@@ -240,18 +240,8 @@ std::optional<double> appMemoryGrowth(const std::vector<PlayerArgs>& channels) {
         std::printf("app: %s\n", what);
         return std::nullopt;
     };
-    if (!app.start() || !app.openLogin()) return failed("the application did not start");
-    QMetaObject::invokeMethod(app.find("demoButton"), "clicked");
-    const auto showing = [&](const char* name) {
-        return [&app, name] { return app.page() && app.page()->objectName() == QLatin1String(name); };
-    };
-    if (!spin(showing("subProfilePickerScreen"))) return failed("the demo sign-in did not finish");
-    // The sign-in page's own redirect to the picker comes a moment later and would replace the Live page.
-    QElapsedTimer settle;
-    settle.start();
-    spin([&] { return settle.elapsed() > 2000; }, 3000);
-    app.router->go(QStringLiteral("/live"));
-    if (!spin(showing("liveScreen"))) return failed("the Live page did not open");
+    if (!app.start()) return failed("the application did not start");
+    if (const auto live = app.openLiveAsDemo(); !live) return failed(live.message());
     PlayerManager* manager = serviceLocator().get<PlayerManager>().get();
 
     std::vector<double> times;
@@ -266,13 +256,13 @@ std::optional<double> appMemoryGrowth(const std::vector<PlayerArgs>& channels) {
         // deleted once the loop comes back to its level, as in the app.
         const QVariant args = channels[i % 2].toVariant();
         QTimer::singleShot(0, app.router, [&app, args] { app.router->push(QStringLiteral("/player"), args); });
-        if (!spin([&] { return frame; }) || !showing("playerScreen")()) {
+        if (!spin([&] { return frame; }) || !app.shows("playerScreen")) {
             std::printf("app: zap %d gave no frame\n", i);
             return std::nullopt;
         }
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         QTimer::singleShot(0, app.router, [&app] { app.router->pop(); });
-        if (!spin(showing("liveScreen"))) return failed("the Live page did not come back");
+        if (!spin([&] { return app.shows("liveScreen"); })) return failed("the Live page did not come back");
         if (i > kAppWarmUp) times.push_back(ms);
         if (i >= kAppWarmUp && (i - kAppWarmUp) % 2 == 0) resident.push_back(residentMb());
     }

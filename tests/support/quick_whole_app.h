@@ -12,6 +12,7 @@
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
 
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -74,6 +75,24 @@ public:
             }))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the sign-in page did not open";
+    }
+
+    // Whether the router shows the page of that object name.
+    bool shows(const char* name) const { return page() && page()->objectName() == QLatin1String(name); }
+    // Signed in with the demo profile, on the Live page.
+    testing::AssertionResult openLiveAsDemo() {
+        if (auto login = openLogin(); !login) return login;
+        QMetaObject::invokeMethod(find("demoButton"), "clicked");
+        if (!spinUntil([&] { return shows("subProfilePickerScreen"); }))
+            return testing::AssertionFailure() << "the demo sign-in did not finish";
+        // The sign-in page's own redirect to the picker follows a moment later, and would replace the Live page.
+        QElapsedTimer settle;
+        settle.start();
+        spinUntil([&] { return settle.elapsed() > 2000; });
+        router->go("/live");
+        if (!spinUntil([&] { return shows("liveScreen"); }))
+            return testing::AssertionFailure() << "the Live page did not open";
+        return testing::AssertionSuccess();
     }
 
     QQuickWindow* window = nullptr;

@@ -3,7 +3,6 @@
 #include "features/player/presentation/player_screen_controller.h"
 #include "support/quick_whole_app.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlEngineExtensionPlugin>
 #include <QTimer>
@@ -20,18 +19,7 @@ namespace {
 TEST(PlayerPageLifetime, EveryClosedPlayerPageGoesWithItsControllersAndVideo) {
     WholeApp app;
     ASSERT_TRUE(app.start());
-    ASSERT_TRUE(app.openLogin());
-    const auto showing = [&](const char* name) {
-        return [&app, name] { return app.page() && app.page()->objectName() == QLatin1String(name); };
-    };
-    QMetaObject::invokeMethod(app.find("demoButton"), "clicked");
-    ASSERT_TRUE(spinUntil(showing("subProfilePickerScreen")));
-    // The sign-in page's own redirect to the picker follows a moment later, and would replace the Live page.
-    QElapsedTimer settle;
-    settle.start();
-    spinUntil([&] { return settle.elapsed() > 2000; });
-    app.router->go("/live");
-    ASSERT_TRUE(spinUntil(showing("liveScreen")));
+    ASSERT_TRUE(app.openLiveAsDemo());
 
     struct Closed {
         QPointer<QQuickItem> page;
@@ -48,7 +36,7 @@ TEST(PlayerPageLifetime, EveryClosedPlayerPageGoesWithItsControllersAndVideo) {
         args.title = QStringLiteral("Channel %1").arg(i + 1);
         // Both from the event loop, as a click does: a page is deleted once the loop is back at its level.
         QTimer::singleShot(0, app.router, [&app, args] { app.router->push("/player", args.toVariant()); });
-        ASSERT_TRUE(spinUntil(showing("playerScreen")));
+        ASSERT_TRUE(spinUntil([&] { return app.shows("playerScreen"); }));
         QQuickItem* page = app.page();
         auto* screen = page->findChild<PlayerScreenController*>();
         ASSERT_TRUE(screen);
@@ -56,7 +44,7 @@ TEST(PlayerPageLifetime, EveryClosedPlayerPageGoesWithItsControllersAndVideo) {
         closed.push_back({page, screen, screen->controller(), page->findChild<MpvVideoItem*>()});
         ASSERT_TRUE(closed.back().controller && closed.back().video);
         QTimer::singleShot(0, app.router, [&app] { app.router->pop(); });
-        ASSERT_TRUE(spinUntil(showing("liveScreen")));
+        ASSERT_TRUE(spinUntil([&] { return app.shows("liveScreen"); }));
     }
     drainEvents(20);
     for (size_t i = 0; i < closed.size(); ++i) {
