@@ -97,6 +97,8 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
         ASSERT_TRUE(
             spinUntil([&] { return live->property("channels").value<QObject*>()->property("count").toInt() > 0; }));
         shots.shoot(live->property("columns").toInt() > 1 ? "grid" : "list");
+        const auto shown = [&] { return live->property("channels").value<QObject*>()->property("count").toInt(); };
+        const int whole = shown();
 
         // A search for "sport", typed in the title bar's field.
         live->setProperty("isSearching", true);
@@ -116,6 +118,8 @@ TEST(LiveGallery, LiveAndMosaicAtEverySize) {
         shots.shoot("search");
         QMetaObject::invokeMethod(live, "closeSearch");
         field->setProperty("text", "");
+        // The favourites below are chosen by row, in the whole list: a loaded machine brings it back late.
+        ASSERT_TRUE(spinUntil([&] { return shown() == whole; }));
 
         // The organiser over the favourites of the list (none in the demo), then with two of them.
         QVariant opened;
