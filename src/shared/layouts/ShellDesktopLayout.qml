@@ -147,6 +147,13 @@ Item {
                 clip: true
                 spacing: 2
                 boundsBehavior: Flickable.StopAtBounds
+                // Every entry is made with the list, those scrolled out of view too, so that keyboard travel
+                // reaches them; none is left to be made in the background, where a resize below the desktop
+                // width, which refills this model for the next layout while this list is on its way out,
+                // would catch an entry being made that the model no longer has.
+                cacheBuffer: 0
+                displayMarginBeginning: contentHeight
+                displayMarginEnd: contentHeight
                 model: layout.controller.items
                 // A list taller than the window shows that it scrolls: a bar that stays, and a fade
                 // over the last visible entries while more wait below.

@@ -12,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QQmlEngineExtensionPlugin>
+#include <QQmlIncubationController>
 #include <QTemporaryDir>
 
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
@@ -69,6 +70,40 @@ TEST_F(ShellQml, ResizingMovesThePageIntoTheNewLayout) {
     EXPECT_TRUE(scene.find("phoneLayout"));
     EXPECT_DOUBLE_EQ(page->width(), 500);
     EXPECT_EQ(shell->property("controller").value<QObject*>()->property("selectedIndex").toInt(), 2);
+}
+
+// Crossing the desktop width refills the sidebar's entries for the narrower layout while the desktop
+// layout, on its way out, still reads them: it must not be caught making an entry that is gone.
+TEST_F(ShellQml, NarrowingWhileTheSidebarIsBuiltLeavesNoWarning) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+            if (type != QtDebugMsg && type != QtInfoMsg) warnings << m;
+        });
+    // Tall enough for the desktop list to show more entries than the tablet has, not all twelve.
+    auto* shell = scene.load(QByteArrayLiteral("import Korvalune\nShellLayout { location: \"/home\" }"), 1280, 800);
+    ASSERT_TRUE(shell) << scene.errors.toStdString();
+    // What a view makes ahead of what it shows is made in the background, as in the app's window; here
+    // the background never gets its turn, as on a machine too busy to give it one.
+    QQmlIncubationController stalled;
+    scene.engine.setIncubationController(&stalled);
+    drainEvents();
+    // Keyboard travel reaches every entry: all twelve are made, though only some are in view.
+    auto* list = scene.find("sidebarMainItems");
+    ASSERT_TRUE(list);
+    EXPECT_LT(list->height(), 12 * 44);
+    int entries = 0;
+    for (QQuickItem* child : list->property("contentItem").value<QQuickItem*>()->childItems())
+        entries += child->property("iconName").isValid();
+    EXPECT_EQ(entries, 12);
+    shell->setWidth(800);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    drainEvents();
+    qInstallMessageHandler(previous);
+    scene.engine.setIncubationController(nullptr);
+    EXPECT_TRUE(scene.find("tabletLayout"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 TEST_F(ShellQml, BackOnTopLevelAsksToQuitOnce) {
