@@ -18,6 +18,7 @@
 
 #include "support/fake_clock.h"
 #include "support/fake_tmdb.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include <QKeyEvent>
@@ -328,4 +329,15 @@ TEST_F(DetailScreens, ThePersonPageFailsThenARetrySucceeds) {
     EXPECT_TRUE(isShown(scene.find("actorShowMore")));
     EXPECT_TRUE(scene.find("actorFilmography")->property("text").toString().endsWith(" (2)"));
     EXPECT_FALSE(isShown(scene.find("actorNoCredit")));
+}
+
+// The resume question's dialog sits on the page from the start, closed: a page that narrows as it opens
+// (a window made smaller while it loads) narrows the dialog before anything is laid out.
+TEST_F(DetailScreens, TheMoviePageNarrowedAsItOpensSizesItsQuestionWithoutALoop) {
+    const QtWarningCapture capture;
+    auto* content = scene.load("import Korvalune\nVodDetailContent {}", 720, 800);
+    ASSERT_TRUE(content) << scene.errors.toStdString();
+    content->setWidth(300);
+    drainEvents();
+    EXPECT_TRUE(capture.warnings().isEmpty()) << capture.text();
 }

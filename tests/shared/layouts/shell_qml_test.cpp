@@ -6,6 +6,7 @@
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "shared/layouts/back_navigation.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -75,12 +76,7 @@ TEST_F(ShellQml, ResizingMovesThePageIntoTheNewLayout) {
 // Crossing the desktop width refills the sidebar's entries for the narrower layout while the desktop
 // layout, on its way out, still reads them: it must not be caught making an entry that is gone.
 TEST_F(ShellQml, NarrowingWhileTheSidebarIsBuiltLeavesNoWarning) {
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
-            if (type != QtDebugMsg && type != QtInfoMsg) warnings << m;
-        });
+    const QtWarningCapture capture;
     // Tall enough for the desktop list to show more entries than the tablet has, not all twelve.
     auto* shell = scene.load(QByteArrayLiteral("import Korvalune\nShellLayout { location: \"/home\" }"), 1280, 800);
     ASSERT_TRUE(shell) << scene.errors.toStdString();
@@ -100,10 +96,9 @@ TEST_F(ShellQml, NarrowingWhileTheSidebarIsBuiltLeavesNoWarning) {
     shell->setWidth(800);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     drainEvents();
-    qInstallMessageHandler(previous);
     scene.engine.setIncubationController(nullptr);
     EXPECT_TRUE(scene.find("tabletLayout"));
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(capture.warnings().isEmpty()) << capture.text();
 }
 
 TEST_F(ShellQml, BackOnTopLevelAsksToQuitOnce) {

@@ -227,7 +227,22 @@ Item {
         modal: true
         width: Math.min(parent.width - 48, 420)
         title: S.fromBeginning + " ?"
-        // The text's height follows the dialog's fixed width, never the other way round.
+        // The texts' sizes follow the dialog's fixed width, never the other way round: the style's own
+        // eliding title, asked its size while a narrowing page lays the closed dialog out for the first
+        // time, changed it within that same question.
+        header: Item {
+            implicitHeight: heading.implicitHeight
+            Label {
+                id: heading
+                width: parent.width
+                text: resumeDialog.title
+                elide: Label.ElideRight
+                padding: 24
+                bottomPadding: 0
+                font.bold: true
+                font.pixelSize: 16
+            }
+        }
         contentItem: Item {
             implicitHeight: question.implicitHeight
             Text {
