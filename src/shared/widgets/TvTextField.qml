@@ -1,5 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Korvalune
 
 // The text input of keyboard and remote screens. With a validator (text -> error text or "") the
@@ -55,6 +58,34 @@ FocusScope {
         onTextEdited: { root._interacted = true; root.edited(text) }
         onAccepted: root.submitted(text)
         onEditingFinished: root.editingComplete()
+        // The style's cursor restarts its blink at every move of the cursor, focused or not: a field emptied
+        // after it had lost the focus (a search left by its back arrow) blinked its hidden cursor for good, and
+        // the window drew two frames a second at rest. This one blinks only while it is shown.
+        cursorDelegate: Rectangle {
+            id: cursor
+            color: field.Material.accentColor
+            width: 2
+            visible: field.activeFocus && !field.readOnly && field.selectionStart === field.selectionEnd
+            Connections {
+                target: field
+                function onCursorPositionChanged() {
+                    // A moving cursor stays drawn.
+                    cursor.opacity = 1
+                    if (blink.running) blink.restart()
+                }
+            }
+            Timer {
+                id: blink
+                running: cursor.visible && interval > 0
+                repeat: true
+                // The linter takes the style hints for a plain object.
+                // qmllint disable type
+                interval: Qt.styleHints.cursorFlashTime / 2
+                // qmllint enable type
+                onTriggered: cursor.opacity = cursor.opacity > 0 ? 0 : 1
+                onRunningChanged: cursor.opacity = 1
+            }
+        }
     }
     Text {
         id: errorLabel
