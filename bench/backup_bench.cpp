@@ -3,6 +3,7 @@
 // Usage: backup_bench [rounds]   (default 5; each figure is the mean of the rounds)
 
 #include "core/backup/backup_service.h"
+#include "core/catalogue/hidden_categories.h"
 #include "core/database/app_database.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
     }
     const QList<std::pair<QString, QVariant>> settings{
         {QStringLiteral("theme_mode"), QStringLiteral("light")},
-        {QStringLiteral("hidden_category_ids"), QStringList{QStringLiteral("12"), QStringLiteral("40")}}};
+        {QStringLiteral("active_profile_id"), 1},
+        {HiddenCategories::listKey(1), QStringList{QStringLiteral("12"), QStringLiteral("40")}}};
 
     double createMs = 0;
     double restoreMs = 0;
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
 
         wait(db->customStatement(noFavorites));
         prefs->clear();
+        prefs->setInt(QStringLiteral("active_profile_id"), 1);
         timer.start();
         restored = wait(service.restoreBackup(path, false));
         restoreMs += double(timer.nsecsElapsed()) / 1e6;

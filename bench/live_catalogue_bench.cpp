@@ -14,6 +14,7 @@
 #include "catalogue_measure.h"
 
 #include "core/auth/active_profile_provider.h"
+#include "core/catalogue/hidden_categories.h"
 #include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
 #include "core/database/profile_queries.h"
@@ -300,7 +301,7 @@ QByteArray playlistAsSecondProfile(const QString& url, int rows) {
     const double cpuStart = bench::processCpuMs();
     peeks->clock.start();
     const QList<Category> categories = wait(stack.repository->getCategories());
-    CategorySorter::autoInitFilter(*stack.prefs, categories);
+    CategorySorter::autoInitFilter(*stack.prefs, categories, HiddenCategories::activeProfile(*stack.prefs));
     const QSet<QString> hidden = ExcludedCategories::current(*stack.prefs, nullptr).all();
     std::optional<QString> first;
     for (const Category& category : CategorySorter::sort(categories))

@@ -4,6 +4,7 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/backup/backup_service.h"
 #include "core/cast/cast_service.h"
+#include "core/catalogue/hidden_categories.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_catalog.h"
 #include "core/di/service_locator.h"
@@ -106,6 +107,7 @@
 #include "platform/deployment_config.h"
 #include "platform/external_programs.h"
 #include "platform/keychain_secure_store.h"
+#include "platform/log.h"
 #include "platform/preferences_store.h"
 #include "platform/stealth_layer.h"
 
@@ -164,7 +166,11 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         return database;
     });
 
-    locator.registerSingleton<PreferencesStore>(co_await storage->preferences());
+    auto preferences = co_await storage->preferences();
+    // Before any screen reads it: a hidden-category list of the whole installation becomes the active profile's
+    if (!HiddenCategories::adoptInstallationList(*preferences))
+        klog::line(QStringLiteral("[MAIN] Hidden categories not moved to the active profile; tried again next start"));
+    locator.registerSingleton<PreferencesStore>(std::move(preferences));
 
     locator.registerLazySingleton<HttpClient>([network] { return network->buildHttpClient(); });
 

@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/gallery_seeder.h"
+#include "support/hidden_ids.h"
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
 #include "support/signal_recorder.h"
@@ -81,7 +82,7 @@ Rectangle {
 TEST(SettingsGallery, CategorySettingsAtEverySize) {
     GalleryApp app;
     app.prefs->setStringList("preferred_regions", {"FR", "VOSTFR", "EN"});
-    app.prefs->setStringList("hidden_category_ids", {"3", "4", "101"});
+    hideCategories(*app.prefs, {"3", "4", "101"});
     app.prefs->setStringList("device_auto_hidden_ids", {"4"});
 
     auto parental = std::make_shared<ParentalControl>(std::make_shared<KeepingSecureStore>(), app.prefs);
@@ -118,8 +119,7 @@ TEST(SettingsGallery, CategorySettingsAtEverySize) {
         capturedWarnings.clear();
         shots.shoot("sections");
 
-        QMetaObject::invokeMethod(dialog, "openWith",
-                                  Q_ARG(QVariant, QVariant(app.prefs->getStringList("hidden_category_ids").value())));
+        QMetaObject::invokeMethod(dialog, "openWith", Q_ARG(QVariant, QVariant(hiddenCategories(*app.prefs))));
         ASSERT_TRUE(spinUntil([&] { return !picker->loading(); }));
         picker->toggleExpanded(0);
         shots.shoot("dialog-loaded");

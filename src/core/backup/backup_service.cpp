@@ -2,6 +2,7 @@
 
 #include "core/backup/backup_exception.h"
 #include "core/backup/backup_restore_plan.h"
+#include "core/catalogue/hidden_categories.h"
 #include "core/database/app_database.h"
 #include "core/database/catalogue_queries.h"
 #include "core/database/live_queries.h"
@@ -27,7 +28,17 @@
 namespace {
 
 const QString kRatingPrefix = QStringLiteral("user_rating_");
-const QString kHiddenCategories = QStringLiteral("hidden_category_ids");
+const QString kFilterDone = QString::fromLatin1(HiddenCategories::kInstallationFilterDoneKey);
+
+// Where a carried setting is stored here. The file names the first-run filter's mark as the installation's
+// one, as the hidden list is the installation's one there; here both are the active profile's (none without
+// an active profile).
+std::optional<QString> storedKey(const PreferencesStore& preferences, const QString& key) {
+    if (key != kFilterDone) return key;
+    const std::optional<qint64> profile = HiddenCategories::activeProfile(preferences);
+    if (!profile) return std::nullopt;
+    return HiddenCategories::filterDoneKey(*profile);
+}
 
 // Temporaries inside a co_await expression are destroyed twice by GCC 12: tasks and lambdas are named first.
 template <class Row>
@@ -183,9 +194,10 @@ BackupData BackupService::collect(QStringList channels, QStringList vod, QString
         if (const auto rating = preferences_->getInt(key)) data.userRatings.append({key, double(*rating)});
         else klog::line("[Backup] Rating that is not a whole number left out: " + key);
     }
-    data.hiddenCategoryIds = preferences_->getStringList(kHiddenCategories).value_or(QStringList{});
+    data.hiddenCategoryIds = HiddenCategories::activeIds(*preferences_);
     for (const QString& key : carriedPreferenceKeys()) {
-        const QVariant value = preferences_->value(key);
+        const std::optional<QString> stored = storedKey(*preferences_, key);
+        const QVariant value = stored ? preferences_->value(*stored) : QVariant();
         if (value.isValid()) data.preferences.append({key, QJsonValue::fromVariant(value)});
     }
     data.createdAt = clock_->now().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
@@ -280,13 +292,20 @@ QCoro::Task<BackupRestoreResult> BackupService::restoreBackup(QString path, bool
         }
     }
     for (const auto& [key, value] : plan.preferences) {
-        if (differs(preferences_->value(key), value)) {
-            writes.append({key, value});
+        const std::optional<QString> stored = storedKey(*preferences_, key);
+        if (stored && differs(preferences_->value(*stored), value)) {
+            writes.append({*stored, value});
             ++result.preferences;
         }
     }
-    if (plan.hiddenCategoryIds && differs(preferences_->value(kHiddenCategories), QVariant(*plan.hiddenCategoryIds)))
-        writes.append({kHiddenCategories, QVariant(*plan.hiddenCategoryIds)});
+    const std::optional<qint64> profile = HiddenCategories::activeProfile(*preferences_);
+    if (plan.hiddenCategoryIds && !profile)
+        klog::line(QStringLiteral("[BACKUP] restore without an active profile: hidden categories left out"));
+    if (plan.hiddenCategoryIds && profile) {
+        const QString key = HiddenCategories::listKey(*profile);
+        if (differs(preferences_->value(key), QVariant(*plan.hiddenCategoryIds)))
+            writes.append({key, QVariant(*plan.hiddenCategoryIds)});
+    }
 
     if (!preferences_->setValues(writes)) {
         klog::line(QStringLiteral("[BACKUP] restore preferences not saved; favourites set back"));

@@ -1,13 +1,13 @@
 #include "core/parental/excluded_categories.h"
 
+#include "core/catalogue/hidden_categories.h"
 #include "core/parental/parental_control.h"
 #include "platform/preferences_store.h"
 
 namespace {
 
 QSet<QString> hiddenIds(const PreferencesStore& preferences) {
-    const QStringList ids =
-        preferences.getStringList(QString::fromLatin1(ExcludedCategories::kHiddenKey)).value_or(QStringList());
+    const QStringList ids = HiddenCategories::activeIds(preferences);
     return QSet<QString>(ids.cbegin(), ids.cend());
 }
 

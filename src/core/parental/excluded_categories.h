@@ -7,12 +7,10 @@ class ParentalControl;
 class PreferencesStore;
 
 // The category ids one read must leave out, taken at one moment and handed to the read as a value:
-// the ids the user hid ("hidden_category_ids"), the parental-locked ids, and both together. The data
-// layer never looks at the lock itself; this is the only place that decides what the lock hides.
+// the ids the user hid in the active profile (HiddenCategories), the parental-locked ids, and both together.
+// The data layer never looks at the lock itself; this is the only place that decides what the lock hides.
 class ExcludedCategories {
 public:
-    static constexpr auto kHiddenKey = "hidden_category_ids";
-
     ExcludedCategories() = default;
     ExcludedCategories(QSet<QString> hidden, QSet<QString> locked);
 

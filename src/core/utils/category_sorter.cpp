@@ -1,5 +1,6 @@
 #include "core/utils/category_sorter.h"
 
+#include "core/catalogue/hidden_categories.h"
 #include "platform/preferences_store.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@ namespace {
 
 const QString kPreferredRegions = QStringLiteral("preferred_regions");
 const QString kRegionSplitMigrated = QStringLiteral("region_split_migrated");
-const QString kFilterInitialized = QStringLiteral("category_filter_initialized");
-const QString kHiddenIds = QStringLiteral("hidden_category_ids");
 const QString kDeviceFilterEnabled = QStringLiteral("device_auto_filter_enabled");
 const QString kDeviceHiddenIds = QStringLiteral("device_auto_hidden_ids");
 
@@ -83,7 +82,8 @@ QList<Category> CategorySorter::sort(const QList<Category>& categories, const QS
     return preferred + middle + last;
 }
 
-void CategorySorter::autoInitFilter(PreferencesStore& prefs, const QList<Category>& categories) {
+void CategorySorter::autoInitFilter(PreferencesStore& prefs, const QList<Category>& categories,
+                                    std::optional<qint64> profileId) {
     if (!prefs.getBool(kRegionSplitMigrated).value_or(false)) {
         if (std::optional<QStringList> regions = prefs.getStringList(kPreferredRegions)) {
             if (regions->contains(QStringLiteral("FR")) && !regions->contains(QStringLiteral("VOSTFR"))) {
@@ -93,7 +93,7 @@ void CategorySorter::autoInitFilter(PreferencesStore& prefs, const QList<Categor
         }
         prefs.setBool(kRegionSplitMigrated, true);
     }
-    if (prefs.getBool(kFilterInitialized).value_or(false)) return;
+    if (!profileId || HiddenCategories::filterDone(prefs, profileId)) return;
     if (categories.isEmpty()) return;
 
     const QStringList keywords = keywordsOf({QStringLiteral("FR"), QStringLiteral("VOSTFR"), QStringLiteral("EN")});
@@ -101,8 +101,8 @@ void CategorySorter::autoInitFilter(PreferencesStore& prefs, const QList<Categor
     for (const Category& category : categories) {
         if (!containsAny(category.name.toUpper(), keywords)) hidden.append(category.id);
     }
-    prefs.setStringList(kHiddenIds, hidden);
-    prefs.setBool(kFilterInitialized, true);
+    HiddenCategories::setIds(prefs, profileId, hidden);
+    HiddenCategories::setFilterDone(prefs, profileId, true);
 }
 
 bool CategorySorter::isDeviceAutoFilterEnabled(const PreferencesStore& prefs) {
@@ -118,8 +118,9 @@ void CategorySorter::setDeviceAutoFilter(PreferencesStore& prefs, bool enabled) 
     if (enabled) return;
     const QStringList deviceHidden = deviceAutoHiddenIds(prefs);
     if (deviceHidden.isEmpty()) return;
-    QStringList hidden = prefs.getStringList(kHiddenIds).value_or(QStringList{});
+    const std::optional<qint64> profile = HiddenCategories::activeProfile(prefs);
+    QStringList hidden = HiddenCategories::ids(prefs, profile);
     hidden.removeIf([&](const QString& id) { return deviceHidden.contains(id); });
-    prefs.setStringList(kHiddenIds, hidden);
+    HiddenCategories::setIds(prefs, profile, hidden);
     prefs.remove(kDeviceHiddenIds);
 }

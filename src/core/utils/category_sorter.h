@@ -6,10 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class PreferencesStore;
 
 // Orders categories by the user's regions (preferred first, Arabic-script and karaoke last) and
-// hides, once per installation, the categories that are neither French nor English.
+// hides, once per provider profile, the categories that are neither French nor English.
 // Everything lasting lives in the preferences store the caller hands in.
 class CategorySorter {
 public:
@@ -23,10 +25,14 @@ public:
     static QList<Category> sort(const QList<Category>& categories,
                                 const QStringList& preferredRegions = {QStringLiteral("FR")});
 
-    static void autoInitFilter(PreferencesStore& prefs, const QList<Category>& categories);
+    // `profileId`: the profile the categories were read for (taken before they were asked for, so a profile
+    // switched meanwhile does not get them); without one nothing is hidden.
+    static void autoInitFilter(PreferencesStore& prefs, const QList<Category>& categories,
+                               std::optional<qint64> profileId);
 
     static bool isDeviceAutoFilterEnabled(const PreferencesStore& prefs);
     static QStringList deviceAutoHiddenIds(const PreferencesStore& prefs);
+    // Turned off, the device filter's ids are shown again in the active profile.
     static void setDeviceAutoFilter(PreferencesStore& prefs, bool enabled);
 
     static bool hasArabicScript(const QString& text);

@@ -1,5 +1,6 @@
 #include "core/backup/backup_exception.h"
 #include "core/backup/backup_service.h"
+#include "core/catalogue/hidden_categories.h"
 #include "core/database/app_database.h"
 #include "core/database/catalogue_queries.h"
 #include "core/database/live_queries.h"
@@ -8,12 +9,16 @@
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
 #include "support/fixtures.h"
+#include "support/hidden_ids.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -147,7 +152,7 @@ TEST_F(BackupTest, ABackupCarriesTheUsersChoicesInOrderAndRestoresThem) {
     prefs->setInt("user_rating_vod_12_3", 2);
     prefs->setInt("user_rating_series_9", -1);
     prefs->setString("user_rating_vod_bad", "x");
-    prefs->setStringList("hidden_category_ids", {"cat1", "cat2"});
+    hideCategories(*prefs, {"cat1", "cat2"});
     prefs->setString("user_display_name", "Léa \"L\"");
     prefs->setInt("accent_color", int(0xFF4A9EFF));
     prefs->setString("theme_mode", "light");
@@ -166,6 +171,7 @@ TEST_F(BackupTest, ABackupCarriesTheUsersChoicesInOrderAndRestoresThem) {
     expected.preferences.remove("parental_enabled");
     runTask(db->customStatement("UPDATE channels SET is_favorite = 0; UPDATE vod_items SET is_favorite = 0;"));
     prefs->clear();
+    prefs->setInt("active_profile_id", 1);
 
     const auto result = runTask(service->restoreBackup(path, false));
     EXPECT_EQ(result, (BackupRestoreResult{2, 1, 0, 2, 5, 0}));
@@ -177,7 +183,7 @@ TEST_F(BackupTest, RestoreTakesOnlyAllowedValuesAndCountsOnlyWhatChanged) {
     prefs->setBool("parental_enabled", true);
     prefs->setString("app_locale", "fr");
     prefs->setString("theme_mode", "dark");
-    prefs->setStringList("hidden_category_ids", {"keep"});
+    hideCategories(*prefs, {"keep"});
     prefs->setStringList("parental_locked_categories", {"old"});
     prefs->setBool("stealth_mode", true);
     // Saved the way Windows editors save, with a byte-order mark.
@@ -211,7 +217,7 @@ TEST_F(BackupTest, RestoreTakesOnlyAllowedValuesAndCountsOnlyWhatChanged) {
         {"theme_mode", "dark"},
         {"doh_enabled", {}},
         {"anti_spoiler_enabled", true},
-        {"hidden_category_ids", QStringList{"keep"}},
+        {"hidden_category_ids.1", QStringList{"keep"}},
         {"parental_locked_categories", QStringList{"old"}},
     };
     for (const auto& row : stored) {
@@ -224,6 +230,37 @@ TEST_F(BackupTest, RestoreTakesOnlyAllowedValuesAndCountsOnlyWhatChanged) {
     EXPECT_EQ(restore(document, true), (BackupRestoreResult{0, 0, 0, 0, 1, 7, false}));
     EXPECT_EQ(prefs->value("parental_locked_categories"), QVariant(QStringList{"a", "b"}));
     EXPECT_EQ(restore(document, true), (BackupRestoreResult{0, 0, 0, 0, 0, 7}));
+}
+
+// Category ids are a provider's own, so a backup carries the active profile's hidden list and first-run mark in
+// the file's one-list form, and a restore gives them to the profile active then, leaving the others' alone.
+TEST_F(BackupTest, HiddenCategoriesComeFromAndGoToTheActiveProfile) {
+    HiddenCategories::setIds(*prefs, 1, {"1", "2"});
+    HiddenCategories::setIds(*prefs, 2, {"0"});
+    HiddenCategories::setFilterDone(*prefs, 2, true);
+    prefs->setInt("active_profile_id", 2);
+    const QString path = runTask(service->createBackup());
+    const QJsonObject saved = QJsonDocument::fromJson(contents(path)).object();
+    EXPECT_EQ(saved.value("hiddenCategoryIds").toArray(), QJsonArray{"0"});
+    EXPECT_EQ(saved.value("preferences").toObject().value("category_filter_initialized"), QJsonValue(true));
+
+    prefs->setInt("active_profile_id", 3);
+    const BackupRestoreResult result = runTask(service->restoreBackup(path, false));
+    EXPECT_EQ(result.preferences, 1) << "the first-run mark, now the third profile's";
+    EXPECT_EQ(HiddenCategories::ids(*prefs, 3), QStringList{"0"});
+    EXPECT_TRUE(HiddenCategories::filterDone(*prefs, 3));
+    EXPECT_EQ(HiddenCategories::ids(*prefs, 1), QStringList({"1", "2"}));
+    EXPECT_FALSE(HiddenCategories::filterDone(*prefs, 1));
+    EXPECT_FALSE(prefs->contains("hidden_category_ids"));
+    EXPECT_FALSE(prefs->contains("category_filter_initialized"));
+
+    // With no profile active there is no profile for them: they are left out, and said so in the log.
+    prefs->remove("active_profile_id");
+    const Snapshot before = snapshot();
+    LogCapture log;
+    EXPECT_EQ(runTask(service->restoreBackup(path, false)).preferences, 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(log.count("[BACKUP] restore without an active profile: hidden categories left out"), 1);
 }
 
 TEST_F(BackupTest, ABadFileChangesNothingAndIsNotListed) {

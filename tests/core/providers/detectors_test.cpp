@@ -3,6 +3,7 @@
 #include "core/utils/country_detector.h"
 #include "core/utils/language_detector.h"
 #include "platform/preferences_store.h"
+#include "support/hidden_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -66,30 +67,31 @@ TEST(CategorySorter, SortGroupsAndOrder) {
 
 TEST(CategorySorter, AutoInitFilterRunsOnceAndMigratesRegions) {
     PreferencesStore prefs;
-    CategorySorter::autoInitFilter(prefs, {});
+    prefs.setInt("active_profile_id", 1);
+    CategorySorter::autoInitFilter(prefs, {}, 1);
     EXPECT_EQ(prefs.getBool("region_split_migrated"), true);
-    EXPECT_FALSE(prefs.contains("category_filter_initialized"));
+    EXPECT_FALSE(HiddenCategories::filterDone(prefs, 1));
     EXPECT_FALSE(prefs.contains("preferred_regions"));
 
     const QList<Category> live{{"1", "FR News"}, {"2", "UK Sport"}, {"3", "DE Kino"}};
-    CategorySorter::autoInitFilter(prefs, live);
-    EXPECT_EQ(prefs.getStringList("hidden_category_ids"), QStringList({"3"}));
-    EXPECT_EQ(prefs.getBool("category_filter_initialized"), true);
+    CategorySorter::autoInitFilter(prefs, live, 1);
+    EXPECT_EQ(hiddenCategories(prefs), QStringList({"3"}));
+    EXPECT_TRUE(HiddenCategories::filterDone(prefs, 1));
 
-    CategorySorter::autoInitFilter(prefs, {{"9", "IT Calcio"}});
-    EXPECT_EQ(prefs.getStringList("hidden_category_ids"), QStringList({"3"}));
+    CategorySorter::autoInitFilter(prefs, {{"9", "IT Calcio"}}, 1);
+    EXPECT_EQ(hiddenCategories(prefs), QStringList({"3"}));
 
     PreferencesStore migrating;
     migrating.setStringList("preferred_regions", {"FR", "EN"});
-    CategorySorter::autoInitFilter(migrating, {});
+    CategorySorter::autoInitFilter(migrating, {}, 1);
     EXPECT_EQ(migrating.getStringList("preferred_regions"), QStringList({"FR", "EN", "VOSTFR"}));
     migrating.setStringList("preferred_regions", {"FR"});
-    CategorySorter::autoInitFilter(migrating, live);
+    CategorySorter::autoInitFilter(migrating, live, 1);
     EXPECT_EQ(migrating.getStringList("preferred_regions"), QStringList({"FR"}));
 
     PreferencesStore noFr;
     noFr.setStringList("preferred_regions", {"EN"});
-    CategorySorter::autoInitFilter(noFr, {});
+    CategorySorter::autoInitFilter(noFr, {}, std::nullopt);
     EXPECT_EQ(noFr.getStringList("preferred_regions"), QStringList({"EN"}));
 }
 
@@ -98,13 +100,13 @@ TEST(CategorySorter, DeviceFilterSwitch) {
     EXPECT_TRUE(CategorySorter::isDeviceAutoFilterEnabled(prefs));
     EXPECT_TRUE(CategorySorter::deviceAutoHiddenIds(prefs).isEmpty());
 
-    prefs.setStringList("hidden_category_ids", {"1", "2", "3"});
+    hideCategories(prefs, {"1", "2", "3"});
     prefs.setStringList("device_auto_hidden_ids", {"2", "9"});
     CategorySorter::setDeviceAutoFilter(prefs, true);
-    EXPECT_EQ(prefs.getStringList("hidden_category_ids"), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(hiddenCategories(prefs), QStringList({"1", "2", "3"}));
     CategorySorter::setDeviceAutoFilter(prefs, false);
     EXPECT_FALSE(CategorySorter::isDeviceAutoFilterEnabled(prefs));
-    EXPECT_EQ(prefs.getStringList("hidden_category_ids"), QStringList({"1", "3"}));
+    EXPECT_EQ(hiddenCategories(prefs), QStringList({"1", "3"}));
     EXPECT_FALSE(prefs.contains("device_auto_hidden_ids"));
 }
 

@@ -9,6 +9,7 @@
 
 #include "../live/fake_live_repository.h"
 #include "support/fake_clock.h"
+#include "support/hidden_ids.h"
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
 #include "support/signal_recorder.h"
@@ -276,7 +277,7 @@ TEST_F(EpgGuide, AFailedChannelStaysEmptyAndIsAskedAgainAfterTheNextCategoryChan
 }
 
 TEST_F(EpgGuide, LockedCategoriesAreLeftOutAndFollowTheLockWhileOpen) {
-    prefs->setStringList("hidden_category_ids", {"kids"});
+    hideCategories(*prefs, {"kids"});
     lock({"sport"});
     guide->answers["c1"] = {EpgProgram{"c1", "Journal", std::nullopt, at(15, 0), at(15, 30)}};
     open();

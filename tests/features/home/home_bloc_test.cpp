@@ -2,6 +2,7 @@
 #include "core/database/live_queries.h"
 
 #include "l10n/s.h"
+#include "support/hidden_ids.h"
 #include "support/log_capture.h"
 
 #include "core/demo/demo_data.h"
@@ -92,7 +93,7 @@ TEST_F(HomeTest, ALockedCategoryIsAbsentWhileLockedAlsoFromAnOpenHome) {
     addMovie("adult", 900, 8.0, "adult");
     addChannel("c1", "Arte", clock->now().addSecs(-60), "news");
     addChannel("c2", "Nuit", clock->now().addSecs(-30), "adult");
-    prefs->setStringList(QStringLiteral("hidden_category_ids"), {"news"});
+    hideCategories(*prefs, {"news"});
     runTask(parental->setLockedCategories({"adult"}));
     makeBloc()->add(HomeStarted{});
     ASSERT_TRUE(waitReady());

@@ -1,3 +1,4 @@
+#include "support/hidden_ids.h"
 #include "support/qml_harness.h"
 #include "core/catalogue/category.h"
 #include "features/live/presentation/live_screen_controller.h"
@@ -125,7 +126,7 @@ TEST(CategoryChipsQml, TypedCategoriesBecomeChipsWithTheHiddenCountAfterThem) {
     ServiceLocator& app = serviceLocator();
     app.reset();
     auto prefs = std::make_shared<PreferencesStore>();
-    prefs->setStringList("hidden_category_ids", {"b"});
+    hideCategories(*prefs, {"b"});
     app.registerSingleton<PreferencesStore>(prefs);
     QmlScene scene;
     auto* chips = scene.load("import Korvalune\nCategoryChips { width: 600; showHiddenChip: true }");

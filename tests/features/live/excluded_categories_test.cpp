@@ -3,6 +3,7 @@
 #include "platform/preferences_store.h"
 
 #include "support/fake_clock.h"
+#include "support/hidden_ids.h"
 #include "support/keeping_secure_store.h"
 #include "support/run_task.h"
 
@@ -27,7 +28,7 @@ QSet<QString> set(std::initializer_list<QString> ids) { return QSet<QString>(ids
 TEST_F(ExcludedCategoriesTest, LockedIdsCountOnlyWhileLockedExceptForSearch) {
     EXPECT_TRUE(ExcludedCategories::current(*prefs, parental.get()).all().isEmpty());
 
-    prefs->setStringList("hidden_category_ids", {"h1", "h2"});
+    hideCategories(*prefs, {"h1", "h2"});
     runTask(parental->setLockedCategories({"l1", "h2"}));
     runTask(parental->setPIN("1234"));
     ASSERT_TRUE(parental->isLocked());

@@ -21,7 +21,7 @@ public:
     // Replaces `channels` when a refresh ends (none: unchanged).
     std::optional<QList<Channel>> afterRefresh;
     std::exception_ptr categoriesError, pageError, refreshError, searchError;
-    std::chrono::milliseconds firstPageDelay{0}, morePageDelay{0}, refreshDelay{0}, searchDelay{0};
+    std::chrono::milliseconds categoriesDelay{0}, firstPageDelay{0}, morePageDelay{0}, refreshDelay{0}, searchDelay{0};
 
     QStringList calls;
     QList<QSet<QString>> pageExclusions, searchExclusions;
@@ -32,9 +32,11 @@ public:
 
     QCoro::Task<QList<Category>> getCategories() override {
         calls << QStringLiteral("categories");
+        // Taken when asked, as a provider answers for the profile that was active then.
+        QList<Category> answer = categories;
+        if (categoriesDelay.count() > 0) co_await clock_->delay(categoriesDelay);
         if (categoriesError) std::rethrow_exception(categoriesError);
-        // A copy: co_return of a member lvalue would pick QCoro's forwarding overload and move it out.
-        co_return QList<Category>(categories);
+        co_return answer;
     }
 
     QCoro::Task<QList<Channel>> getChannelsPaginated(std::optional<QString> categoryId, int limit, int offset,

@@ -1,9 +1,11 @@
 #include "core/catalogue/catalogue_refresh_signal.h"
+#include "core/catalogue/hidden_categories.h"
 #include "core/database/database_exception.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/invalid_answer_exception.h"
 #include "core/errors/failure_text.h"
 #include "core/errors/failures.h"
+#include "core/parental/excluded_categories.h"
 #include "core/parental/parental_control.h"
 #include "core/services/stream_health_checker.h"
 #include "features/live/domain/get_live_categories_use_case.h"
@@ -56,6 +58,8 @@ QStringList ids(const QList<Channel>& channels) {
 class LiveBlocTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Hidden categories and the first-run filter are a profile's.
+        prefs->setInt("active_profile_id", 1);
         parental = std::make_shared<ParentalControl>(secure, prefs, clock);
         parental->setIterationsForNewPins(1000);
         repo->categories = {{"a", "FR Sport"}, {"b", "FR Info"}, {"c", "FR Kids"}};
@@ -232,6 +236,50 @@ TEST_F(LiveBlocTest, FirstCategoryIsNeitherHiddenNorLocked) {
         EXPECT_EQ(shown().selectedCategoryId, c.selected);
         EXPECT_EQ(ids(shown().channels), c.channels);
     }
+}
+
+// Two providers number their categories alike: "1" is a French category of the first and a German one of the
+// second. Each profile gets its own first-run filter, and what one hides never hides the other's categories.
+TEST_F(LiveBlocTest, EachProfileHidesItsOwnCategoriesWhateverTheirIds) {
+    const QList<Category> first{{"1", "FR Info"}, {"2", "DE Kino"}, {"3", "UK Sport"}};
+    const QList<Category> second{{"1", "DE Nachrichten"}, {"2", "FRANCE"}, {"3", "IT Calcio"}};
+    const auto hidden = [this] { return ExcludedCategories::current(*prefs, parental.get()).hidden(); };
+
+    repo->categories = first;
+    started();
+    EXPECT_EQ(HiddenCategories::ids(*prefs, 1), QStringList{"2"});
+    EXPECT_EQ(shown().selectedCategoryId, std::optional<QString>("1"));
+
+    prefs->setInt("active_profile_id", 2);
+    EXPECT_TRUE(hidden().isEmpty()) << "the first profile's ids name nothing here";
+    repo->categories = second;
+    started();
+    EXPECT_EQ(HiddenCategories::ids(*prefs, 2), QStringList({"1", "3"}));
+    EXPECT_EQ(hidden(), (QSet<QString>{"1", "3"}));
+    EXPECT_EQ(shown().selectedCategoryId, std::optional<QString>("2")) << "its own French group stays visible";
+    EXPECT_EQ(HiddenCategories::ids(*prefs, 1), QStringList{"2"});
+
+    // Back on the first profile: its list again, and its filter, done, does not run over the user's choices.
+    prefs->setInt("active_profile_id", 1);
+    HiddenCategories::setIds(*prefs, 1, {"3"});
+    repo->categories = first;
+    started();
+    EXPECT_EQ(hidden(), QSet<QString>{"3"});
+    EXPECT_EQ(shown().selectedCategoryId, std::optional<QString>("1"));
+
+    // A profile switched while the categories are asked for: they are the first profile's, so the third
+    // profile's filter is still to come.
+    fresh();
+    repo->categories = first;
+    repo->categoriesDelay = 1s;
+    make().add(LiveStarted{});
+    drainEvents();
+    prefs->setInt("active_profile_id", 3);
+    clock->advance(1s);
+    drainEvents();
+    EXPECT_EQ(HiddenCategories::ids(*prefs, 1), QStringList{"2"});
+    EXPECT_FALSE(HiddenCategories::filterDone(*prefs, 3));
+    EXPECT_TRUE(HiddenCategories::ids(*prefs, 3).isEmpty());
 }
 
 TEST_F(LiveBlocTest, StoredPreferredRegionsDoNotChangeTheOrder) {

@@ -6,6 +6,7 @@
 #include "features/live/presentation/mosaic_controller.h"
 #include "shared/widgets/category_chip_row.h"
 #include "shared/widgets/key_hold.h"
+#include "support/hidden_ids.h"
 
 #include "live_screen_support.h"
 #include "shared/load_status.h"
@@ -235,7 +236,7 @@ protected:
 };
 
 TEST_F(ChipsTest, HiddenCategoriesLoseTheirChipButKeepTheirCount) {
-    prefs->setStringList("hidden_category_ids", {"h"});
+    hideCategories(*prefs, {"h"});
     row.setCategories(categories({{"b", "FR Info"}, {"a", "FR Sport"}, {"h", "FR Caché"}}));
     row.setCounts(QVariantMap{{"a", 3}, {"b", 5}, {"h", 2}});
     EXPECT_EQ(labels(), QStringList({"*(10)!", "FR Info(5)", "FR Sport(3)"}));
@@ -244,7 +245,7 @@ TEST_F(ChipsTest, HiddenCategoriesLoseTheirChipButKeepTheirCount) {
     row.setSelectedId("a");
     EXPECT_EQ(labels(), QStringList({"*(10)", "FR Info(5)", "FR Sport(3)!"}));
 
-    prefs->setStringList("hidden_category_ids", {});
+    hideCategories(*prefs, {});
     row.setCounts(QVariantMap{{"a", 3}, {"b", 5}});
     row.setCategories(categories({{"a", "FR Sport"}, {"b", "FR Info"}}));
     row.setSelectedId(QVariant());
@@ -256,7 +257,7 @@ TEST_F(ChipsTest, HiddenCategoriesLoseTheirChipButKeepTheirCount) {
 
 TEST_F(ChipsTest, EveryCategoryHiddenLeavesTheAllChipOrNothingAndSelectsNothing) {
     QSignalSpy firsts(&row, &CategoryChipRow::selectFirst);
-    prefs->setStringList("hidden_category_ids", {"a", "b"});
+    hideCategories(*prefs, {"a", "b"});
     for (const bool showAll : {true, false}) {
         SCOPED_TRACE(showAll);
         row.setShowAll(showAll);

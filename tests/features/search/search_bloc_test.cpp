@@ -6,6 +6,7 @@
 #include "core/errors/failures.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/parental/excluded_categories.h"
+#include "support/hidden_ids.h"
 #include "core/gamification/challenge_service.h"
 #include "core/gamification/season_service.h"
 #include "core/stats/stats_tracker.h"
@@ -121,7 +122,7 @@ TEST_F(SearchBlocTest, BlankQueriesGoIdleAndALeadingBlankIsKept) {
 }
 
 TEST_F(SearchBlocTest, HiddenAndLockedCategoriesAreNeverListedEvenWhileUnlocked) {
-    prefs->setStringList(ExcludedCategories::kHiddenKey, {"films"});
+    hideCategories(*prefs, {"films"});
     lockCategories({"sport"});
     ASSERT_TRUE(runTask(parental->verifyPIN("1234")));
     ASSERT_FALSE(parental->isLocked());
@@ -141,12 +142,12 @@ TEST_F(SearchBlocTest, HiddenAndLockedCategoriesAreNeverListedEvenWhileUnlocked)
     EXPECT_EQ(series->exclusions.last(), locked);
     EXPECT_EQ(s.hiddenMatches(), 1);
 
-    prefs->setStringList(ExcludedCategories::kHiddenKey, {"news", "films", "shows"});
+    hideCategories(*prefs, {"news", "films", "shows"});
     search("t");
     ASSERT_EQ(bloc->state().kind(), K::success);
     EXPECT_TRUE(bloc->state().channels().isEmpty());
     EXPECT_EQ(bloc->state().hiddenMatches(), 3);
-    prefs->setStringList(ExcludedCategories::kHiddenKey, {});
+    hideCategories(*prefs, {});
     search("tf");
     EXPECT_EQ(ids(bloc->state().channels()), QStringList{"c1"});
     EXPECT_EQ(bloc->state().hiddenMatches(), 0);
@@ -159,7 +160,7 @@ TEST_F(SearchBlocTest, AHiddenMajorityStillLetsTheVisibleMatchesThrough) {
     for (int i = 0; i < LiveRepository::kSearchLimit + 100; ++i)
         live->channels << channel(QString::number(i), QStringLiteral("A %1").arg(i, 4, 10, QChar('0')), "hidden");
     live->channels << channel("v1", "Zapping A", "news") << channel("v2", "Zone A", "news");
-    prefs->setStringList(ExcludedCategories::kHiddenKey, {"hidden"});
+    hideCategories(*prefs, {"hidden"});
     make();
 
     search("a");

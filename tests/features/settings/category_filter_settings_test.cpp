@@ -5,6 +5,7 @@
 #include "features/settings/presentation/region_picker.h"
 #include "l10n/s.h"
 #include "platform/preferences_store.h"
+#include "support/hidden_ids.h"
 #include "support/run_task.h"
 
 #include <QAbstractItemModelTester>
@@ -269,29 +270,40 @@ TEST_F(FilterControls, DeviceSwitchSubtitleAndTurningOff) {
         DeviceAutoFilterSwitch noIds(prefs);
         EXPECT_TRUE(noIds.enabled());
         EXPECT_EQ(noIds.subtitle(), S::of()->deviceAutoFilterDesc());
-        prefs->setStringList("hidden_category_ids", {"1", "2"});
+        hideCategories(*prefs, {"1", "2"});
         noIds.setEnabled(false);
-        EXPECT_EQ(prefs->getStringList("hidden_category_ids"), QStringList({"1", "2"}));
+        EXPECT_EQ(hiddenCategories(*prefs), QStringList({"1", "2"}));
         EXPECT_EQ(prefs->getBool("device_auto_filter_enabled"), false);
     }
     prefs->setBool("device_auto_filter_enabled", true);
     prefs->setStringList("device_auto_hidden_ids", {"2", "3"});
-    prefs->setStringList("hidden_category_ids", {"1", "2", "3"});
+    hideCategories(*prefs, {"1", "2", "3"});
     DeviceAutoFilterSwitch withIds(prefs);
     EXPECT_EQ(withIds.subtitle(), S::of()->deviceAutoFilterActive(2));
     withIds.setEnabled(false);
     EXPECT_FALSE(withIds.enabled());
-    EXPECT_EQ(prefs->getStringList("hidden_category_ids"), QStringList({"1"}));
+    EXPECT_EQ(hiddenCategories(*prefs), QStringList({"1"}));
     EXPECT_FALSE(prefs->getStringList("device_auto_hidden_ids").has_value());
     EXPECT_EQ(withIds.subtitle(), S::of()->deviceAutoFilterDesc());
 }
 
 TEST_F(FilterControls, ManagerCountsAndSavesTheDialogsSet) {
-    prefs->setStringList("hidden_category_ids", {"5", "5", "6"});
+    hideCategories(*prefs, {"5", "5", "6"});
     HiddenCategoryManager manager(prefs);
     EXPECT_EQ(manager.hiddenIds(), QStringList({"5", "6"}));
     EXPECT_EQ(manager.subtitle(), S::of()->hiddenCategoriesCount(2));
     manager.save({});
     EXPECT_EQ(manager.subtitle(), S::of()->allCategoriesVisible());
-    EXPECT_EQ(prefs->getStringList("hidden_category_ids"), QStringList());
+    EXPECT_EQ(hiddenCategories(*prefs), QStringList());
+
+    // Each profile counts its own list; the dialog's set goes to the profile it was read from, even when
+    // another one became active meanwhile.
+    HiddenCategories::setIds(*prefs, 2, {"5"});
+    prefs->setInt("active_profile_id", 2);
+    HiddenCategoryManager second(prefs);
+    EXPECT_EQ(second.hiddenIds(), QStringList{"5"});
+    prefs->setInt("active_profile_id", 1);
+    second.save({"5", "8"});
+    EXPECT_EQ(HiddenCategories::ids(*prefs, 2), QStringList({"5", "8"}));
+    EXPECT_EQ(hiddenCategories(*prefs), QStringList());
 }

@@ -4,6 +4,7 @@
 
 #include "core/catalogue/catalogue_refresh_signal.h"
 #include "core/catalogue/category_name_cache.h"
+#include "core/catalogue/hidden_categories.h"
 #include "core/catalogue/refresh_progress.h"
 #include "core/errors/failure_mapping.h"
 #include "core/errors/failure_text.h"
@@ -185,9 +186,11 @@ QCoro::Task<> CatalogueListBloc<Traits>::onStarted() {
     QList<Category> ordered;
     std::exception_ptr categoriesError;
     try {
+        const std::optional<qint64> profile =
+            preferences_ ? HiddenCategories::activeProfile(*preferences_) : std::nullopt;
         const QList<Category> categories = co_await categoriesUseCase->call();
         if (!*alive || start != starts_) co_return;
-        if (preferences_) CategorySorter::autoInitFilter(*preferences_, categories);
+        if (preferences_) CategorySorter::autoInitFilter(*preferences_, categories, profile);
         ordered = CategorySorter::sort(categories);
     } catch (...) {
         if (!*alive || start != starts_) co_return;

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/refresh_progress.h"
 #include "core/catalogue/catalogue_refresh_signal.h"
+#include "core/catalogue/hidden_categories.h"
 #include "core/errors/exceptions.h"
 #include "core/errors/failure_mapping.h"
 #include "core/errors/scrubbed_error_text.h"
@@ -155,9 +156,10 @@ QCoro::Task<> LiveBloc::onStarted() {
 
         QList<Category> ordered;
         try {
+            const std::optional<qint64> profile = HiddenCategories::activeProfile(*deps_.preferences);
             const auto categories = co_await categoriesUseCase->call();
             if (!*alive || start != starts_) co_return;
-            CategorySorter::autoInitFilter(*deps_.preferences, categories);
+            CategorySorter::autoInitFilter(*deps_.preferences, categories, profile);
             ordered = CategorySorter::sort(categories);
         } catch (...) {
             if (!*alive) co_return;

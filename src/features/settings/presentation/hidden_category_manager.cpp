@@ -1,5 +1,6 @@
 #include "features/settings/presentation/hidden_category_manager.h"
 
+#include "core/catalogue/hidden_categories.h"
 #include "l10n/s.h"
 #include "platform/preferences_store.h"
 
@@ -12,8 +13,8 @@ HiddenCategoryManager::HiddenCategoryManager(std::shared_ptr<PreferencesStore> p
 
 void HiddenCategoryManager::setDependencies(Dependencies dependencies) {
     preferences_ = std::move(dependencies.preferences);
-    hidden_ = preferences_->getStringList(QString::fromLatin1(kKey)).value_or(QStringList{});
-    hidden_.removeDuplicates();
+    profile_ = HiddenCategories::activeProfile(*preferences_);
+    hidden_ = HiddenCategories::ids(*preferences_, profile_);
     emit changed();
 }
 
@@ -30,5 +31,5 @@ void HiddenCategoryManager::save(const QStringList& hiddenIds) {
     hidden_ = hiddenIds;
     hidden_.removeDuplicates();
     emit changed();
-    if (preferences_) preferences_->setStringList(QString::fromLatin1(kKey), hidden_);
+    if (preferences_) HiddenCategories::setIds(*preferences_, profile_, hidden_);
 }

@@ -9,11 +9,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 class PreferencesStore;
 
-// The count of hidden categories and the keeper of "hidden_category_ids" for the category dialog:
-// read once at creation, replaced by what the dialog hands back.
+// The count of the active profile's hidden categories and their keeper for the category dialog: read once
+// at creation, replaced by what the dialog hands back, which goes to the profile they were read from.
 class HiddenCategoryManager : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -21,8 +22,6 @@ class HiddenCategoryManager : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QStringList hiddenIds READ hiddenIds NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
 public:
-    static constexpr auto kKey = "hidden_category_ids";
-
     struct Dependencies {
         std::shared_ptr<PreferencesStore> preferences;
     };
@@ -48,6 +47,7 @@ Q_SIGNALS:
 
 private:
     std::shared_ptr<PreferencesStore> preferences_;
+    std::optional<qint64> profile_;
     QStringList hidden_;
 };
 
