@@ -111,8 +111,15 @@ QCoro::Task<std::optional<QString>> ProfileLocalDatasource::getActiveProfileAddr
 }
 
 QCoro::Task<> ProfileLocalDatasource::deleteProfile(qint64 id) {
-    co_await secureStorage_->deleteProfileCredentials(id);
+    // The rows first, all in one transaction: a file that refuses the write (a full disk) keeps the profile whole,
+    // its password included.
     co_await database_->providerProfiles().deleteProfileById(id);
+    dropProfilePreferences(id);
+    co_await secureStorage_->deleteProfileCredentials(id);
+}
+
+void ProfileLocalDatasource::dropProfilePreferences(qint64 id) {
+    // Every preference kept for one provider profile goes here with it.
     const auto active = preferences_->getInt(QString::fromLatin1(kActiveProfileKey));
     if (active && *active == id) preferences_->remove(QString::fromLatin1(kActiveProfileKey));
 }
