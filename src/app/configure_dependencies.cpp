@@ -487,6 +487,7 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
         auto service = std::make_shared<LeaderboardService>(locator.get<AppDatabase>(), locator.get<PreferencesStore>(),
                                                             locator.get<ApiClient>(), Clock::system());
         service->setIdentity(locator.get<ViewerIdentity>());
+        service->setViewers(locator.get<SubProfileService>());
         return service;
     });
 

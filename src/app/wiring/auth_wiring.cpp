@@ -1,4 +1,5 @@
 #include "app/wiring/wiring_support.h"
+#include "core/database/app_database.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/auth/presentation/login_controller.h"
 #include "platform/clock.h"
@@ -7,5 +8,9 @@
 template <>
 LoginController::Dependencies wiredDependencies<LoginController>() {
     auto& locator = serviceLocator();
-    return {wiredIfRegistered<AuthBloc>(locator), wiredIfRegistered<PreferencesStore>(locator), Clock::system()};
+    std::function<QCoro::Task<bool>()> diskFull;
+    if (auto database = wiredIfRegistered<AppDatabase>(locator))
+        diskFull = [database]() { return database->openedShortOfRoom(); };
+    return {wiredIfRegistered<AuthBloc>(locator), wiredIfRegistered<PreferencesStore>(locator), Clock::system(),
+            std::move(diskFull)};
 }

@@ -3,6 +3,8 @@
 #include "core/database/database_connection.h"
 #include "core/database/search_index.h"
 
+#include <atomic>
+
 namespace catalogue_write {
 
 namespace {
@@ -84,6 +86,11 @@ void move(DatabaseConnection& c, const char* table, const Staging& staging, cons
                   {staging.profile, staging.number}, tableBit(def.ordinal));
     });
     catalogue_digest::afterWrite(c, table, staging.rows, stamp);
+}
+
+qint64 nextStaging() {
+    static std::atomic<qint64> stagings{0};
+    return ++stagings;
 }
 
 void dropStaged(DatabaseConnection& c, const char* table, qint64 staging) {

@@ -11,7 +11,6 @@
 #include <QCoro/QCoroTask>
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <memory>
 
@@ -33,6 +32,10 @@ void stage(DatabaseConnection& c, const char* table, Staging& staging, const Col
 void move(DatabaseConnection& c, const char* table, const Staging& staging, const catalogue_digest::Stamp& stamp);
 // Drops what a refresh staged.
 void dropStaged(DatabaseConnection& c, const char* table, qint64 staging);
+// The number of a new staging, unique in the process: one counter for every table and every kind of record, so
+// two refreshes in flight at once (one cancelled by a profile switch, the next already staging) never share one
+// and the first one's clean-up never drops the other's rows.
+qint64 nextStaging();
 
 // Writes a refreshed list into `table` all or nothing. The rows are made from their records by `makeRow` on
 // the database worker and staged `chunk` rows a job, in list order, so reads and other writes get their turn
@@ -44,13 +47,12 @@ template <class Record, class MakeRow>
 QCoro::Task<> inChunks(std::shared_ptr<AppDatabase> database, const char* table, QList<Record> records, MakeRow makeRow,
                        catalogue_digest::Stamp stamp, qsizetype chunk,
                        std::shared_ptr<RefreshProgress> progress = nullptr) {
-    static std::atomic<qint64> stagings{0};
     const qsizetype count = records.size();
     if (count == 0) co_return;
     auto list = std::make_shared<const QList<Record>>(std::move(records));
     // Only the worker's jobs touch it, one after the other.
     auto staging = std::make_shared<Staging>();
-    staging->number = ++stagings;
+    staging->number = nextStaging();
     std::exception_ptr error;
     try {
         for (qsizetype from = 0; from < count; from += chunk) {

@@ -101,6 +101,10 @@ QCoro::Task<> AppDatabase::open() {
     return run([](C&) {}); // every job opens the connection first (the writer: it sets the file up)
 }
 
+QCoro::Task<bool> AppDatabase::openedShortOfRoom() {
+    return run([](C& c) { return c.openedShortOfRoom(); });
+}
+
 QCoro::Task<> AppDatabase::customStatement(QByteArray sql) {
     return run([sql = std::move(sql)](C& c) { c.executeRaw(sql); });
 }

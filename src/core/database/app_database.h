@@ -62,6 +62,8 @@ public:
     // Opens the file now rather than at the first statement, so start-up learns before any screen whether
     // it can be used (UnreadableDatabaseException when it cannot be read at all); a second call does nothing.
     QCoro::Task<> open();
+    // Whether the opening found the disk full (see DatabaseConnection::openedShortOfRoom).
+    QCoro::Task<bool> openedShortOfRoom();
     // Every row of a table (the leaderboard's read of all friends).
     template <class Row>
     QCoro::Task<QList<Row>> selectAll() {

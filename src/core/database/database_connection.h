@@ -49,6 +49,10 @@ public:
     // Whether the file's journal is the write-ahead log (readers may then run beside a write).
     bool walMode() const { return wal_; }
     bool isOpen() const { return db_ != nullptr; }
+    // Writer only: the opening found no room on the disk for some of its own work (taking back an unfinished
+    // load, making a missing index), left to a later opening; the file was opened all the same.
+    bool openedShortOfRoom() const { return shortOfRoom_; }
+    void noteShortOfRoom() { shortOfRoom_ = true; }
 
     // A statement with bound values; returns the number of rows it changed. `writes` names the tables
     // it changes (0 for a statement that must notify nothing).
@@ -159,6 +163,7 @@ private:
     std::function<QString()> pathProvider_;
     Role role_;
     bool wal_ = false;
+    bool shortOfRoom_ = false;
     QString path_;
     sqlite3* db_ = nullptr;
     std::exception_ptr failure_;

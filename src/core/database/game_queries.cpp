@@ -193,12 +193,18 @@ QCoro::Task<bool> GameQueries::claimSeasonTier(QString expectedClaimedTiers, QSt
 
 // ---- achievement counts ----
 
+// The counts take every stored profile's rows, and only theirs: a file written before a deleted profile's rows went
+// with it may still hold them.
+namespace {
+constexpr char kStoredProfile[] = " AND profile_id IN (SELECT id FROM profiles)";
+}
+
 QCoro::Task<qint64> GameQueries::countFavorites() {
     return db_.read([](C& c) {
+        const QByteArray mark = QByteArray(" WHERE is_favorite = 1") + kStoredProfile;
         return c
-            .select("SELECT (SELECT COUNT(*) FROM channels WHERE is_favorite = 1)"
-                    " + (SELECT COUNT(*) FROM vod_items WHERE is_favorite = 1)"
-                    " + (SELECT COUNT(*) FROM series_items WHERE is_favorite = 1) AS n")
+            .select("SELECT (SELECT COUNT(*) FROM channels" + mark + ") + (SELECT COUNT(*) FROM vod_items" + mark +
+                    ") + (SELECT COUNT(*) FROM series_items" + mark + ") AS n")
             .front()
             .readInt("n");
     });
@@ -207,8 +213,9 @@ QCoro::Task<qint64> GameQueries::countFavorites() {
 QCoro::Task<qint64> GameQueries::countFinishedMovies() {
     return db_.read([](C& c) {
         return c
-            .select("SELECT COUNT(*) AS n FROM vod_items"
-                    " WHERE duration_secs > 0 AND last_position > 0.85 * duration_secs")
+            .select(QByteArray("SELECT COUNT(*) AS n FROM vod_items"
+                               " WHERE duration_secs > 0 AND last_position > 0.85 * duration_secs") +
+                    kStoredProfile)
             .front()
             .readInt("n");
     });

@@ -21,6 +21,8 @@ public:
     QCoro::Task<qint64> insertProfile(ProfilesCompanion profile);
     QCoro::Task<> setActiveProfile(qint64 id);
     QCoro::Task<qint64> updateProfilePassword(qint64 id);
+    // The profile and every row of the file that belongs to it (its catalogue, guide and digests, its viewers with
+    // their history, favourites and friends), in one transaction on the writer; gives the profile rows deleted.
     QCoro::Task<qint64> deleteProfileById(qint64 id);
 
 private:

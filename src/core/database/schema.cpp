@@ -9,6 +9,8 @@
 
 #include <initializer_list>
 
+#include <sqlite3.h>
+
 namespace {
 
 void createTables(DatabaseConnection& c, std::initializer_list<int> ordinals) {
@@ -183,14 +185,31 @@ const IndexDef kIndexes[] = {
      nullptr},
 };
 
+bool diskFull(const std::exception& e) {
+    const auto* sqlite = dynamic_cast<const SqliteException*>(&e);
+    return sqlite && (sqlite->code() & 0xff) == SQLITE_FULL;
+}
+
 void beforeOpen(DatabaseConnection& c) {
     // Before the indexes: a load's rows taken back here need not be indexed first.
-    unfinished_load::takeBackAll(c);
+    if (!unfinished_load::takeBackAll(c)) c.noteShortOfRoom();
     convertTextCreationTimes(c, "profiles");
     convertTextCreationTimes(c, "sub_profiles");
     for (const auto& index : kIndexes) {
-        if (index.logLabel) guarded([&] { c.executeRaw(index.sql); }, index.logLabel);
-        else c.executeRaw(index.sql);
+        if (index.logLabel) {
+            guarded([&] { c.executeRaw(index.sql); }, index.logLabel);
+            continue;
+        }
+        try {
+            c.executeRaw(index.sql);
+        } catch (const std::exception& e) {
+            // A missing index only slows the reads that would use it (a load that failed on a full disk set it
+            // aside); on a disk still full it is made at a later opening, and the stored rows stay readable.
+            if (!diskFull(e)) throw;
+            c.noteShortOfRoom();
+            klog::line(QStringLiteral("[DB] An index is left to a later start, the disk is full: ") +
+                       QString::fromUtf8(e.what()));
+        }
     }
     search_index::ensure(c);
 }

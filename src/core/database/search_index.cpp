@@ -151,8 +151,12 @@ bool isBulk(DatabaseConnection& c, const char* table, qsizetype incoming) {
 // sorts them once. The search index is set aside only when it was built here: one missing or incomplete (not
 // built at the opening, or set aside by a bulk write that did not end) is left to the next opening.
 SetAside setAside(DatabaseConnection& c, const char* table, qsizetype incoming) {
+    if (!isBulk(c, table, incoming)) return {};
+    return setAsideNow(c, table);
+}
+
+SetAside setAsideNow(DatabaseConnection& c, const char* table) {
     SetAside aside;
-    if (!isBulk(c, table, incoming)) return aside;
     QStringList names;
     for (const auto& row : c.select("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
                                     "AND sql IS NOT NULL ORDER BY name",
@@ -169,6 +173,27 @@ SetAside setAside(DatabaseConnection& c, const char* table, qsizetype incoming) 
     });
     aside.search = true;
     return aside;
+}
+
+qint64 deleteProfileRows(DatabaseConnection& c, const char* table, qint64 profile, quint32 writes) {
+    const QByteArray from = QByteArray(" FROM \"") + table + '"';
+    const auto mine = c.select("SELECT count(*) AS n" + from + " WHERE profile_id = ?", {profile});
+    const qint64 rows = mine.empty() ? 0 : mine.front().readInt("n");
+    if (rows == 0) return 0;
+    const qint64 others = count(c, "SELECT count(*) AS n" + from) - rows;
+    // Making the indexes again reads what stays; deleting row by row writes them for every row that goes.
+    if (rows < kBulkRows || others >= rows * kBulkRatio) {
+        c.execute("DELETE" + from + " WHERE profile_id = ?", {profile}, writes);
+        return rows;
+    }
+    c.transaction([&] {
+        const SetAside aside = setAsideNow(c, table);
+        // Without a condition (nor a trigger, set aside with the search index) SQLite frees the table's pages whole.
+        if (others == 0) c.execute("DELETE" + from, {}, writes);
+        else c.execute("DELETE" + from + " WHERE profile_id = ?", {profile}, writes);
+        restore(c, table, aside);
+    });
+    return rows;
 }
 
 void restore(DatabaseConnection& c, const char* table, const SetAside& aside) {

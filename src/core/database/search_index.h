@@ -44,6 +44,8 @@ struct SetAside {
 // When a batch of `incoming` rows into `table` is such a bulk write, drops both and says what it dropped
 // (one count of the table's rows); else nothing.
 SetAside setAside(DatabaseConnection& c, const char* table, qsizetype incoming);
+// Drops both whatever the rows, and says what it dropped.
+SetAside setAsideNow(DatabaseConnection& c, const char* table);
 // Makes again what setAside dropped, the same indexes from their statements (in the caller's transaction).
 void restore(DatabaseConnection& c, const char* table, const SetAside& aside);
 // The same, one index a step: a write of many chunks runs each step as a job of its own, so another write
@@ -55,6 +57,11 @@ void rebuild(DatabaseConnection& c, const char* table);
 // B-tree indexes and its search index aside for it and makes them again in the same transaction, so the
 // indexes at the commit are the ones the row-by-row writes would have made, and a reader sees either.
 void bulkWrite(DatabaseConnection& c, const char* table, qsizetype incoming, const std::function<void()>& write);
+
+// Deletes a provider profile's rows of `table` (in the caller's transaction) and gives their number. Most of a
+// table's rows go faster with its B-tree indexes and search index set aside and made again over what stays: a
+// row-by-row delete writes every index once per row; a table left with no other profile's rows is emptied whole.
+qint64 deleteProfileRows(DatabaseConnection& c, const char* table, qint64 profile, quint32 writes);
 
 // The candidate filter to put in a WHERE clause of `table`; its one placeholder takes phrase()'s text.
 QByteArray candidates(const char* table);

@@ -6,6 +6,8 @@
 
 #include <exception>
 
+#include <sqlite3.h>
+
 namespace {
 
 // The tables a load is written into in place, with the bit their watchers know them by.
@@ -75,8 +77,9 @@ bool takeBack(DatabaseConnection& c, const char* table, qint64 profile) {
     return true;
 }
 
-void takeBackAll(DatabaseConnection& c) {
-    if (!exists(c)) return;
+bool takeBackAll(DatabaseConnection& c) {
+    if (!exists(c)) return true;
+    bool roomy = true;
     for (const SqlRow& row : c.select("SELECT kind, profile_id FROM unfinished_loads")) {
         const QString table = row.readString("kind");
         const qint64 profile = row.readInt("profile_id");
@@ -89,8 +92,11 @@ void takeBackAll(DatabaseConnection& c) {
         } catch (const std::exception& e) {
             klog::line(QStringLiteral("[DB] an unfinished first load of %1 is still stored: %2")
                            .arg(table, QString::fromUtf8(e.what())));
+            const auto* sqlite = dynamic_cast<const SqliteException*>(&e);
+            if (sqlite && (sqlite->code() & 0xff) == SQLITE_FULL) roomy = false;
         }
     }
+    return roomy;
 }
 
 } // namespace unfinished_load

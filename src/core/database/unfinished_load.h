@@ -21,7 +21,8 @@ void end(DatabaseConnection& c, const char* table, qint64 profile);
 // mark (in the caller's transaction) and says so; else does nothing.
 bool takeBack(DatabaseConnection& c, const char* table, qint64 profile);
 // Takes back every load marked unfinished, each in a transaction of its own; one that fails is logged and left
-// to the next opening. Run at the opening, before the indexes are made.
-void takeBackAll(DatabaseConnection& c);
+// to the next opening. Run at the opening, before the indexes are made. False when one was refused for want of
+// room on the disk.
+bool takeBackAll(DatabaseConnection& c);
 
 } // namespace unfinished_load

@@ -282,3 +282,47 @@ TEST_F(DatabaseTest, AMovieRefreshMovesItsWholeListAndKeepsTheMarks) {
     EXPECT_EQ(runTask(db->catalogue().getVodItemById("1"))->lastPosition, 300);
     EXPECT_EQ(runTask(db->catalogue().getVodItemById("1"))->rating, 7);
 }
+
+// Two movie refreshes in flight at once, each over its own kind of record (an Xtream list of one profile, another
+// provider's rows of the next): the first, stopped by the switch between its chunks, takes back only what it staged,
+// and the second moves its whole list into its own profile.
+TEST_F(DatabaseTest, AStoppedMovieRefreshTakesBackOnlyItsOwnStagedRows) {
+    const qint64 xtream =
+        runTask(db->providerProfiles().insertProfile(ProfilesCompanion::insert("Panel", "http://a", "u", "p")));
+    const qint64 portal = runTask(db->providerProfiles().insertProfile(
+        ProfilesCompanion::insert("Portal", "http://b", "u", "p", QString("stalker"))));
+    runTask(db->providerProfiles().setActiveProfile(xtream));
+    const std::shared_ptr<AppDatabase> shared(db.get(), [](AppDatabase*) {});
+
+    const QList<int> first{1, 2, 3, 4, 5, 6};
+    QList<QString> second;
+    for (int i = 1; i <= 10; ++i) second << QString::number(i);
+    const auto fromPanel = [](int i) { return movie("x" + QString::number(i), "Panel " + QString::number(i), "c", 5); };
+    const auto fromPortal = [](const QString& id) { return movie("p" + id, "Portal " + id, "c", 6); };
+
+    // Queued on the writer in this order: the first refresh's first chunk, the switch, the second's first chunk;
+    // each one's later chunks follow as it resumes.
+    const auto stopped = startTask(
+        catalogue_write::inChunks(shared, "vod_items", first, fromPanel, catalogue_digest::Stamp{xtream, {}}, 2));
+    const auto switched = startTask(db->providerProfiles().setActiveProfile(portal));
+    const auto kept = startTask(
+        catalogue_write::inChunks(shared, "vod_items", second, fromPortal, catalogue_digest::Stamp{portal, {}}, 1));
+    ASSERT_TRUE(spinUntil([&] { return stopped->done && switched->done && kept->done; }));
+    EXPECT_TRUE(stopped->error) << "the first refresh outlived its profile's turn";
+    EXPECT_FALSE(kept->error);
+
+    const auto rows = [&](qint64 profile) {
+        return runTask(db->customSelect("SELECT name FROM vod_items WHERE profile_id = ? ORDER BY rowid", {profile}));
+    };
+    QStringList names;
+    for (const SqlRow& row : rows(portal)) names << row.readString("name");
+    names.sort();
+    QStringList expected;
+    for (const QString& id : second) expected << "Portal " + id;
+    expected.sort();
+    EXPECT_EQ(names.join(", ").toStdString(), expected.join(", ").toStdString());
+    EXPECT_TRUE(rows(xtream).empty());
+    const qint64 staged = runTask(db->run(
+        [](C& c) { return c.select("SELECT count(*) AS n FROM temp.incoming_vod_items").front().readInt("n"); }));
+    EXPECT_EQ(staged, 0);
+}

@@ -1,5 +1,6 @@
 #include "achievement_fixture.h"
 #include "core/database/live_queries.h"
+#include "core/database/profile_queries.h"
 
 #include "support/log_capture.h"
 #include "support/signal_recorder.h"
@@ -227,6 +228,10 @@ TEST_F(AchievementTest, WeekendMinutesAreTheTwoCalendarDaysOfThisWeekend) {
 }
 
 TEST_F(AchievementTest, FavouritesAndFinishedMoviesComeFromTheDatabase) {
+    // The counts read the rows of stored profiles only.
+    const qint64 profile =
+        runTask(db->providerProfiles().insertProfile(ProfilesCompanion::insert("Panel", "http://h", "u", "p")));
+    runTask(db->providerProfiles().setActiveProfile(profile));
     QList<ChannelsCompanion> channels;
     for (const char* id : {"1", "2", "3"}) channels << ChannelsCompanion::insert(id, id, "http://h/live/x.ts", "c");
     runTask(db->live().upsertChannels(channels));

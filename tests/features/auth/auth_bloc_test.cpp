@@ -256,6 +256,28 @@ TEST_F(AuthBlocTest, DeleteLogoutAndErrorCleared) {
     EXPECT_EQ(send(AuthProfileDeleted{b.id}), std::vector<K>({K::unauthenticated}));
 }
 
+// A deletion may take seconds (a large catalogue): the list leaves the profile out at once, and shows it again
+// if the deletion fails.
+TEST_F(AuthBlocTest, ADeletedProfileLeavesTheListAtOnceAndComesBackIfItStays) {
+    const auto a = repo->insert("A", "http://a", "u", "p", ProviderType::m3u);
+    const auto b = repo->insert("B", "http://b", "u", "p", ProviderType::m3u);
+    send(AuthStarted{});
+    Gate gate;
+    repo->deleteGate = &gate;
+    bloc->add(AuthProfileDeleted{a.id});
+    drainEvents();
+    ASSERT_FALSE(bloc->isIdle());
+    EXPECT_EQ(bloc->state().profiles(), QList<Profile>({b}));
+    gate.open();
+    ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); }));
+    EXPECT_EQ(bloc->state().profiles(), QList<Profile>({b}));
+
+    repo->deleteGate = nullptr;
+    repo->deleteError = std::make_exception_ptr(std::runtime_error("database or disk is full"));
+    EXPECT_EQ(send(AuthProfileDeleted{b.id}), std::vector<K>({K::unauthenticated, K::profilesLoaded}));
+    EXPECT_EQ(bloc->state().profiles(), QList<Profile>({b}));
+}
+
 TEST_F(AuthBlocTest, EventsAreHandledOneAtATime) {
     Gate gate;
     repo->gate = &gate;

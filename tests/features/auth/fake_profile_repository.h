@@ -33,6 +33,8 @@ public:
         co_return;
     }
     QCoro::Task<> deleteProfile(qint64 id) override {
+        if (deleteGate) co_await qCoro(deleteGate, &Gate::opened);
+        if (deleteError) std::rethrow_exception(deleteError);
         profiles.erase(std::remove_if(profiles.begin(), profiles.end(), [&](const Profile& p) { return p.id == id; }),
                        profiles.end());
         if (activeId == id) activeId.reset();
@@ -110,5 +112,7 @@ public:
     QString addFailure;
     std::exception_ptr addError; // thrown by every insertion while set
     Gate* gate = nullptr;
+    Gate* deleteGate = nullptr;     // holds every deletion until opened
+    std::exception_ptr deleteError; // thrown by every deletion while set
     qint64 nextId = 1;
 };

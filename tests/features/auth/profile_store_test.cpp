@@ -1,3 +1,4 @@
+#include "core/catalogue/hidden_categories.h"
 #include "core/database/database_fixture.h"
 #include "core/errors/failures.h"
 #include "core/network/http_client.h"
@@ -147,9 +148,15 @@ TEST_F(ProfileStoreTest, MarkedRowWithoutSecretReadsAnEmptyPassword) {
 TEST_F(ProfileStoreTest, DeletingTheActiveProfileRemovesThePreference) {
     const auto a = runTask(repo->addXtreamProfile("A", "http://a", "u", "p"));
     const auto b = runTask(repo->addXtreamProfile("B", "http://b", "u", "p"));
+    ASSERT_TRUE(HiddenCategories::setIds(*prefs, a.id, {"1", "2"}));
+    ASSERT_TRUE(HiddenCategories::setFilterDone(*prefs, a.id, true));
+    ASSERT_TRUE(HiddenCategories::setIds(*prefs, b.id, {"1"}));
     runTask(repo->deleteProfile(a.id));
     EXPECT_EQ(prefs->getInt("active_profile_id"), int(b.id));
     EXPECT_EQ(store->values.count(SecureStorage::passwordKey(a.id)), 0u);
+    EXPECT_FALSE(prefs->contains(HiddenCategories::listKey(a.id)));
+    EXPECT_FALSE(prefs->contains(HiddenCategories::filterDoneKey(a.id)));
+    EXPECT_EQ(HiddenCategories::ids(*prefs, b.id), QStringList{"1"});
     runTask(repo->deleteProfile(b.id));
     EXPECT_FALSE(prefs->contains("active_profile_id"));
     EXPECT_FALSE(runTask(repo->getActiveProfile()));

@@ -5,6 +5,8 @@
 #include "core/network/api_client.h"
 #include "core/security/secure_storage.h"
 #include "core/stats/stats_tracker.h"
+#include "core/sub_profile/sub_profile_service.h"
+#include "features/friends/data/demo_friends_seeder.h"
 #include "features/friends/data/leaderboard_service.h"
 #include "platform/deployment_config.h"
 #include "platform/preferences_store.h"
@@ -44,6 +46,13 @@ protected:
         ASSERT_TRUE(server.listenTls(TestTls::material()));
         api = accountClientFor(server, clock, store);
         service = std::make_shared<LeaderboardService>(db, prefs, api, clock);
+        service->setViewers(viewers);
+        watching(1);
+    }
+    void watching(qint64 viewer) {
+        SubProfile shown;
+        shown.id = viewer;
+        viewers->setActive(shown);
     }
     void signIn() { signInTo(*store); }
     void watched(QDate day, int minutes) { prefs->setInt(StatsTracker::dailyKey(day), minutes); }
@@ -55,6 +64,7 @@ protected:
     std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
     std::shared_ptr<ApiClient> api;
+    std::shared_ptr<SubProfileService> viewers = std::make_shared<SubProfileService>();
     std::shared_ptr<LeaderboardService> service;
     TestHttpServer server;
 };
@@ -245,7 +255,7 @@ TEST_F(LeaderboardServiceTest, TheLocalFriendsBoardRanksEveryStatisticsRowWithTh
     watched(QDate(2026, 3, 9), 200);
     const qint64 lina = addRow(1, "KRV-AAAA-2222", "accepted");
     const qint64 gone = addRow(1, "KRV-BBBB-2222", "accepted");
-    const qint64 other = addRow(2, "KRV-CCCC-2222", "pending_sent", true);
+    const qint64 other = addRow(1, "KRV-CCCC-2222", "pending_sent", true);
     runTask(db->customStatement(
         QStringLiteral("UPDATE friends SET friend_avatar_id = 'animaux_loup' WHERE id = %1").arg(lina).toUtf8()));
     auto stats = [&](qint64 id, qint64 week, const QString& avatar, const QString& frame, bool demo) {
@@ -278,6 +288,24 @@ TEST_F(LeaderboardServiceTest, TheLocalFriendsBoardRanksEveryStatisticsRowWithTh
     EXPECT_FALSE(board[0].frameId) << "an empty frame is absent";
     EXPECT_TRUE(board[1].isDemo);
     EXPECT_FALSE(board[3].isDemo);
+}
+
+// Each viewer who opened the friends screen has the five demo friends of their own: the board lists the watching
+// viewer's, each friend once.
+TEST_F(LeaderboardServiceTest, TheFriendsBoardListsEachFriendOfTheWatchingViewerOnce) {
+    for (const qint64 viewer : {1, 2}) ASSERT_EQ(runTask(DemoFriendsSeeder::seed(*db, viewer, *clock)), 5);
+    const qint64 mine = addRow(2, "KRV-DDDD-2222", "accepted");
+    addStats(mine, 30);
+    for (const qint64 viewer : {1, 2}) {
+        SCOPED_TRACE(viewer);
+        watching(viewer);
+        QStringList names;
+        for (const auto& e : friends())
+            if (!e.isCurrentUser) names << e.name;
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(", ").toStdString();
+        EXPECT_EQ(names.size(), viewer == 1 ? 5 : 6);
+        EXPECT_EQ(names.contains("Ami KRV-DDDD-2222"), viewer == 2);
+    }
 }
 
 TEST_F(LeaderboardServiceTest, ASignedInUserWithAnEmptyBoardSeesTheLocalOneWithTheirRow) {

@@ -1,5 +1,6 @@
 #include "features/auth/data/profile_local_datasource.h"
 
+#include "core/catalogue/hidden_categories.h"
 #include "core/database/app_database.h"
 #include "core/database/profile_queries.h"
 #include "core/database/database_connection.h"
@@ -111,10 +112,20 @@ QCoro::Task<std::optional<QString>> ProfileLocalDatasource::getActiveProfileAddr
 }
 
 QCoro::Task<> ProfileLocalDatasource::deleteProfile(qint64 id) {
-    co_await secureStorage_->deleteProfileCredentials(id);
+    // The rows first, all in one transaction: a file that refuses the write (a full disk) keeps the profile whole,
+    // its password included.
     co_await database_->providerProfiles().deleteProfileById(id);
+    dropProfilePreferences(id);
+    co_await secureStorage_->deleteProfileCredentials(id);
+}
+
+void ProfileLocalDatasource::dropProfilePreferences(qint64 id) {
+    // Every preference kept for one provider profile goes here with it.
     const auto active = preferences_->getInt(QString::fromLatin1(kActiveProfileKey));
     if (active && *active == id) preferences_->remove(QString::fromLatin1(kActiveProfileKey));
+    // Ids are never handed out again, so a list left behind would only sit unread in the file.
+    if (!HiddenCategories::forgetProfile(*preferences_, id))
+        klog::line(QStringLiteral("[AUTH] Hidden categories of a deleted profile kept in the preferences"));
 }
 
 QCoro::Task<> ProfileLocalDatasource::saveProfilePassword(qint64 id, QString password) {

@@ -55,6 +55,7 @@ public:
     QCoro::Task<std::optional<ProfileData>> getActiveProfile();
     // The address of the row marked active in the table (no secret is read).
     QCoro::Task<std::optional<QString>> getActiveProfileAddress();
+    // The profile with every row and preference kept for it, then its password.
     QCoro::Task<> deleteProfile(qint64 id);
     // Puts a stored profile's password (entered again because the secure store had none) back in the store.
     QCoro::Task<> saveProfilePassword(qint64 id, QString password);
@@ -73,6 +74,8 @@ public:
 
 private:
     QCoro::Task<QList<ProfileData>> firstProfiles();
+    // The preferences kept for the profile `id`, dropped once its rows are gone.
+    void dropProfilePreferences(qint64 id);
     // `address` is written as given: normalised by the caller, or a playlist address in its stored form.
     QCoro::Task<ProfileData> insertWithSecret(QString name, QString address, QString username, QString password,
                                               QString kind);

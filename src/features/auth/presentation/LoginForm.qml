@@ -49,6 +49,35 @@ ColumnLayout {
         }
     }
 
+    // The disk had no room when the database opened: the stored profiles below still open.
+    Rectangle {
+        objectName: "loginStorageBanner"
+        Layout.fillWidth: true
+        visible: storageText.text !== ""
+        implicitHeight: storageRow.implicitHeight + 24
+        radius: 12
+        color: AppColors.withAlpha(AppColors.error, 0.12)
+        border.width: 1
+        border.color: AppColors.withAlpha(AppColors.error, 0.4)
+        RowLayout {
+            id: storageRow
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 10
+            MaterialIcon { name: "storage"; size: 22; Layout.preferredWidth: 22; Layout.preferredHeight: 22; color: AppColors.error; Layout.alignment: Qt.AlignTop }
+            Text {
+                id: storageText
+                objectName: "loginStorageText"
+                Layout.fillWidth: true
+                text: form.controller ? form.controller.storageNotice : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: AppColors.error
+                font.pixelSize: AppTextStyles.bodySmall.font.pixelSize
+            }
+        }
+    }
+
     // Error banner
     Rectangle {
         objectName: "loginErrorBanner"

@@ -210,9 +210,21 @@ QCoro::Task<> AuthBloc::onFastOgtProfileAdded(AuthFastOgtProfileAdded e) {
 }
 
 QCoro::Task<> AuthBloc::onProfileDeleted(AuthProfileDeleted e) {
-    co_await deleteProfile_->call(e.id);
+    // A large catalogue takes seconds to go: the list leaves the profile out at once, and nothing can choose it
+    // meanwhile (events are handled one at a time).
+    if (state_.kind() == AuthState::Kind::profilesLoaded) {
+        QList<Profile> left = state_.profiles();
+        left.removeIf([&e](const Profile& p) { return p.id == e.id; });
+        emitState(left.isEmpty() ? AuthState::unauthenticated() : AuthState::profilesLoaded(left));
+    }
+    std::exception_ptr error;
+    try {
+        co_await deleteProfile_->call(e.id);
+    } catch (...) { error = std::current_exception(); }
+    // What is stored, the profile again among them when its deletion failed.
     const auto profiles = co_await storedProfiles();
     emitState(profiles.isEmpty() ? AuthState::unauthenticated() : AuthState::profilesLoaded(profiles));
+    if (error) std::rethrow_exception(error);
 }
 
 QCoro::Task<> AuthBloc::onProfileSwitched(AuthProfileSwitched e) {

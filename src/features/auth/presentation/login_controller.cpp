@@ -1,5 +1,8 @@
 #include "features/auth/presentation/login_controller.h"
 
+#include "core/errors/error_zone.h"
+#include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/utils/app_version.h"
 #include "features/auth/presentation/auth_bloc.h"
 #include "features/auth/presentation/login_form_rules.h"
@@ -7,9 +10,13 @@
 #include "features/auth/presentation/profile_tap_guard.h"
 #include "features/auth/presentation/provider_guide.h"
 #include "features/auth/presentation/quick_connect.h"
+#include "l10n/s.h"
 #include "platform/clock.h"
 #include "platform/deployment_config.h"
+#include "platform/log.h"
 #include "platform/preferences_store.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -57,6 +64,24 @@ LoginController::LoginController(QObject* parent)
       state_(std::make_unique<AuthState>(AuthState::checking())),
       profiles_(new LoginProfileModel(this)) {}
 
+class LoginControllerTasks {
+public:
+    static QCoro::Task<> askDiskFull(QPointer<LoginController> page, std::function<QCoro::Task<bool>()> ask) {
+        bool full = false;
+        try {
+            full = co_await ask();
+        } catch (...) {
+            // An opening that failed for want of room says so too; any other failure shows in the reads that follow.
+            full = failureKind(std::current_exception()) == FailureKind::diskFull;
+            if (!full)
+                klog::line(QStringLiteral("[AUTH] Database room not known: ") + errorText(std::current_exception()));
+        }
+        if (!page || !full || page->diskFull_) co_return;
+        page->diskFull_ = true;
+        Q_EMIT page->storageNoticeChanged();
+    }
+};
+
 LoginController::~LoginController() = default;
 
 void LoginController::classBegin() {
@@ -74,6 +99,7 @@ void LoginController::setDependencies(Dependencies dependencies) {
         guideVisible_ = showGuide;
         emit guideVisibleChanged();
     }
+    if (dependencies.diskFull) launchGuarded(LoginControllerTasks::askDiskFull(QPointer(this), dependencies.diskFull));
     if (bloc_) {
         connection_ = connect(bloc_.get(), &AuthBloc::stateChanged, this, &LoginController::onState);
         onState(bloc_->state());
@@ -116,6 +142,8 @@ QVariantList LoginController::presets() const {
                                 {QStringLiteral("url"), QString::fromUtf8(p.url)}});
     return list;
 }
+
+QString LoginController::storageNotice() const { return diskFull_ ? S::of()->failureDiskFull() : QString(); }
 
 QString LoginController::versionLabel() const { return QStringLiteral("v") + QString::fromLatin1(kAppVersion); }
 

@@ -4,10 +4,12 @@
 #include "shared/wiring.h"
 
 #include <QObject>
+#include <QCoro/QCoroTask>
 #include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 class AuthBloc;
@@ -39,6 +41,7 @@ class LoginController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
     Q_PROPERTY(QVariantList presets READ presets CONSTANT)
     Q_PROPERTY(QString versionLabel READ versionLabel CONSTANT)
+    Q_PROPERTY(QString storageNotice READ storageNotice NOTIFY storageNoticeChanged)
 public:
     // The tabs of the provider forms.
     enum Tab { XtreamTab = 0, FastOgtTab = 1, M3uTab = 2 };
@@ -51,6 +54,8 @@ public:
         std::shared_ptr<AuthBloc> bloc;
         std::shared_ptr<PreferencesStore> preferences;
         std::shared_ptr<Clock> clock;
+        // Whether the database found the disk full when it opened (the stored profiles are listed all the same).
+        std::function<QCoro::Task<bool>()> diskFull;
     };
 
     explicit LoginController(QObject* parent = nullptr);
@@ -71,6 +76,8 @@ public:
     void setCurrentTab(int tab);
     QVariantList presets() const;
     QString versionLabel() const;
+    // The full-disk advice while the database found no room at its opening, else "".
+    QString storageNotice() const;
 
     // Field rules: "" when the text passes, else "required", "httpOnly" or "invalidUrl".
     Q_INVOKABLE QString requiredError(const QString& text) const;
@@ -113,6 +120,7 @@ Q_SIGNALS:
     void stateChanged();
     void guideVisibleChanged();
     void currentTabChanged();
+    void storageNoticeChanged();
 
 private:
     void onState(const AuthState& state);
@@ -128,6 +136,9 @@ private:
     bool guideVisible_ = false;
     int currentTab_ = XtreamTab;
     bool wired_ = false;
+    bool diskFull_ = false;
+
+    friend class LoginControllerTasks;
 };
 
 template <>

@@ -6,6 +6,7 @@
 #include "core/network/api_client.h"
 #include "core/profile/viewer_identity.h"
 #include "core/stats/stats_tracker.h"
+#include "core/sub_profile/sub_profile_service.h"
 #include "core/utils/seeded_shuffle.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -229,10 +230,14 @@ QCoro::Task<QList<LeaderboardEntry>> LeaderboardService::localFriendsBoard() {
     const QList<FriendData> friends = co_await std::move(readingFriends);
     QHash<qint64, const FriendData*> byId;
     for (const auto& f : friends) byId.insert(f.id, &f);
+    // Every viewer has friends of their own, the same demo friends among them: only the watching one's are listed.
+    // A row whose friend is gone names no viewer and stays.
+    const qint64 viewer = viewers_ ? viewers_->activeSubProfileId().value_or(-1) : -1;
 
     QList<LeaderboardEntry> entries;
     for (const auto& s : stats) {
         const FriendData* f = byId.value(s.friendId);
+        if (f && f->subProfileId != viewer) continue;
         LeaderboardEntry e;
         e.name = f ? f->friendName : QStringLiteral("Ami #%1").arg(s.friendId);
         e.weekMinutes = s.weekMinutes;

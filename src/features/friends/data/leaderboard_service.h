@@ -15,6 +15,7 @@ class ApiClient;
 class AppDatabase;
 class Clock;
 class PreferencesStore;
+class SubProfileService;
 class ViewerIdentity;
 
 // The three weekly rankings. Each asks the account service first while signed in; when that fails or
@@ -36,6 +37,9 @@ public:
 
     // The user's own row then shows the name and avatar shown everywhere else for the one watching.
     void setIdentity(std::shared_ptr<ViewerIdentity> identity) { identity_ = std::move(identity); }
+    // The friends board is the friends of the viewer watching, as the friends screen lists them (none chosen: the
+    // friends kept without a viewer).
+    void setViewers(std::shared_ptr<SubProfileService> viewers) { viewers_ = std::move(viewers); }
 
     QCoro::Task<QList<LeaderboardEntry>> getWorldLeaderboard();
     QCoro::Task<QList<LeaderboardEntry>> getRegionalLeaderboard();
@@ -66,4 +70,5 @@ private:
     std::shared_ptr<ApiClient> api_;
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<ViewerIdentity> identity_;
+    std::shared_ptr<SubProfileService> viewers_;
 };
