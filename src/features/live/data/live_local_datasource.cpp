@@ -49,8 +49,11 @@ constexpr char kUnmarked[] = "is_favorite = 0 AND last_watched IS NULL AND last_
 // two hundred thousand records makes no text at all.
 class StoredRows {
 public:
+    // The table is read in its own order: every index that leads with the profile would hand the rows over in
+    // category or name order, one lookup into the table each, which took twice the time of the whole read. The
+    // rows of other profiles cost a comparison each.
     void read(DatabaseConnection& c, qint64 profile) {
-        c.scan("SELECT id, rowid, name, stream_url, logo_url, category_id, epg_channel_id FROM channels "
+        c.scan("SELECT id, rowid, name, stream_url, logo_url, category_id, epg_channel_id FROM channels NOT INDEXED "
                "WHERE profile_id = ?",
                {profile}, [this](std::span<const QByteArrayView> row) {
                    const quint64 id = key(utf16(row[0]));
