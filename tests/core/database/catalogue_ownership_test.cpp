@@ -7,6 +7,7 @@
 #include "core/database/live_queries.h"
 #include "core/database/profile_queries.h"
 #include "core/catalogue/catalogue_write.h"
+#include "core/catalogue/refresh_progress.h"
 #include "features/live/data/live_local_datasource.h"
 
 #include <QProcess>
@@ -176,11 +177,16 @@ TEST_F(DatabaseTest, AnOlderFilesCatalogueGoesToTheActiveProfile) {
 }
 
 // A whole list drops, in the transaction that writes it, the profile's channels it no longer names, but for
-// those the user marked; a category's list and an empty answer drop nothing outside what they cover. Both
-// roads: one batch, and the staged write of a long list.
+// those the user marked; a category's list and an empty answer drop nothing outside what they cover. Every
+// road: one batch, the staged write of a long list, and that write when the channels were written meanwhile
+// (another profile's, here), which stages every record again.
 TEST_F(DatabaseTest, AWholeListDropsWhatItNoLongerNamesButWhatTheUserMarked) {
-    for (const qsizetype stageChunk : {qsizetype(5000), qsizetype(2)}) {
-        SCOPED_TRACE(stageChunk);
+    const struct {
+        qsizetype stageChunk;
+        bool writtenMeanwhile;
+    } roads[] = {{5000, false}, {1, false}, {1, true}};
+    for (const auto& [stageChunk, writtenMeanwhile] : roads) {
+        SCOPED_TRACE(testing::Message() << stageChunk << (writtenMeanwhile ? ", written meanwhile" : ""));
         reopen();
         runTask(db->transaction([](C& c) { c.executeRaw("DELETE FROM channels"); }));
         const qint64 other =
@@ -192,8 +198,21 @@ TEST_F(DatabaseTest, AWholeListDropsWhatItNoLongerNamesButWhatTheUserMarked) {
         runTask(db->providerProfiles().setActiveProfile(mine));
         LiveLocalDatasource local(std::shared_ptr<AppDatabase>(db.get(), [](AppDatabase*) {}), stageChunk);
         const auto save = [&](QList<ChannelModel> list, std::optional<QString> category, bool whole) {
+            auto progress = std::make_shared<RefreshProgress>();
+            std::shared_ptr<TaskOutcome<void>> meanwhile;
+            if (writtenMeanwhile)
+                QObject::connect(progress.get(), &RefreshProgress::changed, progress.get(), [&] {
+                    if (!meanwhile)
+                        meanwhile = startTask(db->transaction([other](C& c) {
+                            c.execute("UPDATE channels SET last_position = last_position + 1 WHERE profile_id = ?",
+                                      {other}, tableBit(tables::channels));
+                        }));
+                });
             runTask(local.saveChannels(std::move(list), "http://a", "u", "p", catalogue_digest::Stamp{mine, {}},
-                                       nullptr, std::move(category), whole));
+                                       progress, std::move(category), whole));
+            if (meanwhile) {
+                EXPECT_TRUE(spinUntil([&] { return meanwhile->done; }));
+            }
         };
         QList<ChannelModel> first;
         for (const QString id : {"1", "2", "3", "4", "5", "6"}) first << record(id, "Chaîne " + id);

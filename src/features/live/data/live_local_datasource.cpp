@@ -49,12 +49,15 @@ constexpr char kUnmarked[] = "is_favorite = 0 AND last_watched IS NULL AND last_
 // two hundred thousand records makes no text at all.
 class StoredRows {
 public:
+    // The table is read in its own order: an index that leads with the profile hands the rows over in category
+    // or name order, one lookup into the table each, which made the read two and a half times as long. The rows
+    // of other profiles cost a comparison each.
     void read(DatabaseConnection& c, qint64 profile) {
-        c.scan("SELECT id, rowid, name, stream_url, logo_url, category_id, epg_channel_id FROM channels "
+        c.scan("SELECT id, rowid, name, stream_url, logo_url, category_id, epg_channel_id FROM channels NOT INDEXED "
                "WHERE profile_id = ?",
                {profile}, [this](std::span<const QByteArrayView> row) {
                    const quint64 id = key(utf16(row[0]));
-                   const qint64 rowid = row[1].toByteArray().toLongLong();
+                   const qint64 rowid = row[1].toLongLong();
                    size_t h = kSeed;
                    for (const QByteArrayView v : row.subspan(2)) h = v.isNull() ? mixNull(h) : mix(h, utf16(v));
                    rows_.insert(id, {folded(h), rowid});
@@ -132,10 +135,12 @@ void dropUnlisted(DatabaseConnection& c, qint64 profile, const QString& category
               {profile, category, listedIds(channels)}, tableBit(tables::channels));
 }
 
-// After a whole list: the profile's channels it no longer names go, but for those the user marked.
-void dropUnlistedOfAll(DatabaseConnection& c, qint64 profile, const QList<ChannelModel>& channels) {
-    c.execute(QByteArray("DELETE FROM channels WHERE profile_id = ? AND ") + kUnmarked +
-                  " AND id NOT IN (SELECT value FROM json_each(?))",
+// After a whole list: the profile's channels it no longer names go, but for those the user marked. After a long
+// one the table is read in its own order, as StoredRows::read does.
+void dropUnlistedOfAll(DatabaseConnection& c, qint64 profile, const QList<ChannelModel>& channels,
+                       bool longList = false) {
+    c.execute(QByteArray("DELETE FROM channels") + (longList ? " NOT INDEXED" : "") + " WHERE profile_id = ? AND " +
+                  kUnmarked + " AND id NOT IN (SELECT value FROM json_each(?))",
               {profile, listedIds(channels)}, tableBit(tables::channels));
 }
 
@@ -338,7 +343,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
             }
             search_index::bulkWrite(c, "channels", *staged, [&] {
                 if (replacedCategory) dropUnlisted(c, profile, *replacedCategory, list->read(0, count));
-                if (wholeList && restaged) dropUnlistedOfAll(c, profile, list->read(0, count));
+                if (wholeList && restaged) dropUnlistedOfAll(c, profile, list->read(0, count), true);
                 else if (wholeList)
                     c.execute(QByteArray("DELETE FROM channels WHERE ") + kUnmarked +
                                   " AND rowid IN (SELECT value FROM json_each(?))",
