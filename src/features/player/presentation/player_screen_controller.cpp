@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "platform/clock.h"
 #include "platform/display_awake.h"
+#include "platform/log.h"
 #include "platform/preferences_store.h"
 #include "shared/widgets/key_hold.h"
 #include "shared/widgets/pin_dialog.h"
@@ -584,7 +585,15 @@ void PlayerScreenController::dispose() {
 }
 
 void PlayerScreenController::recordSession(qint64 seconds, qint64 positionSecs) {
-    if (seconds < kMinimumSessionSecs || !deps_->recorder) return;
+    if (!deps_->recorder) return;
+    if (seconds < kMinimumSessionSecs) {
+        // Said, so that a viewing missing from the history can be told from one that was lost.
+        klog::line(QStringLiteral("[Player] Viewing of \"%1\" not recorded: %2 s watched, under %3 s")
+                       .arg(args_.title)
+                       .arg(seconds)
+                       .arg(kMinimumSessionSecs));
+        return;
+    }
     PlaybackRecorder& recorder = *deps_->recorder;
     const QString contentId = args_.contentId();
     const qint64 minutes = (seconds + 59) / 60;
