@@ -125,7 +125,7 @@ QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TEST(MessageCatalogue, EveryLanguageHasEveryKeyWithANonEmptyText) {
     const QStringList frenchKeys = catalogue("fr").keys();
-    ASSERT_EQ(frenchKeys.size(), 657); // 652 catalogue keys and the two navigation aliases
+    ASSERT_EQ(frenchKeys.size(), 659); // 654 catalogue keys and the two navigation aliases
     for (const QString& language : kLanguages) {
         const QJsonObject texts = catalogue(language);
         ASSERT_FALSE(texts.isEmpty()) << "no catalogue for " << language.toStdString();
@@ -176,7 +176,7 @@ TEST(MessageCatalogue, MessagesWithArgumentsParseAndFormatInEveryLanguage) {
             }
         }
     }
-    EXPECT_EQ(messages, 66);
+    EXPECT_EQ(messages, 67);
 }
 
 // A message that shows its count shows it for every count: no form spells a literal number, so counts

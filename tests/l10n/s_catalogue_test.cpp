@@ -59,8 +59,8 @@ TEST(SCatalogue, EveryKeyOfTheCatalogueHasAnAccessor) {
             EXPECT_NE(s->text(info.key), info.key) << language.toStdString() << " " << info.key.toStdString();
         }
     }
-    EXPECT_EQ(texts, 589 + 2); // with the shell's navSeries and navFriends
-    EXPECT_EQ(messages, 66);
+    EXPECT_EQ(texts, 590 + 2); // with the shell's navSeries and navFriends
+    EXPECT_EQ(messages, 67);
 }
 
 TEST(SCatalogue, MessagesReadAsICUReadsTheCatalogue) {

@@ -144,6 +144,17 @@ void FakeCastReceiver::handle(Client& client, const CastEnvelope& envelope) {
             sendTo(client, cast_ns::receiver,
                    QJsonObject{{"type", "LAUNCH_ERROR"}, {"reason", "NOT_FOUND"}, {"requestId", 1}},
                    QStringLiteral("receiver-0"));
+    } else if (envelope.nameSpace == cast_ns::media && type == QStringLiteral("GET_STATUS") && answersStatus) {
+        QJsonObject status{{"mediaSessionId", mediaSessionId}, {"playerState", "BUFFERING"}};
+        if (timeOnRequest) {
+            status["playerState"] = "PLAYING";
+            status["currentTime"] = *timeOnRequest;
+        }
+        sendTo(client, cast_ns::media,
+               QJsonObject{{"type", "MEDIA_STATUS"},
+                           {"requestId", r.json.value(QStringLiteral("requestId"))},
+                           {"status", QJsonArray{status}}},
+               envelope.destinationId);
     } else if (envelope.nameSpace == cast_ns::media && type == QStringLiteral("LOAD")) {
         const QJsonValue requestId = r.json.value(QStringLiteral("requestId"));
         const QJsonObject status{{"mediaSessionId", mediaSessionId}, {"playerState", "BUFFERING"}};

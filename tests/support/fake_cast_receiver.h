@@ -11,7 +11,9 @@
 // A LAUNCH is answered by the launch script; a CONNECT to a transportId opens a connection to it, and like a
 // real receiver it ignores media messages for a transportId no connection was opened to. A LOAD on an open
 // connection is answered as `loadReply` says: a MEDIA_STATUS carrying `mediaSessionId`, or one of the
-// receiver's refusals. The receiver answers pings with pongs unless `silent`.
+// receiver's refusals. A GET_STATUS is answered with the media's status: "BUFFERING" without a time, or
+// "PLAYING" at `timeOnRequest` when set; nothing when `answersStatus` is false. The receiver answers pings
+// with pongs unless `silent`.
 
 #include "platform/cast/cast_frame.h"
 #include "platform/cast/cast_receiver.h"
@@ -24,6 +26,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSslServer;
@@ -61,6 +64,8 @@ public:
     LoadReply loadReply = LoadReply::Status;
     bool silent = false;
     qint64 mediaSessionId = 42;
+    std::optional<double> timeOnRequest;
+    bool answersStatus = true;
 
     // Everything received, in order; or only one namespace's messages.
     const QList<Received>& received() const { return received_; }

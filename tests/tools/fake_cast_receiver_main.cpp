@@ -4,7 +4,8 @@
 // made for this run) on its port (ephemeral without one), and one mDNS responder on 127.0.0.1:N (default
 // 5353) announces them all to the query it gets. Start the app with KORVALUNE_CAST_DISCOVERY=127.0.0.1:N.
 // Without --receiver there are two, "Salon" and "Chambre". With --load-failed every LOAD is refused with
-// LOAD_FAILED. Each message a receiver gets is printed as "<name> <namespace tail> <type> -> <destination>".
+// LOAD_FAILED. Each message a receiver gets is printed as "<name> <namespace tail> <type> -> <destination>",
+// a LOAD with its start ("LOAD at 31 -> ..."). Asked for its status, a receiver says it is still buffering.
 // A line "stop <name>" on the standard input stops that receiver's media application as its own remote
 // would: a RECEIVER_STATUS without it, and no CLOSE.
 
@@ -12,6 +13,7 @@
 #include "support/fake_cast_receiver.h"
 
 #include <QCoreApplication>
+#include <QJsonValue>
 #include <QSocketNotifier>
 
 #include <unistd.h>
@@ -60,8 +62,12 @@ int main(int argc, char** argv) {
                                                         QStringLiteral("127.0.0.1"), bound);
         QObject::connect(receiver.get(), &FakeCastReceiver::arrived, [name](const FakeCastReceiver::Received& m) {
             if (m.envelope.nameSpace == cast_ns::heartbeat) return;
-            std::printf("%s %s %s -> %s\n", qPrintable(name), qPrintable(m.envelope.nameSpace.section('.', -1)),
-                        qPrintable(m.json.value("type").toString()), qPrintable(m.envelope.destinationId));
+            // Where a LOAD starts, when it says.
+            const QJsonValue at = m.json.value("currentTime");
+            const QString start = at.isDouble() ? QStringLiteral(" at ") + QString::number(at.toDouble()) : QString();
+            std::printf("%s %s %s%s -> %s\n", qPrintable(name), qPrintable(m.envelope.nameSpace.section('.', -1)),
+                        qPrintable(m.json.value("type").toString()), qPrintable(start),
+                        qPrintable(m.envelope.destinationId));
             std::fflush(stdout);
         });
         std::printf("receiver %s on 127.0.0.1:%u\n", qPrintable(name), unsigned(bound));

@@ -20,6 +20,7 @@ namespace {
 // Request ids are fixed per kind; replies are not matched to requests.
 constexpr int kLaunchRequestId = 1;
 constexpr int kLoadRequestId = 2;
+constexpr int kStatusRequestId = 3;
 constexpr int kStopRequestId = 5;
 constexpr int kReceiverStopRequestId = 6;
 
@@ -60,6 +61,14 @@ QByteArray loadMessage(const QString& contentId, bool isLive, double startAt) {
     w.key(QStringLiteral("autoplay")).value(true);
     if (startAt > 0) w.key(QStringLiteral("currentTime")).value(startAt);
     w.key(QStringLiteral("requestId")).value(kLoadRequestId).endObject();
+    return w.toUtf8();
+}
+
+QByteArray getStatusMessage(std::optional<qint64> mediaSessionId) {
+    OrderedJsonWriter w;
+    w.beginObject().key(QStringLiteral("type")).value(QStringLiteral("GET_STATUS"));
+    if (mediaSessionId) w.key(QStringLiteral("mediaSessionId")).value(*mediaSessionId);
+    w.key(QStringLiteral("requestId")).value(kStatusRequestId).endObject();
     return w.toUtf8();
 }
 
@@ -163,12 +172,14 @@ QCoro::Task<CastConnectFailure> CastService::connectWithReason(CastReceiver rece
     // A switch while casting: the stream follows the user to the new receiver.
     std::optional<CastMedia> carried;
     double carriedAt = 0;
+    const quint64 attempt = ++attempt_;
     if (session_ && state_ == CastConnectionState::connected && media_) {
         carried = media_;
-        if (!media_->isLive) carriedAt = mediaPosition().value_or(0);
+        if (!media_->isLive) carriedAt = co_await positionForSwitch();
+        // A newer connect took over while the old receiver was asked.
+        if (attempt != attempt_) co_return CastConnectFailure::cancelled;
     }
     if (session_) endSession(std::nullopt);
-    const quint64 attempt = ++attempt_;
     auto session =
         std::shared_ptr<CastSession>(new CastSession(clock_, kOpenTimeout), [](CastSession* s) { s->deleteLater(); });
     session_ = session;
@@ -228,6 +239,22 @@ QCoro::Task<CastConnectFailure> CastService::connectWithReason(CastReceiver rece
     co_return CastConnectFailure::none;
 }
 
+QCoro::Task<double> CastService::positionForSwitch() {
+    // A receiver reports its time when it changes state, not as it plays: one that was still buffering
+    // has reported none, so it is asked.
+    session_->send(cast_ns::media, getStatusMessage(mediaSessionId_));
+    const std::unique_ptr<ClockTimer> timer = clock_->createTimer();
+    connect(timer.get(), &ClockTimer::timeout, this, &CastService::statusAnswered);
+    timer->start(kStatusWait, false);
+    co_await qCoro(this, &CastService::statusAnswered);
+    // A time the receiver has got to, or one it holds still at; a 0 while buffering or idle is only the
+    // start it has not yet left.
+    const bool usable = reportedTime_ && (*reportedTime_ > 0 || reportedState_ == QStringLiteral("PLAYING") ||
+                                          reportedState_ == QStringLiteral("PAUSED"));
+    if (usable) co_return *mediaPosition();
+    co_return loadedAt_ + double(std::max<qint64>(0, clock_->nowMs() - loadSentAtMs_)) / 1000.0;
+}
+
 void CastService::onMessage(quint64 attempt, const QString& nameSpace, const QJsonObject& payload) {
     // The type only: a status carries the stream's address, credentials included.
     const QString type = payload.value(QStringLiteral("type")).toString();
@@ -239,6 +266,7 @@ void CastService::onMessage(quint64 attempt, const QString& nameSpace, const QJs
     } else if (type == QStringLiteral("MEDIA_STATUS")) {
         onMediaStatus(payload);
         if (answersLoad && state_ == CastConnectionState::connected) Q_EMIT mediaLoaded(name);
+        if (payload.value(QStringLiteral("requestId")).toInt() == kStatusRequestId) Q_EMIT statusAnswered();
     } else if (nameSpace == cast_ns::media && answersLoad &&
                (type == QStringLiteral("LOAD_FAILED") || type == QStringLiteral("LOAD_CANCELLED") ||
                 type == QStringLiteral("INVALID_REQUEST"))) {
@@ -293,13 +321,14 @@ void CastService::onMediaStatus(const QJsonObject& payload) {
         if (!time.isDouble()) continue;
         reportedTime_ = time.toDouble();
         reportedAtMs_ = clock_->nowMs();
-        reportedPlaying_ = status.value(QStringLiteral("playerState")).toString() == QStringLiteral("PLAYING");
+        reportedState_ = status.value(QStringLiteral("playerState")).toString();
     }
 }
 
 std::optional<double> CastService::mediaPosition() const {
     if (!reportedTime_) return std::nullopt;
-    const qint64 since = reportedPlaying_ ? std::max<qint64>(0, clock_->nowMs() - reportedAtMs_) : 0;
+    const qint64 since =
+        reportedState_ == QStringLiteral("PLAYING") ? std::max<qint64>(0, clock_->nowMs() - reportedAtMs_) : 0;
     return *reportedTime_ + double(since) / 1000.0;
 }
 
@@ -320,6 +349,8 @@ QCoro::Task<> CastService::load(QString streamUrl, bool isLive, double startAt) 
     // The stored form: a switch resolves it again for its receiver.
     media_ = CastMedia{streamUrl, isLive};
     reportedTime_.reset();
+    loadedAt_ = startAt > 0 ? startAt : 0;
+    loadSentAtMs_ = clock_->nowMs();
     Q_EMIT changed();
 }
 
@@ -331,6 +362,8 @@ void CastService::stop() {
 
 QCoro::Task<> CastService::disconnect() {
     endSession(std::nullopt);
+    // A switch still asking the old receiver where it is goes no further.
+    ++attempt_;
     co_return;
 }
 

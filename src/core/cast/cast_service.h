@@ -37,6 +37,8 @@ public:
     static constexpr std::chrono::milliseconds kLaunchTimeout{20000};
     // How long quitting waits for the goodbye messages to leave.
     static constexpr std::chrono::milliseconds kQuitFlush{1000};
+    // How long a switch waits for the old receiver to say where it is before it goes by its own estimate.
+    static constexpr std::chrono::milliseconds kStatusWait{2000};
 
     // `reportSpecial` reports a special achievement and must not throw.
     CastService(std::shared_ptr<Clock> clock, std::shared_ptr<StreamResolver> resolver,
@@ -54,7 +56,9 @@ public:
     // `disconnect` does), so switching receivers leaves nothing playing on the old one; what the old one was
     // playing goes to the new one (a movie or an episode from where it had got to).
     QCoro::Task<bool> connectToDevice(CastReceiver receiver);
-    // `connectToDevice` that says why it failed (`none` on success).
+    // `connectToDevice` that says why it failed (`none` on success). A switch first asks the old receiver
+    // for its media status: a movie restarts where the receiver says it is, or, when it says nothing
+    // usable, where the app reckons it is (the LOAD's start plus the time since).
     QCoro::Task<CastConnectFailure> connectWithReason(CastReceiver receiver);
     // Resolves the stored address and has the receiver play it; nothing unless connected. The receiver's
     // answer comes as `mediaLoaded` or `mediaFailed`.
@@ -87,6 +91,8 @@ Q_SIGNALS:
     void playbackStopped(const QString& deviceName);
     // Ends the wait of the connect attempt with that number.
     void attemptEnded(quint64 attempt, CastConnectFailure failure, const QString& reason);
+    // The receiver answered the status request of a switch, or gave up waiting for it.
+    void statusAnswered();
 
 private:
     void setState(CastConnectionState state);
@@ -102,6 +108,8 @@ private:
     };
     // A movie from `startAt` seconds when above 0.
     QCoro::Task<> load(QString streamUrl, bool isLive, double startAt);
+    // Where a switch restarts the movie on the new receiver (see connectWithReason).
+    QCoro::Task<double> positionForSwitch();
     void onMessage(quint64 attempt, const QString& nameSpace, const QJsonObject& payload);
     void onMediaStatus(const QJsonObject& payload);
     // A RECEIVER_STATUS: learns the media application's session, or ends ours when it is no longer listed.
@@ -118,10 +126,13 @@ private:
     QMetaObject::Connection messageSubscription_;
     std::optional<qint64> mediaSessionId_;
     std::optional<CastMedia> media_;
-    // The receiver's last reported media time, when it came (clock ms), and whether it was playing.
+    // The receiver's last reported media time, when it came (clock ms), and its player state.
     std::optional<double> reportedTime_;
     qint64 reportedAtMs_ = 0;
-    bool reportedPlaying_ = false;
+    QString reportedState_;
+    // Where the last LOAD asked the receiver to start, and when it was sent (clock ms).
+    double loadedAt_ = 0;
+    qint64 loadSentAtMs_ = 0;
     // The media application's session on the receiver, for the receiver-namespace STOP.
     QString receiverSessionId_;
     quint64 attempt_ = 0;

@@ -85,8 +85,8 @@ public:
     // Jobs submitted whose results have not yet been handed back on the UI thread.
     int pendingJobs() const { return pending_.load(std::memory_order_acquire); }
     // The end of the run: lets the queued jobs finish, ends the workers and closes both connections (the
-    // last one out folds the write-ahead log back into the file). What is submitted afterwards is dropped
-    // and never answered.
+    // last one out folds the write-ahead log back into the file). A job submitted afterwards is dropped
+    // and never answered; a call awaited afterwards fails at once.
     void close();
     bool isClosed() const { return closed_.load(std::memory_order_acquire); }
     // Counts the committed writes to a table (its ordinal): a value read before a read and found again
@@ -114,7 +114,15 @@ private:
         }
 
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> handle) {
+        // False (the caller goes on at once) when the database is already closed: the call fails with a
+        // DatabaseStateException instead of waiting for an answer that will never come.
+        bool await_suspend(std::coroutine_handle<> handle) {
+            if (executor_->isClosed()) {
+                state_->fn = nullptr;
+                state_->error = std::make_exception_ptr(
+                    DatabaseStateException(QStringLiteral("the database is closed: the call was not made")));
+                return false;
+            }
             state_->handle = handle;
             auto job = [state = state_](DatabaseConnection& c) -> Completion {
                 // Taken out so it and its captures end here, on the worker.
@@ -132,6 +140,7 @@ private:
             };
             if (readOnly_) executor_->submitRead(std::move(job));
             else executor_->submit(std::move(job));
+            return true;
         }
         R await_resume() {
             if (state_->error) std::rethrow_exception(state_->error);

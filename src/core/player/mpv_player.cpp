@@ -143,8 +143,9 @@ void MpvPlayer::open(const QString& address, double startSeconds) {
     forgetLoad();
     lastError_.clear();
     loaded_ = frameShown_ = ended_ = false;
-    setPosition(0);
+    // The length first: whoever reads it on the new position must not find the last file's.
     setDuration(0);
+    setPosition(0);
     if (awaitsRenderer_ && !rendererReady_) {
         heldAddress_ = address;
         heldStart_ = startSeconds;

@@ -74,7 +74,9 @@ PlayerManager::PlayerManager(std::shared_ptr<PreferencesStore> preferences, std:
     });
     watchdog_ = clock_->createTimer();
     connect(watchdog_.get(), &ClockTimer::timeout, this, [this] {
-        if (current_) reopen(*current_, start_);
+        if (!current_) return;
+        Q_EMIT stalledReopen();
+        reopen(*current_, start_);
     });
     applyOptions();
 }

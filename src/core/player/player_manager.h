@@ -107,6 +107,8 @@ Q_SIGNALS:
     void firstFrame();
     // What `play` opened played to its end (and stays on its last frame).
     void endReached();
+    // The stream buffered for 15 s without a break and is being opened again.
+    void stalledReopen();
     // Every form failed, the address was refused, or a stream that played broke off; the text holds no
     // credentials.
     void playbackFailed(const QString& text);

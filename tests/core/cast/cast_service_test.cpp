@@ -307,17 +307,31 @@ TEST_F(CastServiceTest, ASwitchWhileCastingCarriesTheStreamToTheNewReceiverAndSt
         const char* name;
         const char* url;
         bool live;
-        const char* playerState; // the old receiver's last report at 600 s, 5 s before the switch
+        const char* playerState;             // the old receiver's own report at 600 s, 5 s before the switch
+        std::optional<double> timeOnRequest; // what it answers when asked (else "BUFFERING", no time)
+        bool answers;                        // whether it answers the request at all
         std::optional<double> startAt;
     };
     const Case cases[] = {
-        {"movie playing", "http://tv.example/movie/u/p/3.mkv", false, "PLAYING", 605.0},
-        {"movie paused", "http://tv.example/movie/u/p/3.mkv", false, "PAUSED", 600.0},
-        {"movie without a report", "http://tv.example/movie/u/p/4.mp4", false, nullptr, std::nullopt},
-        {"live channel", "http://tv.example/live/u/p/1.m3u8", true, "PLAYING", std::nullopt},
+        {"movie playing", "http://tv.example/movie/u/p/3.mkv", false, "PLAYING", {}, true, 605.0},
+        {"movie paused", "http://tv.example/movie/u/p/3.mkv", false, "PAUSED", {}, true, 600.0},
+        {"movie told only on request", "http://tv.example/movie/u/p/4.mp4", false, nullptr, 31.0, true, 31.0},
+        // Nothing usable: the LOAD's start (0) and the 5 s since it.
+        {"movie never past buffering", "http://tv.example/movie/u/p/4.mp4", false, nullptr, {}, true, 5.0},
+        // ... and the wait for the answer that never came.
+        {"movie, no answer",
+         "http://tv.example/movie/u/p/4.mp4",
+         false,
+         nullptr,
+         {},
+         false,
+         5.0 + double(CastService::kStatusWait.count()) / 1000},
+        {"live channel", "http://tv.example/live/u/p/1.m3u8", true, "PLAYING", {}, true, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        receiver.timeOnRequest = c.timeOnRequest;
+        receiver.answersStatus = c.answers;
         ASSERT_TRUE(connect());
         const int salon = receiver.connectionsAccepted() - 1;
         const int statuses = log.count("Cast message: MEDIA_STATUS");
@@ -330,7 +344,14 @@ TEST_F(CastServiceTest, ASwitchWhileCastingCarriesTheStreamToTheNewReceiverAndSt
         advance(5s);
 
         const int loadsBefore = chambre.types(cast_ns::media).count("LOAD");
-        ASSERT_TRUE(runTask(service->connectToDevice(chambre.device("Chambre"))));
+        const int asked = receiver.types(cast_ns::media).count("GET_STATUS");
+        const auto switched = startTask(service->connectToDevice(chambre.device("Chambre")));
+        if (!c.answers) {
+            ASSERT_TRUE(spinUntil([&] { return receiver.types(cast_ns::media).count("GET_STATUS") == asked + 1; }));
+            advance(CastService::kStatusWait);
+        }
+        ASSERT_TRUE(spinUntil([&] { return switched->done; }));
+        ASSERT_TRUE(switched->value.value_or(false));
         ASSERT_TRUE(spinUntil([&] { return chambre.types(cast_ns::media).count("LOAD") == loadsBefore + 1; }));
         const QJsonObject loaded = chambre.received(cast_ns::media).last().json;
         EXPECT_EQ(loaded.value("media").toObject().value("contentId").toString(), c.url);
@@ -346,6 +367,11 @@ TEST_F(CastServiceTest, ASwitchWhileCastingCarriesTheStreamToTheNewReceiverAndSt
             if (m.connection == salon && (m.json.value("type") == "STOP" || m.json.value("type") == "CLOSE"))
                 ended << m.json.value("type").toString() + " " + m.envelope.destinationId;
         EXPECT_EQ(ended, QStringList({"STOP web-7", "STOP receiver-0", "CLOSE web-7", "CLOSE receiver-0"}));
+        // A movie's place was asked for before anything was stopped; a channel has none.
+        QStringList media;
+        for (const auto& m : receiver.received(cast_ns::media))
+            if (m.connection == salon) media << m.json.value("type").toString();
+        EXPECT_EQ(media, c.live ? QStringList({"LOAD", "STOP"}) : QStringList({"LOAD", "GET_STATUS", "STOP"}));
         EXPECT_EQ(service->device()->displayName, "Chambre");
         runTask(service->disconnect());
     }

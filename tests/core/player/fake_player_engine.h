@@ -14,6 +14,11 @@ public:
     void open(const QString& address, double startSeconds = 0) override {
         opened << address;
         starts << startSeconds;
+        if (!startsEmpty) return;
+        position_ = 0;
+        Q_EMIT positionChanged(0);
+        duration_ = 0;
+        Q_EMIT durationChanged(0);
     }
     void stop() override { ++stops; }
     void play() override { setPlaying(true); }
@@ -75,4 +80,7 @@ public:
     double volume_ = 100;
     bool buffering_ = false;
     bool seekMoves = true; // off: the position stays where the test put it
+    // On: each open empties the position, then the length, saying so (the position first, while the
+    // length is still the last file's).
+    bool startsEmpty = false;
 };

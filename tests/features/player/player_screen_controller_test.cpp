@@ -6,11 +6,14 @@
 #include "features/player/presentation/player_controller.h"
 #include "features/player/presentation/player_screen_controller.h"
 #include "l10n/s.h"
+#include "platform/clock.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
 #include <QSignalSpy>
+
+#include <QCoro/QCoroSignal>
 
 #include <gtest/gtest.h>
 
@@ -444,6 +447,124 @@ TEST_F(PlayerScreenTest, NextUpCountdownAndPlayNow) {
         EXPECT_EQ(next->episodes.size(), 3u);
         EXPECT_FALSE(next->startPosition);
     }
+}
+
+namespace {
+// The address comes back once the gate says so.
+QCoro::Task<QString> heldUntil(ClockTimer* gate, QString address) {
+    co_await qCoro(gate, &ClockTimer::timeout);
+    co_return address;
+}
+} // namespace
+
+// The shared player still holds a movie that played to its end (20 s of 20) when an episode's screen
+// opens, and may still say something of it before the episode's own open: the screen takes none of it.
+// No next-up card, no autoplay, no end and no length until the episode's own length arrives.
+TEST_F(PlayerScreenTest, AFileOpenedAfterAFinishedOneStartsFromItsOwnFigures) {
+    engine->startsEmpty = true;
+    struct Case {
+        const char* name;
+        std::function<void()> before; // what the player says while the episode's address is resolved
+    };
+    const Case cases[] = {
+        {"nothing more", [] {}},
+        {"its last second", [this] { engine->report(19, 20); }},
+        {"its end again", [this] { Q_EMIT engine->endReached(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto finished = open(movie());
+            engine->showFrame();
+            engine->report(20, 20);
+            Q_EMIT engine->endReached();
+        }
+        const std::unique_ptr<ClockTimer> resolved = clock->createTimer();
+        auto d = deps();
+        d.resolve = [gate = resolved.get()](QString address) { return heldUntil(gate, std::move(address)); };
+        PlayerScreenController screen;
+        screen.setDependencies(d);
+        screen.setArgs(episode(0).toVariant());
+        QSignalSpy replace(&screen, &PlayerScreenController::replaceRequested);
+        screen.start();
+        c.before();
+        const auto figures = [&] {
+            return QString("%1/%2 ended=%3 nextUp=%4 autoplay=%5 loading=%6")
+                .arg(screen.position())
+                .arg(screen.duration())
+                .arg(screen.ended())
+                .arg(screen.nextUpShown())
+                .arg(screen.controller()->showAutoplayOverlay())
+                .arg(screen.loading());
+        };
+        EXPECT_EQ(figures(), "0/0 ended=0 nextUp=0 autoplay=0 loading=1");
+
+        const int opens = engine->opened.size();
+        Q_EMIT resolved->timeout();
+        ASSERT_TRUE(spinUntil([&] { return engine->opened.size() == opens + 1; }));
+        EXPECT_EQ(figures(), "0/0 ended=0 nextUp=0 autoplay=0 loading=1");
+        clock->advance(30s);
+        EXPECT_TRUE(replace.isEmpty());
+
+        // Its own length: the card comes 25 s before its own end.
+        engine->duration_ = 300;
+        Q_EMIT engine->durationChanged(300);
+        engine->showFrame();
+        engine->report(275, 300);
+        EXPECT_EQ(figures(), "275/300 ended=0 nextUp=1 autoplay=0 loading=0");
+        screen.cancelNextUp();
+    }
+}
+
+// A movie left while its address was still being resolved keeps its own resume point: the position the
+// player still held was the file before's.
+TEST_F(PlayerScreenTest, AMovieLeftBeforeItsOpenTakesNoResumePointFromTheFileBefore) {
+    {
+        auto before = open(movie());
+        engine->showFrame();
+        engine->report(1500, 5400);
+        clock->advance(20s);
+    }
+    recorder->take();
+    const std::unique_ptr<ClockTimer> resolved = clock->createTimer();
+    auto d = deps();
+    d.resolve = [gate = resolved.get()](QString address) { return heldUntil(gate, std::move(address)); };
+    PlayerArgs other = movie();
+    other.vodId = "56";
+    PlayerScreenController screen;
+    screen.setDependencies(d);
+    screen.setArgs(other.toVariant());
+    screen.start();
+    clock->advance(20s);
+    const int opens = engine->opened.size();
+    screen.dispose();
+    EXPECT_EQ(recorder->take(), QStringList{});
+    // The address comes back after the screen is gone: nothing opens.
+    Q_EMIT resolved->timeout();
+    drainEvents(20);
+    EXPECT_EQ(engine->opened.size(), opens);
+}
+
+// Until its first picture the screen says it is loading; each time the player gives up on a stream that
+// stayed silent for 15 s and opens it again, the screen says so, until a picture comes.
+TEST_F(PlayerScreenTest, ASilentStreamSaysItIsLoadingAndWhatThePlayerDoes) {
+    auto screen = open(movie());
+    EXPECT_TRUE(screen->loading());
+    engine->setBuffering(true);
+    const int opens = engine->opened.size();
+    clock->advance(14s);
+    EXPECT_EQ(screen->stalledReopens(), 0);
+    clock->advance(1s);
+    EXPECT_EQ(engine->opened.size(), opens + 1);
+    EXPECT_EQ(screen->stalledReopens(), 1);
+    clock->advance(15s);
+    EXPECT_EQ(screen->stalledReopens(), 2);
+    EXPECT_TRUE(screen->loading());
+    EXPECT_EQ(S::of()->streamReopened(2), QString::fromUtf8("Rien reçu en 15 s : flux rouvert (essai 2)"));
+    engine->setBuffering(false);
+    engine->showFrame();
+    EXPECT_FALSE(screen->loading());
+    EXPECT_EQ(screen->stalledReopens(), 0);
 }
 
 TEST_F(PlayerScreenTest, NothingCountsDownOverAnError) {

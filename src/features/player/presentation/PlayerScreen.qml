@@ -469,13 +469,33 @@ Rectangle {
         asynchronous: true
     }
 
-    // 14. Buffering spinner, or the error view once every form of the stream failed.
+    // 14. Buffering spinner, or the error view once every form of the stream failed. Until the file shows
+    // its first picture the screen also says it is loading, and, each time the player gave up waiting for
+    // 15 s and opened the stream again, that it did.
     BusyIndicator {
+        id: bufferingSpinner
         objectName: "bufferingSpinner"
         anchors.centerIn: parent
-        running: screen.buffering && !screen.failed
+        running: (screen.buffering || screen.loading) && !screen.failed
         visible: running
         palette.dark: AppColors.primary
+    }
+    Text {
+        objectName: "loadingText"
+        visible: bufferingSpinner.running && (screen.loading || screen.stalledReopens > 0)
+        anchors.top: bufferingSpinner.bottom
+        anchors.topMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(implicitWidth, parent.width - 32)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
+        text: screen.stalledReopens > 0 ? S.streamReopened(screen.stalledReopens) : S.streamLoading
+        color: "white"
+        style: Text.Outline
+        styleColor: Qt.rgba(0, 0, 0, 0.6)
+        font.family: AppTextStyles.bodyMedium.font.family
+        font.pixelSize: 14
     }
     // The card leaves the top bar and the controls reachable, so the screen can still be left by mouse.
     Item {

@@ -1,6 +1,7 @@
 #include "features/player/presentation/playback_recorder.h"
 
 #include "core/demo/demo_history.h"
+#include "core/errors/exceptions.h"
 #include "core/gamification/achievement_tracker.h"
 #include "core/stats/stats_tracker.h"
 #include "features/player/domain/playback_repository.h"
@@ -19,7 +20,11 @@ void detach(std::shared_ptr<Service> keep, QString what, Write write) {
     [](std::shared_ptr<Service> service, QString label, Write step) -> QCoro::Task<> {
         try {
             co_await step(*service);
-        } catch (...) { klog::line(QStringLiteral("[Player] ") + label + QStringLiteral(" not recorded")); }
+        } catch (...) {
+            // What was lost and why: the one trace of a viewing that did not reach the database.
+            klog::line(QStringLiteral("[Player] ") + label + QStringLiteral(" not recorded: ") +
+                       errorText(std::current_exception()));
+        }
     }(std::move(keep), std::move(what), std::move(write));
 }
 
@@ -59,7 +64,7 @@ void ServicePlaybackRecorder::markChannelWatched(const QString& channelId) {
 }
 
 void ServicePlaybackRecorder::saveVodPosition(const QString& vodId, qint64 seconds) {
-    detach(playback_, QStringLiteral("Position"),
+    detach(playback_, QStringLiteral("Position %1 s of movie %2").arg(seconds).arg(vodId),
            [vodId, seconds, preferences = preferences_](PlaybackRepository& playback) -> QCoro::Task<> {
                auto write = [vodId, seconds](DemoHistory& h) { h.saveMoviePosition(vodId, seconds); };
                if (co_await keptForDemo(playback, preferences, write)) co_return;
@@ -69,9 +74,10 @@ void ServicePlaybackRecorder::saveVodPosition(const QString& vodId, qint64 secon
 
 void ServicePlaybackRecorder::recordSession(const QString& contentId, const QString& title, qint64 seconds,
                                             const QString& contentType) {
-    detach(stats_, QStringLiteral("Session"), [=](StatsTracker& stats) -> QCoro::Task<> {
-        co_await stats.recordSession(contentId, title, seconds, contentType);
-    });
+    detach(stats_, QStringLiteral("Session of \"%1\" (%2 s, %3)").arg(title).arg(seconds).arg(contentType),
+           [=](StatsTracker& stats) -> QCoro::Task<> {
+               co_await stats.recordSession(contentId, title, seconds, contentType);
+           });
     detach(achievements_, QStringLiteral("Content type"), [contentType](AchievementTracker& tracker) -> QCoro::Task<> {
         co_await tracker.recordContentType(contentType);
     });
@@ -93,7 +99,12 @@ void ServicePlaybackRecorder::recordAchievements(const QString& contentId, const
 void ServicePlaybackRecorder::upsertHistory(qint64 subProfileId, const QString& contentId, const QString& contentType,
                                             qint64 seconds, const std::optional<QString>& cover, const QString& title,
                                             qint64 positionSecs) {
-    detach(playback_, QStringLiteral("History"), [=](PlaybackRepository& playback) -> QCoro::Task<> {
+    const QString what = QStringLiteral("History of \"%1\" for viewer %2 (%3 s watched, at %4 s)")
+                             .arg(title)
+                             .arg(subProfileId)
+                             .arg(seconds)
+                             .arg(positionSecs);
+    detach(playback_, what, [=](PlaybackRepository& playback) -> QCoro::Task<> {
         co_await playback.upsertSubProfileHistory(subProfileId, contentId, contentType, seconds, cover, title,
                                                   positionSecs);
     });

@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "platform/clock.h"
 #include "platform/display_awake.h"
+#include "platform/log.h"
 #include "platform/preferences_store.h"
 #include "shared/widgets/key_hold.h"
 #include "shared/widgets/pin_dialog.h"
@@ -114,7 +115,6 @@ void PlayerScreenController::start(QObject* context) {
     controller_ = std::make_unique<PlayerController>(player_, deps_->preferences, deps_->clock);
     controller_->setEpisodes(args_.episodes, args_.episodeIndex);
     controller_->setOnNextEpisode([this](int index) { moveToEpisode(index); });
-    controller_->startAutoplayListener();
     if (window_) controller_->setWindow(window_);
     connect(controller_.get(), &PlayerController::changed, this, &PlayerScreenController::applyFit);
     applyFit();
@@ -130,7 +130,6 @@ void PlayerScreenController::start(QObject* context) {
     healthTimer_ = makeTimer([this] { checkHealth(); });
 
     connectPlayer();
-    startNextUpListener();
     Q_EMIT startedChanged();
 
     setUp(alive_, QPointer<QObject>(context));
@@ -141,8 +140,9 @@ void PlayerScreenController::connectPlayer() {
     volume_ = p->volume();
     rate_ = PlayerManager::kSpeeds[p->speedIndex()];
     playing_ = p->isPlaying();
-    duration_ = p->duration();
+    // Position, length and end are the file's own: none until it is opened (takeOwnFile).
     connect(p, &PlayerManager::positionChanged, this, [this](double seconds) {
+        if (!ownFile_) return;
         position_ = seconds;
         Q_EMIT positionChanged();
         if (seconds != lastHealthPosition_) {
@@ -154,6 +154,7 @@ void PlayerScreenController::connectPlayer() {
         }
     });
     connect(p, &PlayerManager::durationChanged, this, [this](double seconds) {
+        if (!ownFile_) return;
         duration_ = seconds;
         Q_EMIT durationChanged();
     });
@@ -178,24 +179,36 @@ void PlayerScreenController::connectPlayer() {
         Q_EMIT volumeChanged();
     });
     connect(p, &PlayerManager::firstFrame, this, [this] {
+        if (!ownFile_) return;
         // Only a picture on screen makes this a viewing: a channel counts as watched from here.
         const bool first = !frameShown_;
         frameShown_ = true;
         hidePoster();
         updateViewing();
+        // A picture again after the player reopened a stalled stream: it is no longer waiting.
+        if (first || stalledReopens_ > 0) {
+            stalledReopens_ = 0;
+            Q_EMIT loadingChanged();
+        }
         if (first && deps_->playback) deps_->playback->startStream(args_);
         if (!first || !deps_->recorder) return;
         if (args_.channelId) deps_->recorder->markChannelWatched(*args_.channelId);
         if (args_.movedOn) deps_->recorder->triggerSpecial(QStringLiteral("binge_series"));
     });
     connect(p, &PlayerManager::endReached, this, [this] {
-        if (ended_) return;
+        if (ended_ || !ownFile_) return;
         ended_ = true;
         updateViewing();
         // The end stays on screen with its controls, as a pause would.
         controller_->showControls();
         controller_->cancelHideTimer();
         Q_EMIT endedChanged();
+        Q_EMIT loadingChanged();
+    });
+    connect(p, &PlayerManager::stalledReopen, this, [this] {
+        if (!ownFile_) return;
+        ++stalledReopens_;
+        Q_EMIT loadingChanged();
     });
     connect(p, &PlayerManager::playbackFailed, this, [this](const QString& text) {
         failed_ = true;
@@ -212,6 +225,7 @@ void PlayerScreenController::connectPlayer() {
         controller_->showControls();
         controller_->cancelHideTimer();
         Q_EMIT failedChanged();
+        Q_EMIT loadingChanged();
     });
 }
 
@@ -275,7 +289,22 @@ QCoro::Task<> PlayerScreenController::openStream(std::shared_ptr<bool> alive) {
     // The shared player keeps a pause from the screen before; a screen opens its stream playing. The
     // resume point goes with the open, so the first frame shown is already there.
     if (player_->player() && !player_->isPlaying()) player_->player()->play();
-    player_->play(address, startSeconds());
+    co_await player_->play(address, startSeconds());
+    if (!*alive || disposed_ || leftAt_ || ownFile_) co_return;
+    takeOwnFile();
+}
+
+void PlayerScreenController::takeOwnFile() {
+    ownFile_ = true;
+    // What the player holds now is what it opened for this screen (its figures start empty with it).
+    position_ = player_->position();
+    duration_ = player_->duration();
+    Q_EMIT positionChanged();
+    Q_EMIT durationChanged();
+    if (player_->isBuffering() != buffering_) onBuffering(player_->isBuffering());
+    // The cards that count down to the next episode go by this file's position and length only.
+    startNextUpListener();
+    controller_->startAutoplayListener();
 }
 
 QCoro::Task<> PlayerScreenController::resolveCategoryName(std::shared_ptr<bool> alive, QString categoryId) {
@@ -337,7 +366,7 @@ void PlayerScreenController::moveToEpisode(int index) {
     // The outgoing episode's figures are taken now, before the next file opens on the shared player,
     // and this screen stops listening to it.
     leftAt_ = deps_->clock->nowMs();
-    leftPosition_ = player_ ? player_->position() : position_;
+    leftPosition_ = ownFile_ && player_ ? player_->position() : position_;
     updateViewing();
     for (auto* timer : {posterTimer_.get(), nextUpTimer_.get()})
         if (timer) timer->stop();
@@ -539,7 +568,10 @@ void PlayerScreenController::dispose() {
 
     // The position is read before the player is stopped. A file that played to its end is finished: the
     // next open starts from the beginning, whatever length the provider declared for it.
-    const double position = ended_ ? 0.0 : leftPosition_ ? *leftPosition_ : player_ ? player_->position() : position_;
+    const double position = ended_                ? 0.0
+                            : leftPosition_       ? *leftPosition_
+                            : ownFile_ && player_ ? player_->position()
+                                                  : position_;
     if (args_.vodId && (ended_ || wholeSeconds(position) > 10) && deps_->recorder)
         deps_->recorder->saveVodPosition(*args_.vodId, wholeSeconds(position));
     // Viewing time, not time on the screen: a load that never showed a frame records nothing.
@@ -553,7 +585,15 @@ void PlayerScreenController::dispose() {
 }
 
 void PlayerScreenController::recordSession(qint64 seconds, qint64 positionSecs) {
-    if (seconds < kMinimumSessionSecs || !deps_->recorder) return;
+    if (!deps_->recorder) return;
+    if (seconds < kMinimumSessionSecs) {
+        // Said, so that a viewing missing from the history can be told from one that was lost.
+        klog::line(QStringLiteral("[Player] Viewing of \"%1\" not recorded: %2 s watched, under %3 s")
+                       .arg(args_.title)
+                       .arg(seconds)
+                       .arg(kMinimumSessionSecs));
+        return;
+    }
     PlaybackRecorder& recorder = *deps_->recorder;
     const QString contentId = args_.contentId();
     const qint64 minutes = (seconds + 59) / 60;

@@ -47,6 +47,10 @@ class PlayerScreenController : public QObject {
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged FINAL)
     Q_PROPERTY(double rate READ rate NOTIFY rateChanged FINAL)
     Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged FINAL)
+    // This screen's file has not yet shown a picture (nor failed, nor ended): the screen says it is loading.
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+    // How many times the player reopened this screen's stream after 15 s without a picture moving.
+    Q_PROPERTY(int stalledReopens READ stalledReopens NOTIFY loadingChanged FINAL)
     // 0 good, 1 warning (buffering for more than 2 s), 2 critical (more than 5 s).
     Q_PROPERTY(int healthLevel READ healthLevel NOTIFY healthChanged FINAL)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged FINAL)
@@ -128,6 +132,8 @@ public:
     double volume() const { return volume_; }
     double rate() const { return rate_; }
     bool buffering() const { return buffering_; }
+    bool loading() const { return started() && !frameShown_ && !failed_ && !ended_; }
+    int stalledReopens() const { return stalledReopens_; }
     int healthLevel() const { return healthLevel_; }
     bool failed() const { return failed_; }
     QString errorText() const { return errorText_; }
@@ -185,6 +191,7 @@ Q_SIGNALS:
     void volumeChanged();
     void rateChanged();
     void bufferingChanged();
+    void loadingChanged();
     void healthChanged();
     void failedChanged();
     void endedChanged();
@@ -203,6 +210,9 @@ private:
     QCoro::Task<> setUp(std::shared_ptr<bool> alive, QPointer<QObject> context);
     QCoro::Task<bool> passesParentalGate(std::shared_ptr<bool> alive);
     QCoro::Task<> openStream(std::shared_ptr<bool> alive);
+    // The shared player has been asked to open this screen's file: from here on what it reports is this
+    // file's, not the one before's.
+    void takeOwnFile();
     QCoro::Task<> resolveCategoryName(std::shared_ptr<bool> alive, QString categoryId);
     void connectPlayer();
     void startNextUpListener();
@@ -225,6 +235,9 @@ private:
     QPointer<QWindow> window_;
     quint64 session_ = 0;
     bool disposed_ = false;
+    // Until the open is issued the shared player still holds (and may still report) the file before.
+    bool ownFile_ = false;
+    int stalledReopens_ = 0;
     std::optional<qint64> startedAt_;
     // The outgoing figures of a move to the next episode: when it left and where it was.
     std::optional<qint64> leftAt_;
