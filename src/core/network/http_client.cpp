@@ -234,8 +234,10 @@ std::chrono::milliseconds pick(const std::optional<std::chrono::milliseconds>& o
 // What the transfer may hold that the body's ceiling has not yet seen. Qt's HTTP thread reads the socket and
 // hands the reply what it read; unbounded, it runs as far ahead of the thread that reads the reply as the
 // server sends while that thread is busy (gigabytes of a fast endless answer before the ceiling's check ran).
-// Bounded, the HTTP thread stops reading the socket once this much waits, and the server with it.
-constexpr qint64 kTransferBuffer = qint64(1) << 20;
+// Bounded, the HTTP thread stops reading the socket once this much waits, and the server with it. A few
+// megabytes: 1 MiB made a 25 MB playlist's download on a loaded machine three times slower (a hand-over
+// between the threads per megabyte), 4 MiB kept it as fast as unbounded.
+constexpr qint64 kTransferBuffer = qint64(4) << 20;
 
 } // namespace
 

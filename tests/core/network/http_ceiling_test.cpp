@@ -112,7 +112,7 @@ private:
 
 TEST(HttpCeiling, AFastEndlessAnswerIsRefusedAtTheCeilingWhateverItsFraming) {
     constexpr qint64 kCeiling = qint64(4) << 20;
-    // What may still be on the way when the client stops: the transfer's own bounded buffer (1 MiB) and the
+    // What may still be on the way when the client stops: the transfer's own bounded buffer (4 MiB) and the
     // sockets' (the kernel grows a receive buffer up to tcp_rmem's largest, 32 MiB on many systems).
     constexpr qint64 kMargin = qint64(48) << 20;
     HttpClientOptions transport;
