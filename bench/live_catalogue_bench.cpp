@@ -14,6 +14,7 @@
 #include "catalogue_measure.h"
 
 #include "core/auth/active_profile_provider.h"
+#include "core/catalogue/answer_ceiling.h"
 #include "core/catalogue/hidden_categories.h"
 #include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
@@ -409,7 +410,7 @@ QByteArray playlistRoad(const QString& folder, int rows) {
         Stack stack(dir.path());
         wait(stack.database->providerProfiles().getProfiles());
         StepTimer timer;
-        const HttpResponse response = wait(stack.http->get(QUrl(url)));
+        const HttpResponse response = wait(stack.http->get(QUrl(url), answer_ceiling::forList()));
         const QByteArray download = timer.lap();
         timer.sum();
         const auto playlist = std::make_shared<const M3uPlaylist>(response.body);

@@ -14,8 +14,8 @@
 namespace answer_ceiling {
 inline constexpr qint64 kListBytes = qint64(480) << 20;
 inline constexpr std::chrono::milliseconds kListTime = std::chrono::minutes(10);
-inline constexpr qint64 kOtherBytes = qint64(16) << 20;
-inline constexpr std::chrono::milliseconds kOtherTime = std::chrono::minutes(2);
+inline constexpr qint64 kOtherBytes = RequestOptions::kSmallAnswerBytes;
+inline constexpr std::chrono::milliseconds kOtherTime = RequestOptions::kSmallAnswerTime;
 
 inline RequestOptions forList(RequestOptions options = {}) {
     options.maxBodyBytes = kListBytes;

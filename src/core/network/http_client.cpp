@@ -6,6 +6,7 @@
 #include "core/network/interceptor.h"
 #include "core/network/server_reachability.h"
 #include "platform/clock.h"
+#include "platform/freed_memory.h"
 #include "platform/large_pages.h"
 
 #include <QJsonArray>
@@ -229,6 +230,14 @@ HttpFailureKind kindOf(QNetworkReply::NetworkError error) {
 std::chrono::milliseconds pick(const std::optional<std::chrono::milliseconds>& own, std::chrono::milliseconds base) {
     return own ? *own : base;
 }
+
+// What the transfer may hold that the body's ceiling has not yet seen. Qt's HTTP thread reads the socket and
+// hands the reply what it read; unbounded, it runs as far ahead of the thread that reads the reply as the
+// server sends while that thread is busy (gigabytes of a fast endless answer before the ceiling's check ran).
+// Bounded, the HTTP thread stops reading the socket once this much waits, and the server with it. A few
+// megabytes: 1 MiB made a 25 MB playlist's download on a loaded machine three times slower (a hand-over
+// between the threads per megabyte), 4 MiB kept it as fast as unbounded.
+constexpr qint64 kTransferBuffer = qint64(4) << 20;
 
 } // namespace
 
@@ -500,6 +509,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         reply.reset(manager_->sendCustomRequest(nr, request.method, request.body));
     }
     QNetworkReply* r = reply.get();
+    r->setReadBufferSize(kTransferBuffer);
 
     struct State {
         std::optional<HttpFailureKind> abortedAs;
@@ -534,7 +544,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     if (request.options.totalTimeout && request.options.totalTimeout->count() > 0)
         totalTimer->start(*request.options.totalTimeout, false);
     const qint64 maxBody = request.options.maxBodyBytes;
-    // Past the ceiling the reply is dropped at once, whatever it still holds.
+    // Past the ceiling nothing more is read: the bounded transfer buffer fills, the HTTP thread stops reading
+    // the socket, and the reply is aborted from the event loop.
     const auto overCeiling = [state, abortAs, maxBody](qint64 more) {
         if (maxBody <= 0 || state->refused) return state->refused;
         if (state->received + more <= maxBody) return false;
@@ -578,25 +589,29 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         }
     });
     const auto onChunk = request.options.onChunk;
-    QObject::connect(r, &QNetworkReply::readyRead, r, [r, state, onChunk, &connectTimer, restartReceive, overCeiling] {
-        connectTimer->stop();
-        restartReceive();
-        const qint64 available = r->bytesAvailable();
-        if (available <= 0) return;
-        if (overCeiling(available)) {
-            r->skip(available);
-            return;
-        }
-        state->received += available;
-        if (onChunk) {
-            onChunk(r->readAll());
-            return;
-        }
-        const qsizetype at = state->body.size();
-        state->body.resize(at + available);
-        const qint64 read = r->read(state->body.data() + at, available);
-        state->body.resize(at + std::max<qint64>(read, 0));
-    });
+    QObject::connect(r, &QNetworkReply::readyRead, r,
+                     [r, state, onChunk, maxBody, &connectTimer, restartReceive, overCeiling] {
+                         connectTimer->stop();
+                         restartReceive();
+                         const qint64 available = r->bytesAvailable();
+                         if (available <= 0 || overCeiling(available)) return;
+                         state->received += available;
+                         if (onChunk) {
+                             onChunk(r->readAll());
+                             return;
+                         }
+                         // The body is the one copy of the answer: read straight into it, grown by doubling (large blocks grow
+                         // in place, their pages remapped) but never past the ceiling.
+                         const qsizetype at = state->body.size();
+                         if (at + available > state->body.capacity()) {
+                             qint64 room = std::max<qint64>(at + available, 2 * qint64(state->body.capacity()));
+                             if (maxBody > 0) room = std::min(room, maxBody);
+                             state->body.reserve(room);
+                         }
+                         state->body.resize(at + available);
+                         const qint64 read = r->read(state->body.data() + at, available);
+                         state->body.resize(at + std::max<qint64>(read, 0));
+                     });
     if (const auto onProgress = request.options.onProgress)
         QObject::connect(r, &QNetworkReply::downloadProgress, r, onProgress);
     if (token) {
@@ -619,19 +634,26 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     });
 
     if (!r->isFinished()) co_await qCoro(r, &QNetworkReply::finished);
-    // A reply that ended before its refusal could abort it is refused all the same.
-    if (state->refused && !state->abortedAs) state->abortedAs = HttpFailureKind::tooLarge;
     QObject::disconnect(r, nullptr, nullptr, nullptr);
     connectTimer->stop();
     sendTimer->stop();
     receiveTimer->stop();
     totalTimer->stop();
 
-    const QByteArray rest = r->isOpen() && !state->refused ? r->readAll() : QByteArray();
-    if (onChunk) {
-        if (!rest.isEmpty()) onChunk(rest);
-    } else {
-        state->body += rest;
+    const qint64 left = r->isOpen() && !state->refused && !state->abortedAs ? r->bytesAvailable() : 0;
+    if (left > 0 && !overCeiling(left)) {
+        const QByteArray rest = r->readAll();
+        if (onChunk) onChunk(rest);
+        else state->body += rest;
+    }
+    // A reply that ended before its refusal could abort it is refused all the same.
+    if (state->refused && !state->abortedAs) state->abortedAs = HttpFailureKind::tooLarge;
+
+    if (state->abortedAs == HttpFailureKind::tooLarge || state->abortedAs == HttpFailureKind::tooLong) {
+        // A refused answer may have held hundreds of megabytes, in the body and in the reply's buffers: its
+        // memory goes back to the system once the reply is gone, not kept by the C library for later.
+        state->body = QByteArray();
+        QObject::connect(r, &QObject::destroyed, [] { freed_memory::release(); });
     }
 
     if (state->abortedAs) {

@@ -44,9 +44,13 @@ struct RequestOptions {
     // Off: the body stays bytes even when the server declares JSON (the caller reads it its own way).
     bool decodeJson = true;
     // A server that keeps sending is not read until memory runs out: past this many bytes of body (0: no
-    // ceiling), or this long from the start of the request whatever arrives, the answer is refused.
-    qint64 maxBodyBytes = 0;
-    std::optional<std::chrono::milliseconds> totalTimeout;
+    // ceiling), or this long from the start of the request whatever arrives, the answer is refused. Every
+    // request starts with the ceiling of a small answer (an account, a category list, a guide row, a probe);
+    // only a whole list raises it.
+    static constexpr qint64 kSmallAnswerBytes = qint64(16) << 20;
+    static constexpr std::chrono::milliseconds kSmallAnswerTime = std::chrono::minutes(2);
+    qint64 maxBodyBytes = kSmallAnswerBytes;
+    std::optional<std::chrono::milliseconds> totalTimeout = kSmallAnswerTime;
     // Free-form marks that interceptors put on a request (for example "a replay after a token refresh").
     QVariantMap extra;
 };

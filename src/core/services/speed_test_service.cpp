@@ -156,6 +156,9 @@ QCoro::Task<double> SpeedTestService::_measureDownload(HttpClient& client, QStri
     HttpRequest request;
     request.url = url;
     request.options.receiveTimeout = std::chrono::seconds(8);
+    // The measurement reads as much as the line brings in its 5 s, only counting it (nothing is kept): the
+    // cut-off above is its ceiling, not a small answer's size.
+    request.options.maxBodyBytes = 0;
     request.options.cancelToken = token;
     request.options.rawFailure = true;
     request.options.onChunk = [this, token, &bytes, &clock, started](const QByteArray& chunk) {

@@ -181,9 +181,13 @@ TEST_F(ProviderClientTest, PerRequestTimeOutsOverrideTheBaseOnes) {
     shortWait.rawFailure = true;
     auto overridden = start(*client, getRequest(server.url("/slow"), shortWait));
     auto base = start(*client, getRequest(server.url("/slow")));
-    // The receive limits run from the moment the client saw each request out, not when the server got it.
+    // The receive limits run from the moment the client saw each request out, not when the server got it;
+    // each request's whole-answer ceiling runs beside them.
     using Delays = std::vector<std::chrono::milliseconds>;
-    ASSERT_TRUE(spinUntil([&] { return clock->pendingDelays() == Delays{10s, 60s}; }));
+    ASSERT_TRUE(spinUntil([&] {
+        return clock->pendingDelays() ==
+               Delays{10s, 60s, RequestOptions::kSmallAnswerTime, RequestOptions::kSmallAnswerTime};
+    }));
     clock->advance(10s);
     ASSERT_TRUE(spinUntil([&] { return overridden->done; }));
     EXPECT_EQ(overridden->failure->kind, HttpFailureKind::receiveTimeout);

@@ -85,3 +85,27 @@ TEST(AnswerCeiling, AnEndlessBodyIsRefusedAtTheCeiling) {
     EXPECT_EQ(answer_ceiling::forList().maxBodyBytes, answer_ceiling::kListBytes);
     EXPECT_GT(answer_ceiling::kListBytes, qint64(10) * 48'000'000) << "ten times the largest real panel's list";
 }
+
+TEST(AnswerCeiling, EveryRequestHasASmallAnswersCeilingThatOnlyAWholeListRaises) {
+    TestHttpServer server;
+    server.route("GET", "/endless", TestResponse::endless(QByteArray(256 * 1024, 'x')));
+    ASSERT_TRUE(server.listen());
+    auto client = NetworkModule::buildHttpClient(DeploymentConfig{}, HttpClientOptions{});
+
+    // A request that sets nothing (a category list, a guide row, a sign-in, a probe).
+    RequestOptions plain;
+    const Refusal raw = refusalOf(*client, server.url("/endless"), [] {
+        RequestOptions options;
+        options.rawFailure = true;
+        return options;
+    }());
+    EXPECT_EQ(raw.kind, HttpFailureKind::tooLarge);
+    EXPECT_LE(raw.received, RequestOptions::kSmallAnswerBytes + 4 * 1024 * 1024);
+    const Refusal shown = refusalOf(*client, server.url("/endless"), plain);
+    EXPECT_EQ(failureText(shown.error), S::of()->failureOversizedAnswer());
+
+    EXPECT_EQ(answer_ceiling::forOther().maxBodyBytes, plain.maxBodyBytes);
+    EXPECT_GT(answer_ceiling::forList().maxBodyBytes, plain.maxBodyBytes);
+    ASSERT_TRUE(plain.totalTimeout);
+    EXPECT_GT(answer_ceiling::forList().totalTimeout, plain.totalTimeout);
+}

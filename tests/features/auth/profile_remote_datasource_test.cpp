@@ -143,9 +143,10 @@ TEST_F(RemoteValidationTest, StatusesTimeOutAndRefusedPort) {
 
     server.route("GET", "/player_api.php", TestResponse::silent());
     const auto check = startTask(datasource->validateXtreamCredentials(base, "u", "p"));
-    // The receive limit counts from the moment the client saw its request out: wait for that timer alone.
+    // The receive limit counts from the moment the client saw its request out: wait for that timer (beside the
+    // whole answer's ceiling).
     using Delays = std::vector<std::chrono::milliseconds>;
-    ASSERT_TRUE(spinUntil([&] { return clock->pendingDelays() == Delays{10s}; }));
+    ASSERT_TRUE(spinUntil([&] { return clock->pendingDelays() == Delays{10s, RequestOptions::kSmallAnswerTime}; }));
     clock->advance(10s);
     ASSERT_TRUE(spinUntil([&] { return check->done; }));
     const auto timedOut = errorOf<NetworkException>(*check);

@@ -107,6 +107,66 @@ TEST_F(EpgData, ProviderAnswerIsDecodedAndCachedUnderTheChannel) {
     EXPECT_EQ(cached(), QStringList({"tf1:Journal"}));
 }
 
+TEST(EpgShortGuideAddress, OnlyAServerWithThePanelApiIsAsked) {
+    const QString epg = "action=get_short_epg&stream_id=42&limit=10";
+    const struct {
+        const char* what;
+        const char* type;
+        QString url;
+        QString username, password;
+        QString expected; // empty: no request
+    } cases[] = {
+        {"an Xtream Codes profile", "xtream", "http://panel.test:8080", "u", "p",
+         "http://panel.test:8080/player_api.php?username=u&password=p&" + epg},
+        {"the panel's own playlist, its secret kept apart", "m3u",
+         "http://panel.test:8080/get.php?username=u&password={cred}&type=m3u_plus", "u", "p w",
+         "http://panel.test:8080/player_api.php?username=u&password=p%20w&" + epg},
+        {"the panel's own playlist, written whole", "m3u",
+         "https://panel.test/sub/get.php?username=u&password=p&output=ts", "", "",
+         "https://panel.test/player_api.php?username=u&password=p&" + epg},
+        {"a plain playlist file", "m3u", "http://cdn.test/lists/tv.m3u", "", "", ""},
+        {"a playlist behind a token", "m3u", "http://cdn.test/get.php?token={cred}", "", "t", ""},
+        {"a playlist with a user name only", "m3u", "http://cdn.test/get.php?username=u", "u", "", ""},
+        {"a Stalker portal", "stalker", "http://portal.test/stalker_portal/c/", "", "", ""},
+        {"a FastOGT server", "fastogt", "http://fast.test:8000", "u", "p", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileData profile;
+        profile.profileType = c.type;
+        profile.url = c.url;
+        profile.username = c.username;
+        profile.password = c.password;
+        const std::optional<QUrl> address = EpgRemoteDatasource::shortEpgAddress(profile, "42", 10);
+        EXPECT_EQ(address ? address->toString(QUrl::FullyEncoded) : QString(), c.expected);
+    }
+}
+
+TEST_F(EpgData, APlaylistProfileAsksItsPanelsApiOrNothing) {
+    const auto activate = [&](const QString& url, const QString& username) {
+        const qint64 id = runTask(database->providerProfiles().insertProfile(ProfilesCompanion::insert(
+            "Liste", url, username, ActiveProfileProvider::kSecuredMarker, QStringLiteral("m3u"))));
+        runTask(storage->saveProfilePassword(id, server.password));
+        preferences->setInt("active_profile_id", int(id));
+    };
+    // The panel answers its playlist address with the whole playlist, whatever else the query asks.
+    server.http().route("GET", "/get.php", TestResponse::text(QByteArray(64 * 1024, '#')));
+
+    activate(server.baseUrl() + "/get.php?username=" + server.username + "&password={cred}&type=m3u_plus",
+             server.username);
+    EXPECT_EQ(titles(fetch("tf1", 10)), QStringList({"Journal"}));
+    const auto request = server.http().lastRequest("/player_api.php");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->query.queryItemValue("username"), server.username);
+    EXPECT_EQ(request->query.queryItemValue("password"), server.password);
+    EXPECT_EQ(request->query.queryItemValue("action"), "get_short_epg");
+
+    server.http().clearRequests();
+    activate(server.baseUrl() + "/tv.m3u", "");
+    EXPECT_TRUE(fetch("tf1", 10).isEmpty());
+    EXPECT_EQ(server.http().requests().size(), 0) << "a plain playlist has no guide to ask";
+}
+
 TEST_F(EpgData, TimestampsAndFieldTypesDecideWhichListingsStay) {
     const QJsonArray listings{
         listing("text", "1765738800"),

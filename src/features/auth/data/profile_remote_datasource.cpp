@@ -202,6 +202,9 @@ QCoro::Task<> ProfileRemoteDatasource::checkPlaylist(QString url) {
     options.connectTimeout = 10s;
     options.receiveTimeout = 10s;
     options.rawFailure = true;
+    // Only the start is read, whatever the playlist's announced length (tens of megabytes for a large panel):
+    // the prefix is this request's ceiling.
+    options.maxBodyBytes = 0;
     options.cancelToken = stop;
     options.onChunk = [start, stop](const QByteArray& piece) {
         const qsizetype room = kPlaylistPrefix - start->size();

@@ -3,12 +3,15 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/errors/exceptions.h"
 #include "core/network/http_client.h"
+#include "core/providers/playlist_address.h"
 #include "core/providers/provider_request.h"
+#include "core/providers/provider_type.h"
 #include "core/providers/stream_url_builder.h"
 #include "core/utils/html_entities.h"
 
 #include <QJsonArray>
 #include <QStringDecoder>
+#include <QUrlQuery>
 
 namespace {
 
@@ -84,15 +87,51 @@ std::optional<EpgProgram> EpgRemoteDatasource::parseListing(const QJsonObject& l
     return program;
 }
 
+std::optional<QUrl> EpgRemoteDatasource::shortEpgAddress(const ProfileData& profile, const QString& streamId,
+                                                         int limit) {
+    QString api;
+    QString username = profile.username;
+    QString password = profile.password;
+    switch (ProviderType::fromString(profile.profileType)) {
+    case ProviderType::xtream: api = StreamUrlBuilder::xtreamApi(profile.url); break;
+    case ProviderType::m3u: {
+        // The playlist is kept with "{cred}" in place of its secret: the address as fetched says what it carries.
+        const QUrl playlist(PlaylistAddress::rebuild(profile.url, profile.password));
+        const QUrlQuery query(playlist);
+        const PlaylistAddress::Parts account = PlaylistAddress::split(playlist.toString());
+        const bool panelAccount = query.hasQueryItem(QStringLiteral("username")) &&
+                                  query.hasQueryItem(QStringLiteral("password")) && !account.username.isEmpty() &&
+                                  !account.password.isEmpty();
+        const QString scheme = playlist.scheme().toLower();
+        if (!panelAccount || playlist.host().isEmpty() ||
+            (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+            return std::nullopt;
+        // The panel's API sits at its root, whatever path the playlist came from ("/get.php" and its like).
+        QUrl root;
+        root.setScheme(scheme);
+        root.setHost(playlist.host());
+        root.setPort(playlist.port());
+        root.setPath(QStringLiteral("/player_api.php"));
+        api = root.toString(QUrl::FullyEncoded);
+        username = account.username;
+        password = account.password;
+        break;
+    }
+    case ProviderType::fastogt:
+    case ProviderType::stalker: return std::nullopt;
+    }
+    return provider_request::withQuery(api, {{QStringLiteral("username"), username},
+                                             {QStringLiteral("password"), password},
+                                             {QStringLiteral("action"), QStringLiteral("get_short_epg")},
+                                             {QStringLiteral("stream_id"), streamId},
+                                             {QStringLiteral("limit"), QString::number(limit)}});
+}
+
 QCoro::Task<QList<EpgProgram>> EpgRemoteDatasource::getShortEpg(QString streamId, int limit) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
-    const QUrl address = provider_request::withQuery(StreamUrlBuilder::xtreamApi(profile.url),
-                                                     {{QStringLiteral("username"), profile.username},
-                                                      {QStringLiteral("password"), profile.password},
-                                                      {QStringLiteral("action"), QStringLiteral("get_short_epg")},
-                                                      {QStringLiteral("stream_id"), streamId},
-                                                      {QStringLiteral("limit"), QString::number(limit)}});
-    const HttpResponse response = co_await client_->get(address);
+    const std::optional<QUrl> address = shortEpgAddress(profile, streamId, limit);
+    if (!address) co_return {};
+    const HttpResponse response = co_await client_->get(*address);
 
     const QJsonValue answer = provider_request::decode(response);
     if (answer.isNull()) co_return {};

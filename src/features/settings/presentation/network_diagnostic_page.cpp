@@ -1,5 +1,6 @@
 #include "features/settings/presentation/network_diagnostic_page.h"
 
+#include "core/errors/failure_text.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "core/providers/playlist_address.h"
@@ -41,6 +42,13 @@ namespace {
 
 const QString kNoProfile = QStringLiteral("Aucun profil actif");
 const QString kUnexpected = QStringLiteral("Erreur inattendue");
+
+// How a probe failed: a refused endless answer is told as every screen tells it, the other kinds by name.
+QString failureWords(const HttpFailure& failure) {
+    if (failure.kind == HttpFailureKind::tooLarge || failure.kind == HttpFailureKind::tooLong)
+        return failureText(FailureKind::oversizedAnswer);
+    return toString(failure.kind);
+}
 
 HttpClientOptions transportFor(const NetworkDiagnosticPage::Dependencies& services) {
     HttpClientOptions options;
@@ -211,7 +219,7 @@ QCoro::Task<NetworkDiagnosticPage::Outcome> NetworkDiagnosticPage::_checkServer(
         if (failure.response && failure.response->statusCode > 0)
             co_return Outcome{TestStatus::pass,
                               QStringLiteral("Serveur joignable (%1)").arg(failure.response->statusCode)};
-        co_return Outcome{TestStatus::fail, QStringLiteral("Serveur injoignable — ") + toString(failure.kind)};
+        co_return Outcome{TestStatus::fail, QStringLiteral("Serveur injoignable — ") + failureWords(failure)};
     } catch (...) {}
     co_return Outcome{TestStatus::fail, kUnexpected};
 }
@@ -241,7 +249,7 @@ QCoro::Task<NetworkDiagnosticPage::Outcome> NetworkDiagnosticPage::_checkStream(
         if (status == 401 || status == 403)
             co_return Outcome{TestStatus::warning,
                               QStringLiteral("Credentials refusés (%1) — serveur joignable").arg(status)};
-        co_return Outcome{TestStatus::fail, QStringLiteral("Flux inaccessible — ") + toString(failure.kind)};
+        co_return Outcome{TestStatus::fail, QStringLiteral("Flux inaccessible — ") + failureWords(failure)};
     } catch (...) {}
     co_return Outcome{TestStatus::fail, kUnexpected};
 }
