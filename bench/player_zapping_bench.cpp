@@ -6,15 +6,16 @@
 // local server serves; the zaps go from one to the other. Then 200 more zaps measure memory: each draws
 // through a new video item, as each channel opened in the app gets a new player screen (headless when
 // there is no display), and the resident memory after the 200th is compared with that after the 10th.
-// With a display, the whole application then zaps as a user does: signed in (the demo profile), on the
-// Live page, each channel opens the app's own player page over it through the router, and back; 10
-// zaps warm it up, then 200 more, and the resident memory after them is compared with that after the
-// 10th (medians of ten readings after the same channel: it swings from one zap to the next).
+// With a display, the whole application then zaps as a user does: signed in to a local panel with a long
+// live list, on the Live page, each zap moves a line of tiles down to a channel not watched yet, opens the
+// app's own player page over it and goes back; 10 zaps warm it up, then `--channels` more (default 500),
+// and the median resident memory of the last ten is compared with that of the first ten.
 // The last line is the decoded figures and the growth of the application's run (of the player core
 // alone without a display):
 //   summary: zaps=N median_ms=A p95_ms=B rss_growth_mb=C
 //
-//   player_zapping_bench [--zaps N]   (default 20; "drawn" needs a display, e.g. xvfb-run)
+//   player_zapping_bench [--zaps N] [--channels M] [--app-only]
+//   (default 20 and 500; "drawn" and the application's run need a display, e.g. xvfb-run)
 
 #include "bench_playlists.h"
 
@@ -29,6 +30,16 @@
 #include "support/quick_whole_app.h"
 
 #include <QDir>
+#include <QColor>
+#include <QUrlQuery>
+#include <QUrl>
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QImage>
+#include <QFileInfo>
+#include <QDateTime>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -228,59 +239,198 @@ std::optional<double> memoryGrowth(PlayerManager& manager, const std::vector<Pla
     return growth;
 }
 
+// An Xtream Codes panel on 127.0.0.1 with a live list of `channels` channels in one category, each with its
+// own stream address (all answering the same MPEG-TS file), its own logo and its own guide, as a
+// provider's list has them.
+class LivePanel {
+public:
+    static constexpr const char* kUser = "zap";
+    static constexpr const char* kPassword = "zap";
+
+    LivePanel(int channels, QByteArray media) : channels_(channels), media_(std::move(media)) {
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        server_.listen(QHostAddress::LocalHost, 0);
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+private:
+    void answer(QTcpSocket* socket) {
+        const QByteArray head = socket->peek(8192);
+        if (!head.contains("\r\n\r\n") || socket->property("answered").toBool()) return;
+        socket->readAll();
+        socket->setProperty("answered", true);
+        const QUrl url(base() + QString::fromLatin1(head.split(' ').value(1)));
+        const QUrlQuery query(url);
+        const QString path = url.path();
+        QByteArray type = "application/json";
+        QByteArray body;
+        int status = 200;
+        if (path == QLatin1String("/player_api.php")) {
+            body = api(query.queryItemValue("action"), query.queryItemValue("stream_id"));
+        } else if (path.startsWith(QLatin1String("/live/"))) {
+            type = "video/mp2t";
+            body = media_;
+        } else if (path.startsWith(QLatin1String("/logo/"))) {
+            type = "image/png";
+            body = logo(QFileInfo(path).baseName().toInt());
+        } else {
+            status = 404;
+        }
+        socket->write(
+            "HTTP/1.1 " + QByteArray(status == 200 ? "200 OK" : "404 Not Found") + "\r\nContent-Type: " + type +
+            "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QByteArray api(const QString& action, const QString& streamId) const {
+        if (action.isEmpty()) {
+            return R"({"user_info":{"username":"zap","password":"zap","message":"","auth":1,"status":"Active",)"
+                   R"("exp_date":"1893456000","is_trial":"0","active_cons":"0","created_at":"1700000000",)"
+                   R"("max_connections":"1","allowed_output_formats":["ts"]},"server_info":{"url":"127.0.0.1",)"
+                   R"("port":"80","https_port":"443","server_protocol":"http","timezone":"UTC"}})";
+        }
+        if (action == QLatin1String("get_live_categories")) {
+            return R"([{"category_id":"1","category_name":"Chaînes","parent_id":0}])";
+        }
+        if (action == QLatin1String("get_live_streams")) {
+            QJsonArray list;
+            for (int i = 1; i <= channels_; ++i) {
+                list.append(QJsonObject{{"num", i},
+                                        {"name", QStringLiteral("Chaîne %1").arg(i)},
+                                        {"stream_type", "live"},
+                                        {"stream_id", i},
+                                        {"stream_icon", base() + QStringLiteral("/logo/%1.png").arg(i)},
+                                        {"epg_channel_id", QStringLiteral("chaine%1.fr").arg(i)},
+                                        {"added", "1700000000"},
+                                        {"category_id", "1"},
+                                        {"tv_archive", 0}});
+            }
+            return QJsonDocument(list).toJson(QJsonDocument::Compact);
+        }
+        if (action == QLatin1String("get_short_epg")) {
+            // The programme on now and the next one, around the clock.
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            QJsonArray listings;
+            for (int i = 0; i < 2; ++i) {
+                const qint64 start = now - 1800 + i * 3600;
+                const QString title = QStringLiteral("Émission %1 de la chaîne %2").arg(i + 1).arg(streamId);
+                listings.append(QJsonObject{{"id", QString::number(i + 1)},
+                                            {"epg_id", streamId},
+                                            {"title", QString::fromLatin1(title.toUtf8().toBase64())},
+                                            {"description", QString::fromLatin1(QByteArray(200, 'x').toBase64())},
+                                            {"lang", "fr"},
+                                            {"channel_id", QStringLiteral("chaine%1.fr").arg(streamId)},
+                                            {"start_timestamp", QString::number(start)},
+                                            {"stop_timestamp", QString::number(start + 3600)}});
+            }
+            return QJsonDocument(QJsonObject{{"epg_listings", listings}}).toJson(QJsonDocument::Compact);
+        }
+        return "[]";
+    }
+
+    // A 400 px square of the channel's own colour, as channel logos are.
+    static QByteArray logo(int channel) {
+        QImage image(400, 400, QImage::Format_ARGB32);
+        image.fill(QColor::fromHsv(channel * 37 % 360, 160 + channel % 96, 120 + channel % 136));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png;
+    }
+
+    int channels_;
+    QByteArray media_;
+    QTcpServer server_;
+};
+
 constexpr int kAppWarmUp = 10;
 constexpr size_t kAppWindow = 10;
 
-// The application's run: the growth of resident memory over 200 zaps after the warm-up, in MiB; none when
-// the application did not start or a zap gave no frame. Each zap opens the player page as the Live page
-// does (a push of "/player" with the channel's arguments) and leaves it with the back route.
-std::optional<double> appMemoryGrowth(const std::vector<PlayerArgs>& channels) {
+// The application's run: signed in to a panel with a long live list, the Live page zaps as a user does
+// with Down and Return: each zap scrolls its list one line of tiles down to a channel not watched yet,
+// opens it (the page's own `openChannel`: a push of "/player" with its arguments) up to the first frame,
+// and goes back. The growth of resident memory over `zaps` channels after the warm-up, in MiB; none when
+// the application did not start or a zap gave no frame.
+std::optional<double> appMemoryGrowth(const QByteArray& media, int zaps) {
+    // Lines of up to eight tiles, one line per zap, and some lines more for the page's lookahead.
+    LivePanel panel((kAppWarmUp + zaps + 20) * 8, media);
     WholeApp app;
     const auto failed = [](const char* what) {
         std::printf("app: %s\n", what);
         return std::nullopt;
     };
     if (!app.start()) return failed("the application did not start");
-    if (const auto live = app.openLiveAsDemo(); !live) return failed(live.message());
+    if (const auto live = app.openLiveAsXtream(panel.base(), LivePanel::kUser, LivePanel::kPassword); !live)
+        return failed(live.message());
     PlayerManager* manager = serviceLocator().get<PlayerManager>().get();
+    QQuickItem* liveScreen = app.page();
+    auto* controller = liveScreen->property("controller").value<QObject*>();
+    const auto view = [&app]() -> QQuickItem* {
+        QQuickItem* grid = app.find("channelGrid");
+        return grid ? grid : app.find("channelList");
+    };
+    if (!spin([&] { return view() && view()->property("count").toInt() > 0; }, 60000))
+        return failed("the live list did not load");
+    const int line = std::max(1, controller->property("columns").toInt());
 
     std::vector<double> times;
     std::vector<double> resident;
-    for (int i = 1; i <= kAppWarmUp + kMemoryZaps; ++i) {
+    for (int i = 1; i <= kAppWarmUp + zaps; ++i) {
+        // Down: the next line of tiles, scrolled into view (further pages load as it nears the end).
+        const int row = (i - 1) * line;
+        QMetaObject::invokeMethod(view(), "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 4 /* Contain */));
+        const auto argsOf = [&] {
+            QVariant args;
+            QMetaObject::invokeMethod(controller, "playerArgs", Q_RETURN_ARG(QVariant, args), Q_ARG(int, row));
+            return args;
+        };
+        if (!spin([&] {
+                QMetaObject::invokeMethod(view(), "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 4));
+                return argsOf().isValid();
+            })) {
+            std::printf("app: row %d did not load\n", row);
+            return std::nullopt;
+        }
         QElapsedTimer timer;
         timer.start();
         bool frame = false;
         QObject guard;
         QObject::connect(manager, &PlayerManager::firstFrame, &guard, [&] { frame = true; });
-        // From the event loop, as a click would: what the page change leaves to be deleted later is then
-        // deleted once the loop comes back to its level, as in the app.
-        const QVariant args = channels[i % 2].toVariant();
-        QTimer::singleShot(0, app.router, [&app, args] { app.router->push(QStringLiteral("/player"), args); });
+        // Return, from the event loop as a key press is: what the page change leaves to be deleted later is
+        // then deleted once the loop comes back to its level, as in the app.
+        QTimer::singleShot(0, liveScreen, [liveScreen, row] {
+            QMetaObject::invokeMethod(liveScreen, "openChannel", Q_ARG(QVariant, row));
+        });
         if (!spin([&] { return frame; }) || !app.shows("playerScreen")) {
-            std::printf("app: zap %d gave no frame\n", i);
+            std::printf("app: zap %d (row %d) gave no frame\n", i, row);
             return std::nullopt;
         }
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        // Escape.
         QTimer::singleShot(0, app.router, [&app] { app.router->pop(); });
         if (!spin([&] { return app.shows("liveScreen"); })) return failed("the Live page did not come back");
         if (i > kAppWarmUp) times.push_back(ms);
-        if (i >= kAppWarmUp && (i - kAppWarmUp) % 2 == 0) resident.push_back(residentMb());
+        if (i >= kAppWarmUp) resident.push_back(residentMb());
     }
-    // The application's resident size swings by tens of MiB from one zap to the next (the engine's cache
-    // of the channel just left, the page just gone, the script heap before a collection): one reading at
-    // each end would measure the swing. The two channels leave caches of different sizes, so the readings
-    // are those after the channel of the 10th zap, and the medians of the first and the last ten of them
-    // measure the trend.
+    // The application's resident size swings by MiBs from one zap to the next (the engine's cache of the
+    // channel just left, the page just gone, the script heap before a collection): one reading at each end
+    // would measure the swing, so the medians of the first and the last ten readings measure the trend.
     const auto window = [&resident](size_t from) {
         return percentile(std::vector<double>(resident.begin() + from, resident.begin() + from + kAppWindow), 0.5);
     };
     const double baseline = window(0);
     const double growth = window(resident.size() - kAppWindow) - baseline;
-    std::printf("app      %d zaps: median %.1f ms, p95 %.1f ms (to the first frame)\n", kMemoryZaps,
-                percentile(times, 0.5), percentile(times, 0.95));
-    std::printf("memory   %d zaps (the app's player page): median %.1f MiB after the %dth, %.1f MiB after "
-                "%d more\n",
-                kMemoryZaps, baseline, kAppWarmUp, baseline + growth, kMemoryZaps);
+    std::printf("app      %d zaps: median %.1f ms, p95 %.1f ms (to the first frame)\n", zaps, percentile(times, 0.5),
+                percentile(times, 0.95));
+    std::printf("memory   %d zaps (the app's player page, a channel each, lines of %d tiles): median %.1f MiB "
+                "after the %dth, %.1f MiB after %d more\n",
+                zaps, line, baseline, kAppWarmUp, baseline + growth, zaps);
     return growth;
 }
 
@@ -292,8 +442,13 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     int zaps = 20;
+    int distinct = 500;
     const QStringList args = app.arguments();
     if (const auto i = args.indexOf("--zaps"); i > 0 && i + 1 < args.size()) zaps = args[i + 1].toInt();
+    if (const auto i = args.indexOf("--channels"); i > 0 && i + 1 < args.size())
+        distinct = std::max(int(kAppWindow), args[i + 1].toInt());
+    // Only the application's run, to look into its memory (e.g. under heaptrack); no summary then.
+    const bool appOnly = args.contains("--app-only");
 
     QTemporaryDir folder;
     if (!makeChannel(folder.path(), "one", "smptebars=size=1280x720:rate=25:duration=60", true) ||
@@ -314,6 +469,10 @@ int main(int argc, char** argv) {
     }
     std::printf("load %s\n", bench::loadAverage().constData());
 
+    if (appOnly) {
+        QFile media(QDir(folder.path()).filePath("two.ts"));
+        return media.open(QIODevice::ReadOnly) && appMemoryGrowth(media.readAll(), distinct) ? 0 : 1;
+    }
     auto preferences = std::make_shared<PreferencesStore>();
     std::vector<double> decoded;
     std::optional<double> growth;
@@ -344,7 +503,10 @@ int main(int argc, char** argv) {
         delete item;
         growth = memoryGrowth(drawn, channels, &window);
     }
-    if (display && growth) growth = appMemoryGrowth(channels);
+    if (display && growth) {
+        QFile media(QDir(folder.path()).filePath("two.ts"));
+        growth = media.open(QIODevice::ReadOnly) ? appMemoryGrowth(media.readAll(), distinct) : std::nullopt;
+    }
     if (decoded.empty() || !growth) {
         std::printf("summary: zaps=0 median_ms=0 p95_ms=0 rss_growth_mb=0\n");
         return 1;

@@ -83,8 +83,26 @@ public:
     testing::AssertionResult openLiveAsDemo() {
         if (auto login = openLogin(); !login) return login;
         QMetaObject::invokeMethod(find("demoButton"), "clicked");
+        return openLiveAfterSignIn();
+    }
+    // Signed in through the Xtream Codes form, on the Live page.
+    testing::AssertionResult openLiveAsXtream(const QString& url, const QString& user, const QString& password) {
+        if (auto login = openLogin(); !login) return login;
+        find("xtreamUrl")->setProperty("text", url);
+        find("xtreamUser")->setProperty("text", user);
+        find("xtreamPassword")->setProperty("text", password);
+        QMetaObject::invokeMethod(find("xtreamSubmit"), "clicked");
+        return openLiveAfterSignIn();
+    }
+
+    QQuickWindow* window = nullptr;
+    AppRouter* router = nullptr;
+    QObject* routed = nullptr;
+
+private:
+    testing::AssertionResult openLiveAfterSignIn() {
         if (!spinUntil([&] { return shows("subProfilePickerScreen"); }))
-            return testing::AssertionFailure() << "the demo sign-in did not finish";
+            return testing::AssertionFailure() << "the sign-in did not finish";
         // The sign-in page's own redirect to the picker follows a moment later, and would replace the Live page.
         QElapsedTimer settle;
         settle.start();
@@ -95,11 +113,6 @@ public:
         return testing::AssertionSuccess();
     }
 
-    QQuickWindow* window = nullptr;
-    AppRouter* router = nullptr;
-    QObject* routed = nullptr;
-
-private:
     QTemporaryDir root_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
 };
