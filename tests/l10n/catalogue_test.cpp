@@ -125,7 +125,8 @@ QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TEST(MessageCatalogue, EveryLanguageHasEveryKeyWithANonEmptyText) {
     const QStringList frenchKeys = catalogue("fr").keys();
-    ASSERT_EQ(frenchKeys.size(), 657); // 652 catalogue keys and the two navigation aliases
+    ASSERT_EQ(frenchKeys.size(), 659); // 652 catalogue keys and the two navigation aliases, the speed test's
+                                       // unavailable title and description
     for (const QString& language : kLanguages) {
         const QJsonObject texts = catalogue(language);
         ASSERT_FALSE(texts.isEmpty()) << "no catalogue for " << language.toStdString();

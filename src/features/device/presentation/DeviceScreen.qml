@@ -17,6 +17,18 @@ Rectangle {
     DevicePage { id: page }
 
     function colorOf(text) { return text === "" ? AppColors.textSecondary : text }
+    // The width of a card's label column: its widest label, at least 140 and at most under half the card, so
+    // every label shows whole and the values stay in one column.
+    function labelWidthOf(rows, cardWidth) {
+        let widest = 140
+        for (let i = 0; i < rows.length; ++i) widest = Math.max(widest, Math.ceil(labelMetrics.advanceWidth(rows[i].label)) + 1)
+        return Math.min(widest, Math.max(140, cardWidth * 0.45))
+    }
+    FontMetrics {
+        id: labelMetrics
+        font.family: AppTextStyles.bodyMedium.family
+        font.pixelSize: 13
+    }
     function startLoad() {
         if (width > 0 && height > 0) page.load(Screen.devicePixelRatio, screen.width, screen.height)
     }
@@ -156,6 +168,7 @@ Rectangle {
                         delegate: InfoRow {
                             required property var modelData
                             Layout.fillWidth: true
+                            labelWidth: screen.labelWidthOf(card.rows, card.width)
                             label: modelData.label
                             value: modelData.value
                             badge: modelData.badge
