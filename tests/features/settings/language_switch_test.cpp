@@ -66,7 +66,7 @@ TEST(LanguageSwitch, TheSettingsPageReReadsItsTextsAtOnce) {
 }
 
 // In a right-to-left language every row is laid from the right, texts whose own direction is left-to-right
-// (the French greeting, a class title in English) included.
+// (the French greeting, a class title in English, the device page's French labels, an address) included.
 TEST(LanguageSwitch, RowsFollowTheLayoutDirectionWhateverTheirText) {
     WholeApp app;
     ASSERT_TRUE(app.start());
@@ -80,6 +80,8 @@ TEST(LanguageSwitch, RowsFollowTheLayoutDirectionWhateverTheirText) {
         {"/home", "homeScreen", "homeGreeting"},
         {"/home", "homeScreen", "homeDate"},
         {"/stats", "statsScreen", "statsProfileTitle"},
+        {"/device", "deviceScreen", "infoRowLabel"},
+        {"/speedtest", "speedTestScreen", "speedTestServerAddress"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.item);
@@ -90,8 +92,9 @@ TEST(LanguageSwitch, RowsFollowTheLayoutDirectionWhateverTheirText) {
                   int(Qt::AlignRight));
     }
     ASSERT_TRUE(switchTo("fr"));
-    EXPECT_EQ(findVisual(app.page(), "statsProfileTitle")->property("effectiveHorizontalAlignment").toInt(),
-              int(Qt::AlignLeft));
+    QQuickItem* address = findVisual(app.page(), "speedTestServerAddress");
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
 }
 
 } // namespace

@@ -114,8 +114,10 @@ Rectangle {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
+                    // Alignments set, so right-to-left languages lay these lines beside the icon, as the row mirrors.
                     Text {
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: page.hostname
                         textFormat: Text.PlainText
                         color: AppColors.textPrimary
@@ -127,6 +129,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: page.platformLine
                         textFormat: Text.PlainText
                         color: AppColors.textSecondary
@@ -210,6 +213,7 @@ Rectangle {
                             MaterialIcon { name: "bluetooth_connected"; size: 18; color: "#4A9EFF" }
                             Text {
                                 Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignLeft
                                 text: device.modelData
                                 textFormat: Text.PlainText
                                 color: AppColors.textPrimary
@@ -223,6 +227,7 @@ Rectangle {
                         objectName: "deviceText_" + card.key
                         visible: card.text !== ""
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: card.text
                         color: AppColors.textSecondary
                         font.pixelSize: 13

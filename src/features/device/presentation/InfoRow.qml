@@ -17,6 +17,8 @@ RowLayout {
     Text {
         objectName: "infoRowLabel"
         Layout.preferredWidth: row.labelWidth
+        // Alignments set rather than left to the (French) texts, so right-to-left languages mirror the row whole.
+        horizontalAlignment: Text.AlignLeft
         text: row.label
         color: AppColors.textSecondary
         font.family: AppTextStyles.bodyMedium.family
@@ -27,6 +29,7 @@ RowLayout {
     // its own width so the badge follows it.
     Text {
         Layout.fillWidth: row.badge === ""
+        horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         maximumLineCount: 2
         text: row.value

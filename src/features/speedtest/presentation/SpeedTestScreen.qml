@@ -100,6 +100,8 @@ Rectangle {
                     Text {
                         objectName: "speedTestServerAddress"
                         Layout.fillWidth: true
+                        // Set, so right-to-left languages lay the address beside its icon.
+                        horizontalAlignment: Text.AlignLeft
                         text: page.serverAddress
                         textFormat: Text.PlainText
                         color: AppColors.textSecondary
@@ -148,6 +150,8 @@ Rectangle {
                 Item {
                     id: phaseLabel
                     objectName: "speedTestPhase"
+                    // Without an endpoint there is no phase to tell: the unavailable notice below says why.
+                    visible: page.available
                     property bool showingFirst: true
                     property int shownPhase: 0
                     property bool shownFailed: false
