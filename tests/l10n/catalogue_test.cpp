@@ -125,7 +125,8 @@ QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TEST(MessageCatalogue, EveryLanguageHasEveryKeyWithANonEmptyText) {
     const QStringList frenchKeys = catalogue("fr").keys();
-    ASSERT_EQ(frenchKeys.size(), 659); // 654 catalogue keys and the two navigation aliases
+    ASSERT_EQ(frenchKeys.size(), 661); // the catalogue keys and the two navigation aliases, with the player's loading
+                                       // texts and the speed test's unavailable title and description
     for (const QString& language : kLanguages) {
         const QJsonObject texts = catalogue(language);
         ASSERT_FALSE(texts.isEmpty()) << "no catalogue for " << language.toStdString();

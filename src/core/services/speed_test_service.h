@@ -34,6 +34,8 @@ public:
     virtual void cancel();
     // A run is under way (its ping, download or jitter phase); runFullTest does not refuse a second one.
     bool busy() const;
+    // Whether this installation has a download endpoint: without one there is no test to run.
+    virtual bool available() const { return downloadEndpoint().isValid(); }
 
     SpeedTestPhase phase() const { return phase_; }
     int phaseValue() const { return int(phase_); }

@@ -4,7 +4,7 @@ import Korvalune
 
 // Wraps a card so keyboard and remote can focus and activate it: a blue ring, tint and glow (and a
 // small zoom) while focused; it centres itself in the scroll areas around it when it gains focus.
-// A click runs the action; Enter, Select and numpad Enter run it once, on release. With a
+// A click runs the action; Space, Enter, Select and numpad Enter run it once, on release. With a
 // `holdInterval`, a long press or a select key held that long gives `held()` instead.
 Item {
     id: card
@@ -15,12 +15,17 @@ Item {
     property bool autofocus: false
     // Milliseconds of a hold (0: none).
     property int holdInterval: 0
-    readonly property bool focused: activeFocus
+    // The focus look shows while the keyboard is in use, as the window's focus frame does: a card a pointer
+    // pressed holds the focus (the page gives it back there) without a ring.
+    readonly property bool focused: activeFocus && KeyboardFocus.keyboardMode
     // The ring, tint and glow below are the card's focus look: no window focus frame around it.
     readonly property bool drawsOwnFocus: true
 
     signal activated()
     signal held()
+
+    // A card focused by a tap stays where the pointer found it: no scrolling under the pointer.
+    property bool tapping: false
 
     activeFocusOnTab: true
     implicitWidth: holder.childrenRect.width
@@ -32,7 +37,7 @@ Item {
 
     // Qt 6.4's linter takes Qt.callLater for a property that may not be a method.
     // qmllint disable type
-    onActiveFocusChanged: if (activeFocus) Qt.callLater(centreInScrollAreas)
+    onActiveFocusChanged: if (activeFocus && !tapping) Qt.callLater(centreInScrollAreas)
     // qmllint enable type
 
     function centreInScrollAreas() {
@@ -98,10 +103,17 @@ Item {
 
     TapHandler {
         longPressThreshold: card.holdInterval > 0 ? card.holdInterval / 1000 : 0.8
-        onTapped: card.activated()
+        // A tapped card takes the focus as a clicked button does: back on this page, the keyboard finds it there.
+        onTapped: {
+            card.tapping = true
+            card.forceActiveFocus(Qt.MouseFocusReason)
+            card.tapping = false
+            card.activated()
+        }
         onLongPressed: if (card.holdInterval > 0) card.held()
     }
     KeyActivation {
+        space: true
         holdInterval: card.holdInterval
         onActivated: card.activated()
         onHeld: card.held()

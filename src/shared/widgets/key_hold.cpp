@@ -56,6 +56,14 @@ void KeyActivation::setEnabled(bool value) {
     emit enabledChanged();
 }
 
+void KeyActivation::setSpace(bool value) {
+    if (space_ == value) return;
+    space_ = value;
+    down_.clear();
+    cancelHold();
+    emit spaceChanged();
+}
+
 void KeyActivation::attachTo(QQuickItem* item) {
     if (item_) item_->removeEventFilter(this);
     item_ = item;
@@ -72,7 +80,10 @@ bool KeyActivation::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const bool release = event->type() == QEvent::KeyRelease;
-    const auto outcome = KeyHold::classify(key->key(), release, key->isAutoRepeat(), down_.contains(key->key()));
+    // Space goes by the select keys' rules (once, on release, held or not).
+    const bool asSelect = space_ && key->key() == Qt::Key_Space && !(key->modifiers() & ~Qt::KeypadModifier);
+    const auto outcome = KeyHold::classify(asSelect ? int(Qt::Key_Select) : key->key(), release, key->isAutoRepeat(),
+                                           down_.contains(key->key()));
     if (outcome == KeyHold::Outcome::NotHandled) return false;
     if (!release && !key->isAutoRepeat() && holdInterval_ > 0 && !(holdTimer_ && holdTimer_->isActive())) {
         // Only the first press of a hold starts the timer; X11's repeat pairs never restart it.

@@ -42,6 +42,9 @@ class KeyActivation : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
     // Milliseconds a select key must stay down to count as held; 0 (the default): no hold.
     Q_PROPERTY(int holdInterval READ holdInterval WRITE setHoldInterval NOTIFY holdIntervalChanged)
+    // Whether Space acts as the select keys do. Off by default: the player and its cells leave Space to the
+    // screen (play and pause); a card is a button to the keyboard, and a button answers Space.
+    Q_PROPERTY(bool space READ space WRITE setSpace NOTIFY spaceChanged)
 public:
     static constexpr int kHoldMs = 600;
 
@@ -56,6 +59,9 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool value);
 
+    bool space() const { return space_; }
+    void setSpace(bool value);
+
     // Watches `item` (the parent item when used from QML).
     void attachTo(QQuickItem* item);
 
@@ -68,6 +74,7 @@ Q_SIGNALS:
     void held();
     void enabledChanged();
     void holdIntervalChanged();
+    void spaceChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +85,7 @@ private:
     QPointer<QQuickItem> item_;
     QSet<int> down_;
     bool enabled_ = true;
+    bool space_ = false;
     int holdInterval_ = 0;
     bool heldFired_ = false;
     std::shared_ptr<Clock> clock_;

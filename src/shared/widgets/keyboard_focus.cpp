@@ -158,6 +158,10 @@ void KeyboardFocus::pageShown(QQuickItem* page) {
     if (!page || page == page_) return;
     if (!lastFocus_.contains(page)) connect(page, &QObject::destroyed, this, [this, page] { lastFocus_.remove(page); });
     page_ = page;
+    // A page that gave the focus to a control as it was made (its main button) did so before it was shown:
+    // that control is the one to come back to until the focus moves within the page.
+    if (QQuickWindow* window = page->window(); window && !lastFocus_.value(page))
+        if (QQuickItem* item = window->activeFocusItem(); item && isInside(item, page)) lastFocus_.insert(page, item);
     pendingPage_ = nullptr;
     pendingTarget_ = nullptr;
     settlingPage_ = page;
@@ -252,12 +256,15 @@ void KeyboardFocus::settle(QQuickWindow* window) {
     if (!keyboardMode_) return;
     if (pendingPage_) {
         if (pendingPage_->window() != window) return;
-        if (item && isInside(item, pendingPage_) && isTabStop(item)) {
+        QQuickItem* target = pendingTarget_;
+        if (!target || !isTabStop(target) || !isInside(target, pendingPage_)) target = nullptr;
+        // A page shown again returns to the control it had (or chose to return to), whatever control Qt's
+        // focus scopes handed the focus to on the way; a new page may choose for itself.
+        if (item && isInside(item, pendingPage_) && isTabStop(item) && (!target || item == target)) {
             pendingPage_ = nullptr; // the page chose for itself
             return;
         }
-        QQuickItem* target = pendingTarget_;
-        if (!target || !isTabStop(target) || !isInside(target, pendingPage_)) target = firstTabStop(pendingPage_);
+        if (!target) target = firstTabStop(pendingPage_);
         if (target) {
             pendingPage_ = nullptr;
             focus(target);

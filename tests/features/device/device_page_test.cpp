@@ -7,6 +7,7 @@
 
 #include <QQmlEngineExtensionPlugin>
 
+#include <functional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -170,4 +171,35 @@ TEST(DeviceScreenQml, SectionsReachTheirCards) {
     EXPECT_TRUE(memory->isVisible());
     EXPECT_EQ(memory->property("text").toString(), "Information non disponible sur cette plateforme");
     EXPECT_TRUE(scene.errors.isEmpty()) << scene.errors.toStdString();
+}
+
+// Every row label of the page shows whole, on one line, at the desktop width and at the narrow one.
+TEST(DeviceScreenQml, EveryLabelShowsWholeAtEachWidth) {
+    for (const QSize size : {QSize(1280, 800), QSize(900, 650), QSize(640, 650)}) {
+        SCOPED_TRACE(size.width());
+        QmlScene scene;
+        QQuickItem* root = scene.load("import QtQuick\nimport Korvalune\nDeviceScreen {}", size.width(), size.height());
+        ASSERT_TRUE(root) << scene.errors.toStdString();
+        auto* page = root->property("page").value<DevicePage*>();
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(spinUntil([&] { return !page->loading() && page->sections()->count() > 0; }));
+        drainEvents();
+        scene.window->grabWindow();
+        QList<QQuickItem*> labels;
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            if (item->objectName() == "infoRowLabel") labels << item;
+            for (QQuickItem* child : item->childItems()) collect(child);
+        };
+        collect(root);
+        ASSERT_GE(labels.size(), 4);
+        bool sawRefreshRate = false;
+        for (QQuickItem* label : labels) {
+            const QString text = label->property("text").toString();
+            sawRefreshRate = sawRefreshRate || text == "Taux de rafraichissement";
+            EXPECT_FALSE(label->property("truncated").toBool()) << text.toStdString();
+            EXPECT_EQ(label->property("lineCount").toInt(), 1) << text.toStdString();
+            EXPECT_LE(label->property("implicitWidth").toDouble(), label->width() + 0.5) << text.toStdString();
+        }
+        EXPECT_TRUE(sawRefreshRate);
+    }
 }

@@ -390,6 +390,47 @@ TEST_F(HomeScreenTest, NewReleaseNotesOpen800msAfterTheScreenAndCloseWithIt) {
         [&] { return prefs->getString(QStringLiteral("last_seen_version")) == Changelog::currentVersion(); }));
 }
 
+// Every kind of card on home is a button to the keyboard: Space opens it as Return does, once, on release, and
+// a held key (its repeats) opens it once.
+TEST_F(HomeScreenTest, SpaceAndReturnOpenEveryKindOfCardOnce) {
+    addMovie("m1", 600, 8.5);
+    addChannel("c1", "TF1 HD", clock->now().addSecs(-60));
+    auto* controller = load();
+    ASSERT_TRUE(controller) << scene.errors.toStdString();
+    RecommendationSection picks = section("Pour toi", {"x1"});
+    Series show;
+    show.id = "s1";
+    show.name = "Série s1";
+    picks.series << show;
+    gates.open(0, {picks});
+    ASSERT_TRUE(spinUntil([&] { return scene.find("homeSeriesCard") != nullptr; }));
+
+    // Each card by its name within its section.
+    const std::pair<const char*, const char*> cards[] = {
+        {"homeNavCards", "homeNav_/vod"},          {"homeNavCards", "homeNav_/live"},
+        {"homeContinueWatching", "homeVodCard"},   {"homeFeatured", "homeFeaturedCard"},
+        {"homeRecentChannels", "homeChannelCard"}, {"homeRecentChannels", "homeSeeAll"},
+        {"homeRecommendation", "homeSeriesCard"}}; // the game tiles: HomeTileKeys below
+    auto* window = scene.window.get();
+    for (const auto& [section, name] : cards) {
+        QQuickItem* card = QmlScene::findVisual(scene.find(section), QString::fromLatin1(name));
+        ASSERT_TRUE(card && card->isVisible()) << name;
+        QSignalSpy opened(card, SIGNAL(activated()));
+        card->forceActiveFocus();
+        ASSERT_TRUE(card->hasActiveFocus()) << name;
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(name) + (key == Qt::Key_Space ? " Space" : " Return"));
+            opened.clear();
+            qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(), false);
+            EXPECT_EQ(opened.count(), 0) << "on release only";
+            qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+            qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, QString(), false);
+            EXPECT_EQ(opened.count(), 1);
+        }
+    }
+}
+
 } // namespace
 
 // A game tile is a button to the keyboard: Space opens it once, as Enter does, and a held key opens it once.

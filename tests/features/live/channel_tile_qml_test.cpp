@@ -1,6 +1,7 @@
 #include "support/hidden_ids.h"
 #include "support/qml_harness.h"
 #include "core/catalogue/category.h"
+#include "features/live/presentation/channel_list_model.h"
 #include "features/live/presentation/live_screen_controller.h"
 #include "shared/widgets/key_hold.h"
 #include "l10n/s.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QQmlEngineExtensionPlugin>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,67 @@ TEST_F(ChannelTileTest, WithoutAControllerNoDotAnInertStarAndAHeldKeyStillOpens)
     key(QEvent::KeyPress, true);
     key(QEvent::KeyRelease);
     EXPECT_EQ(opens(), 1);
+}
+
+// A star tapped among the search results stars that result and leaves the results on screen, in place, with the
+// query still typed: the next tap lands on the result under it, not on a channel of the category's list.
+TEST_F(ChannelTileTest, StarringASearchResultKeepsTheResultsInPlace) {
+    repo->categories = {{"a", "FR Général"}, {"b", "FR Sport"}};
+    repo->channels = {liveChannel("a0", "TF1 HD", "a"), liveChannel("a1", "France 2", "a"),
+                      liveChannel("a2", "M6", "a"), liveChannel("b0", "TF1 Sport", "b")};
+    bloc = makeBloc();
+    screen = std::make_unique<LiveScreenController>();
+    screen->setDependencies({bloc});
+    screen->setWindowWidth(1280);
+    bloc->add(LiveStarted{});
+    drainEvents();
+    bloc->add(LiveCategorySelected{QStringLiteral("a")});
+    drainEvents();
+    scene = std::make_unique<QmlScene>();
+    QQuickItem* view = scene->load("import Korvalune\nLiveView {}", 1280, 800);
+    ASSERT_TRUE(view) << scene->errors.toStdString();
+    view->setProperty("controller", QVariant::fromValue(screen.get()));
+    ASSERT_TRUE(spinUntil([&] { return scene->find("channelGrid") != nullptr; }));
+    auto* grid = scene->find("channelGrid");
+    ASSERT_TRUE(spinUntil([&] { return grid->property("count").toInt() == 3; }));
+
+    click(scene->find("searchButton"));
+    auto* field = scene->find("liveSearchField");
+    ASSERT_TRUE(spinUntil([&] { return field->hasActiveFocus(); }));
+    for (const char c : QByteArray("tf1")) QTest::keyClick(scene->window.get(), c);
+    clock->advance(LiveBloc::kSearchDebounce);
+    ASSERT_TRUE(spinUntil([&] { return grid->property("count").toInt() == 2; }));
+
+    const auto rowAt = [&](int row) {
+        QQuickItem* cell = nullptr;
+        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, cell), Q_ARG(int, row));
+        return cell;
+    };
+    const auto nameAt = [&](int row) {
+        QQuickItem* name = rowAt(row) ? QmlScene::findVisual(rowAt(row), "tileName") : nullptr;
+        return name ? name->property("text").toString() : QString();
+    };
+    click(QmlScene::findVisual(rowAt(0), "tileStar"));
+    ASSERT_TRUE(spinUntil([&] { return repo->count("favorite:a0") == 1; }));
+    drainEvents();
+    EXPECT_EQ(grid->property("count").toInt(), 2);
+    EXPECT_EQ(nameAt(0), "TF1 HD");
+    EXPECT_EQ(nameAt(1), "TF1 Sport");
+    EXPECT_TRUE(screen->channels()->data(screen->channels()->index(0), ChannelListModel::FavoriteRole).toBool());
+    EXPECT_EQ(field->property("text").toString(), "tf1");
+
+    click(QmlScene::findVisual(rowAt(1), "tileStar"));
+    ASSERT_TRUE(spinUntil([&] { return repo->count("favorite:b0") == 1; }));
+    drainEvents();
+    EXPECT_EQ(grid->property("count").toInt(), 2);
+    EXPECT_TRUE(screen->channels()->data(screen->channels()->index(1), ChannelListModel::FavoriteRole).toBool());
+    EXPECT_EQ(repo->count("favorite:a1") + repo->count("favorite:a2"), 0);
+
+    // The search closed, the category's list shows the star too.
+    click(scene->find("searchBack"));
+    clock->advance(LiveBloc::kSearchDebounce);
+    ASSERT_TRUE(spinUntil([&] { return grid->property("count").toInt() == 3; }));
+    EXPECT_TRUE(screen->channels()->data(screen->channels()->index(0), ChannelListModel::FavoriteRole).toBool());
 }
 
 } // namespace

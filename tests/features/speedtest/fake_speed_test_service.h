@@ -38,6 +38,7 @@ public:
         co_return result;
     }
     void cancel() override { cancelled_ = true; }
+    bool available() const override { return true; }
 
     int ping = 42;
     double download = 87.5;

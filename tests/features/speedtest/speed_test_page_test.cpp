@@ -329,3 +329,34 @@ TEST(SpeedTestPageRun, AFullRunAgainstTheLocalServersSavesOneEntry) {
     EXPECT_EQ(provider.requestCount("/"), 15);
     for (const QString& line : logs.lines()) EXPECT_FALSE(line.contains("Pa55-word")) << line.toStdString();
 }
+
+// An installation without a speed-test endpoint has no test: the screen says it is unavailable and a start
+// reaches no server and ends in no failure.
+TEST(SpeedTestPageRun, WithoutAnEndpointTheTestIsUnavailableAndNothingRuns) {
+    auto clock = std::make_shared<FakeClock>();
+    TestHttpServer provider;
+    ASSERT_TRUE(provider.listen());
+    provider.route("HEAD", "/", TestResponse::withStatus(200));
+    HttpClientOptions transport;
+    transport.clock = clock;
+    auto service = std::make_shared<SpeedTestService>(DeploymentConfig{}, transport);
+    auto preferences = std::make_shared<PreferencesStore>();
+    const QString address = provider.baseUrl();
+
+    SpeedTestPage page;
+    page.setDependencies({service, preferences,
+                          [address]() -> QCoro::Task<std::optional<QString>> { co_return address; }, clock, nullptr});
+    page.open();
+    EXPECT_FALSE(page.available());
+    page.start();
+    drainEvents();
+    EXPECT_FALSE(page.running());
+    EXPECT_FALSE(page.failed());
+    EXPECT_TRUE(page.errorText().isEmpty()) << page.errorText().toStdString();
+    EXPECT_EQ(provider.requestCount("/"), 0);
+    EXPECT_FALSE(preferences->getStringList(kKey).has_value());
+
+    DeploymentConfig configured;
+    configured.speedTestUrl = provider.baseUrl();
+    EXPECT_TRUE(SpeedTestService(configured, transport).available());
+}

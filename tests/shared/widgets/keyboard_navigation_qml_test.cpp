@@ -176,8 +176,9 @@ TEST(KeyboardFocus, FrameAndPopupFocus) {
     EXPECT_EQ(focus.frameItem(), nullptr);
 }
 
-// A page shown again gives the focus back to the control that had it, unless the page chose another one
-// while it was hidden (a series page whose player moved on to a later episode).
+// A page shown again gives the focus back to the control that had it (one the page focused as it was made, before
+// it was shown, included), unless the page chose another one while it was hidden (a series page whose player moved
+// on to a later episode); that choice stands over the control Qt's focus scopes hand the focus to on the way.
 TEST(KeyboardFocus, APageShownAgainFocusesItsOwnChoice) {
     QmlScene scene;
     auto* root = scene.load(R"(
@@ -191,26 +192,47 @@ TEST(KeyboardFocus, APageShownAgainFocusesItsOwnChoice) {
                 Button { objectName: "second"; text: "2" }
                 Button { objectName: "third"; text: "3" }
             }
+            Column {
+                objectName: "made"
+                y: 150
+                Button { objectName: "madeFirst"; text: "Nul" }
+                Button { objectName: "madeMain"; text: "Regarder" }
+            }
             Button { objectName: "over"; x: 200; text: "Lecteur" }
         })");
     ASSERT_TRUE(root) << scene.errors.toStdString();
     auto* window = scene.window.get();
     auto& focus = KeyboardFocus::instance();
-    auto* list = scene.find("list");
     auto* over = scene.find("over");
     key(window, QEvent::KeyPress, Qt::Key_Down); // the keyboard is in use
     key(window, QEvent::KeyRelease, Qt::Key_Down);
 
-    for (const char* chosen : {"", "third"}) {
-        SCOPED_TRACE(*chosen ? chosen : "no choice");
-        focus.pageShown(list);
-        scene.find("first")->forceActiveFocus(Qt::TabFocusReason);
+    const struct {
+        const char* name;
+        const char* page;
+        const char* atMaking; // focused before the page is first shown
+        const char* picked;   // focused on the page
+        const char* chosen;   // the page's own choice while hidden
+        const char* restored; // where Qt's scopes put the focus as the page shows again
+        const char* expected;
+    } cases[] = {
+        {"the control it had", "list", nullptr, "first", nullptr, nullptr, "first"},
+        {"its choice while hidden", "list", nullptr, "first", "third", nullptr, "third"},
+        {"its choice over what Qt restored", "list", nullptr, "second", "third", "second", "third"},
+        {"the button focused as it was made", "made", "madeMain", nullptr, nullptr, nullptr, "madeMain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* page = scene.find(c.page);
+        if (c.atMaking) scene.find(c.atMaking)->forceActiveFocus(Qt::OtherFocusReason);
+        focus.pageShown(page);
+        if (c.picked) scene.find(c.picked)->forceActiveFocus(Qt::MouseFocusReason);
         focus.pageShown(over);
         over->forceActiveFocus(Qt::TabFocusReason);
-        if (*chosen) focus.returnTo(scene.find(chosen));
-        focus.pageShown(list);
-        const char* expected = *chosen ? chosen : "first";
-        EXPECT_TRUE(spinUntil([&] { return window->activeFocusItem() == scene.find(expected); }))
+        if (c.chosen) focus.returnTo(scene.find(c.chosen));
+        if (c.restored) scene.find(c.restored)->forceActiveFocus(Qt::OtherFocusReason);
+        focus.pageShown(page);
+        EXPECT_TRUE(spinUntil([&] { return window->activeFocusItem() == scene.find(c.expected); }))
             << (window->activeFocusItem() ? window->activeFocusItem()->objectName().toStdString() : "none");
     }
 }

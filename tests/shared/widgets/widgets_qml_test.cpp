@@ -64,7 +64,7 @@ TEST(KrvLogo, DrawnTheSameInsideAMirroredLayout) {
     EXPECT_NEAR(tile->width() - (play->x() + play->width()), 8.64, 1e-9); // the triangle stays at the right
 }
 
-TEST(FocusableCard, HeldEnterActsOnceOnReleaseAndSpaceDoesNothing) {
+TEST(FocusableCard, HeldEnterOrSpaceActsOnceOnRelease) {
     QmlScene scene;
     auto* root = scene.load(R"(
         import QtQuick
@@ -79,9 +79,9 @@ TEST(FocusableCard, HeldEnterActsOnceOnReleaseAndSpaceDoesNothing) {
     auto* card = scene.find("card");
     card->forceActiveFocus();
     ASSERT_TRUE(card->hasActiveFocus());
-    EXPECT_TRUE(card->property("focused").toBool());
 
     key(scene.window.get(), QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_TRUE(card->property("focused").toBool()) << "the ring shows while the keyboard is in use";
     for (int i = 0; i < 4; ++i) {
         key(scene.window.get(), QEvent::KeyRelease, Qt::Key_Return, true);
         key(scene.window.get(), QEvent::KeyPress, Qt::Key_Return, true);
@@ -90,12 +90,16 @@ TEST(FocusableCard, HeldEnterActsOnceOnReleaseAndSpaceDoesNothing) {
     key(scene.window.get(), QEvent::KeyRelease, Qt::Key_Return);
     EXPECT_EQ(root->property("runs").toInt(), 1);
 
+    // Space, as a button answers it: once, on release, held or not.
     key(scene.window.get(), QEvent::KeyPress, Qt::Key_Space);
-    key(scene.window.get(), QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_EQ(root->property("runs").toInt(), 1);
+    key(scene.window.get(), QEvent::KeyRelease, Qt::Key_Space, true);
+    key(scene.window.get(), QEvent::KeyPress, Qt::Key_Space, true);
+    key(scene.window.get(), QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_EQ(root->property("runs").toInt(), 2);
     key(scene.window.get(), QEvent::KeyPress, Qt::Key_Enter);
     key(scene.window.get(), QEvent::KeyRelease, Qt::Key_Enter);
-    EXPECT_EQ(root->property("runs").toInt(), 2);
+    EXPECT_EQ(root->property("runs").toInt(), 3);
 
     // Focus look: the enlarge flag decides the zoom only.
     auto* flat = scene.find("flat");
@@ -104,6 +108,13 @@ TEST(FocusableCard, HeldEnterActsOnceOnReleaseAndSpaceDoesNothing) {
     EXPECT_DOUBLE_EQ(flat->scale(), 1.0);
     card->forceActiveFocus();
     EXPECT_TRUE(spinUntil([&] { return card->scale() == 1.04; }));
+
+    // A tap gives the card the focus, as a click does a button, so a page shown again from the keyboard
+    // returns there; the pointer in use, no ring shows.
+    click(flat);
+    EXPECT_TRUE(flat->hasActiveFocus());
+    EXPECT_FALSE(flat->property("focused").toBool());
+    EXPECT_EQ(root->property("runs").toInt(), 3);
 }
 
 TEST(FocusableCard, FocusCentresTheCardInItsRow) {

@@ -17,6 +17,18 @@ Rectangle {
     DevicePage { id: page }
 
     function colorOf(text) { return text === "" ? AppColors.textSecondary : text }
+    // The width of a card's label column: its widest label, at least 140 and at most under half the card, so
+    // every label shows whole and the values stay in one column.
+    function labelWidthOf(rows, cardWidth) {
+        let widest = 140
+        for (let i = 0; i < rows.length; ++i) widest = Math.max(widest, Math.ceil(labelMetrics.advanceWidth(rows[i].label)) + 1)
+        return Math.min(widest, Math.max(140, cardWidth * 0.45))
+    }
+    FontMetrics {
+        id: labelMetrics
+        font.family: AppTextStyles.bodyMedium.family
+        font.pixelSize: 13
+    }
     function startLoad() {
         if (width > 0 && height > 0) page.load(Screen.devicePixelRatio, screen.width, screen.height)
     }
@@ -102,8 +114,10 @@ Rectangle {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
+                    // Alignments set, so right-to-left languages lay these lines beside the icon, as the row mirrors.
                     Text {
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: page.hostname
                         textFormat: Text.PlainText
                         color: AppColors.textPrimary
@@ -115,6 +129,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: page.platformLine
                         textFormat: Text.PlainText
                         color: AppColors.textSecondary
@@ -156,6 +171,7 @@ Rectangle {
                         delegate: InfoRow {
                             required property var modelData
                             Layout.fillWidth: true
+                            labelWidth: screen.labelWidthOf(card.rows, card.width)
                             label: modelData.label
                             value: modelData.value
                             badge: modelData.badge
@@ -197,6 +213,7 @@ Rectangle {
                             MaterialIcon { name: "bluetooth_connected"; size: 18; color: "#4A9EFF" }
                             Text {
                                 Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignLeft
                                 text: device.modelData
                                 textFormat: Text.PlainText
                                 color: AppColors.textPrimary
@@ -210,6 +227,7 @@ Rectangle {
                         objectName: "deviceText_" + card.key
                         visible: card.text !== ""
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: card.text
                         color: AppColors.textSecondary
                         font.pixelSize: 13

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Layouts
 import Korvalune
 
-// A label of fixed width, its value, and an optional badge after the value.
+// A label of a width shared by the rows of its card, its value, and an optional badge after the value.
 RowLayout {
     id: row
+    // At least 140, as wide as the card's widest label (DeviceScreen works it out for each card).
+    property real labelWidth: 140
     property string label
     property string value
     property string badge
@@ -13,7 +15,10 @@ RowLayout {
     spacing: 8
 
     Text {
-        Layout.preferredWidth: 140
+        objectName: "infoRowLabel"
+        Layout.preferredWidth: row.labelWidth
+        // Alignments set rather than left to the (French) texts, so right-to-left languages mirror the row whole.
+        horizontalAlignment: Text.AlignLeft
         text: row.label
         color: AppColors.textSecondary
         font.family: AppTextStyles.bodyMedium.family
@@ -24,6 +29,7 @@ RowLayout {
     // its own width so the badge follows it.
     Text {
         Layout.fillWidth: row.badge === ""
+        horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         maximumLineCount: 2
         text: row.value

@@ -53,6 +53,8 @@ FocusScope {
                 }
                 Text {
                     Layout.fillWidth: true
+                    // Set, so right-to-left languages lay the (French) title beside its icon, as the row mirrors.
+                    horizontalAlignment: Text.AlignLeft
                     text: card.title
                     color: AppColors.textPrimary
                     font.family: AppTextStyles.titleMedium.family

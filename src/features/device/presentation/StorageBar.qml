@@ -10,8 +10,10 @@ ColumnLayout {
     spacing: 6
     RowLayout {
         Layout.fillWidth: true
+        // The label's alignment is set and the fill anchored, so right-to-left languages mirror the line and the bar.
         Text {
             Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
             text: bar.usage.label || ""
             color: AppColors.textPrimary
             font.family: AppTextStyles.bodyMedium.family
@@ -34,6 +36,7 @@ ColumnLayout {
         color: AppColors.surfaceVariant
         Rectangle {
             objectName: "storageBarFill"
+            anchors.left: parent.left
             width: parent.width * (bar.usage.percent || 0) / 100
             height: parent.height
             radius: 4

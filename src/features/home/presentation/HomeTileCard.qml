@@ -16,10 +16,6 @@ FocusableCard {
     radius: 14
     implicitHeight: Math.max(56, content.childrenRect.height + 24)
     onActivated: AppRouter.push(route)
-    // A tile is a button to the keyboard: Space opens it as Enter does.
-    Keys.onSpacePressed: (event) => {
-        if (!event.isAutoRepeat) tile.activated()
-    }
 
     Rectangle {
         width: tile.width

@@ -123,6 +123,9 @@ Item {
                 Text {
                     objectName: "homeGreeting"
                     width: parent.width
+                    // Set rather than left to the text, for both lines: a set alignment follows the layout direction,
+                    // while a French greeting would keep to the left beside an Arabic date on the right.
+                    horizontalAlignment: Text.AlignLeft
                     text: view.controller.greeting
                     wrapMode: Text.Wrap
                     font.family: AppTextStyles.titleLarge.family
@@ -133,6 +136,7 @@ Item {
                 Text {
                     objectName: "homeDate"
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     text: view.controller.dateLine
                     elide: Text.ElideRight
                     font.family: AppTextStyles.bodyMedium.family

@@ -76,6 +76,8 @@ FocusableCard {
             Text {
                 objectName: "tileName"
                 width: parent.width
+                // Set, so right-to-left languages lay a Latin channel name beside the logo, as the tile mirrors.
+                horizontalAlignment: Text.AlignLeft
                 text: tile.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -86,6 +88,7 @@ FocusableCard {
             Text {
                 visible: !tile.desktop
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: "En direct"
                 elide: Text.ElideRight
                 color: AppColors.textSecondary

@@ -338,7 +338,12 @@ QCoro::Task<> LiveBloc::onFavoriteToggled(LiveFavoriteToggled e) {
     if (!*alive || !state_.isSuccess()) co_return;
     for (Channel& channel : accumulated_)
         if (channel.id == e.channelId) channel.isFavorite = !channel.isFavorite;
-    emitState(state_.with([this](LiveSuccess& s) { s.channels = accumulated_; }));
+    // The star changes in the list on screen, which may be search results or the health order rather than the
+    // category's pages: the rows stay as they are, in place.
+    emitState(state_.with([&e](LiveSuccess& s) {
+        for (Channel& channel : s.channels)
+            if (channel.id == e.channelId) channel.isFavorite = !channel.isFavorite;
+    }));
 }
 
 QCoro::Task<> LiveBloc::onHealthScanStarted() {

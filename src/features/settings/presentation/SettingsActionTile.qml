@@ -28,6 +28,7 @@ ItemDelegate {
         MaterialIcon { name: tile.iconName; size: 22; color: tile.shownColor }
         Text {
             Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
             text: tile.label
             color: tile.shownColor
             font.family: AppTextStyles.bodyMedium.family

@@ -26,7 +26,8 @@ RowLayout {
         Text {
             objectName: "deviceAutoFilterSubtitle"
             Layout.fillWidth: true
-            text: root.filter.subtitle
+            // Worked out in the language of the moment: read again when the language changes.
+            text: S.localeName ? root.filter.subtitle : ""
             color: AppColors.textSecondary
             font.family: AppTextStyles.bodySmall.family
             font.pixelSize: 12

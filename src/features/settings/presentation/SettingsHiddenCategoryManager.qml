@@ -37,7 +37,8 @@ RowLayout {
         Text {
             objectName: "hiddenCategoriesSubtitle"
             Layout.fillWidth: true
-            text: root.manager.subtitle
+            // Worked out in the language of the moment: read again when the language changes.
+            text: S.localeName ? root.manager.subtitle : ""
             color: AppColors.textSecondary
             font.family: AppTextStyles.bodySmall.family
             font.pixelSize: 12

@@ -31,6 +31,7 @@ ItemDelegate {
             spacing: 2
             Text {
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: tile.title
                 textFormat: Text.PlainText
                 color: AppColors.textPrimary
@@ -41,6 +42,7 @@ ItemDelegate {
             Text {
                 objectName: "infoSubtitle"
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: tile.subtitle
                 textFormat: Text.PlainText
                 color: AppColors.textSecondary

@@ -52,7 +52,8 @@ ColumnLayout {
             Text {
                 objectName: "parentalSubtitle"
                 Layout.fillWidth: true
-                text: root.section.subtitle
+                // Worked out in the language of the moment: read again when the language changes.
+                text: S.localeName ? root.section.subtitle : ""
                 color: AppColors.textSecondary
                 font.family: AppTextStyles.bodySmall.family
                 font.pixelSize: 12

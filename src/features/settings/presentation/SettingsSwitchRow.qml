@@ -5,6 +5,8 @@ import QtQuick.Layouts
 import Korvalune
 
 // A settings switch row: icon, title, subtitle and the switch. `toggled` gives the position the user chose.
+// Its texts set their alignment, so a title that begins in Latin letters ("DNS") still lies beside the icon in
+// right-to-left languages.
 ItemDelegate {
     id: row
     property string iconName
@@ -36,6 +38,7 @@ ItemDelegate {
             spacing: 2
             Text {
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: row.title
                 color: AppColors.textPrimary
                 font.family: AppTextStyles.bodyMedium.family
@@ -45,6 +48,7 @@ ItemDelegate {
             Text {
                 objectName: "switchSubtitle"
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 visible: text !== ""
                 text: row.subtitle
                 color: AppColors.textSecondary
@@ -55,6 +59,7 @@ ItemDelegate {
             Text {
                 objectName: "switchNote"
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 visible: text !== ""
                 text: row.note
                 color: AppColors.textSecondary

@@ -100,6 +100,8 @@ Rectangle {
                     Text {
                         objectName: "speedTestServerAddress"
                         Layout.fillWidth: true
+                        // Set, so right-to-left languages lay the address beside its icon.
+                        horizontalAlignment: Text.AlignLeft
                         text: page.serverAddress
                         textFormat: Text.PlainText
                         color: AppColors.textSecondary
@@ -148,6 +150,8 @@ Rectangle {
                 Item {
                     id: phaseLabel
                     objectName: "speedTestPhase"
+                    // Without an endpoint there is no phase to tell: the unavailable notice below says why.
+                    visible: page.available
                     property bool showingFirst: true
                     property int shownPhase: 0
                     property bool shownFailed: false
@@ -283,6 +287,44 @@ Rectangle {
                     }
                 }
 
+                // No download endpoint in this installation: the test is unavailable rather than failing each time.
+                Rectangle {
+                    objectName: "speedTestUnavailable"
+                    visible: !page.available
+                    Layout.fillWidth: true
+                    implicitHeight: unavailableRow.implicitHeight + 24
+                    radius: 10
+                    color: AppColors.surfaceVariant
+                    RowLayout {
+                        id: unavailableRow
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 8
+                        MaterialIcon { Layout.alignment: Qt.AlignTop; name: "cloud_off"; size: 20; color: AppColors.textSecondary }
+                        Column {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text {
+                                width: parent.width
+                                text: S.speedTestUnavailable
+                                color: AppColors.textPrimary
+                                font.family: AppTextStyles.bodyMedium.family
+                                font.pixelSize: 14
+                                font.weight: Font.DemiBold
+                                wrapMode: Text.Wrap
+                            }
+                            Text {
+                                width: parent.width
+                                text: S.speedTestUnavailableDesc
+                                color: AppColors.textSecondary
+                                font.family: AppTextStyles.bodyMedium.family
+                                font.pixelSize: 13
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                    }
+                }
+
                 Rectangle {
                     objectName: "speedTestError"
                     visible: page.errorText !== ""
@@ -340,12 +382,12 @@ Rectangle {
                         objectName: "speedTestStart"
                         Layout.preferredWidth: 200
                         Layout.preferredHeight: 52
-                        enabled: !page.running
-                        flat: page.running
+                        enabled: !page.running && page.available
+                        flat: !enabled
                         onClicked: page.start()
                         background: Rectangle {
                             radius: 26
-                            color: page.running ? AppColors.surfaceVariant
+                            color: !startButton.enabled ? AppColors.surfaceVariant
                                                 : (startButton.down ? Qt.darker(AppColors.primary, 1.15) : AppColors.primary)
                         }
                         contentItem: RowLayout {
@@ -359,7 +401,7 @@ Rectangle {
                             }
                             Text {
                                 text: page.running ? S.speedTestRunning : S.startTest
-                                color: page.running ? AppColors.textSecondary : "white"
+                                color: !startButton.enabled ? AppColors.textSecondary : "white"
                                 font.family: AppTextStyles.titleMedium.family
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold

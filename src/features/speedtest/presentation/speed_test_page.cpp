@@ -134,6 +134,8 @@ bool SpeedTestPage::failed() const {
     return services_->service->phase() == SpeedTestPhase::done && last && !measured(*last);
 }
 
+bool SpeedTestPage::available() const { return services_ && services_->service && services_->service->available(); }
+
 SpeedTestFigures SpeedTestPage::result() const {
     if (!hasResult()) return {};
     return figuresOf(*services_->service->lastResult(), {});
@@ -154,7 +156,7 @@ void SpeedTestPage::open() {
 }
 
 void SpeedTestPage::start() {
-    if (!opened_ || closed_ || !services_->service || running() || starting_) return;
+    if (!opened_ || closed_ || !available() || running() || starting_) return;
     starting_ = true;
     SpeedTestPageTasks::start(this, services_);
 }

@@ -57,6 +57,7 @@ class SpeedTestPage : public QObject {
     Q_PROPERTY(QString serverAddress READ serverAddress NOTIFY changed)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
+    Q_PROPERTY(bool available READ available NOTIFY changed)
     // The last run's figures while `hasResult`.
     Q_PROPERTY(SpeedTestFigures result READ result NOTIFY changed FINAL)
     // The kept runs, newest first.
@@ -93,6 +94,9 @@ public:
     bool hasResult() const;
     // The last run finished without measuring one of its figures (the server did not answer).
     bool failed() const;
+    // The installation has a speed-test endpoint; without one the screen says the test is unavailable and
+    // starts nothing, since every run would fail the same way.
+    bool available() const;
     SpeedTestFigures result() const;
     GadgetListModel* history() const { return historyRows_; }
     const QList<SpeedTestResult>& historyResults() const { return history_; }

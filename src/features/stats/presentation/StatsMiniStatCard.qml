@@ -24,8 +24,10 @@ FocusableCard {
             anchors.margins: 12
             spacing: 2
             MaterialIcon { name: mini.icon; size: 20; color: mini.tone }
-            Text { text: mini.value; font.pixelSize: 18; font.bold: true; color: mini.tone; elide: Text.ElideRight; Layout.fillWidth: true }
-            Text { text: mini.label; font.pixelSize: 12; color: AppColors.textSecondary; elide: Text.ElideRight; Layout.fillWidth: true }
+            // Alignments set rather than left to the texts: a figure in Latin digits keeps to the side of its label in
+            // right-to-left languages.
+            Text { text: mini.value; font.pixelSize: 18; font.bold: true; color: mini.tone; elide: Text.ElideRight; Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft }
+            Text { text: mini.label; font.pixelSize: 12; color: AppColors.textSecondary; elide: Text.ElideRight; Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft }
         }
     }
 }

@@ -174,7 +174,9 @@ Flickable {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 0
-                        Text { text: tab.figures.title; font.weight: Font.DemiBold; color: AppColors.textPrimary; elide: Text.ElideRight; Layout.fillWidth: true }
+                        // Set rather than left to the text: a set alignment is mirrored with the row in right-to-left
+                        // languages, while a Latin title would keep to the left, far from the level circle.
+                        Text { objectName: "statsProfileTitle"; text: tab.figures.title; font.weight: Font.DemiBold; color: AppColors.textPrimary; elide: Text.ElideRight; Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft }
                         Text { text: tab.figures.totalScore + " pts"; color: AppColors.textSecondary }
                     }
                     Rectangle {

@@ -1,0 +1,100 @@
+#include "core/di/service_locator.h"
+#include "core/theme/theme_manager.h"
+#include "l10n/s.h"
+#include "support/quick_whole_app.h"
+
+#include <QQmlEngineExtensionPlugin>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
+
+namespace {
+
+// The language chosen in the whole application, as the settings' language picker does.
+bool switchTo(const char* language) {
+    serviceLocator().get<ThemeManager>()->setLocaleCode(QString::fromLatin1(language));
+    return spinUntil([&] { return S::of()->localeName() == QLatin1String(language); });
+}
+
+// Items made by a repeater (the statistics' tabs) have no QObject parent: they are found among visual children.
+QQuickItem* findVisual(QQuickItem* item, const char* name) {
+    if (!item) return nullptr;
+    if (item->objectName() == QLatin1String(name)) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findVisual(child, name)) return found;
+    return nullptr;
+}
+
+QString textOf(QQuickItem* item, const char* property) {
+    return item ? item->property(property).toString() : QStringLiteral("<none>");
+}
+
+// A language changed on a page shows in every text of that page at once, the texts worked out in C++ (counts,
+// summaries) as well as the catalogue's own.
+TEST(LanguageSwitch, TheSettingsPageReReadsItsTextsAtOnce) {
+    WholeApp app;
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.openLiveAsDemo());
+    app.router->go("/settings");
+    ASSERT_TRUE(spinUntil([&] { return app.shows("settingsScreen"); }));
+
+    const struct {
+        const char* item;
+        const char* property;
+        std::function<QString(const S&)> text;
+    } texts[] = {
+        {"deviceAutoFilterSubtitle", "text", [](const S& s) { return s.deviceAutoFilterDesc(); }},
+        {"hiddenCategoriesSubtitle", "text", [](const S& s) { return s.allCategoriesVisible(); }},
+        {"parentalSubtitle", "text", [](const S& s) { return s.parentalDisabled(); }},
+        {"section_hiddenCategories", "title", [](const S& s) { return s.hiddenCategories(); }},
+        {"settingsDohToggle", "subtitle", [](const S& s) { return s.secureDnsDesc(); }},
+    };
+    for (const char* language : {"fr", "ar", "en", "fr"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(switchTo(language));
+        drainEvents();
+        ASSERT_TRUE(app.shows("settingsScreen"));
+        const auto s = S::of();
+        for (const auto& t : texts) {
+            SCOPED_TRACE(t.item);
+            EXPECT_EQ(textOf(app.find(t.item), t.property), t.text(*s));
+        }
+    }
+}
+
+// In a right-to-left language every row is laid from the right, texts whose own direction is left-to-right
+// (the French greeting, a class title in English, the device page's French labels, an address) included.
+TEST(LanguageSwitch, RowsFollowTheLayoutDirectionWhateverTheirText) {
+    WholeApp app;
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.openLiveAsDemo());
+    ASSERT_TRUE(switchTo("ar"));
+    const struct {
+        const char* route;
+        const char* page;
+        const char* item;
+    } rows[] = {
+        {"/home", "homeScreen", "homeGreeting"},
+        {"/home", "homeScreen", "homeDate"},
+        {"/stats", "statsScreen", "statsProfileTitle"},
+        {"/device", "deviceScreen", "infoRowLabel"},
+        {"/speedtest", "speedTestScreen", "speedTestServerAddress"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.item);
+        app.router->go(r.route);
+        ASSERT_TRUE(spinUntil([&] { return app.shows(r.page); }));
+        ASSERT_TRUE(spinUntil([&] { return findVisual(app.page(), r.item) != nullptr; }, std::chrono::seconds(10)));
+        EXPECT_EQ(findVisual(app.page(), r.item)->property("effectiveHorizontalAlignment").toInt(),
+                  int(Qt::AlignRight));
+    }
+    ASSERT_TRUE(switchTo("fr"));
+    QQuickItem* address = findVisual(app.page(), "speedTestServerAddress");
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+}
+
+} // namespace
