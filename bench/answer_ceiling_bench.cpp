@@ -13,6 +13,7 @@
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
 #include "platform/deployment_config.h"
+#include "support/flood_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,82 +22,12 @@
 
 #include <QCoro/QCoroTask>
 
-#include <arpa/inet.h>
 #include <malloc.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <string>
-#include <thread>
 
 namespace {
-
-// One endless answer on one connection, as fast as the client takes it; counts the body bytes written.
-class FloodServer {
-public:
-    explicit FloodServer(bool chunked) : chunked_(chunked) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~FloodServer() {
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        thread_.join();
-    }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/player_api.php").arg(port_)); }
-    qint64 written() const { return written_; }
-    bool finished() const { return finished_; }
-
-private:
-    void serve() {
-        const int connection = ::accept(listener_, nullptr, nullptr);
-        if (connection < 0) return;
-        std::string head;
-        char c = 0;
-        while (head.find("\r\n\r\n") == std::string::npos && ::recv(connection, &c, 1, 0) == 1) head += c;
-        const std::string status = chunked_ ? "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                                              "Transfer-Encoding: chunked\r\n\r\n"
-                                            : "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                                              "Connection: close\r\n\r\n";
-        ::send(connection, status.data(), status.size(), MSG_NOSIGNAL);
-        const std::string piece(256 * 1024, ' ');
-        char frame[16];
-        const int frameLength = std::snprintf(frame, sizeof frame, "%zx\r\n", piece.size());
-        const std::string framed = std::string(frame, size_t(frameLength)) + piece + "\r\n";
-        const std::string& out = chunked_ ? framed : piece;
-        while (written_ < (qint64(8) << 30)) {
-            size_t sent = 0;
-            while (sent < out.size()) {
-                const ssize_t n = ::send(connection, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) break;
-                sent += size_t(n);
-            }
-            written_ += qint64(sent) * qint64(piece.size()) / qint64(out.size());
-            if (sent < out.size()) break;
-        }
-        ::close(connection);
-        finished_ = true;
-    }
-
-    bool chunked_;
-    int listener_ = -1;
-    quint16 port_ = 0;
-    std::thread thread_;
-    std::atomic<qint64> written_{0};
-    std::atomic<bool> finished_{false};
-};
 
 void settle(int ms) {
     QElapsedTimer t;
@@ -111,7 +42,7 @@ struct Run {
 };
 
 Run refuse(HttpClient& client, bool chunked, qint64 ceiling) {
-    FloodServer server(chunked);
+    FloodServer server(chunked, qint64(8) << 30, 256 * 1024);
     RequestOptions options = answer_ceiling::forList();
     options.maxBodyBytes = ceiling;
     options.offThread = true;

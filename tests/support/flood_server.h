@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+// Serves one endless answer on one connection from a thread of its own, writing as fast as loopback takes it,
+// chunked or unframed, and counts the body bytes the client took before it closed. Past `giveUpBytes` it stops
+// by itself, so a client that never stops fails without filling the machine.
+class FloodServer {
+public:
+    FloodServer(bool chunked, qint64 giveUpBytes, size_t pieceBytes)
+        : chunked_(chunked), giveUp_(giveUpBytes), pieceBytes_(pieceBytes) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~FloodServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    FloodServer(const FloodServer&) = delete;
+    FloodServer& operator=(const FloodServer&) = delete;
+
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/list").arg(port_)); }
+    qint64 written() const { return written_; }
+    bool finished() const { return finished_; }
+
+private:
+    void serve() {
+        const int connection = ::accept(listener_, nullptr, nullptr);
+        if (connection < 0) return;
+        std::string head;
+        char c = 0;
+        while (head.find("\r\n\r\n") == std::string::npos && ::recv(connection, &c, 1, 0) == 1) head += c;
+        const std::string status = chunked_ ? "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                              "Transfer-Encoding: chunked\r\n\r\n"
+                                            : "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                              "Connection: close\r\n\r\n";
+        ::send(connection, status.data(), status.size(), MSG_NOSIGNAL);
+        const std::string piece(pieceBytes_, ' ');
+        char frame[24];
+        const int frameLength = std::snprintf(frame, sizeof frame, "%zx\r\n", piece.size());
+        const std::string framed = std::string(frame, size_t(frameLength)) + piece + "\r\n";
+        const std::string& out = chunked_ ? framed : piece;
+        while (written_ < giveUp_) {
+            size_t sent = 0;
+            while (sent < out.size()) {
+                const ssize_t n = ::send(connection, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += size_t(n);
+            }
+            // Frames are counted by what they carry: the body the client reads.
+            written_ += qint64(sent) * qint64(piece.size()) / qint64(out.size());
+            if (sent < out.size()) break;
+        }
+        ::close(connection);
+        finished_ = true;
+    }
+
+    bool chunked_;
+    qint64 giveUp_;
+    size_t pieceBytes_;
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::thread thread_;
+    std::atomic<qint64> written_{0};
+    std::atomic<bool> finished_{false};
+};
