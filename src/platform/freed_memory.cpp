@@ -2,6 +2,8 @@
 
 #include <QThreadPool>
 
+#include <mutex>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -20,7 +22,14 @@ constexpr int kHeaps = 2;
 
 void release() {
 #if defined(__GLIBC__)
-    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+    QThreadPool::globalInstance()->start([] {
+        // One trim at a time. Two at once gain nothing, and in a process whose allocations go elsewhere (the
+        // sanitizer's) the first trim is what sets the C library's heap up: it marks the heap ready before its
+        // bins are, and a second trim started meanwhile walked the empty bins and crashed.
+        static std::mutex trimming;
+        const std::lock_guard<std::mutex> turn(trimming);
+        malloc_trim(0);
+    });
 #endif
 }
 
