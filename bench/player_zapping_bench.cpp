@@ -57,6 +57,7 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,10 +67,12 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
-// Serves the files of one folder by name on 127.0.0.1.
-class FolderServer {
+// One answer per connection on 127.0.0.1: `respond` gets each request's head once, writes the whole answer,
+// and the connection closes after it.
+class LoopbackServer {
 public:
-    explicit FolderServer(QString folder) : folder_(std::move(folder)) {
+    using Respond = std::function<void(QTcpSocket*, const QByteArray& head)>;
+    explicit LoopbackServer(Respond respond) : respond_(std::move(respond)) {
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
@@ -86,6 +89,24 @@ private:
         if (!head.contains("\r\n\r\n") || socket->property("answered").toBool()) return;
         socket->readAll();
         socket->setProperty("answered", true);
+        respond_(socket, head);
+        socket->disconnectFromHost();
+    }
+
+    Respond respond_;
+    QTcpServer server_;
+};
+
+// Serves the files of one folder by name on 127.0.0.1.
+class FolderServer {
+public:
+    explicit FolderServer(QString folder)
+        : folder_(std::move(folder)),
+          server_([this](QTcpSocket* socket, const QByteArray& head) { answer(socket, head); }) {}
+    QString base() const { return server_.base(); }
+
+private:
+    void answer(QTcpSocket* socket, const QByteArray& head) {
         const QByteArray name = head.split(' ').value(1).mid(1);
         QFile file(QDir(folder_).filePath(QString::fromLatin1(name)));
         if (name.contains("..") || !file.open(QIODevice::ReadOnly)) {
@@ -96,11 +117,10 @@ private:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nConnection: close\r\nContent-Length: " +
                           QByteArray::number(body.size()) + "\r\n\r\n" + body);
         }
-        socket->disconnectFromHost();
     }
 
     QString folder_;
-    QTcpServer server_;
+    LoopbackServer server_;
 };
 
 // `hls`: a playlist of 1 s segments, else one MPEG-TS file.
@@ -247,23 +267,14 @@ public:
     static constexpr const char* kUser = "zap";
     static constexpr const char* kPassword = "zap";
 
-    LivePanel(int channels, QByteArray media) : channels_(channels), media_(std::move(media)) {
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        server_.listen(QHostAddress::LocalHost, 0);
-    }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+    LivePanel(int channels, QByteArray media)
+        : channels_(channels),
+          media_(std::move(media)),
+          server_([this](QTcpSocket* socket, const QByteArray& head) { answer(socket, head); }) {}
+    QString base() const { return server_.base(); }
 
 private:
-    void answer(QTcpSocket* socket) {
-        const QByteArray head = socket->peek(8192);
-        if (!head.contains("\r\n\r\n") || socket->property("answered").toBool()) return;
-        socket->readAll();
-        socket->setProperty("answered", true);
+    void answer(QTcpSocket* socket, const QByteArray& head) {
         const QUrl url(base() + QString::fromLatin1(head.split(' ').value(1)));
         const QUrlQuery query(url);
         const QString path = url.path();
@@ -284,7 +295,6 @@ private:
         socket->write(
             "HTTP/1.1 " + QByteArray(status == 200 ? "200 OK" : "404 Not Found") + "\r\nContent-Type: " + type +
             "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        socket->disconnectFromHost();
     }
 
     QByteArray api(const QString& action, const QString& streamId) const {
@@ -346,7 +356,7 @@ private:
 
     int channels_;
     QByteArray media_;
-    QTcpServer server_;
+    LoopbackServer server_;
 };
 
 constexpr int kAppWarmUp = 10;
