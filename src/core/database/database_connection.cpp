@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 DatabaseConnection::DatabaseConnection(std::function<QString()> pathProvider, Role role)
     : pathProvider_(std::move(pathProvider)), role_(role) {}
@@ -39,6 +40,7 @@ void DatabaseConnection::ensureOpen() {
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
         depth_ = 0;
+        afterCommit_.clear();
         wal_ = false;
         throw;
     }
@@ -47,7 +49,7 @@ void DatabaseConnection::ensureOpen() {
 void DatabaseConnection::readCatalogueProfile() {
     const auto rows =
         select("SELECT IFNULL((SELECT id FROM profiles WHERE is_active = 1 ORDER BY id LIMIT 1), 0) AS p");
-    profile_->store(rows.empty() ? 0 : rows.front().readInt("p"), std::memory_order_release);
+    view_->setProfile(rows.empty() ? 0 : rows.front().readInt("p"));
 }
 
 void DatabaseConnection::open() {
@@ -66,7 +68,7 @@ void DatabaseConnection::open() {
         throw SqliteException(rc, message, QStringLiteral("opening the database file"));
     }
     sqlite3_extended_result_codes(handle, 0);
-    registerSqlFunctions(handle, profile_.get());
+    registerSqlFunctions(handle, view_.get());
     db_ = handle;
     // A reader meets the writer only while the log is checkpointed or its index rebuilt: brief. The writer
     // meets another program's connection the same way, above all the last one to close, which checkpoints
@@ -399,10 +401,16 @@ void DatabaseConnection::noteWrites(TableSet writes) {
     else committed_ |= writes;
 }
 
+void DatabaseConnection::afterCommit(std::function<void()> done) {
+    if (depth_ > 0) afterCommit_.push_back(std::move(done));
+    else done();
+}
+
 void DatabaseConnection::begin() {
     if (depth_ == 0) {
         execute("BEGIN");
         pending_ = 0;
+        afterCommit_.clear();
         rollbackOnly_ = false;
     }
     ++depth_;
@@ -415,17 +423,20 @@ void DatabaseConnection::end(bool commit) {
     if (!rollbackOnly_) {
         try {
             execute("COMMIT");
-            committed_ |= pending_;
-            pending_ = 0;
-            return;
         } catch (...) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             pending_ = 0;
+            afterCommit_.clear();
             throw;
         }
+        committed_ |= pending_;
+        pending_ = 0;
+        for (const auto& done : std::exchange(afterCommit_, {})) done();
+        return;
     }
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     pending_ = 0;
+    afterCommit_.clear();
     rollbackOnly_ = false;
     if (commit)
         throw DatabaseStateException(QStringLiteral("The transaction was rolled back after a failed inner step"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/catalogue_view.h"
 #include "core/database/database_exception.h"
 #include "core/database/sql_value.h"
 #include "core/database/table_definition.h"
@@ -40,10 +41,11 @@ public:
     QString path() const { return path_; }
     Role role() const { return role_; }
     // The provider profile whose catalogue this connection reads and writes (`krv_profile()` in SQL): the
-    // active one, 0 when none. The writer and the reader share one value, which the writer sets from
+    // active one, 0 when none. The writer and the reader share one view, whose profile the writer sets from
     // `profiles.is_active` when it opens and after each committed write to `profiles`.
-    void shareCatalogueProfile(std::shared_ptr<std::atomic<qint64>> profile) { profile_ = std::move(profile); }
-    qint64 catalogueProfile() const { return profile_->load(std::memory_order_acquire); }
+    void shareCatalogueView(std::shared_ptr<CatalogueView> view) { view_ = std::move(view); }
+    CatalogueView& catalogueView() { return *view_; }
+    qint64 catalogueProfile() const { return view_->profile(); }
     // Writer only: reads the active profile back into the shared value.
     void readCatalogueProfile();
     // Whether the file's journal is the write-ahead log (readers may then run beside a write).
@@ -134,6 +136,12 @@ public:
         }
     }
     bool inTransaction() const { return depth_ > 0; }
+    // Runs `done` once the outermost transaction commits (at once outside one); a rollback drops it. For what
+    // the process keeps beside the file and must follow only what the file really holds.
+    void afterCommit(std::function<void()> done);
+    // Reports `tables` as changed with the next committed changes, for a change of what they show that wrote
+    // nothing (rows withheld from the screens).
+    void noteChanged(TableSet tables) { noteWrites(tables); }
 
     // Tables changed by committed writes since the last call.
     TableSet takeCommittedChanges();
@@ -177,6 +185,7 @@ private:
     bool rollbackOnly_ = false;
     TableSet pending_ = 0;   // written inside the open transaction
     TableSet committed_ = 0; // committed, not yet reported
-    std::shared_ptr<std::atomic<qint64>> profile_ = std::make_shared<std::atomic<qint64>>(0);
+    std::shared_ptr<CatalogueView> view_ = std::make_shared<CatalogueView>();
+    std::vector<std::function<void()>> afterCommit_;
     std::function<void(QByteArrayView)> observer_;
 };

@@ -15,9 +15,9 @@ DatabaseExecutor::DatabaseExecutor(std::function<QString()> pathProvider)
       worker_(std::make_unique<DatabaseWorker>()),
       readerWorker_(std::make_unique<DatabaseWorker>()),
       ui_(new QObject) {
-    auto profile = std::make_shared<std::atomic<qint64>>(0);
-    connection_->shareCatalogueProfile(profile);
-    reader_->shareCatalogueProfile(std::move(profile));
+    auto view = std::make_shared<CatalogueView>();
+    connection_->shareCatalogueView(view);
+    reader_->shareCatalogueView(std::move(view));
 }
 
 DatabaseExecutor::~DatabaseExecutor() {

@@ -11,8 +11,9 @@ LiveQueries::LiveQueries(DatabaseExecutor& executor, std::shared_ptr<Clock> cloc
     : db_(executor), clock_(std::move(clock)), pageKeys_(pageKeys) {}
 
 QueryStream<QList<ChannelData>> LiveQueries::watchChannels() {
-    return watchRows<ChannelData>(db_, bit(tables::channels),
-                                  "SELECT * FROM channels WHERE profile_id = krv_profile() ORDER BY name");
+    return watchRows<ChannelData>(
+        db_, bit(tables::channels),
+        "SELECT * FROM channels WHERE profile_id = krv_shown_profile('channels') ORDER BY name");
 }
 
 QCoro::Task<QList<ChannelData>> LiveQueries::getChannelsPaginated(std::optional<QString> categoryId, qint64 offset) {
@@ -44,7 +45,8 @@ QCoro::Task<qint64> LiveQueries::updateChannelLastWatched(QString id) {
 
 QCoro::Task<std::optional<QString>> LiveQueries::getChannelNameById(QString id) {
     return db_.read([id](C& c) -> std::optional<QString> {
-        const auto rows = c.select("SELECT name FROM channels WHERE id = ? AND profile_id = krv_profile()", {id});
+        const auto rows =
+            c.select("SELECT name FROM channels WHERE id = ? AND profile_id = krv_shown_profile('channels')", {id});
         if (rows.size() > 1)
             throw DatabaseStateException(QStringLiteral("Too many elements: the query matched more than one row"));
         if (rows.empty()) return std::nullopt;
@@ -55,20 +57,20 @@ QCoro::Task<std::optional<QString>> LiveQueries::getChannelNameById(QString id) 
 QueryStream<QList<ChannelData>> LiveQueries::watchFavoriteChannels() {
     return watchRows<ChannelData>(
         db_, bit(tables::channels),
-        "SELECT * FROM channels WHERE is_favorite = 1 AND profile_id = krv_profile() ORDER BY name");
+        "SELECT * FROM channels WHERE is_favorite = 1 AND profile_id = krv_shown_profile('channels') ORDER BY name");
 }
 
 QCoro::Task<QList<ChannelData>> LiveQueries::getRecentChannels() {
     return db_.read([](C& c) {
         return c.selectRows<ChannelData>("SELECT * FROM channels WHERE last_watched IS NOT NULL AND profile_id = "
-                                         "krv_profile() ORDER BY last_watched DESC LIMIT 3");
+                                         "krv_shown_profile('channels') ORDER BY last_watched DESC LIMIT 3");
     });
 }
 
 QueryStream<QList<ChannelData>> LiveQueries::watchRecentChannels() {
     return watchRows<ChannelData>(db_, bit(tables::channels),
                                   "SELECT * FROM channels WHERE last_watched IS NOT NULL AND profile_id = "
-                                  "krv_profile() ORDER BY last_watched DESC LIMIT 50");
+                                  "krv_shown_profile('channels') ORDER BY last_watched DESC LIMIT 50");
 }
 
 QCoro::Task<qint64> LiveQueries::clearChannelHistory() {
@@ -92,7 +94,7 @@ QCoro::Task<QList<ChannelData>> LiveQueries::getChannelsPaginated(std::optional<
 QCoro::Task<QList<ChannelData>> LiveQueries::searchChannels(QString query, QSet<QString> excluded) {
     return db_.read([folded = query.toLower(), ids = idList(excluded)](C& c) {
         const QByteArray select =
-            QByteArray("SELECT * FROM channels WHERE ") + kOutside + " AND krv_contains_folded(name, ?)";
+            QByteArray("SELECT * FROM channels WHERE ") + kShownChannelsOutside + " AND krv_contains_folded(name, ?)";
         const qint64 limit = AppDatabase::kSearchLimit;
         if (const auto phrase = search_index::phrase(folded, false); phrase && search_index::available(c, "channels"))
             return c.selectRows<ChannelData>(select + " AND " + search_index::candidates("channels") +
@@ -104,8 +106,8 @@ QCoro::Task<QList<ChannelData>> LiveQueries::searchChannels(QString query, QSet<
 
 QCoro::Task<std::optional<QString>> LiveQueries::getChannelCategoryId(QString id) {
     return db_.read([id = std::move(id)](C& c) -> std::optional<QString> {
-        const auto rows =
-            c.select("SELECT category_id FROM channels WHERE id = ? AND profile_id = krv_profile()", {id});
+        const auto rows = c.select(
+            "SELECT category_id FROM channels WHERE id = ? AND profile_id = krv_shown_profile('channels')", {id});
         if (rows.empty()) return std::nullopt;
         return rows.front().readString("category_id");
     });
@@ -115,7 +117,7 @@ QCoro::Task<QStringList> LiveQueries::getChannelCategoryIds(QSet<QString> exclud
     return db_.read([ids = idList(excluded)](C& c) {
         QStringList out;
         for (const auto& row :
-             c.select(QByteArray("SELECT DISTINCT category_id FROM channels WHERE ") + kOutside, {ids}))
+             c.select(QByteArray("SELECT DISTINCT category_id FROM channels WHERE ") + kShownChannelsOutside, {ids}))
             out << row.readString("category_id");
         return out;
     });
@@ -126,12 +128,12 @@ QCoro::Task<QSet<QString>> LiveQueries::getCategoryIdsOfChannelKeys(QStringList 
         QSet<QString> out;
         const auto rows = c.select("WITH keys(k) AS (SELECT DISTINCT value FROM json_each(?)) "
                                    "SELECT channels.category_id FROM keys JOIN channels ON channels.name = keys.k "
-                                   "AND channels.profile_id = krv_profile() "
+                                   "AND channels.profile_id = krv_shown_profile('channels') "
                                    "UNION "
                                    "SELECT channels.category_id FROM keys JOIN channels ON channels.id = keys.k "
-                                   "AND channels.profile_id = krv_profile() "
+                                   "AND channels.profile_id = krv_shown_profile('channels') "
                                    "WHERE NOT EXISTS (SELECT 1 FROM channels AS named WHERE named.name = keys.k "
-                                   "AND named.profile_id = krv_profile())",
+                                   "AND named.profile_id = krv_shown_profile('channels'))",
                                    {keys});
         for (const auto& row : rows) out.insert(row.readString("category_id"));
         return out;
@@ -143,10 +145,11 @@ QCoro::Task<QList<ChannelData>> LiveQueries::getFirstChannels(std::optional<QStr
     return db_.read([categoryId = std::move(categoryId), limit, ids = idList(excluded)](C& c) {
         if (categoryId)
             return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE category_id = ? AND ") +
-                                                 kOutside + " ORDER BY name LIMIT ?",
+                                                 kShownChannelsOutside + " ORDER BY name LIMIT ?",
                                              {*categoryId, ids, limit});
-        return c.selectRows<ChannelData>(
-            QByteArray("SELECT * FROM channels WHERE ") + kOutside + " ORDER BY name LIMIT ?", {ids, limit});
+        return c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE ") + kShownChannelsOutside +
+                                             " ORDER BY name LIMIT ?",
+                                         {ids, limit});
     });
 }
 
@@ -160,14 +163,14 @@ QCoro::Task<qint64> LiveQueries::invertChannelFavorite(QString id) {
 
 QueryStream<QList<ChannelData>> LiveQueries::watchFavoriteChannels(QSet<QString> excluded) {
     return watchRows<ChannelData>(db_, tableBit(tables::channels),
-                                  QByteArray("SELECT * FROM channels WHERE is_favorite = 1 AND ") + kOutside +
-                                      " ORDER BY name",
+                                  QByteArray("SELECT * FROM channels WHERE is_favorite = 1 AND ") +
+                                      kShownChannelsOutside + " ORDER BY name",
                                   {idList(excluded)});
 }
 
 QueryStream<QList<ChannelData>> LiveQueries::watchRecentChannels(qint64 limit, QSet<QString> excluded) {
     return watchRows<ChannelData>(db_, tableBit(tables::channels),
-                                  QByteArray("SELECT * FROM channels WHERE last_watched IS NOT NULL AND ") + kOutside +
-                                      " ORDER BY last_watched DESC, name LIMIT ?",
+                                  QByteArray("SELECT * FROM channels WHERE last_watched IS NOT NULL AND ") +
+                                      kShownChannelsOutside + " ORDER BY last_watched DESC, name LIMIT ?",
                                   {idList(excluded), limit});
 }

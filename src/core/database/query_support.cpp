@@ -26,7 +26,7 @@ QList<Row> pageByName(C& c, const DatabaseExecutor& executor, PageKeys& keys, in
                       const std::optional<QString>& categoryId, qint64 offset, const QString& ids) {
     const QByteArray name = tables::definition(table).sqlName;
     const quint64 generation = executor.writeGeneration(table);
-    QByteArray where = QByteArray(kMine) + " AND ";
+    QByteArray where = "profile_id = krv_shown_profile('" + name + "') AND ";
     SqlArgs args;
     if (categoryId) {
         where += "category_id = ? AND ";

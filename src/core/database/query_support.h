@@ -41,6 +41,11 @@ QString idList(const QStringList& ids);
 inline constexpr char kMine[] = "profile_id = krv_profile()";
 // ... without the categories of a bound JSON list.
 inline constexpr char kOutside[] = "profile_id = krv_profile() AND category_id NOT IN (SELECT value FROM json_each(?))";
+// The active profile's channels as the screens may show them: none while what stands for them is what a failed
+// first load could not take back (see CatalogueView).
+inline constexpr char kShownChannels[] = "profile_id = krv_shown_profile('channels')";
+inline constexpr char kShownChannelsOutside[] =
+    "profile_id = krv_shown_profile('channels') AND category_id NOT IN (SELECT value FROM json_each(?))";
 
 // A read of a catalogue table runs again when the active profile changes: it then shows another catalogue.
 constexpr TableSet withProfile(TableSet tables) {

@@ -1,5 +1,7 @@
 #include "core/database/sql_functions.h"
 
+#include "core/database/catalogue_view.h"
+
 #include <QString>
 
 #include <sqlite3.h>
@@ -74,16 +76,31 @@ void folded(sqlite3_context* context, int, sqlite3_value** argv) {
 }
 
 void profile(sqlite3_context* context, int, sqlite3_value**) {
-    const auto* value = static_cast<const std::atomic<qint64>*>(sqlite3_user_data(context));
-    sqlite3_result_int64(context, value ? value->load(std::memory_order_acquire) : 0);
+    const auto* view = static_cast<const CatalogueView*>(sqlite3_user_data(context));
+    sqlite3_result_int64(context, view ? view->profile() : 0);
+}
+
+void shownProfile(sqlite3_context* context, int, sqlite3_value** argv) {
+    const auto* view = static_cast<const CatalogueView*>(sqlite3_user_data(context));
+    if (!view) {
+        sqlite3_result_int64(context, 0);
+        return;
+    }
+    const auto* table = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const auto shown = view->shownProfile(QByteArrayView(table, table ? sqlite3_value_bytes(argv[0]) : 0));
+    if (shown) sqlite3_result_int64(context, *shown);
+    else sqlite3_result_null(context);
 }
 
 } // namespace
 
-void registerSqlFunctions(sqlite3* db, const std::atomic<qint64>* active) {
+void registerSqlFunctions(sqlite3* db, const CatalogueView* view) {
     // Not deterministic: the same statement run after a switch of profile reads the new one.
-    sqlite3_create_function_v2(db, "krv_profile", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS,
-                               const_cast<std::atomic<qint64>*>(active), &profile, nullptr, nullptr, nullptr);
+    auto* shared = const_cast<CatalogueView*>(view);
+    sqlite3_create_function_v2(db, "krv_profile", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, shared, &profile, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "krv_shown_profile", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, shared, &shownProfile,
+                               nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "krv_contains_folded", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                nullptr, &containsFolded, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "krv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,

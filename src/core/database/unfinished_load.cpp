@@ -54,6 +54,13 @@ void drop(DatabaseConnection& c, const Loaded& loaded, qint64 profile) {
               {QString::fromLatin1(loaded.table), profile});
 }
 
+// What the file still holds of a load it could not take back is kept from the screens until it goes; they are
+// told their channels changed.
+void withhold(DatabaseConnection& c, const Loaded& loaded, qint64 profile) {
+    c.catalogueView().withhold(loaded.table, profile);
+    c.noteChanged(tableBit(loaded.ordinal));
+}
+
 } // namespace
 
 namespace unfinished_load {
@@ -72,9 +79,22 @@ void end(DatabaseConnection& c, const char* table, qint64 profile) {
 
 bool takeBack(DatabaseConnection& c, const char* table, qint64 profile) {
     const Loaded* loaded = loadedOf(QString::fromLatin1(table));
-    if (!loaded || !marked(c, QString::fromLatin1(table), profile)) return false;
+    if (!loaded) return false;
+    // Once this commits the profile's rows are a list of the provider's again (or a load under way, shown as it
+    // comes), whether there was a mark or not: the profile may even be a new one under a deleted one's number.
+    c.afterCommit([view = &c.catalogueView(), loaded, profile] { view->show(loaded->table, profile); });
+    if (!marked(c, QString::fromLatin1(table), profile)) return false;
     drop(c, *loaded, profile);
     return true;
+}
+
+void takeBackOrWithhold(DatabaseConnection& c, const char* table, qint64 profile) {
+    try {
+        c.transaction([&] { takeBack(c, table, profile); });
+    } catch (...) {
+        if (const Loaded* loaded = loadedOf(QString::fromLatin1(table))) withhold(c, *loaded, profile);
+        throw;
+    }
 }
 
 bool takeBackAll(DatabaseConnection& c) {
@@ -92,6 +112,7 @@ bool takeBackAll(DatabaseConnection& c) {
         } catch (const std::exception& e) {
             klog::line(QStringLiteral("[DB] an unfinished first load of %1 is still stored: %2")
                            .arg(table, QString::fromUtf8(e.what())));
+            if (const Loaded* loaded = loadedOf(table)) withhold(c, *loaded, profile);
             const auto* sqlite = dynamic_cast<const SqliteException*>(&e);
             if (sqlite && (sqlite->code() & 0xff) == SQLITE_FULL) roomy = false;
         }

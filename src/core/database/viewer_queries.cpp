@@ -154,7 +154,7 @@ QCoro::Task<QList<ActivityLogEntry>> ViewerQueries::getActivityLog(QSet<QString>
         QList<ActivityLogEntry> entries;
         for (const auto& ch :
              c.selectRows<ChannelData>(QByteArray("SELECT * FROM channels WHERE last_watched IS NOT NULL AND ") +
-                                           kOutside + " ORDER BY last_watched DESC",
+                                           kShownChannelsOutside + " ORDER BY last_watched DESC",
                                        {ids})) {
             entries.append({QStringLiteral("channel_") + ch.id, ch.name, QStringLiteral("live"), *ch.lastWatched,
                             ch.logoUrl, std::nullopt, std::nullopt, 0});

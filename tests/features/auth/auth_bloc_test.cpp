@@ -239,6 +239,14 @@ TEST_F(AuthBlocTest, SwitchingValidatesOnlyXtreamAndFailedSwitchListsProfilesAga
 
     EXPECT_EQ(send(AuthProfileSwitched{999}), std::vector<K>({K::validating, K::error}));
     EXPECT_EQ(bloc->state().message(), "Profil introuvable");
+
+    // A switch the file refuses (a full disk) fails like a server that does not answer: the list comes back.
+    repo->switchError = std::make_exception_ptr(
+        SqliteException(SQLITE_FULL, QStringLiteral("database or disk is full"), QStringLiteral("COMMIT")));
+    EXPECT_EQ(send(AuthProfileSwitched{m3u.id}), std::vector<K>({K::validating, K::error, K::profilesLoaded}));
+    EXPECT_TRUE(states[1].message().startsWith("Erreur de connexion : Le disque est plein"))
+        << states[1].message().toStdString();
+    EXPECT_EQ(bloc->state().profiles().size(), 4);
 }
 
 TEST_F(AuthBlocTest, DeleteLogoutAndErrorCleared) {

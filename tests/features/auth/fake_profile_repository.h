@@ -29,6 +29,7 @@ public:
         co_return insert(name, url, {}, {}, ProviderType::m3u);
     }
     QCoro::Task<> switchProfile(qint64 id) override {
+        if (switchError) std::rethrow_exception(switchError);
         activate(id);
         co_return;
     }
@@ -114,5 +115,6 @@ public:
     Gate* gate = nullptr;
     Gate* deleteGate = nullptr;     // holds every deletion until opened
     std::exception_ptr deleteError; // thrown by every deletion while set
+    std::exception_ptr switchError; // thrown by every switch while set
     qint64 nextId = 1;
 };

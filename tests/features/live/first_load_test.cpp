@@ -74,6 +74,15 @@ protected:
         return runTask(database->customSelect("SELECT COUNT(*) AS n FROM channels")).front().readInt("n");
     }
     qint64 firstPage() { return runTask(database->live().getChannelsPaginated(std::nullopt, 0, {})).size(); }
+    // What the screens read of the active profile's channels: the list and a category's, the chips, a search, the
+    // guide's first rows and a name.
+    qint64 shown() {
+        LiveQueries& live = database->live();
+        return firstPage() + runTask(live.getChannelsPaginated(QStringLiteral("3"), 0, {})).size() +
+               runTask(live.getChannelCategoryIds({})).size() + runTask(live.searchChannels("Chaîne", {})).size() +
+               runTask(live.getFirstChannels(std::nullopt, 20, {})).size() +
+               (runTask(live.getChannelNameById("5")) ? 1 : 0);
+    }
 
     QTemporaryDir dir;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
@@ -115,9 +124,10 @@ TEST_F(FirstLoadTest, AFirstLoadOnAFullDiskLeavesNoChannelNowOrAfterARestart) {
     EXPECT_EQ(runTask(database->live().searchChannels("Autre 2999", {})).size(), 1);
 }
 
-// Where even taking the rows back is refused, the load stays marked unfinished in the file: the next start
-// takes it back before anything reads it, and so does the profile's next whole list within the run.
-TEST_F(FirstLoadTest, RowsAFailedLoadCouldNotTakeBackGoAtTheNextStartOrWithTheNextWholeList) {
+// Where even taking the rows back is refused, the load stays marked unfinished in the file and no screen shows
+// its rows, then or at a start on a disk still full: the first start with room takes it back before anything
+// reads it, and so does the profile's next whole list within the run.
+TEST_F(FirstLoadTest, RowsAFailedLoadCouldNotTakeBackAreNeverShownAndGoAtTheNextStartOrWithTheNextWholeList) {
     for (const bool restarting : {true, false}) {
         SCOPED_TRACE(restarting ? "at the next start" : "with the next whole list");
         runTask(database->customStatement("DELETE FROM channels"));
@@ -127,9 +137,19 @@ TEST_F(FirstLoadTest, RowsAFailedLoadCouldNotTakeBackGoAtTheNextStartOrWithTheNe
                                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
         EXPECT_ANY_THROW(runTask(load(channels(2000))));
         ASSERT_EQ(stored(), 1000) << "the rows were taken back although every delete was refused";
+        EXPECT_EQ(shown(), 0) << "the screen said the load failed, yet shows what it wrote";
 
         if (restarting) {
-            restart(); // the temporary triggers go with the connection
+            {
+                FullDisk disk(0); // the temporary triggers go with the connection; the disk is full instead
+                restart();
+                EXPECT_EQ(stored(), 1000);
+                EXPECT_GT(disk.refusals(), 0);
+                EXPECT_EQ(shown(), 0) << "a start on the still full disk shows the failed load's rows";
+                local.reset();
+                database.reset(); // closed before the disk layer goes
+            }
+            open();
             EXPECT_EQ(stored(), 0);
             EXPECT_EQ(firstPage(), 0);
             runTask(load(channels(1000, "Autre")));

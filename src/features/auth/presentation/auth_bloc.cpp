@@ -161,6 +161,11 @@ QCoro::Task<QList<Profile>> AuthBloc::storedProfiles() {
     co_return co_await stream.first();
 }
 
+QCoro::Task<> AuthBloc::listAfterFailedSwitch() {
+    const auto profiles = co_await storedProfiles();
+    if (!profiles.isEmpty()) emitState(AuthState::profilesLoaded(profiles));
+}
+
 void AuthBloc::dropSessionCaches() {
     if (providers_) providers_->invalidate();
     if (dropLiveController_) dropLiveController_();
@@ -230,11 +235,17 @@ QCoro::Task<> AuthBloc::onProfileDeleted(AuthProfileDeleted e) {
 QCoro::Task<> AuthBloc::onProfileSwitched(AuthProfileSwitched e) {
     emitState(AuthState::validating());
     std::optional<Profile> profile;
+    bool failed = false;
     try {
         co_await deleteProfile_->switchTo(e.id);
         profile = co_await getProfiles_->getActive();
     } catch (...) {
         emitState(AuthState::error(QStringLiteral("Erreur de connexion : ") + textForm(std::current_exception())));
+        failed = true;
+    }
+    if (failed) {
+        // A switch the file refused (a full disk) is a failed switch all the same: the stored profiles come back.
+        co_await listAfterFailedSwitch();
         co_return;
     }
     // The active profile changed (even if the check below fails): nothing cached for the previous
@@ -267,8 +278,7 @@ QCoro::Task<> AuthBloc::onProfileSwitched(AuthProfileSwitched e) {
             failed = true;
         }
         if (failed) {
-            const auto profiles = co_await storedProfiles();
-            if (!profiles.isEmpty()) emitState(AuthState::profilesLoaded(profiles));
+            co_await listAfterFailedSwitch();
             co_return;
         }
     }

@@ -57,6 +57,8 @@ private:
     QCoro::Task<> handle(AuthEvent event);
     void emitState(AuthState state);
     QCoro::Task<QList<Profile>> storedProfiles();
+    // After the error of a failed switch: the stored profiles, when there are some.
+    QCoro::Task<> listAfterFailedSwitch();
     void dropSessionCaches();
 
     QCoro::Task<> onStarted();

@@ -381,7 +381,7 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
         if (inPlace) {
             // The rows go first, in a transaction of their own: it writes a few pages where the indexes need room
             // a full disk may not have, and indexes not made here are made at the next opening.
-            c.transaction([&] { unfinished_load::takeBack(c, "channels", profile); });
+            unfinished_load::takeBackOrWithhold(c, "channels", profile);
             c.transaction([&] {
                 // Made again only where the failure came before the step that makes it.
                 for (QByteArray statement : aside.indexes) {
@@ -401,7 +401,8 @@ QCoro::Task<qsizetype> LiveLocalDatasource::saveStaged(std::shared_ptr<AppDataba
         co_await undo;
     } catch (...) {
         // Nothing more to do here: staged rows go with the connection, and the rows of a first load that could
-        // not be taken back keep its mark, so the next opening (or the profile's next whole list) takes them back.
+        // not be taken back keep its mark, so the next opening (or the profile's next whole list) takes them back;
+        // until then no screen shows them.
     }
     std::rethrow_exception(error);
 }
