@@ -21,6 +21,9 @@ struct File {
     sqlite3_file base;
     sqlite3_file* real;
     sqlite3_int64 size;
+    // Regions of the log's shared index this connection made, and their size.
+    int shmRegions;
+    int shmRegionSize;
 };
 
 // Where the default layer's file begins, kept aligned.
@@ -89,14 +92,33 @@ int fileControl(sqlite3_file* f, int op, void* arg) {
 }
 int fileSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
 int fileDeviceCharacteristics(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
+// The log's shared index is a file too, which each connection's first use grows: a disk without room for it
+// refuses as the system's layer then does.
 int fileShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-    return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
+    File* file = reinterpret_cast<File*>(f);
+    const int more = extend && region >= file->shmRegions ? region + 1 - file->shmRegions : 0;
+    if (more > 0 && !take(qint64(more) * size)) {
+        *out = nullptr;
+        return SQLITE_IOERR_SHMSIZE;
+    }
+    const int rc = file->real->pMethods->xShmMap(file->real, region, size, extend, out);
+    if (rc != SQLITE_OK) gRoom += qint64(more) * size;
+    else if (more > 0) {
+        file->shmRegions = region + 1;
+        file->shmRegionSize = size;
+    }
+    return rc;
 }
 int fileShmLock(sqlite3_file* f, int offset, int n, int flags) {
     return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
 }
 void fileShmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
-int fileShmUnmap(sqlite3_file* f, int deleteFlag) { return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag); }
+int fileShmUnmap(sqlite3_file* f, int deleteFlag) {
+    File* file = reinterpret_cast<File*>(f);
+    gRoom += qint64(file->shmRegions) * file->shmRegionSize;
+    file->shmRegions = 0;
+    return file->real->pMethods->xShmUnmap(file->real, deleteFlag);
+}
 // No memory-mapped reads: every byte goes through the calls above.
 int fileFetch(sqlite3_file*, sqlite3_int64, int, void** out) {
     *out = nullptr;
@@ -130,6 +152,8 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int
     File* file = reinterpret_cast<File*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kRealAt);
     file->size = 0;
+    file->shmRegions = 0;
+    file->shmRegionSize = 0;
     f->pMethods = nullptr;
     const int rc = gBase->xOpen(gBase, name, file->real, flags, outFlags);
     if (rc != SQLITE_OK || !file->real->pMethods) return rc;

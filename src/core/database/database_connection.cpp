@@ -56,9 +56,30 @@ void DatabaseConnection::open() {
     path_ = pathProvider_();
     const bool writer = role_ == Role::Writer;
     if (writer) QDir().mkpath(QFileInfo(path_).absolutePath());
+    openHandle();
+    if (!writer) {
+        wal_ = true;
+        return;
+    }
+    if (probe()) return;
+    // A full disk has no room for the first pages of the log's shared index, which every connection to a file
+    // in WAL mode maps first: the file would read as unusable although nothing is wrong with it. This run then
+    // keeps the file to itself (exclusive locking keeps that index in memory), every read on this connection,
+    // and the opening's own writes are refused as on any full disk.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    openHandle();
+    executeRaw("PRAGMA locking_mode = EXCLUSIVE");
+    exclusive_ = true;
+    noteShortOfRoom();
+    klog::line(QStringLiteral("[DB] The disk is full: the file is opened for this program alone until it restarts"));
+    if (!probe()) throw SqliteException(SQLITE_FULL, QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)), path_);
+}
+
+void DatabaseConnection::openHandle() {
     sqlite3* handle = nullptr;
-    const int flags =
-        (writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    const int flags = (role_ == Role::Writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+                      SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
@@ -74,11 +95,6 @@ void DatabaseConnection::open() {
     // meets another program's connection the same way, above all the last one to close, which checkpoints
     // the log and deletes it under an exclusive lock: an opening at that moment waits instead of failing.
     sqlite3_busy_timeout(db_, 5000);
-    if (writer) {
-        probe();
-    } else {
-        wal_ = true;
-    }
 }
 
 // WAL: a commit appends to the log instead of rewriting pages through a rollback journal, readers keep
@@ -90,7 +106,7 @@ void DatabaseConnection::open() {
 void DatabaseConnection::chooseJournal() {
     try {
         const auto rows = select("PRAGMA journal_mode = WAL");
-        wal_ = !rows.empty() &&
+        wal_ = !exclusive_ && !rows.empty() &&
                rows.front().readString("journal_mode").compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
     } catch (const SqliteException& e) { // another program holds the file: keep its journal for this run
         klog::line(QStringLiteral("[DB] journal left as it is: ") + QString::fromUtf8(e.what()));
@@ -124,10 +140,11 @@ bool DatabaseConnection::fileIsUnusable(int code) {
 // Reading the schema reads the file's header and first pages: a file that is no database, or one cut
 // short, fails here, before the schema work writes anything. SQLite opens a file it may not write
 // read-only without a word; every write would fail later.
-void DatabaseConnection::probe() {
+bool DatabaseConnection::probe() {
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &error);
     if (error) sqlite3_free(error);
+    if (rc == SQLITE_IOERR && sqlite3_extended_errcode(db_) == SQLITE_IOERR_SHMSIZE) return false;
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
         if (fileIsUnusable(rc)) throw UnreadableDatabaseException(rc, message, path_);
@@ -136,6 +153,7 @@ void DatabaseConnection::probe() {
     checkPages();
     if (sqlite3_db_readonly(db_, "main") == 1)
         throw UnreadableDatabaseException(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), path_);
+    return true;
 }
 
 // A file damaged inside (pages overwritten by another program or a failing disk) still opens and answers

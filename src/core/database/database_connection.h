@@ -48,7 +48,8 @@ public:
     qint64 catalogueProfile() const { return view_->profile(); }
     // Writer only: reads the active profile back into the shared value.
     void readCatalogueProfile();
-    // Whether the file's journal is the write-ahead log (readers may then run beside a write).
+    // Whether the file's journal is the write-ahead log and readers may run beside a write (not in a run that
+    // keeps the file to itself for want of room; see open()).
     bool walMode() const { return wal_; }
     bool isOpen() const { return db_ != nullptr; }
     // Writer only: the opening found no room on the disk for some of its own work (taking back an unfinished
@@ -163,7 +164,9 @@ private:
     void end(bool commit);
     [[noreturn]] void fail(int code, const QByteArray& sql);
     void open();
-    void probe();
+    void openHandle();
+    // False when the file is fine but the disk has no room for the log's shared index.
+    bool probe();
     void checkPages();
     void chooseJournal();
     static bool fileIsUnusable(int code);
@@ -172,6 +175,7 @@ private:
     Role role_;
     bool wal_ = false;
     bool shortOfRoom_ = false;
+    bool exclusive_ = false;
     QString path_;
     sqlite3* db_ = nullptr;
     std::exception_ptr failure_;

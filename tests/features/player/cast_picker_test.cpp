@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
@@ -51,12 +53,20 @@ protected:
         ASSERT_TRUE(item) << name;
         QMetaObject::invokeMethod(item, "clicked");
     }
-    // Lets the search's listening time run out on the fake clock.
+    // Lets the search's listening time run out on the fake clock. The time that runs sends a connected
+    // receiver its heartbeat too: its answer is awaited, else three searches in a row (15 s of fake time) reach
+    // the session's silence limit whenever the answers come late.
     void finishSearch() {
         ASSERT_TRUE(spinUntil([&] { return !clock->pendingDelays().empty(); }));
         drainEvents(20);
         clock->advance(CastService::kDiscoveryWindow);
         ASSERT_TRUE(spinUntil([&] { return !cast->searching(); }));
+        if (cast->connected()) {
+            ASSERT_TRUE(spinUntil([&] {
+                const auto delays = clock->pendingDelays();
+                return std::find(delays.begin(), delays.end(), CastSession::kSilenceLimit) != delays.end();
+            }));
+        }
     }
     void answerWithTheReceiver() {
         responder.answers = {
