@@ -382,6 +382,45 @@ TEST_F(CastServiceTest, ASwitchWhileCastingCarriesTheStreamToTheNewReceiverAndSt
     EXPECT_EQ(chambre.types(cast_ns::media).count("LOAD"), int(std::size(cases)));
 }
 
+// A switch first asks the old receiver where the movie has got to. Given up during that wait, by a
+// disconnect or by a newer connect, it goes no further: its receiver is not connected to and plays
+// nothing, and a newer connect takes the movie to its own receiver.
+TEST_F(CastServiceTest, ASwitchGivenUpWhileItAsksTheOldReceiverPlaysNothingOnItsReceiver) {
+    FakeCastReceiver chambre, bureau;
+    ASSERT_TRUE(chambre.listen());
+    ASSERT_TRUE(bureau.listen());
+    const QString movie = "http://tv.example/movie/u/p/3.mkv";
+    receiver.answersStatus = false;
+    for (const bool newerConnect : {false, true}) {
+        SCOPED_TRACE(newerConnect ? "a newer connect" : "a disconnect");
+        ASSERT_TRUE(connect());
+        load(movie, false);
+        const int asked = receiver.types(cast_ns::media).count("GET_STATUS");
+        const auto switched = startTask(service->connectWithReason(chambre.device("Chambre")));
+        ASSERT_TRUE(spinUntil([&] { return receiver.types(cast_ns::media).count("GET_STATUS") == asked + 1; }));
+        std::shared_ptr<TaskOutcome<CastConnectFailure>> newer;
+        if (newerConnect) newer = startTask(service->connectWithReason(bureau.device("Bureau")));
+        else runTask(service->disconnect());
+        advance(CastService::kStatusWait);
+        ASSERT_TRUE(spinUntil([&] { return switched->done; }));
+        EXPECT_EQ(switched->value, CastConnectFailure::cancelled);
+        if (newer) {
+            ASSERT_TRUE(spinUntil([&] { return newer->done; }));
+            EXPECT_EQ(newer->value, CastConnectFailure::none);
+            ASSERT_TRUE(spinUntil([&] { return bureau.types(cast_ns::media).count("LOAD") == 1; }));
+            EXPECT_EQ(bureau.received(cast_ns::media).last().json.value("media").toObject().value("contentId"), movie);
+            EXPECT_EQ(service->device()->displayName, "Bureau");
+        } else {
+            EXPECT_EQ(service->connectionState(), CastConnectionState::disconnected);
+        }
+        // Time for a switch that went on to have connected, launched and loaded.
+        advance(3s);
+        EXPECT_EQ(chambre.connectionsAccepted(), 0);
+        EXPECT_EQ(chambre.types(cast_ns::media).count("LOAD"), 0);
+        runTask(service->disconnect());
+    }
+}
+
 TEST_F(CastServiceTest, OddMessagesAreIgnored) {
     ASSERT_TRUE(connect());
     receiver.send("urn:x-cast:com.example.other", QJsonObject{{"type", "CLOSE"}});

@@ -7,6 +7,7 @@
 #include "features/player/presentation/player_screen_controller.h"
 #include "l10n/s.h"
 #include "platform/clock.h"
+#include "platform/display_awake.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
@@ -455,6 +456,11 @@ QCoro::Task<QString> heldUntil(ClockTimer* gate, QString address) {
     co_await qCoro(gate, &ClockTimer::timeout);
     co_return address;
 }
+// The PIN pad accepts once the gate says so.
+QCoro::Task<bool> acceptedWhen(ClockTimer* gate) {
+    co_await qCoro(gate, &ClockTimer::timeout);
+    co_return true;
+}
 } // namespace
 
 // The shared player still holds a movie that played to its end (20 s of 20) when an episode's screen
@@ -565,6 +571,68 @@ TEST_F(PlayerScreenTest, ASilentStreamSaysItIsLoadingAndWhatThePlayerDoes) {
     engine->showFrame();
     EXPECT_FALSE(screen->loading());
     EXPECT_EQ(screen->stalledReopens(), 0);
+}
+
+// Before its file opens, while the address is resolved or behind the parental PIN, the screen already
+// says it is loading, and says so to whoever shows it.
+TEST_F(PlayerScreenTest, TheScreenIsLoadingBeforeItsFileOpens) {
+    const std::unique_ptr<ClockTimer> gate = clock->createTimer();
+    for (const bool behindPin : {false, true}) {
+        SCOPED_TRACE(behindPin ? "PIN asked" : "address resolved");
+        auto d = deps();
+        if (behindPin) {
+            locked = {"9"};
+            d.askParentalPin = [g = gate.get()] { return acceptedWhen(g); };
+        } else {
+            d.resolve = [g = gate.get()](QString address) { return heldUntil(g, std::move(address)); };
+        }
+        PlayerScreenController screen;
+        screen.setDependencies(d);
+        screen.setArgs(channel().toVariant());
+        QSignalSpy told(&screen, &PlayerScreenController::loadingChanged);
+        const int opens = engine->opened.size();
+        screen.start();
+        EXPECT_EQ(engine->opened.size(), opens);
+        EXPECT_TRUE(screen.loading());
+        EXPECT_FALSE(told.isEmpty());
+        Q_EMIT gate->timeout();
+        drainEvents(20);
+        EXPECT_EQ(engine->opened.size(), opens + 1);
+        EXPECT_TRUE(screen.loading());
+        screen.dispose();
+        locked.clear();
+    }
+}
+
+// A next episode opens on a player that already plays: its screen keeps the display awake from its start,
+// while the screen before lets go of its own hold as it goes.
+TEST_F(PlayerScreenTest, TheNextEpisodeKeepsTheDisplayAwake) {
+    struct Awake final : DisplayAwake {
+        void hold(bool on) override { held = on; }
+        bool held = false;
+    };
+    const auto screenWith = [this](const PlayerArgs& args, std::shared_ptr<Awake> awake) {
+        auto screen = std::make_unique<PlayerScreenController>();
+        auto d = deps();
+        d.displayAwake = std::move(awake);
+        screen->setDependencies(d);
+        screen->setArgs(args.toVariant());
+        screen->start();
+        return screen;
+    };
+    const auto before = std::make_shared<Awake>(), next = std::make_shared<Awake>();
+    auto outgoing = screenWith(episode(0), before);
+    QSignalSpy replace(outgoing.get(), &PlayerScreenController::replaceRequested);
+    engine->showFrame();
+    EXPECT_TRUE(before->held);
+    outgoing->moveToEpisode(1);
+    ASSERT_EQ(replace.size(), 1);
+    auto incoming = screenWith(*PlayerArgs::fromVariant(replace.first().first()), next);
+    outgoing->dispose();
+    EXPECT_FALSE(before->held);
+    EXPECT_TRUE(next->held);
+    engine->pause();
+    EXPECT_FALSE(next->held);
 }
 
 TEST_F(PlayerScreenTest, NothingCountsDownOverAnError) {

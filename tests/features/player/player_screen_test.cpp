@@ -367,3 +367,96 @@ TEST_F(PlayerScreenQmlTest, OneMoveAfterAPopupClosedShowsTheHiddenControls) {
         EXPECT_FALSE(controller->controlsVisible());
     }
 }
+
+// An episode autoplayed at the end of the one before, as the router moves: the next screen is made and
+// started while the shared player still plays at the user's speed and volume, then the screen before goes.
+// The next screen's controls show that state from its first frame, though the player announces none of it.
+TEST_F(PlayerScreenQmlTest, TheNextEpisodesControlsShowThePlayersState) {
+    std::vector<PlayerArgs> episodes;
+    for (int i = 0; i < 2; ++i) {
+        PlayerArgs e;
+        e.streamUrl = QString("http://127.0.0.1:1/series/%1.mkv").arg(i);
+        e.title = QString("Épisode %1").arg(i + 1);
+        e.episodeId = QString::number(70 + i);
+        episodes.push_back(e);
+    }
+    PlayerArgs first = episodes.front();
+    first.episodes = episodes;
+    first.episodeIndex = 0;
+    QQuickItem* shell = scene.load(R"(
+        import QtQuick
+        import Korvalune
+        Item {
+            id: shell
+            property var firstArgs
+            property var nextArgs
+            property bool firstGone: false
+            Loader {
+                objectName: "firstLoader"
+                anchors.fill: parent
+                active: shell.firstArgs !== undefined && !shell.firstGone
+                sourceComponent: PlayerScreen { args: shell.firstArgs }
+            }
+            Loader {
+                objectName: "nextLoader"
+                anchors.fill: parent
+                active: shell.nextArgs !== undefined
+                sourceComponent: PlayerScreen { args: shell.nextArgs }
+            }
+        })",
+                                   1280, 720);
+    ASSERT_TRUE(shell) << scene.errors.toStdString();
+    shell->setProperty("firstArgs", first.toVariant());
+    auto* outgoing = scene.find("firstLoader")->findChild<PlayerScreenController*>();
+    ASSERT_TRUE(outgoing);
+    QSignalSpy replace(outgoing, &PlayerScreenController::replaceRequested);
+    engine->setPlaying(true);
+    engine->showFrame();
+    outgoing->cycleSpeed();
+    outgoing->cycleSpeed();
+    outgoing->setVolume(50);
+    engine->report(290, 300);
+    ASSERT_TRUE(outgoing->controller()->showAutoplayOverlay());
+    clock->advance(5s);
+    ASSERT_EQ(replace.size(), 1);
+
+    shell->setProperty("nextArgs", replace.first().first());
+    ASSERT_TRUE(spinUntil([&] {
+        auto* screen = scene.find("nextLoader")->findChild<PlayerScreenController*>();
+        return screen && screen->started();
+    }));
+    QPointer<PlayerScreenController> gone = outgoing;
+    shell->setProperty("firstGone", true);
+    // The page goes as the router's would, once the event loop deletes it.
+    ASSERT_TRUE(spinUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return gone.isNull();
+    }));
+    ASSERT_EQ(engine->opened.last(), "http://127.0.0.1:1/series/1.mkv");
+    QQuickItem* next = scene.find("nextLoader");
+    const auto shows = [next](const char* name, const char* property) {
+        QQuickItem* item = next->findChild<QQuickItem*>(name);
+        return item ? item->property(property).toString() : QString();
+    };
+    EXPECT_EQ(shows("playPauseButton", "iconName"), "pause");
+    EXPECT_EQ(shows("playerSpeedButton", "text"), "2.0x");
+    EXPECT_EQ(shows("volumeSlider", "value"), "50");
+    // The first Space pauses what plays, as the button said it would; Up goes one step from where it is.
+    key(Qt::Key_Space);
+    EXPECT_FALSE(engine->playing_);
+    EXPECT_EQ(shows("playPauseButton", "iconName"), "play_arrow");
+    key(Qt::Key_Up);
+    EXPECT_EQ(shows("volumeSlider", "value"), "60");
+}
+
+// Until its first picture the screen says it is loading, from the moment it shows: before the player has
+// said anything of the file.
+TEST_F(PlayerScreenQmlTest, TheScreenSaysItIsLoadingFromTheFirstMoment) {
+    ASSERT_TRUE(open(film()));
+    EXPECT_TRUE(shown("bufferingSpinner"));
+    ASSERT_TRUE(shown("loadingText"));
+    EXPECT_EQ(text("loadingText"), QString::fromUtf8("Chargement du flux…"));
+    engine->showFrame();
+    EXPECT_FALSE(shown("bufferingSpinner"));
+    EXPECT_FALSE(shown("loadingText"));
+}

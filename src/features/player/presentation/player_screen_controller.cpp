@@ -131,6 +131,8 @@ void PlayerScreenController::start(QObject* context) {
 
     connectPlayer();
     Q_EMIT startedChanged();
+    // Loading from here on, also while the address is resolved and the PIN asked, before any open.
+    Q_EMIT loadingChanged();
 
     setUp(alive_, QPointer<QObject>(context));
 }
@@ -140,6 +142,13 @@ void PlayerScreenController::connectPlayer() {
     volume_ = p->volume();
     rate_ = PlayerManager::kSpeeds[p->speedIndex()];
     playing_ = p->isPlaying();
+    // The controls were bound before this screen started, and a next episode opens on a player already
+    // playing at the speed and volume the user left: nothing the player says would tell them.
+    Q_EMIT volumeChanged();
+    Q_EMIT rateChanged();
+    Q_EMIT playingChanged();
+    // Each screen holds the display for itself: the one before lets go of its own hold as it goes.
+    if (deps_->displayAwake) deps_->displayAwake->hold(playing_);
     // Position, length and end are the file's own: none until it is opened (takeOwnFile).
     connect(p, &PlayerManager::positionChanged, this, [this](double seconds) {
         if (!ownFile_) return;
@@ -490,6 +499,7 @@ void PlayerScreenController::retry() {
     errorText_.clear();
     errorDetail_.clear();
     Q_EMIT failedChanged();
+    Q_EMIT loadingChanged();
     controller_->scheduleHide();
     if (resolvedAddress_.isEmpty()) {
         openStream(alive_);
