@@ -19,9 +19,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What a picture's transfer may run past its ceiling: the bytes in flight between the threads and the
-// sockets' own buffers, never the rest of an endless body.
-constexpr qint64 kSlack = qint64(8) << 20;
+// What a picture's transfer may run past its ceiling, never the rest of an endless body: its own bounded
+// buffer (1 MiB) and the sockets' (the kernel grows a receive buffer up to tcp_rmem's largest, 32 MiB on many
+// systems).
+constexpr qint64 kSlack = qint64(48) << 20;
 constexpr qint64 kGiveUp = qint64(256) << 20;
 
 } // namespace
