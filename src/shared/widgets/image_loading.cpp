@@ -65,6 +65,7 @@ public:
         if (network->isFinished()) QMetaObject::invokeMethod(this, &BoundedImageReply::end, Qt::QueuedConnection);
     }
     ~BoundedImageReply() override {
+        stopNetwork();
         if (refused_) freed_memory::release();
     }
 
@@ -75,8 +76,7 @@ public:
     // The image loader closes the replies of pictures no longer shown (a list scrolled, a screen left).
     void close() override {
         if (!isFinished()) {
-            network_->disconnect(this);
-            network_->close();
+            stopNetwork();
             body_ = QByteArray();
             readFrom_ = 0;
             setError(OperationCanceledError, QStringLiteral("Operation canceled"));
@@ -163,6 +163,13 @@ private:
         QMetaObject::invokeMethod(network_, &QNetworkReply::abort, Qt::QueuedConnection);
         setError(OperationCanceledError, why);
         finish(true);
+    }
+
+    // Stops the transfer itself, not only the reading: a closed network reply may still receive.
+    void stopNetwork() {
+        if (!network_ || network_->isFinished()) return;
+        network_->disconnect(this);
+        network_->abort();
     }
 
     void finish(bool failed) {

@@ -95,4 +95,19 @@ TEST(ImageCeiling, EndlessPictureShowsItsErrorStateInAScene) {
     EXPECT_TRUE(spinUntil([&] { return picture->property("status").toInt() == 3; }, 30s)); // Image.Error
     EXPECT_TRUE(spinUntil([&] { return server.finished(); }, 10s));
     EXPECT_LT(server.written(), ImageNetworkFactory::kMaxBytes + kSlack);
+
+    // A picture still coming when its screen goes (a live stream given as a logo) stops coming then.
+    TestHttpServer stream;
+    TestResponse endless = TestResponse::endless(QByteArray(4096, 'x'), "image/png");
+    endless.streamInterval = 20ms;
+    stream.route("GET", "/live.ts", endless);
+    ASSERT_TRUE(stream.listen());
+    ASSERT_TRUE(scene.load(QStringLiteral(R"(
+        import QtQuick
+        Item { Image { source: "%1"; asynchronous: true } })")
+                               .arg(stream.url("/live.ts").toString())
+                               .toUtf8()));
+    ASSERT_TRUE(spinUntil([&] { return stream.openConnections() == 1; }, 10s));
+    ASSERT_TRUE(scene.load("import QtQuick\nItem {}"));
+    EXPECT_TRUE(spinUntil([&] { return stream.openConnections() == 0; }, 5s));
 }
