@@ -2,10 +2,12 @@
 #include "app/configure_dependencies.h"
 #include "core/di/service_locator.h"
 #include "core/network/account_tokens.h"
+#include "core/network/api_client.h"
 #include "core/router/app_router.h"
 #include "core/router/auth_state_source.h"
 #include "core/security/secure_storage.h"
 #include "core/sub_profile/sub_profile_service.h"
+#include "platform/deployment_config.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
@@ -26,15 +28,22 @@ Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
-// The account page in the theme of this run, at the three sizes: the sign-in form, the registration
-// form with an error box (the account service is not configured here, so the request fails), and the
-// signed-in card with its sign-out question; cancelling that question changes nothing.
+// The account page in the theme of this run, at the three sizes: without an account service, then with one
+// that does not answer (a closed local port): the sign-in form, the registration form with an error box, and
+// the signed-in card with its sign-out question; cancelling that question changes nothing.
 TEST(AccountGallery, AccountPageAtEverySize) {
     GalleryApp app;
     // The desktop keyring may ask for a password under a bare display: tokens stay in memory here.
     serviceLocator().replaceLazySingleton<SecureStorage>(
         [] { return std::make_shared<SecureStorage>(std::make_shared<KeepingSecureStore>()); });
     auto secure = serviceLocator().get<SecureStorage>()->store();
+    const auto useAccountHost = [](const QString& host) {
+        DeploymentConfig config;
+        config.accountHost = host;
+        serviceLocator().replaceLazySingleton<ApiClient>([config] {
+            return std::make_shared<ApiClient>(serviceLocator().get<SecureStorage>(), config, HttpClientOptions{});
+        });
+    };
     // A viewer is chosen, so the router lets the page through.
     seedWatchingViewer(*serviceLocator().get<SubProfileService>());
 
@@ -58,11 +67,22 @@ TEST(AccountGallery, AccountPageAtEverySize) {
         QDir().mkpath(shots.folder);
         runTask(secure->remove(AccountTokens::kAccessToken));
         runTask(secure->remove(AccountTokens::kUserId));
+        useAccountHost({});
         router->go("/home");
         ASSERT_TRUE(settle(window));
         router->go("/settings/account");
         ASSERT_TRUE(screen() && screen()->objectName() == "accountScreen");
         QObject* page = screen()->property("page").value<QObject*>();
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->property("available").toBool());
+        shots.shoot("unavailable");
+
+        useAccountHost(QStringLiteral("127.0.0.1:9"));
+        router->go("/home");
+        ASSERT_TRUE(settle(window));
+        router->go("/settings/account");
+        ASSERT_TRUE(screen() && screen()->objectName() == "accountScreen");
+        page = screen()->property("page").value<QObject*>();
         ASSERT_TRUE(page);
         ASSERT_TRUE(spinUntil([&] { return !page->property("loading").toBool(); }));
         shots.shoot("form");

@@ -125,8 +125,9 @@ QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TEST(MessageCatalogue, EveryLanguageHasEveryKeyWithANonEmptyText) {
     const QStringList frenchKeys = catalogue("fr").keys();
-    ASSERT_EQ(frenchKeys.size(), 661); // the catalogue keys and the two navigation aliases, with the player's loading
-                                       // texts and the speed test's unavailable title and description
+    // The catalogue keys and the two navigation aliases, with the player's loading texts, the speed test's
+    // unavailable title and description, and those of the other services without an address.
+    ASSERT_EQ(frenchKeys.size(), 665);
     for (const QString& language : kLanguages) {
         const QJsonObject texts = catalogue(language);
         ASSERT_FALSE(texts.isEmpty()) << "no catalogue for " << language.toStdString();

@@ -59,7 +59,8 @@ TEST(SCatalogue, EveryKeyOfTheCatalogueHasAnAccessor) {
             EXPECT_NE(s->text(info.key), info.key) << language.toStdString() << " " << info.key.toStdString();
         }
     }
-    EXPECT_EQ(texts, 590 + 2 + 2); // with the shell's navSeries and navFriends, the speed test's unavailable pair
+    // With the shell's navSeries and navFriends, the speed test's unavailable pair and the other services' four.
+    EXPECT_EQ(texts, 590 + 2 + 2 + 4);
     EXPECT_EQ(messages, 67);
 }
 

@@ -4,6 +4,7 @@
 #include "core/di/service_locator.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
+#include "shared/widgets/image_loading.h"
 #include "shared/widgets/keyboard_focus.h"
 #include "shared/widgets/select_keys.h"
 
@@ -47,7 +48,7 @@ inline void click(QQuickItem* item) {
 
 // Loads a QML snippet that imports the app module into a shown window of the given size, with the
 // frame's singletons (theme, texts, router) over an empty data root and an in-memory preferences store
-// unless the test registered its own, and the app's keyboard navigation.
+// unless the test registered its own, the app's keyboard navigation and its pictures' network access.
 struct QmlScene {
     QTemporaryDir root_;
     QQmlEngine engine;
@@ -59,6 +60,7 @@ struct QmlScene {
     QmlScene() {
         Folders::setRoot(root_.path());
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ImageNetworkFactory::install(engine);
         SelectKeys::install();
         KeyboardFocus::instance().install();
     }

@@ -52,12 +52,17 @@ bool DohResolver::isFresh(const QString& host) const {
     return it != cache_.constEnd() && it->obtainedAt.msecsTo(clock_->now()) <= kFreshMs;
 }
 
+bool DohResolver::available() const {
+    const QUrl endpoint(resolverUrl_);
+    return endpoint.scheme() == QLatin1String("https") && !endpoint.host().isEmpty();
+}
+
 QCoro::Task<std::optional<QString>> DohResolver::resolve(QString host) {
     if (!isEnabled()) co_return std::nullopt;
     if (isFresh(host)) co_return std::optional<QString>(cache_.value(host).address);
-    const QUrl endpoint(resolverUrl_);
     // The query carries the host being looked up: it goes only to an https resolver.
-    if (endpoint.scheme() != QLatin1String("https") || endpoint.host().isEmpty()) co_return std::nullopt;
+    if (!available()) co_return std::nullopt;
+    const QUrl endpoint(resolverUrl_);
 
     QUrl url = endpoint;
     QUrlQuery query(url);

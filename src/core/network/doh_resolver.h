@@ -32,6 +32,9 @@ public:
     ~DohResolver();
 
     bool isEnabled() const;
+    // Whether this installation has a resolver to ask (an https address): without one, switching secure DNS on
+    // would change nothing.
+    bool available() const;
     QCoro::Task<> setEnabled(bool enabled);
     QCoro::Task<std::optional<QString>> resolve(QString host);
     QCoro::Task<> warmup(QStringList hosts);

@@ -28,6 +28,11 @@ QUrl joined(const QString& base, const QString& path) {
 QUrl GeoService::primaryAddress(const QString& base) { return joined(base, QStringLiteral("/json/")); }
 QUrl GeoService::fallbackAddress(const QString& base) { return joined(base, QStringLiteral("/")); }
 
+bool GeoService::available() const {
+    const auto usable = [](const QUrl& url) { return url.isValid() && !url.host().isEmpty(); };
+    return usable(primaryAddress(primaryUrl_)) || usable(fallbackAddress(fallbackUrl_));
+}
+
 QCoro::Task<std::optional<QJsonObject>> GeoService::fetchObject(HttpClient& client, QUrl url) {
     if (!url.isValid() || url.host().isEmpty()) co_return std::nullopt;
     HttpRequest request;

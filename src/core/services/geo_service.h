@@ -20,6 +20,8 @@ public:
     GeoService();
     GeoService(const DeploymentConfig& config, HttpClientOptions transport);
 
+    // Whether this installation has a geolocation address: without one there is nothing to ask.
+    bool available() const;
     QCoro::Task<std::optional<GeoIpInfo>> getGeoInfo();
     void invalidateCache();
 

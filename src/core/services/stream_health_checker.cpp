@@ -22,6 +22,8 @@
 namespace {
 constexpr qint64 dayMs = 24LL * 60 * 60 * 1000;
 constexpr int timeoutMs = 5000;
+// What a check may hold of a body it never reads.
+constexpr qint64 kUnreadBytes = 64 * 1024;
 } // namespace
 
 QString toString(StreamHealthStatus status) {
@@ -57,6 +59,9 @@ QCoro::Task<std::optional<int>> StreamHealthChecker::request(QByteArray verb, QS
     req.setTransferTimeout(timeoutMs);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network_->sendCustomRequest(req, verb),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
+    // The body that comes behind the head is never read: unbounded, Qt's HTTP thread would keep queuing a
+    // stream's bytes for this thread until the abort below ran, as much as the server sends meanwhile.
+    reply->setReadBufferSize(kUnreadBytes);
     auto code = std::make_shared<std::optional<int>>();
     // A live stream never ends: the answer's head is all that is needed, so the body is never read.
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [r = reply.get(), code] {

@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Korvalune
 
-// The public address, place and provider of this machine, from the geolocation service.
+// The public address, place and provider of this machine, from the geolocation service; an installation
+// without its address says the information is unavailable and offers no retry.
 Rectangle {
     id: root
 
@@ -30,7 +32,8 @@ Rectangle {
         id: content
         anchors.fill: parent
         anchors.margins: root.padding
-        implicitHeight: root.loader.loading ? spinner.implicitHeight
+        implicitHeight: !root.loader.available ? unavailableView.implicitHeight
+                      : root.loader.loading ? spinner.implicitHeight
                       : root.loader.failed ? failedView.implicitHeight : loaded.implicitHeight
 
         BusyIndicator {
@@ -44,10 +47,41 @@ Rectangle {
             palette.dark: root.primaryColor
         }
 
+        RowLayout {
+            id: unavailableView
+            objectName: "geoUnavailable"
+            visible: !root.loader.available
+            width: parent.width
+            spacing: 8
+            anchors.verticalCenter: parent.verticalCenter
+            MaterialIcon { Layout.alignment: Qt.AlignTop; name: "cloud_off"; size: 20; color: root.secondaryText }
+            Column {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    text: S.geoInfoUnavailable
+                    color: root.mainText
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    text: S.geoInfoUnavailableDesc
+                    color: root.secondaryText
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+
         Row {
             id: failedView
             objectName: "geoFailed"
-            visible: !root.loader.loading && root.loader.failed
+            visible: root.loader.available && !root.loader.loading && root.loader.failed
             spacing: 8
             anchors.verticalCenter: parent.verticalCenter
             MaterialIcon { name: "wifi_off"; size: 20; color: root.secondaryText; anchors.verticalCenter: parent.verticalCenter }
@@ -67,7 +101,7 @@ Rectangle {
 
         Column {
             id: loaded
-            visible: !root.loader.loading && !root.loader.failed && root.loader.hasInfo
+            visible: root.loader.available && !root.loader.loading && !root.loader.failed && root.loader.hasInfo
             width: parent.width
             spacing: 6
 

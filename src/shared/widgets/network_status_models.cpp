@@ -41,10 +41,18 @@ QCoro::Task<> runLoad(QPointer<GeoInfoLoader> target, std::shared_ptr<GeoService
 } // namespace
 
 void GeoInfoLoader::load() {
+    const auto geo = service();
+    if (!geo || !geo->available()) {
+        loading_ = false;
+        failed_ = false;
+        available_ = false;
+        emit changed();
+        return;
+    }
     loading_ = true;
     failed_ = false;
     emit changed();
-    runLoad(this, service(), [this](const std::optional<GeoIpInfo>& info) {
+    runLoad(this, geo, [this](const std::optional<GeoIpInfo>& info) {
         loading_ = false;
         failed_ = !info;
         hasInfo_ = info.has_value();
@@ -62,6 +70,6 @@ void GeoInfoLoader::load() {
 }
 
 void GeoInfoLoader::refresh() {
-    service()->invalidateCache();
+    if (const auto geo = service()) geo->invalidateCache();
     load();
 }

@@ -31,13 +31,16 @@ private:
     bool active_ = false;
 };
 
-// The card's state: loading, failed, or the information shown. Texts from the service are plain text.
+// The card's state: loading, failed, or the information shown; unavailable, from the first load, in an
+// installation without a geolocation address, where no retry could ever succeed. Texts from the service are
+// plain text.
 class GeoInfoLoader : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(bool hasInfo READ hasInfo NOTIFY changed)
+    Q_PROPERTY(bool available READ available NOTIFY changed)
     Q_PROPERTY(QString ip READ ip NOTIFY changed)
     Q_PROPERTY(QString country READ country NOTIFY changed)
     Q_PROPERTY(QString city READ city NOTIFY changed)
@@ -56,6 +59,7 @@ public:
     bool loading() const { return loading_; }
     bool failed() const { return failed_; }
     bool hasInfo() const { return hasInfo_; }
+    bool available() const { return available_; }
     QString ip() const { return ip_; }
     QString country() const { return country_; }
     QString city() const { return city_; }
@@ -81,6 +85,7 @@ private:
     bool loading_ = true;
     bool failed_ = false;
     bool hasInfo_ = false;
+    bool available_ = true;
     QString ip_, country_, city_, region_, isp_, flag_;
     bool isProxy_ = false;
 };

@@ -19,10 +19,7 @@ namespace {
 
 class StateViews : public ::testing::Test {
 protected:
-    void SetUp() override {
-        serviceLocator().reset();
-        ImageNetworkFactory::install(scene.engine);
-    }
+    void SetUp() override { serviceLocator().reset(); }
     void TearDown() override { serviceLocator().reset(); }
 
     static QByteArray png(int w, int h) {

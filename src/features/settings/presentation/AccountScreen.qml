@@ -87,10 +87,50 @@ Rectangle {
                     width: Math.min(flick.width - 32, 480)
                     spacing: 16
 
+                    // ---- no account service in this installation: said from the start, no form to fill ----
+                    Rectangle {
+                        objectName: "accountUnavailable"
+                        visible: !page.available
+                        Layout.fillWidth: true
+                        implicitHeight: unavailableRow.implicitHeight + 24
+                        radius: 10
+                        color: AppColors.surfaceVariant
+                        RowLayout {
+                            id: unavailableRow
+                            anchors.fill: parent
+                            anchors.margins: 12
+                            spacing: 8
+                            MaterialIcon { Layout.alignment: Qt.AlignTop; name: "cloud_off"; size: 20; color: AppColors.textSecondary }
+                            Column {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Text {
+                                    width: parent.width
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: S.accountUnavailable
+                                    color: AppColors.textPrimary
+                                    font.family: AppTextStyles.bodyMedium.family
+                                    font.pixelSize: 14
+                                    font.weight: Font.DemiBold
+                                    wrapMode: Text.Wrap
+                                }
+                                Text {
+                                    width: parent.width
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: S.errorServiceNotConfigured
+                                    color: AppColors.textSecondary
+                                    font.family: AppTextStyles.bodyMedium.family
+                                    font.pixelSize: 13
+                                    wrapMode: Text.Wrap
+                                }
+                            }
+                        }
+                    }
+
                     // ---- the form ----
                     ColumnLayout {
                         objectName: "accountForm"
-                        visible: !page.signedIn
+                        visible: page.available && !page.signedIn
                         Layout.fillWidth: true
                         spacing: 16
 

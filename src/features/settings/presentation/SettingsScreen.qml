@@ -254,6 +254,8 @@ Rectangle {
                         iconName: "dns"
                         title: S.secureDns
                         subtitle: S.secureDnsDesc
+                        note: switches.secureDnsAvailable ? "" : S.secureDnsUnavailable
+                        enabled: switches.secureDnsAvailable
                         isOn: switches.secureDns
                         onToggledTo: (on) => switches.secureDns = on
                     }

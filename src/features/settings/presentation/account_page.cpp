@@ -118,6 +118,8 @@ void AccountPage::componentComplete() {
     if (!hasDependencies_) setDependencies(wiredDependencies<AccountPage>());
 }
 
+bool AccountPage::available() const { return services_ && !services_->api->baseUrl().isEmpty(); }
+
 QString AccountPage::avatarLetter() const {
     const QString source = username_.isEmpty() ? email_ : username_;
     return source.isEmpty() ? QStringLiteral("?") : source.left(1).toUpper();
@@ -187,7 +189,7 @@ void AccountPage::set(bool& field, bool value) {
 
 void AccountPage::open() {
     enterSecureScreen();
-    if (!services_) {
+    if (!available()) {
         set(loading_, false);
         return;
     }
@@ -195,7 +197,7 @@ void AccountPage::open() {
 }
 
 void AccountPage::submit(const QString& email, const QString& password, const QString& username) {
-    if (!services_ || loading_) return;
+    if (!available() || loading_) return;
     if (!emailErrorKey(email).isEmpty() || !passwordErrorKey(password).isEmpty()) return;
     loading_ = true;
     errorText_.clear();

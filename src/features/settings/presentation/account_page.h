@@ -27,6 +27,7 @@ class AccountPage : public QObject, public QQmlParserStatus, private SecureScree
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool available READ available NOTIFY changed)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
     Q_PROPERTY(bool signInMode READ signInMode NOTIFY changed)
     Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY changed)
@@ -49,6 +50,9 @@ public:
     void setDependencies(Dependencies dependencies);
 
     bool loading() const { return loading_; }
+    // The installation has an account service: without one the screen says so from the start and offers no
+    // form, since every sign-in would be refused the same way.
+    bool available() const;
     bool signedIn() const { return signedIn_; }
     bool signInMode() const { return signInMode_; }
     bool passwordHidden() const { return passwordHidden_; }

@@ -25,7 +25,7 @@ SwitchSettings::SwitchSettings(Dependencies dependencies, QObject* parent) : QOb
 void SwitchSettings::setDependencies(Dependencies dependencies) {
     services_ = std::move(dependencies);
     hasDependencies_ = true;
-    secureDns_ = services_.doh && services_.doh->isEnabled();
+    secureDns_ = secureDnsAvailable() && services_.doh->isEnabled();
     stealth_ = services_.stealth && services_.stealth->isEnabled();
     emit changed();
     loadAudio();
@@ -47,7 +47,13 @@ void SwitchSettings::loadAudio() {
 
 bool SwitchSettings::stealthSupported() const { return services_.stealth && services_.stealth->isSupported(); }
 
+bool SwitchSettings::secureDnsAvailable() const { return services_.doh && services_.doh->available(); }
+
 void SwitchSettings::setSecureDns(bool on) {
+    if (on && !secureDnsAvailable()) {
+        emit changed(); // the switch the user moved goes back
+        return;
+    }
     secureDns_ = on;
     emit changed();
     if (services_.doh) applySecureDns(services_.doh, on);

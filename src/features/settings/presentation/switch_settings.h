@@ -21,6 +21,7 @@ class SwitchSettings : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool secureDns READ secureDns WRITE setSecureDns NOTIFY changed)
+    Q_PROPERTY(bool secureDnsAvailable READ secureDnsAvailable NOTIFY changed FINAL)
     Q_PROPERTY(bool stealth READ stealth WRITE setStealth NOTIFY changed)
     Q_PROPERTY(bool stealthSupported READ stealthSupported NOTIFY changed FINAL)
     Q_PROPERTY(bool audioNormalization READ audioNormalization WRITE setAudioNormalization NOTIFY changed)
@@ -43,6 +44,8 @@ public:
     bool secureDns() const { return secureDns_; }
     bool stealth() const { return stealth_; }
     bool stealthSupported() const;
+    // An installation without a resolver shows secure DNS off and unavailable: switched on, it would do nothing.
+    bool secureDnsAvailable() const;
     bool audioNormalization() const { return normalize_; }
     bool audioNightMode() const { return nightAudio_; }
     void setSecureDns(bool on);
