@@ -72,8 +72,26 @@ QJsonArray M3uProvider::streamMaps(const M3uPlaylist& playlist, const std::optio
     return streams;
 }
 
-QCoro::Task<> M3uProvider::_loadIfNeeded() {
+QCoro::Task<> M3uProvider::_loadIfNeeded(AfterFailure afterFailure) {
     if (!playlist_->isEmpty()) co_return;
+    if (afterFailure == AfterFailure::reuse && lastFailure_ && !download_.running())
+        std::rethrow_exception(lastFailure_);
+    auto downloading = download_.run([this] { return download(); });
+    co_await downloading;
+}
+
+QCoro::Task<> M3uProvider::download() {
+    lastFailure_ = nullptr;
+    try {
+        auto fetching = fetch();
+        co_await fetching;
+    } catch (...) {
+        lastFailure_ = std::current_exception();
+        throw;
+    }
+}
+
+QCoro::Task<> M3uProvider::fetch() {
     RequestOptions options = answer_ceiling::forList();
     options.offThread = true; // tens of megabytes for a large playlist
     HttpResponse response = co_await http_->get(QUrl(url_), std::move(options));

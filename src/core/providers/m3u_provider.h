@@ -2,6 +2,9 @@
 
 #include "core/providers/streaming_provider.h"
 #include "core/utils/m3u_playlist.h"
+#include "core/utils/shared_run.h"
+
+#include <exception>
 
 #include <functional>
 #include <memory>
@@ -44,13 +47,25 @@ public:
     static void forEachStream(const M3uPlaylist& playlist, const std::optional<QString>& categoryId,
                               const StreamVisitor& visit);
 
-    // Downloads the playlist once it is needed; an answer that is no playlist (a web page, an empty body)
-    // throws InvalidAnswerException and leaves nothing loaded.
-    QCoro::Task<> _loadIfNeeded();
+    // What a load does when the last download failed: download again, or give that failure again. A screen's
+    // categories and channels both come from one playlist: the first of its loads downloads, and the second
+    // takes the outcome instead of fetching hundreds of megabytes a second time.
+    enum class AfterFailure { retry, reuse };
+
+    // Downloads the playlist once it is needed; a load that comes while a download runs waits for that one.
+    // An answer that is no playlist (a web page, an empty body) throws InvalidAnswerException and leaves
+    // nothing loaded.
+    QCoro::Task<> _loadIfNeeded(AfterFailure afterFailure = AfterFailure::retry);
 
 private:
+    // Whoever loads holds the client until the download has ended.
+    QCoro::Task<> download();
+    QCoro::Task<> fetch();
+
     std::shared_ptr<HttpClient> http_;
     QString url_;
     std::shared_ptr<const M3uPlaylist> playlist_ = std::make_shared<const M3uPlaylist>();
     QJsonArray categories_;
+    SharedRun<void> download_;
+    std::exception_ptr lastFailure_;
 };

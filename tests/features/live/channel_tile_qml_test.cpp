@@ -1,6 +1,7 @@
 #include "support/hidden_ids.h"
 #include "support/qml_harness.h"
 #include "core/catalogue/category.h"
+#include "core/database/database_exception.h"
 #include "features/live/presentation/channel_list_model.h"
 #include "features/live/presentation/live_screen_controller.h"
 #include "shared/widgets/key_hold.h"
@@ -179,6 +180,57 @@ TEST_F(ChannelTileTest, StarringASearchResultKeepsTheResultsInPlace) {
     clock->advance(LiveBloc::kSearchDebounce);
     ASSERT_TRUE(spinUntil([&] { return grid->property("count").toInt() == 3; }));
     EXPECT_TRUE(screen->channels()->data(screen->channels()->index(0), ChannelListModel::FavoriteRole).toBool());
+}
+
+// With nothing to list, the live page says the list is loading while the first load comes, whatever chip is
+// tapped, and then what a load failed on, whatever chip is tapped, until a refresh succeeds; it invites a ⟳
+// only once a refresh has ended with nothing.
+TEST_F(ChannelTileTest, AnEmptyListSaysItIsLoadingOrWhyUntilALoadEnds) {
+    repo->categories = {{"a", "FR Général"}, {"b", "FR Sport"}};
+    repo->channels = {};
+    repo->refreshDelay = 8s;
+    bloc = makeBloc();
+    screen = std::make_unique<LiveScreenController>();
+    screen->setDependencies({bloc});
+    bloc->add(LiveStarted{});
+    drainEvents();
+    scene = std::make_unique<QmlScene>();
+    QQuickItem* view = scene->load("import Korvalune\nLiveView {}", 1280, 800);
+    ASSERT_TRUE(view) << scene->errors.toStdString();
+    view->setProperty("controller", QVariant::fromValue(screen.get()));
+    ASSERT_TRUE(spinUntil([&] { return scene->find("liveEmpty") != nullptr; }));
+    QQuickItem* empty = scene->find("liveEmpty");
+    QQuickItem* loading = scene->find("liveFirstLoad");
+    const auto said = [&] { return empty->isVisible() ? empty->property("message").toString() : QString(); };
+
+    for (const char* chip : {"b", "a"}) {
+        SCOPED_TRACE(chip);
+        screen->selectCategory(QString::fromLatin1(chip));
+        drainEvents();
+        EXPECT_TRUE(loading->isVisible());
+        EXPECT_EQ(said(), "");
+    }
+    clock->advance(8s);
+    drainEvents();
+    EXPECT_FALSE(loading->isVisible());
+    EXPECT_EQ(said(), S::of()->noChannels());
+
+    repo->refreshError =
+        std::make_exception_ptr(SqliteException(13, "database or disk is full", "executing INSERT INTO \"channels\""));
+    screen->refresh();
+    clock->advance(8s);
+    drainEvents();
+    for (const char* chip : {"b", "a"}) {
+        SCOPED_TRACE(chip);
+        screen->selectCategory(QString::fromLatin1(chip));
+        drainEvents();
+        EXPECT_EQ(said(), S::of()->failureDiskFull());
+    }
+    repo->refreshError = nullptr;
+    screen->refresh();
+    clock->advance(8s);
+    drainEvents();
+    EXPECT_EQ(said(), S::of()->noChannels());
 }
 
 } // namespace

@@ -520,6 +520,93 @@ TEST_F(LiveBlocTest, AFailedFirstLoadIsRetriedWhole) {
     EXPECT_EQ(repo->calls.filter("refresh:"), QStringList{"refresh:c"});
 }
 
+// Another chip is another page of the same catalogue, not a new load: while the first list is still coming,
+// every chip shows it coming (its rows as they are stored) until the load ends.
+TEST_F(LiveBlocTest, AChipTappedDuringAFirstLoadShowsItLoadingUntilTheLoadEnds) {
+    const QList<Channel> list = repo->channels;
+    repo->channels = {};
+    repo->refreshDelay = 8s;
+    repo->afterRefresh = list;
+    started();
+    ASSERT_TRUE(shown().isFirstLoad);
+    for (const std::optional<QString>& chip : {std::optional<QString>("c"), std::optional<QString>()}) {
+        bloc->add(LiveCategorySelected{chip});
+        drainEvents();
+        EXPECT_EQ(shown().selectedCategoryId, chip);
+        EXPECT_TRUE(shown().isFirstLoad) << "a chip tapped during the first load";
+        EXPECT_TRUE(shown().channels.isEmpty());
+    }
+    bloc->add(LiveCategorySelected{QString("c")});
+    drainEvents();
+    repo->progress->start();
+    repo->progress->setReceived(300, 1000);
+    EXPECT_EQ(std::pair(shown().loadReceived, shown().loadTotal), std::pair(qint64(300), qint64(1000)));
+    repo->channels = list;
+    repo->progress->setStored(3);
+    drainEvents();
+    EXPECT_EQ(ids(shown().channels), QStringList{"k1"}) << "the chip's rows as they are stored";
+    EXPECT_TRUE(shown().isFirstLoad);
+    clock->advance(8s);
+    drainEvents();
+    EXPECT_FALSE(shown().isFirstLoad);
+    EXPECT_EQ(ids(shown().channels), QStringList{"k1"});
+}
+
+// What a load failed on stays said whatever chip is tapped, and while the next refresh runs, until a
+// refresh succeeds: with nothing stored, the empty list would otherwise invite a ⟳ that fails the same way.
+TEST_F(LiveBlocTest, WhatALoadFailedOnStaysAcrossChipsUntilARefreshSucceeds) {
+    struct Case {
+        const char* what;
+        bool storedBefore;
+        std::exception_ptr error;
+        QString said;
+    };
+    const Case cases[] = {
+        {"a first load on a full disk", false,
+         std::make_exception_ptr(SqliteException(13, "database or disk is full", "executing INSERT INTO \"channels\"")),
+         S::of()->failureDiskFull()},
+        {"a refresh over a stored list", true,
+         std::make_exception_ptr(ServerException(QStringLiteral("Erreur serveur (500)"), 500)),
+         S::of()->failureServer()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        const QList<Channel> list = repo->channels;
+        if (!c.storedBefore) {
+            repo->channels = {};
+            repo->refreshError = c.error;
+        }
+        started();
+        if (c.storedBefore) {
+            repo->refreshError = c.error;
+            bloc->add(LiveRefreshed{});
+            drainEvents();
+        }
+        ASSERT_EQ(shown().refreshError, c.said);
+        for (const std::optional<QString>& chip : {std::optional<QString>("c"), std::optional<QString>()}) {
+            bloc->add(LiveCategorySelected{chip});
+            drainEvents();
+            EXPECT_EQ(shown().selectedCategoryId, chip);
+            EXPECT_EQ(shown().refreshError, c.said);
+        }
+        bloc->add(LiveCategorySelected{QString("c")});
+        drainEvents();
+        repo->refreshError = nullptr;
+        repo->refreshDelay = 1s;
+        repo->afterRefresh = list;
+        bloc->add(LiveRefreshed{});
+        drainEvents();
+        EXPECT_TRUE(shown().isRefreshing);
+        EXPECT_EQ(shown().refreshError, c.said) << "while the next refresh runs";
+        clock->advance(1s);
+        drainEvents();
+        EXPECT_FALSE(shown().isRefreshing);
+        EXPECT_TRUE(shown().refreshError.isEmpty());
+        EXPECT_EQ(ids(shown().channels), QStringList{"k1"});
+    }
+}
+
 // ---- mended behaviour ----------------------------------------------------------------------------------
 
 TEST_F(LiveBlocTest, WhileLockedEveryPageAndSearchLeaveOutTheLockedCategories) {

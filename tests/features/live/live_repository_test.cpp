@@ -130,6 +130,87 @@ TEST_F(LiveDataTest, TransportAndProfileErrorsBecomeFailures) {
     }
 }
 
+QCoro::Task<> categoriesOf(std::shared_ptr<LiveRepositoryImpl> repository) { co_await repository->getCategories(); }
+
+int asked(const TestHttpServer& server, const QString& action) {
+    int n = 0;
+    for (const RecordedRequest& r : server.requests())
+        n += r.path == "/player_api.php" && r.query.queryItemValue("action") == action ? 1 : 0;
+    return n;
+}
+
+// A refresh asked while one runs for the same profile waits for it and shares its outcome, answer or failure:
+// ⟳ pressed three times, or two screens starting at once, cost one request. A whole list running serves a
+// category's refresh too. Once it has ended, the next refresh asks again.
+TEST_F(LiveDataTest, RefreshesAskedWhileOneRunsShareItsRequest) {
+    useXtream();
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "an answer" : "no answer");
+        if (!answers) server.http().route("GET", "/player_api.php", TestResponse::silent());
+        server.http().clearRequests();
+        std::vector<std::shared_ptr<Pending>> outcomes;
+        std::vector<QCoro::Task<>> running;
+        for (const std::optional<QString>& category :
+             {std::optional<QString>(), std::optional<QString>(), std::optional<QString>("1")}) {
+            outcomes.push_back(std::make_shared<Pending>());
+            running.push_back(watched(repository->refreshChannels(category), outcomes.back()));
+            outcomes.push_back(std::make_shared<Pending>());
+            running.push_back(watched(categoriesOf(repository), outcomes.back()));
+        }
+        if (!answers) {
+            ASSERT_TRUE(spinUntil([&] {
+                return asked(server.http(), "get_live_streams") > 0 && asked(server.http(), "get_live_categories") > 0;
+            }));
+            clock->advance(60s);
+        }
+        ASSERT_TRUE(spinUntil(
+            [&] { return std::all_of(outcomes.begin(), outcomes.end(), [](const auto& o) { return o->done; }); }));
+        EXPECT_EQ(asked(server.http(), "get_live_streams"), 1);
+        EXPECT_EQ(asked(server.http(), "get_live_categories"), 1);
+        for (const auto& outcome : outcomes) EXPECT_EQ(bool(outcome->error), !answers);
+        if (!answers) continue;
+        EXPECT_EQ(rows().size(), 5);
+        runTask(repository->refreshChannels(std::nullopt));
+        EXPECT_EQ(asked(server.http(), "get_live_streams"), 2) << "a refresh after the last has ended asks again";
+    }
+}
+
+// A playlist refused as it came (a web page, an error status) is downloaded once for a screen's two loads, its
+// categories and then its channels, and again at the next visit; a load that comes while it downloads waits
+// for that download.
+TEST_F(LiveDataTest, OneDownloadServesBothLoadsOfARefusedPlaylist) {
+    const struct {
+        const char* what;
+        TestResponse reply;
+    } cases[] = {
+        {"a web page", TestResponse::text("<html><body>Maintenance</body></html>", 200, "text/html")},
+        {"an error status", TestResponse::withStatus(503, "busy")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        useProfile("m3u", server.baseUrl() + "/refused.m3u", "", "");
+        server.http().route("GET", "/refused.m3u", c.reply);
+        server.http().clearRequests();
+        for (int visit = 1; visit <= 2; ++visit) {
+            errorOf([&] { runTask(repository->getCategories()); });
+            EXPECT_NE(errorOf([&] { runTask(repository->refreshChannels(std::nullopt)); }), "none");
+            EXPECT_EQ(server.http().requestCount("/refused.m3u"), visit);
+        }
+
+        // A new client, which has no failure to give yet.
+        useProfile("m3u", server.baseUrl() + "/refused.m3u", "", "");
+        server.http().route("GET", "/refused.m3u", TestResponse(c.reply).after(300ms));
+        auto categories = std::make_shared<Pending>();
+        auto channels = std::make_shared<Pending>();
+        auto loadingCategories = watched(categoriesOf(repository), categories);
+        auto loadingChannels = watched(repository->refreshChannels(QString("0")), channels);
+        ASSERT_TRUE(spinUntil([&] { return categories->done && channels->done; }));
+        EXPECT_TRUE(channels->error);
+        EXPECT_EQ(server.http().requestCount("/refused.m3u"), 3);
+    }
+    EXPECT_TRUE(rows().isEmpty());
+}
+
 TEST_F(LiveDataTest, ARefreshOfOneCategoryKeepsTheRestAndEveryFlag) {
     useXtream();
     runTask(repository->refreshChannels(std::nullopt));

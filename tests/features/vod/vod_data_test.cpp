@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // Counts the committed jobs that wrote to one table.
 class WriteCounter : public DatabaseWatcher {
 public:
@@ -150,6 +152,41 @@ TEST_F(VodDataTest, ARefreshStoresTheListInChunksWithoutCredentials) {
         counter->writes = 0;
         runTask(vod->refreshVodItems(std::nullopt));
         EXPECT_EQ(counter->writes, c.writes);
+    }
+}
+
+// A movie or series refresh asked while one runs for the same profile waits for it: ⟳ pressed three times
+// during a long answer (the whole list, then a chip's category) costs one request; once it has ended, the
+// next refresh asks again.
+TEST_F(VodDataTest, RefreshesAskedWhileOneRunsShareItsRequest) {
+    useXtream();
+    const struct {
+        const char* action;
+        std::function<QCoro::Task<>(std::optional<QString>)> refresh;
+    } kinds[] = {
+        {"get_vod_streams", [this](std::optional<QString> c) { return vod->refreshVodItems(std::move(c)); }},
+        {"get_series", [this](std::optional<QString> c) { return series->refreshSeries(std::move(c)); }},
+    };
+    const auto asked = [this](const QString& action) {
+        int n = 0;
+        for (const RecordedRequest& r : server.http().requests()) n += r.query.queryItemValue("action") == action;
+        return n;
+    };
+    server.http().route("GET", "/player_api.php", TestResponse::json(json(QJsonArray{movie(1, "Un")})).after(300ms));
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.action);
+        int ended = 0;
+        std::vector<QCoro::Task<>> running;
+        for (const std::optional<QString>& category :
+             {std::optional<QString>(), std::optional<QString>(), std::optional<QString>("1")})
+            running.push_back([](QCoro::Task<> refresh, int* ended) -> QCoro::Task<> {
+                co_await std::move(refresh);
+                ++*ended;
+            }(kind.refresh(category), &ended));
+        ASSERT_TRUE(spinUntil([&] { return ended == 3; }));
+        EXPECT_EQ(asked(kind.action), 1);
+        runTask(kind.refresh(std::nullopt));
+        EXPECT_EQ(asked(kind.action), 2) << "a refresh after the last has ended asks again";
     }
 }
 

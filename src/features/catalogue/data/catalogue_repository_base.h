@@ -2,6 +2,7 @@
 
 #include "core/catalogue/category.h"
 #include "core/catalogue/catalogue_digest.h"
+#include "core/catalogue/joined_refreshes.h"
 
 #include <QList>
 #include <QSet>
@@ -66,4 +67,5 @@ protected:
     std::shared_ptr<DemoCheck> demo_;
     qsizetype entryCeiling_;
     std::shared_ptr<RefreshProgress> progress_;
+    JoinedRefreshes refreshes_;
 };

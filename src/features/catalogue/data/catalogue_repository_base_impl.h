@@ -20,7 +20,8 @@ CatalogueRepositoryBase<Kind>::CatalogueRepositoryBase(std::shared_ptr<Remote> r
       preferences_(std::move(preferences)),
       demo_(std::make_shared<DemoCheck>(std::move(database), preferences_)),
       entryCeiling_(entryCeiling),
-      progress_(std::make_shared<RefreshProgress>()) {}
+      progress_(std::make_shared<RefreshProgress>()),
+      refreshes_(preferences_) {}
 
 template <class Kind>
 QCoro::Task<QList<Category>> CatalogueRepositoryBase<Kind>::getCategories() {

@@ -156,7 +156,8 @@ LiveRemoteDatasource::getChannelChunks(std::optional<QString> categoryId) {
         auto providing = providers_->getProvider();
         const std::shared_ptr<StreamingProvider> provider = co_await providing;
         if (auto* playlist = dynamic_cast<M3uProvider*>(provider.get())) {
-            auto loading = playlist->_loadIfNeeded();
+            // The categories' load just before downloaded the playlist, or failed to.
+            auto loading = playlist->_loadIfNeeded(M3uProvider::AfterFailure::reuse);
             co_await loading;
             if (categoryId && categoryId->isEmpty()) categoryId.reset();
             // Which entry makes which channel, worked out over hundreds of thousands of entries on a pool thread.
@@ -180,7 +181,8 @@ QCoro::Task<QList<ChannelModel>> LiveRemoteDatasource::getChannels(std::optional
     }
     const std::shared_ptr<StreamingProvider> provider = co_await providers_->getProvider();
     if (auto* playlist = dynamic_cast<M3uProvider*>(provider.get())) {
-        co_await playlist->_loadIfNeeded();
+        auto loading = playlist->_loadIfNeeded(M3uProvider::AfterFailure::reuse);
+        co_await loading;
         // Hundreds of thousands of entries for a large playlist: made into records on a pool thread.
         auto making = QtConcurrent::run(&LiveRemoteDatasource::playlistChannels, playlist->playlist(), categoryId);
         co_return co_await making;

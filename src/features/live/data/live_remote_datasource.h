@@ -33,7 +33,8 @@ public:
     QCoro::Task<QList<CategoryModel>> getCategories();
     // One category's streams, or every stream for none or an empty id.
     QCoro::Task<QList<ChannelModel>> getChannels(std::optional<QString> categoryId);
-    // The same handed over a range at a time: a playlist's records are made from its client's entries as the
+    // The same handed over a range at a time. A playlist is not downloaded again when the categories' load
+    // before it failed to: that failure is the answer (see M3uProvider::AfterFailure). A playlist's records are made from its client's entries as the
     // write comes to them, never all at once (see playlistChunks); the other kinds' lists are read whole.
     QCoro::Task<std::shared_ptr<RecordChunks<ChannelModel>>> getChannelChunks(std::optional<QString> categoryId);
     // An Xtream Codes profile's "get_live_streams" answer as it came, received in pieces (not decoded on

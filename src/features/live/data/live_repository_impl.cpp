@@ -4,6 +4,7 @@
 #include "core/catalogue/answer_ceiling.h"
 #include "core/catalogue/catalogue_digest.h"
 #include "core/catalogue/catalogue_rows.h"
+#include "core/catalogue/hidden_categories.h"
 #include "core/catalogue/refresh_progress.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_data.h"
@@ -85,12 +86,20 @@ LiveRepositoryImpl::LiveRepositoryImpl(std::shared_ptr<LiveRemoteDatasource> rem
       local_(std::move(local)),
       profiles_(std::move(profiles)),
       database_(std::move(database)),
-      demoFavorites_(std::move(preferences)),
-      progress_(std::make_shared<RefreshProgress>()) {}
+      demoFavorites_(preferences),
+      preferences_(preferences),
+      progress_(std::make_shared<RefreshProgress>()),
+      refreshes_(std::move(preferences)) {}
 
 // The demo test is awaited into a named value: GCC 12 resumes a dangling frame after `if (co_await ...)`
 // followed by a co_return.
 QCoro::Task<QList<Category>> LiveRepositoryImpl::getCategories() {
+    const qint64 profile = HiddenCategories::activeProfile(*preferences_).value_or(0);
+    auto loading = categoryLoads_[profile].run([this] { return fetchCategories(); });
+    co_return co_await loading;
+}
+
+QCoro::Task<QList<Category>> LiveRepositoryImpl::fetchCategories() {
     if (const bool demo = co_await remote_->isDemo(); demo) co_return DemoData::liveCategories();
     std::exception_ptr error;
     try {
@@ -115,6 +124,10 @@ QCoro::Task<QList<Channel>> LiveRepositoryImpl::getChannelsPaginated(std::option
 }
 
 QCoro::Task<> LiveRepositoryImpl::refreshChannels(std::optional<QString> categoryId) {
+    return refreshes_.run(std::move(categoryId), [this](std::optional<QString> asked) { return refreshNow(asked); });
+}
+
+QCoro::Task<> LiveRepositoryImpl::refreshNow(std::optional<QString> categoryId) {
     if (const bool demo = co_await remote_->isDemo(); demo) co_return;
     std::exception_ptr error;
     try {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "core/demo/demo_favorites.h"
+#include "core/catalogue/joined_refreshes.h"
+#include "core/utils/shared_run.h"
 #include "features/live/domain/live_repository.h"
+
+#include <QHash>
 
 #include <memory>
 
@@ -14,6 +18,7 @@ class LiveRemoteDatasource;
 // The live catalogue: the demo's built-in lists for the demo profile, else the provider for refreshes
 // and the database for everything shown. getCategories and refreshChannels report a transport or sign-in
 // error as a NetworkFailure or AuthFailure with its message; other errors pass unchanged.
+// A refresh asked while one runs may wait for it (see JoinedRefreshes); so may the categories.
 class LiveRepositoryImpl final : public LiveRepository {
 public:
     LiveRepositoryImpl(std::shared_ptr<LiveRemoteDatasource> remote, std::shared_ptr<LiveLocalDatasource> local,
@@ -42,11 +47,17 @@ public:
     void setEntryCeiling(qsizetype ceiling) { entryCeiling_ = ceiling; }
 
 private:
+    QCoro::Task<QList<Category>> fetchCategories();
+    QCoro::Task<> refreshNow(std::optional<QString> categoryId);
+
     std::shared_ptr<LiveRemoteDatasource> remote_;
     std::shared_ptr<LiveLocalDatasource> local_;
     std::shared_ptr<ActiveProfileProvider> profiles_;
     std::shared_ptr<AppDatabase> database_;
     DemoFavorites demoFavorites_;
+    std::shared_ptr<PreferencesStore> preferences_;
     std::shared_ptr<RefreshProgress> progress_;
     qsizetype entryCeiling_ = kMaxLiveEntries;
+    QHash<qint64, SharedRun<QList<Category>>> categoryLoads_; // by profile
+    JoinedRefreshes refreshes_;
 };

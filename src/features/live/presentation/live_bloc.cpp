@@ -110,6 +110,16 @@ QCoro::Task<bool> LiveBloc::loadFirstPage(std::optional<HealthMap> given) {
     hasMore_ = page.size() >= LiveRepository::kPageSize;
     accumulated_ = page;
     LiveSuccess fields;
+    if (state_.isSuccess() && !refreshSucceeded_) {
+        const LiveSuccess& now = state_.fields();
+        fields.isRefreshing = now.isRefreshing;
+        fields.isFirstLoad = now.isFirstLoad;
+        fields.loadReceived = now.loadReceived;
+        fields.loadTotal = now.loadTotal;
+        fields.loadStored = now.loadStored;
+        fields.refreshError = now.refreshError;
+    }
+    refreshSucceeded_ = false;
     fields.channels = page;
     fields.categories = categories_;
     fields.selectedCategoryId = selected_;
@@ -210,6 +220,7 @@ QCoro::Task<> LiveBloc::onStarted() {
         if (!*alive || start != starts_) co_return;
         wholeListMissing_ = false;
         CatalogueRefreshSignal::instance().report(true);
+        refreshSucceeded_ = true;
         co_await loadFirstPage(healthMap);
     } catch (...) {
         if (!*alive || start != starts_) co_return;
@@ -243,10 +254,8 @@ QCoro::Task<> LiveBloc::onRefreshed() {
     auto alive = alive_;
     auto categoriesUseCase = deps_.categories;
     auto channels = deps_.channels;
-    emitState(state_.with([](LiveSuccess& s) {
-        s.isRefreshing = true;
-        s.refreshError.clear();
-    }));
+    // What the last one failed on stays said until this one has succeeded.
+    emitState(state_.with([](LiveSuccess& s) { s.isRefreshing = true; }));
     try {
         const auto categories = co_await categoriesUseCase->call();
         if (!*alive) co_return;
@@ -262,6 +271,7 @@ QCoro::Task<> LiveBloc::onRefreshed() {
         if (whole) wholeListMissing_ = false;
         CatalogueRefreshSignal::instance().report(true);
         categories_ = std::move(sorted);
+        refreshSucceeded_ = true;
         co_await loadFirstPage(std::nullopt);
     } catch (...) {
         if (!*alive) co_return;

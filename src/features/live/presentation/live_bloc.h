@@ -74,7 +74,9 @@ private:
     QCoro::Task<> onLockChanged();
 
     // Reads the first page of the selected category; false when a newer load overtook it or the
-    // controller closed. Throws what the page read throws.
+    // controller closed. Throws what the page read throws. Another page of the same catalogue (a chip, a
+    // lock) keeps how its refresh stands: a first load still coming stays one, and what the last refresh
+    // failed on stays said, until a refresh succeeds.
     QCoro::Task<bool> loadFirstPage(std::optional<HealthMap> given);
     // During a first load: the rows stored so far, shown as they come until a page is full.
     QCoro::Task<> peekStored();
@@ -98,6 +100,9 @@ private:
     // whatever chip is chosen.
     bool wholeListMissing_ = false;
     bool peeking_ = false;
+    // A refresh has succeeded and no page shown since says so: a chip's page read meanwhile must not bring
+    // back the first load or the failure that it ended.
+    bool refreshSucceeded_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     DebouncedLatest search_;
 };

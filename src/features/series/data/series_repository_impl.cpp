@@ -76,8 +76,12 @@ QCoro::Task<QList<Series>> SeriesRepositoryImpl::getSeriesPaginated(std::optiona
     return page(std::move(categoryId), offset, std::move(excluded));
 }
 
-// The rows are written in chunks whose rows are made on the database worker.
 QCoro::Task<> SeriesRepositoryImpl::refreshSeries(std::optional<QString> categoryId) {
+    return refreshes_.run(std::move(categoryId), [this](std::optional<QString> asked) { return refreshNow(asked); });
+}
+
+// The rows are written in chunks whose rows are made on the database worker.
+QCoro::Task<> SeriesRepositoryImpl::refreshNow(std::optional<QString> categoryId) {
     auto progress = progress_;
     auto database = database_;
     auto reading = changedRecords(std::move(categoryId));

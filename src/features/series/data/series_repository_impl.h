@@ -16,10 +16,14 @@ public:
 
     QCoro::Task<QList<Series>> getSeriesPaginated(std::optional<QString> categoryId, int limit, int offset,
                                                   QSet<QString> excluded = {}) override;
-    // Writes in chunks of kWriteChunk rows; a stored series keeps its favourite flag and last-watched time.
+    // Writes in chunks of kWriteChunk rows; a stored series keeps its favourite flag and last-watched time. A
+    // refresh that a running one serves waits for it (see JoinedRefreshes).
     QCoro::Task<> refreshSeries(std::optional<QString> categoryId) override;
     // The series (not a favourite) with its seasons in the provider's order; every episode address is made
     // from one read of the active profile. Nothing is written.
     QCoro::Task<std::pair<Series, EpisodeMap>> getSeriesDetail(QString id) override;
     QCoro::Task<> markWatched(QString id) override;
+
+private:
+    QCoro::Task<> refreshNow(std::optional<QString> categoryId);
 };

@@ -56,10 +56,14 @@ QCoro::Task<QList<VodItem>> VodRepositoryImpl::getVodItemsPaginated(std::optiona
     return page(std::move(categoryId), offset, std::move(excluded));
 }
 
+QCoro::Task<> VodRepositoryImpl::refreshVodItems(std::optional<QString> categoryId) {
+    return refreshes_.run(std::move(categoryId), [this](std::optional<QString> asked) { return refreshNow(asked); });
+}
+
 // An Xtream answer the same as the last one written writes nothing; any other is read on a pool thread.
 // The rows are written in chunks whose rows are made on the database worker; other kinds build their
 // addresses through their client, here, before the chunks.
-QCoro::Task<> VodRepositoryImpl::refreshVodItems(std::optional<QString> categoryId) {
+QCoro::Task<> VodRepositoryImpl::refreshNow(std::optional<QString> categoryId) {
     auto progress = progress_;
     auto remote = remote_;
     auto database = database_;
