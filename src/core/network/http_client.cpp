@@ -575,9 +575,14 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         sendTimer->stop();
         restartReceive();
     });
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&, r, state, restartReceive, overCeiling] {
+    const bool headOnly = request.method == "HEAD";
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&, r, state, restartReceive, overCeiling, headOnly] {
         connectTimer->stop();
         restartReceive();
+        // An answer to HEAD, a 204 or a 304 announces the length of a body it does not send (a 45 MB playlist's
+        // HEAD says 45 MB): there is nothing to refuse and no room to make.
+        const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (headOnly || status == 204 || status == 304) return;
         // The announced length is room made once: a body of tens of megabytes is then read straight into it
         // instead of growing (and being copied) as it comes. A length past any answer we take is not trusted.
         constexpr qint64 kMostReserved = qint64(512) << 20;
