@@ -61,7 +61,7 @@ Reason loginFailureReason(const HttpFailure& failure) {
     }
     if (httpsWouldNotConnect(failure)) return Reason::httpsUnreachable;
     if (failure.kind == HttpFailureKind::tooLarge || failure.kind == HttpFailureKind::tooLong)
-        return Reason::notFastOgt;
+        return Reason::answerRefused;
     return Reason::unreachable;
 }
 

@@ -61,7 +61,8 @@ Reason requestFailureReason(const HttpFailure& failure) {
         return Reason::notPortal;
     }
     if (httpsWouldNotConnect(failure)) return Reason::httpsUnreachable;
-    if (failure.kind == HttpFailureKind::tooLarge || failure.kind == HttpFailureKind::tooLong) return Reason::notPortal;
+    if (failure.kind == HttpFailureKind::tooLarge || failure.kind == HttpFailureKind::tooLong)
+        return Reason::answerRefused;
     return Reason::unreachable;
 }
 
