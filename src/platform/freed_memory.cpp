@@ -2,7 +2,7 @@
 
 #include <QThreadPool>
 
-#include <mutex>
+#include <atomic>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -22,13 +22,17 @@ constexpr int kHeaps = 2;
 
 void release() {
 #if defined(__GLIBC__)
+    // One trim at a time, on one pool thread. Two at once gain nothing, and in a process whose allocations go
+    // elsewhere (the sanitizer's) the first trim is what sets the C library's heap up: it marks the heap ready
+    // before its bins are, and a second trim started meanwhile walked the empty bins and crashed. Asks that
+    // come while a trim runs are served by one more pass of the same task, not by tasks of their own waiting
+    // their turn: each zap asks, and a waiting task holds a pool thread the list reading and the playlist
+    // parse need.
+    static std::atomic<int> asked{0};
+    if (asked.fetch_add(1) > 0) return;
     QThreadPool::globalInstance()->start([] {
-        // One trim at a time. Two at once gain nothing, and in a process whose allocations go elsewhere (the
-        // sanitizer's) the first trim is what sets the C library's heap up: it marks the heap ready before its
-        // bins are, and a second trim started meanwhile walked the empty bins and crashed.
-        static std::mutex trimming;
-        const std::lock_guard<std::mutex> turn(trimming);
-        malloc_trim(0);
+        int served = asked.load();
+        do { malloc_trim(0); } while (!asked.compare_exchange_strong(served, 0));
     });
 #endif
 }

@@ -40,6 +40,7 @@ SignInFault signInFaultNamed(const QString& name) {
     if (name == "html") return SignInFault::htmlPage;
     if (name == "blocked-mac") return SignInFault::blockedMac;
     if (name == "no-token") return SignInFault::handshakeRefused;
+    if (name == "endless") return SignInFault::endless;
     return SignInFault::none;
 }
 
@@ -81,6 +82,7 @@ std::optional<TestResponse> FakeSignInServer::faultAnswer() const {
     case SignInFault::forbidden: return TestResponse::text("Forbidden", 403);
     case SignInFault::serverError: return TestResponse::text("Internal Server Error", 500);
     case SignInFault::htmlPage: return TestResponse::text(kPage, 200, "text/html; charset=utf-8");
+    case SignInFault::endless: return TestResponse::endless(QByteArray(256 * 1024, ' '), "application/json");
     default: return std::nullopt;
     }
 }

@@ -26,10 +26,11 @@ enum class SignInFault {
     htmlPage,         // a web page (a router, a parking page) at every address
     blockedMac,       // portal: the profile of the MAC address is flagged blocked
     handshakeRefused, // portal: a handshake answer without a token
+    endless,          // an answer that never ends, at every address
 };
 
 // The fault named on the command line ("wrong-password", "401", "403", "500", "down", "html", "blocked-mac",
-// "no-token"); none for any other word.
+// "no-token", "endless"); none for any other word.
 SignInFault signInFaultNamed(const QString& name);
 
 class FakeSignInServer {

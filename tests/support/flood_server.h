@@ -8,45 +8,72 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <memory>
 #include <thread>
+#include <vector>
 
-// Serves one endless answer on one connection from a thread of its own, writing as fast as loopback takes it,
-// chunked or unframed, and counts the body bytes the client took before it closed. Past `giveUpBytes` it stops
-// by itself, so a client that never stops fails without filling the machine.
+// Serves an endless answer on each of `connections` connections, each from a thread of its own, writing as fast
+// as loopback takes it, chunked or unframed, and counts the body bytes the client took on each before it
+// closed. Past `giveUpBytes` a connection stops by itself, so a client that never stops fails without filling
+// the machine.
 class FloodServer {
 public:
-    FloodServer(bool chunked, qint64 giveUpBytes, size_t pieceBytes)
-        : chunked_(chunked), giveUp_(giveUpBytes), pieceBytes_(pieceBytes) {
+    FloodServer(bool chunked, qint64 giveUpBytes, size_t pieceBytes, int connections = 1)
+        : chunked_(chunked),
+          giveUp_(giveUpBytes),
+          pieceBytes_(pieceBytes),
+          connections_(connections),
+          written_(new std::atomic<qint64>[size_t(connections)]) {
+        for (int i = 0; i < connections; ++i) written_[size_t(i)] = 0;
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 4);
+        ::listen(listener_, 16);
         socklen_t length = sizeof address;
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
+        thread_ = std::thread([this] { accept(); });
     }
     ~FloodServer() {
         ::shutdown(listener_, SHUT_RDWR);
         ::close(listener_);
         thread_.join();
+        for (auto& worker : workers_) worker.join();
     }
     FloodServer(const FloodServer&) = delete;
     FloodServer& operator=(const FloodServer&) = delete;
 
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/list").arg(port_)); }
-    qint64 written() const { return written_; }
-    bool finished() const { return finished_; }
+    // Over every connection.
+    qint64 written() const {
+        qint64 sum = 0;
+        for (int i = 0; i < connections_; ++i) sum += written_[size_t(i)];
+        return sum;
+    }
+    // On the connection that took the most.
+    qint64 mostWritten() const {
+        qint64 most = 0;
+        for (int i = 0; i < connections_; ++i) most = std::max<qint64>(most, written_[size_t(i)]);
+        return most;
+    }
+    bool finished() const { return finished_ == connections_; }
 
 private:
-    void serve() {
-        const int connection = ::accept(listener_, nullptr, nullptr);
-        if (connection < 0) return;
+    void accept() {
+        for (int i = 0; i < connections_; ++i) {
+            const int connection = ::accept(listener_, nullptr, nullptr);
+            if (connection < 0) return;
+            workers_.emplace_back([this, connection, i] { serve(connection, written_[size_t(i)]); });
+        }
+    }
+
+    void serve(int connection, std::atomic<qint64>& written) {
         std::string head;
         char c = 0;
         while (head.find("\r\n\r\n") == std::string::npos && ::recv(connection, &c, 1, 0) == 1) head += c;
@@ -60,7 +87,7 @@ private:
         const int frameLength = std::snprintf(frame, sizeof frame, "%zx\r\n", piece.size());
         const std::string framed = std::string(frame, size_t(frameLength)) + piece + "\r\n";
         const std::string& out = chunked_ ? framed : piece;
-        while (written_ < giveUp_) {
+        while (written < giveUp_) {
             size_t sent = 0;
             while (sent < out.size()) {
                 const ssize_t n = ::send(connection, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
@@ -68,19 +95,21 @@ private:
                 sent += size_t(n);
             }
             // Frames are counted by what they carry: the body the client reads.
-            written_ += qint64(sent) * qint64(piece.size()) / qint64(out.size());
+            written += qint64(sent) * qint64(piece.size()) / qint64(out.size());
             if (sent < out.size()) break;
         }
         ::close(connection);
-        finished_ = true;
+        ++finished_;
     }
 
     bool chunked_;
     qint64 giveUp_;
     size_t pieceBytes_;
+    int connections_;
+    std::unique_ptr<std::atomic<qint64>[]> written_;
     int listener_ = -1;
     quint16 port_ = 0;
     std::thread thread_;
-    std::atomic<qint64> written_{0};
-    std::atomic<bool> finished_{false};
+    std::vector<std::thread> workers_;
+    std::atomic<int> finished_{0};
 };

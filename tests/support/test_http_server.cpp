@@ -260,7 +260,11 @@ void TestHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request) 
 void TestHttpServer::write(QTcpSocket* socket, const TestResponse& response) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
     for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
-    if (!response.stream) head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    // A route may announce a length of its own (an answer to HEAD announces the body it does not send).
+    const bool announced = std::any_of(response.headers.begin(), response.headers.end(), [](const auto& h) {
+        return h.first.compare("Content-Length", Qt::CaseInsensitive) == 0;
+    });
+    if (!response.stream && !announced) head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     const bool keepOpen = keepAlive_ && !response.stream;
     head += keepOpen ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     socket->write(head);

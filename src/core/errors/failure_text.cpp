@@ -49,6 +49,7 @@ FailureKind failureKind(std::exception_ptr error) {
         case SignInRefused::Reason::serverError: return FailureKind::server;
         case SignInRefused::Reason::unreachable:
         case SignInRefused::Reason::httpsUnreachable: return FailureKind::network;
+        case SignInRefused::Reason::answerRefused: return FailureKind::oversizedAnswer;
         default: return FailureKind::auth;
         }
     } catch (const HttpFailure& failure) {
@@ -105,6 +106,7 @@ QString signInRefusedText(SignInRefused::Reason reason) {
     case SignInRefused::Reason::macBlocked: return s->portalMacBlocked();
     case SignInRefused::Reason::accessForbidden: return s->portalAccessForbidden();
     case SignInRefused::Reason::notPortal: return s->portalNotFound();
+    case SignInRefused::Reason::answerRefused: return s->failureOversizedAnswer();
     }
     return s->failureAuth();
 }

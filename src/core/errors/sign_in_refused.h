@@ -17,6 +17,7 @@ public:
         macBlocked,         // a portal that does not know this MAC address, or blocked it
         accessForbidden,    // a portal that answers 401/403
         notPortal,          // something answered, but not a portal
+        answerRefused,      // an answer past its ceiling (an endless body): refused, whatever sent it
     };
 
     SignInRefused(Reason reason, QString detail) : AuthException(std::move(detail)), reason_(reason) {}

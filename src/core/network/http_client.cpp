@@ -501,15 +501,24 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     }
 
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
+    bool handedOverLater = false;
     if (request.method == "GET" && request.body.isEmpty()) {
         reply.reset(manager_->get(nr));
     } else if (request.method == "HEAD") {
         reply.reset(manager_->head(nr));
     } else {
         reply.reset(manager_->sendCustomRequest(nr, request.method, request.body));
+        handedOverLater = true;
     }
     QNetworkReply* r = reply.get();
+    // Qt's HTTP thread learns the bound from a signal, and only one that reaches it after the request has: one
+    // sent before is dropped, and the answer read unbounded (an endless one at loopback speed kept that thread
+    // reading, deaf to the abort, gigabytes past the ceiling). A request with a body is handed over later, from
+    // the event loop; the bound follows it there.
     r->setReadBufferSize(kTransferBuffer);
+    if (handedOverLater)
+        QMetaObject::invokeMethod(
+            r, [r] { r->setReadBufferSize(kTransferBuffer); }, Qt::QueuedConnection);
 
     struct State {
         std::optional<HttpFailureKind> abortedAs;
@@ -544,13 +553,17 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     if (request.options.totalTimeout && request.options.totalTimeout->count() > 0)
         totalTimer->start(*request.options.totalTimeout, false);
     const qint64 maxBody = request.options.maxBodyBytes;
-    // Past the ceiling nothing more is read: the bounded transfer buffer fills, the HTTP thread stops reading
-    // the socket, and the reply is aborted from the event loop.
-    const auto overCeiling = [state, abortAs, maxBody](qint64 more) {
+    // Past the ceiling nothing more is read, and the reply is aborted at once, from its own signal: an abort
+    // queued waited behind every piece of every answer already queued for this thread (six guide rows at a
+    // time, the thread busy) while the refused transfer went on.
+    const auto overCeiling = [r, state, maxBody](qint64 more) {
         if (maxBody <= 0 || state->refused) return state->refused;
         if (state->received + more <= maxBody) return false;
         state->refused = true;
-        abortAs(HttpFailureKind::tooLarge);
+        if (!state->abortedAs && !r->isFinished()) {
+            state->abortedAs = HttpFailureKind::tooLarge;
+            r->abort();
+        }
         return true;
     };
     QObject::connect(connectTimer.get(), &ClockTimer::timeout, r,
@@ -575,9 +588,14 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         sendTimer->stop();
         restartReceive();
     });
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&, r, state, restartReceive, overCeiling] {
+    const bool headOnly = request.method == "HEAD";
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&, r, state, restartReceive, overCeiling, headOnly] {
         connectTimer->stop();
         restartReceive();
+        // An answer to HEAD, a 204 or a 304 announces the length of a body it does not send (a 45 MB playlist's
+        // HEAD says 45 MB): there is nothing to refuse and no room to make.
+        const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (headOnly || status == 204 || status == 304) return;
         // The announced length is room made once: a body of tens of megabytes is then read straight into it
         // instead of growing (and being copied) as it comes. A length past any answer we take is not trusted.
         constexpr qint64 kMostReserved = qint64(512) << 20;

@@ -61,7 +61,7 @@ Reason loginFailureReason(const HttpFailure& failure) {
     }
     if (httpsWouldNotConnect(failure)) return Reason::httpsUnreachable;
     if (failure.kind == HttpFailureKind::tooLarge || failure.kind == HttpFailureKind::tooLong)
-        return Reason::notFastOgt;
+        return Reason::answerRefused;
     return Reason::unreachable;
 }
 
@@ -127,45 +127,46 @@ QCoro::Task<bool> FastOgtProvider::authenticate() {
     co_return false;
 }
 
-QCoro::Task<QJsonValue> FastOgtProvider::fetch(QString token, QString action, QueryParams extra) {
+QCoro::Task<QJsonValue> FastOgtProvider::fetch(QString token, QString action, QueryParams extra,
+                                               RequestOptions ceiling) {
     QueryParams params{{QStringLiteral("token"), token}};
     params += extra;
-    RequestOptions options = answer_ceiling::forList();
-    options.offThread = true; // its lists come whole, and are decoded where they are received
+    ceiling.offThread = true; // its lists come whole, and are decoded where they are received
     co_return decode(
-        co_await http_->get(withQuery(base_ + QStringLiteral("/server/") + action, params), std::move(options)));
+        co_await http_->get(withQuery(base_ + QStringLiteral("/server/") + action, params), std::move(ceiling)));
 }
 
-QCoro::Task<QJsonValue> FastOgtProvider::_get(QString action, QueryParams extra) {
+QCoro::Task<QJsonValue> FastOgtProvider::_get(QString action, QueryParams extra, RequestOptions ceiling) {
     if (!token_) throw std::logic_error("FastOGT: non authentifie. Appelez authenticate() d'abord.");
     const QString used = *token_;
     try {
-        co_return co_await fetch(used, action, extra);
+        co_return co_await fetch(used, action, extra, ceiling);
     } catch (const HttpFailure& failure) {
         if (!refusesToken(failure)) throw;
     }
     // A server restarted since the login no longer knows its token: sign in again once (unless a call that
     // met the same refusal already did) and ask again.
     if (token_ == used && !co_await authenticate()) throw refusal();
-    co_return co_await fetch(*token_, action, extra);
+    co_return co_await fetch(*token_, action, extra, ceiling);
 }
 
-QCoro::Task<QJsonArray> FastOgtProvider::list(QString action, std::optional<QString> categoryId) {
+QCoro::Task<QJsonArray> FastOgtProvider::list(QString action, std::optional<QString> categoryId,
+                                              RequestOptions ceiling) {
     QueryParams extra;
     if (categoryId) extra.append({QStringLiteral("category_id"), *categoryId});
-    co_return asList(co_await _get(action, extra));
+    co_return asList(co_await _get(action, extra, std::move(ceiling)));
 }
 
 QCoro::Task<QJsonArray> FastOgtProvider::getLiveCategories() { return list(QStringLiteral("get_channel_category")); }
 
 QCoro::Task<QJsonArray> FastOgtProvider::getLiveStreams(std::optional<QString> categoryId) {
-    return list(QStringLiteral("get_channel_list"), std::move(categoryId));
+    return list(QStringLiteral("get_channel_list"), std::move(categoryId), answer_ceiling::forList());
 }
 
 QCoro::Task<QJsonArray> FastOgtProvider::getVodCategories() { return list(QStringLiteral("get_movie_category")); }
 
 QCoro::Task<QJsonArray> FastOgtProvider::getVodStreams(std::optional<QString> categoryId) {
-    return list(QStringLiteral("get_movie_list"), std::move(categoryId));
+    return list(QStringLiteral("get_movie_list"), std::move(categoryId), answer_ceiling::forList());
 }
 
 QCoro::Task<QJsonObject> FastOgtProvider::getVodInfo(QString vodId) {
@@ -176,7 +177,7 @@ QCoro::Task<QJsonObject> FastOgtProvider::getVodInfo(QString vodId) {
 QCoro::Task<QJsonArray> FastOgtProvider::getSeriesCategories() { return list(QStringLiteral("get_series_category")); }
 
 QCoro::Task<QJsonArray> FastOgtProvider::getSeries(std::optional<QString> categoryId) {
-    return list(QStringLiteral("get_series"), std::move(categoryId));
+    return list(QStringLiteral("get_series"), std::move(categoryId), answer_ceiling::forList());
 }
 
 QCoro::Task<QJsonObject> FastOgtProvider::getSeriesInfo(QString seriesId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errors/sign_in_refused.h"
+#include "core/network/http_types.h"
 #include "core/providers/provider_request.h"
 #include "core/providers/streaming_provider.h"
 
@@ -39,9 +40,11 @@ public:
     static QString answerText(const QJsonValue& value);
 
 private:
-    QCoro::Task<QJsonValue> _get(QString action, QueryParams extra = {});
-    QCoro::Task<QJsonValue> fetch(QString token, QString action, QueryParams extra);
-    QCoro::Task<QJsonArray> list(QString action, std::optional<QString> categoryId = std::nullopt);
+    // `ceiling`: a small answer's unless the call brings a whole list (answer_ceiling).
+    QCoro::Task<QJsonValue> _get(QString action, QueryParams extra = {}, RequestOptions ceiling = {});
+    QCoro::Task<QJsonValue> fetch(QString token, QString action, QueryParams extra, RequestOptions ceiling);
+    QCoro::Task<QJsonArray> list(QString action, std::optional<QString> categoryId = std::nullopt,
+                                 RequestOptions ceiling = {});
     QCoro::Task<bool> isXtreamServer();
 
     std::shared_ptr<HttpClient> http_;

@@ -61,7 +61,8 @@ Reason requestFailureReason(const HttpFailure& failure) {
         return Reason::notPortal;
     }
     if (httpsWouldNotConnect(failure)) return Reason::httpsUnreachable;
-    if (failure.kind == HttpFailureKind::tooLarge || failure.kind == HttpFailureKind::tooLong) return Reason::notPortal;
+    if (failure.kind == HttpFailureKind::tooLarge || failure.kind == HttpFailureKind::tooLong)
+        return Reason::answerRefused;
     return Reason::unreachable;
 }
 
@@ -97,8 +98,8 @@ QList<QPair<QByteArray, QByteArray>> StalkerProvider::_authOptions() const {
     return headers;
 }
 
-QCoro::Task<QJsonValue> StalkerProvider::portalRequest(QString action, QString type, QueryParams extra,
-                                                       bool rawFailure) {
+QCoro::Task<QJsonValue> StalkerProvider::portalRequest(QString action, QString type, QueryParams extra, bool rawFailure,
+                                                       RequestOptions ceiling) {
     QueryParams params{{QStringLiteral("type"), type},
                        {QStringLiteral("action"), action},
                        {QStringLiteral("JsHttpRequest"), QStringLiteral("1-xml")}};
@@ -107,7 +108,7 @@ QCoro::Task<QJsonValue> StalkerProvider::portalRequest(QString action, QString t
     request.method = "GET";
     request.url = withQuery(_portalUrl(), params);
     request.headers = _authOptions();
-    request.options = answer_ceiling::forList(request.options);
+    request.options = std::move(ceiling);
     request.options.offThread = true; // a portal's lists come whole, and are decoded where they are received
     request.options.rawFailure = rawFailure;
     const HttpResponse response = co_await http_->fetch(std::move(request));
@@ -118,11 +119,12 @@ QCoro::Task<QJsonValue> StalkerProvider::portalRequest(QString action, QString t
     co_return answer;
 }
 
-QCoro::Task<QJsonValue> StalkerProvider::_portalGet(QString action, QString type, QueryParams extra) {
+QCoro::Task<QJsonValue> StalkerProvider::_portalGet(QString action, QString type, QueryParams extra,
+                                                    RequestOptions ceiling) {
     const std::optional<QString> used = token_;
     std::optional<QJsonValue> answer;
     try {
-        answer = co_await portalRequest(action, type, extra, false);
+        answer = co_await portalRequest(action, type, extra, false, ceiling);
     } catch (const HttpFailure& failure) {
         if (!used || !refusesSession(failure)) throw;
     }
@@ -130,7 +132,7 @@ QCoro::Task<QJsonValue> StalkerProvider::_portalGet(QString action, QString type
     // The portal forgot the session (it restarted): one new handshake (unless a call that met the same
     // refusal already made one), then the request again.
     if (token_ == used && !co_await authenticate()) throw refusal();
-    co_return co_await portalRequest(action, type, extra, false);
+    co_return co_await portalRequest(action, type, extra, false, ceiling);
 }
 
 QCoro::Task<QJsonArray> StalkerProvider::pagedList(QString action, QString type, QueryParams extra) {
@@ -138,7 +140,7 @@ QCoro::Task<QJsonArray> StalkerProvider::pagedList(QString action, QString type,
     for (int page = 1; page <= maxPages; ++page) {
         QueryParams params = extra;
         put(params, QStringLiteral("p"), QString::number(page));
-        const QJsonValue result = co_await _portalGet(action, type, params);
+        const QJsonValue result = co_await _portalGet(action, type, params, answer_ceiling::forList());
         const QJsonArray items = pageItems(result);
         for (const QJsonValue& item : items) all.append(item);
         const std::optional<qint64> total = totalItems(result);

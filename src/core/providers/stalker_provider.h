@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errors/sign_in_refused.h"
+#include "core/network/http_types.h"
 #include "core/providers/provider_request.h"
 #include "core/providers/streaming_provider.h"
 
@@ -48,9 +49,12 @@ public:
     QString buildSeriesUrl(const QString& episodeId, const QString& extension) const override;
 
 private:
-    QCoro::Task<QJsonValue> _portalGet(QString action, QString type, QueryParams extra = {});
+    // `ceiling`: a small answer's unless the call brings a whole list (answer_ceiling).
+    QCoro::Task<QJsonValue> _portalGet(QString action, QString type, QueryParams extra = {},
+                                       RequestOptions ceiling = {});
     // One request as it stands, its answer unwrapped from "js".
-    QCoro::Task<QJsonValue> portalRequest(QString action, QString type, QueryParams extra, bool rawFailure);
+    QCoro::Task<QJsonValue> portalRequest(QString action, QString type, QueryParams extra, bool rawFailure,
+                                          RequestOptions ceiling = {});
     bool refuse(SignInRefused::Reason reason, const QString& detail);
     // Reads page after page ("p" = 1, 2, ...) until the portal's total is reached.
     QCoro::Task<QJsonArray> pagedList(QString action, QString type, QueryParams extra);

@@ -22,18 +22,18 @@ QueryParams XtreamProvider::_authParams() const {
     return {{QStringLiteral("username"), username_}, {QStringLiteral("password"), password_}};
 }
 
-QCoro::Task<QJsonValue> XtreamProvider::_get(QueryParams extra) {
+QCoro::Task<QJsonValue> XtreamProvider::_get(QueryParams extra, RequestOptions ceiling) {
     QueryParams params = _authParams();
     for (const auto& [key, value] : extra) put(params, key, value);
-    // Its lists too (the other kinds' clients' lists): the whole catalogue may come through here.
-    const HttpResponse response = co_await http_->get(withQuery(_apiUrl(), params), answer_ceiling::forList());
+    const HttpResponse response = co_await http_->get(withQuery(_apiUrl(), params), std::move(ceiling));
     co_return decode(response);
 }
 
-QCoro::Task<QJsonArray> XtreamProvider::list(QString action, std::optional<QString> categoryId) {
+QCoro::Task<QJsonArray> XtreamProvider::list(QString action, std::optional<QString> categoryId,
+                                             RequestOptions ceiling) {
     QueryParams extra{{QStringLiteral("action"), action}};
     if (categoryId) extra.append({QStringLiteral("category_id"), *categoryId});
-    co_return asList(co_await _get(extra));
+    co_return asList(co_await _get(extra, std::move(ceiling)));
 }
 
 QCoro::Task<QJsonObject> XtreamProvider::info(QString action, QString key, QString id) {
@@ -53,13 +53,13 @@ QCoro::Task<bool> XtreamProvider::authenticate() {
 QCoro::Task<QJsonArray> XtreamProvider::getLiveCategories() { return list(QStringLiteral("get_live_categories")); }
 
 QCoro::Task<QJsonArray> XtreamProvider::getLiveStreams(std::optional<QString> categoryId) {
-    return list(QStringLiteral("get_live_streams"), std::move(categoryId));
+    return list(QStringLiteral("get_live_streams"), std::move(categoryId), answer_ceiling::forList());
 }
 
 QCoro::Task<QJsonArray> XtreamProvider::getVodCategories() { return list(QStringLiteral("get_vod_categories")); }
 
 QCoro::Task<QJsonArray> XtreamProvider::getVodStreams(std::optional<QString> categoryId) {
-    return list(QStringLiteral("get_vod_streams"), std::move(categoryId));
+    return list(QStringLiteral("get_vod_streams"), std::move(categoryId), answer_ceiling::forList());
 }
 
 QCoro::Task<QJsonObject> XtreamProvider::getVodInfo(QString vodId) {
@@ -69,7 +69,7 @@ QCoro::Task<QJsonObject> XtreamProvider::getVodInfo(QString vodId) {
 QCoro::Task<QJsonArray> XtreamProvider::getSeriesCategories() { return list(QStringLiteral("get_series_categories")); }
 
 QCoro::Task<QJsonArray> XtreamProvider::getSeries(std::optional<QString> categoryId) {
-    return list(QStringLiteral("get_series"), std::move(categoryId));
+    return list(QStringLiteral("get_series"), std::move(categoryId), answer_ceiling::forList());
 }
 
 QCoro::Task<QJsonObject> XtreamProvider::getSeriesInfo(QString seriesId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/http_types.h"
 #include "core/providers/provider_request.h"
 #include "core/providers/streaming_provider.h"
 
@@ -31,8 +32,10 @@ public:
     QString buildSeriesUrl(const QString& episodeId, const QString& extension) const override;
 
 private:
-    QCoro::Task<QJsonValue> _get(QueryParams extra);
-    QCoro::Task<QJsonArray> list(QString action, std::optional<QString> categoryId = std::nullopt);
+    // `ceiling`: a small answer's unless the call brings a whole list (answer_ceiling).
+    QCoro::Task<QJsonValue> _get(QueryParams extra, RequestOptions ceiling = {});
+    QCoro::Task<QJsonArray> list(QString action, std::optional<QString> categoryId = std::nullopt,
+                                 RequestOptions ceiling = {});
     QCoro::Task<QJsonObject> info(QString action, QString key, QString id);
 
     std::shared_ptr<HttpClient> http_;

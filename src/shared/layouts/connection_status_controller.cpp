@@ -46,8 +46,8 @@ void ConnectionStatusController::setDependencies(Dependencies dependencies) {
     activeProfile_ = std::move(dependencies.activeProfile);
     http_ = std::move(dependencies.http);
     AuthStateSource* auth = dependencies.auth;
-    const std::shared_ptr<Clock> clock = dependencies.clock ? dependencies.clock : Clock::system();
-    timer_ = clock->createTimer();
+    clock_ = dependencies.clock ? dependencies.clock : Clock::system();
+    timer_ = clock_->createTimer();
     connect(timer_.get(), &ClockTimer::timeout, this, &ConnectionStatusController::checkConnection);
     if (auth) {
         connect(auth, &AuthStateSource::authStateChanged, this, [this, auth] {
@@ -97,6 +97,13 @@ void ConnectionStatusController::requestEnded(const QString& host, bool answered
     if (probesRunning_ > 0 || host != host_) return;
     const bool reached = status_ == connected || status_ == authFailed;
     if (status_ == checking || status_ == demo || reached == answered) return;
+    // Traffic keeps contradicting a probe that disagrees with it for a reason of its own (a server that
+    // answers the app but not the probe): one such probe per interval, and the minute's probe counts from it,
+    // or a guide visit's hundreds of requests would each send one.
+    const qint64 now = clock_->nowMs();
+    if (lastTrafficProbeMs_ && now - *lastTrafficProbeMs_ < std::chrono::milliseconds(kProbeInterval).count()) return;
+    lastTrafficProbeMs_ = now;
+    timer_->start(kProbeInterval, true);
     checkConnection();
 }
 

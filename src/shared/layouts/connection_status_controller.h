@@ -74,12 +74,15 @@ private:
     QCoro::Task<void> checkGeneric(ProfileData profile, std::shared_ptr<bool> alive);
     QCoro::Task<bool> stillActive(const ProfileData& profile, const std::shared_ptr<bool>& alive);
     void setStatus(Status status);
-    // A request of the app to `host` ended: when that contradicts the status shown, probe at once.
+    // A request of the app to `host` ended: when that contradicts the status shown, probe at once (once a
+    // minute at most).
     void requestEnded(const QString& host, bool answered);
 
     ProfileLookup activeProfile_;
     std::shared_ptr<HttpClient> http_;
+    std::shared_ptr<Clock> clock_;
     std::unique_ptr<ClockTimer> timer_;
+    std::optional<qint64> lastTrafficProbeMs_; // on clock_
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Status status_ = checking;
     QString host_;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -73,4 +75,38 @@ TEST(HttpCeiling, AFastEndlessAnswerIsRefusedAtTheCeilingWhateverItsFraming) {
         ASSERT_TRUE(server.finished()) << "the connection was left open";
         EXPECT_LE(server.written(), kCeiling + kMargin) << server.written() / (1 << 20) << " MiB sent";
     }
+}
+
+// Answers in flight at once, as the guide's rows come six at a time, plus one whose request carries a body:
+// each stops near the ceiling, whatever the others do, while the thread that receives them all is busy.
+TEST(HttpCeiling, SeveralEndlessAnswersAtOnceEachStopAtTheCeiling) {
+    constexpr qint64 kCeiling = qint64(4) << 20;
+    constexpr qint64 kMargin = qint64(48) << 20; // as above, per connection
+    constexpr int kGets = 6;
+    constexpr int kAnswers = kGets + 1;
+    FloodServer server(true, qint64(512) << 20, 64 * 1024, kAnswers);
+    HttpClient client;
+    BusyThread busy;
+
+    std::vector<std::shared_ptr<TaskOutcome<HttpResponse>>> answers;
+    for (int i = 0; i < kAnswers; ++i) {
+        HttpRequest request;
+        request.url = server.url();
+        if (i == kGets) {
+            request.method = "POST";
+            request.body = R"({"login":"korva"})";
+        }
+        request.options.maxBodyBytes = kCeiling;
+        request.options.rawFailure = true;
+        answers.push_back(startTask(client.fetch(std::move(request))));
+    }
+    ASSERT_TRUE(
+        spinUntil([&] { return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a->done; }); }));
+    for (const auto& answer : answers) {
+        const auto refusal = errorOf<HttpFailure>(*answer);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->kind, HttpFailureKind::tooLarge);
+    }
+    ASSERT_TRUE(spinUntil([&] { return server.finished(); }, 20s)) << "a connection was left open";
+    EXPECT_LE(server.mostWritten(), kCeiling + kMargin) << server.mostWritten() / (1 << 20) << " MiB sent on one";
 }

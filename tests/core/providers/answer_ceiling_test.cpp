@@ -4,8 +4,12 @@
 #include "core/catalogue/answer_ceiling.h"
 #include "core/errors/failure_text.h"
 #include "core/errors/invalid_answer_exception.h"
+#include "core/network/cancel_token.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
+#include "core/providers/fast_ogt_provider.h"
+#include "core/providers/stalker_provider.h"
+#include "core/providers/xtream_provider.h"
 #include "l10n/s.h"
 #include "platform/deployment_config.h"
 #include "support/run_task.h"
@@ -23,10 +27,19 @@ struct Refusal {
     qint64 received = 0;
 };
 
+// Far past any ceiling these tests set or default to: a client that lost its ceiling is stopped here, and the
+// test fails at once instead of reading an endless body until the test's time-out.
+constexpr qint64 kRunaway = RequestOptions::kSmallAnswerBytes * 8;
+
 Refusal refusalOf(HttpClient& client, const QUrl& url, RequestOptions options) {
     Refusal out;
     auto received = std::make_shared<std::atomic<qint64>>(0);
-    options.onProgress = [received](qint64 done, qint64) { *received = done; };
+    auto runaway = std::make_shared<CancelToken>();
+    options.cancelToken = runaway;
+    options.onProgress = [received, runaway](qint64 done, qint64) {
+        *received = done;
+        if (done > kRunaway) runaway->cancel();
+    };
     try {
         runTask(client.get(url, options));
         ADD_FAILURE() << "the answer was taken";
@@ -108,4 +121,43 @@ TEST(AnswerCeiling, EveryRequestHasASmallAnswersCeilingThatOnlyAWholeListRaises)
     EXPECT_GT(answer_ceiling::forList().maxBodyBytes, plain.maxBodyBytes);
     ASSERT_TRUE(plain.totalTimeout);
     EXPECT_GT(answer_ceiling::forList().totalTimeout, plain.totalTimeout);
+}
+
+// A provider call keeps a small answer's ceiling unless it asks for a whole list: an answer of 17 MiB (past the
+// small ceiling, far under a list's) is refused to an account check, a detail, a portal's handshake, and taken
+// as a list.
+TEST(AnswerCeiling, AProviderCallKeepsTheCeilingOfWhatItAsks) {
+    const QByteArray padding(17 << 20, 'x');
+    const QByteArray bigObject = R"({"user_info":{"auth":1},"token":"t","js":{"token":"t"},"pad":")" + padding + "\"}";
+    const QByteArray bigList = R"([{"pad":")" + padding + "\"}]";
+    const QByteArray bigPage = R"({"js":{"total_items":1,"data":[{"pad":")" + padding + "\"}]}}";
+    TestHttpServer server;
+    server.route("POST", "/server/login", TestResponse::json(R"({"token":"t"})"));
+    server.setFallback([&](const RecordedRequest& r) {
+        const QString action = r.query.queryItemValue("action");
+        if (action == "get_all_channels") return TestResponse::json(bigPage);
+        if (action == "get_live_streams" || r.path == "/server/get_channel_list") return TestResponse::json(bigList);
+        return TestResponse::json(bigObject);
+    });
+    ASSERT_TRUE(server.listen());
+    auto http = NetworkModule::buildHttpClient(DeploymentConfig{}, HttpClientOptions{});
+
+    XtreamProvider xtream(http, server.baseUrl(), {}, "korva", "s3cret");
+    EXPECT_FALSE(runTask(xtream.authenticate()));
+    EXPECT_TRUE(runTask(xtream.getVodInfo("1")).isEmpty());
+    EXPECT_EQ(runTask(xtream.getLiveStreams()).size(), 1);
+
+    StalkerProvider portal(http, server.baseUrl(), "00:1A:79:00:00:01");
+    EXPECT_FALSE(runTask(portal.authenticate()));
+    EXPECT_EQ(portal.refusal().reason(), SignInRefused::Reason::answerRefused);
+    EXPECT_EQ(runTask(portal.getLiveStreams()).size(), 1);
+
+    FastOgtProvider fastOgt(http, server.baseUrl(), "korva", "s3cret");
+    ASSERT_TRUE(runTask(fastOgt.authenticate()));
+    std::exception_ptr detail;
+    try {
+        runTask(fastOgt.getVodInfo("1"));
+    } catch (...) { detail = std::current_exception(); }
+    EXPECT_EQ(failureKind(detail), FailureKind::oversizedAnswer);
+    EXPECT_EQ(runTask(fastOgt.getLiveStreams()).size(), 1);
 }

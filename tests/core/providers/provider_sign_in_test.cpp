@@ -64,6 +64,7 @@ TEST_F(SignInTest, EachFastOgtFailureIsSaidAsItself) {
         {SignInFault::serverError, s->failureServer()},
         {SignInFault::down, s->signInUnreachable()},
         {SignInFault::htmlPage, s->signInNotFastOgt()},
+        {SignInFault::endless, s->failureOversizedAnswer()},
     };
     ProfileRemoteDatasource remote(http);
     for (const auto& [fault, words] : table) {
@@ -98,6 +99,7 @@ TEST_F(SignInTest, EachPortalFailureIsSaidAsItselfAndRefusesTheSignIn) {
         {SignInFault::serverError, s->failureServer()},
         {SignInFault::down, s->signInUnreachable()},
         {SignInFault::htmlPage, s->portalNotFound()},
+        {SignInFault::endless, s->failureOversizedAnswer()},
     };
     for (const auto& [fault, words] : table) {
         SCOPED_TRACE(int(fault));

@@ -4,6 +4,7 @@
 #include "core/network/http_client.h"
 #include "core/network/http_failure.h"
 #include "core/network/network_module.h"
+#include "l10n/s.h"
 #include "platform/deployment_config.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
@@ -161,6 +162,15 @@ TEST_F(RemoteValidationTest, StatusesTimeOutAndRefusedPort) {
     probe.close();
     EXPECT_EQ(outcome(closed).second, "Connexion impossible.\nVérifiez l'URL (format: " +
                                           ProfileRemoteDatasource::kExampleServer + ")\n[Erreur: Connection refused]");
+}
+
+// The refusal is said in the words every screen uses for it; the byte count and the exception stay in the log.
+TEST_F(RemoteValidationTest, AnEndlessAnswerIsSaidAsARefusedAnswer) {
+    server.route("GET", "/player_api.php", TestResponse::endless(QByteArray(256 * 1024, ' '), "application/json"));
+    const auto [kind, message] = outcome(server.baseUrl());
+    EXPECT_EQ(kind, "network");
+    EXPECT_EQ(message, S::of()->failureOversizedAnswer());
+    EXPECT_TRUE(message.startsWith("Le serveur envoie une réponse sans fin")) << "French, as the app starts";
 }
 
 TEST(TransportMessages, HostLookupTlsAndOtherKinds) {

@@ -218,6 +218,55 @@ TEST(ConnectionStatusController, ProbesAgainOnTimerSignInAndTap) {
     EXPECT_EQ(server.http().requestCount(), expectedRequests);
 }
 
+// A playlist's HEAD announces the length of the playlist (tens of megabytes) and sends none of it.
+TEST(ConnectionStatusController, APlaylistAnnouncingALargeLengthIsConnected) {
+    FakeProviderServer server;
+    TestResponse head = TestResponse::text({});
+    head.headers.append({"Content-Length", QByteArray::number(qint64(45) << 20)});
+    server.http().route("HEAD", "/get.php", head);
+    ASSERT_TRUE(server.listen());
+    Fixture f;
+    *f.active = profileAt(1, server.baseUrl() + "/get.php?username=korva&password={cred}", "m3u");
+    auto controller = f.make();
+    ASSERT_TRUE(spinUntil([&] { return controller->status() != Status::checking; }));
+    EXPECT_EQ(controller->status(), Status::connected);
+    EXPECT_EQ(controller->text(), "Connecté à 127.0.0.1");
+}
+
+// A probe that keeps disagreeing with the app's traffic (here the profile's port is closed while the same host
+// answers on another) is not sent again for every request: once per interval at most.
+TEST(ConnectionStatusController, TrafficProbesNoMoreOftenThanTheInterval) {
+    TestHttpServer elsewhere;
+    elsewhere.route("GET", "/logo.png", TestResponse::text("png"));
+    ASSERT_TRUE(elsewhere.listen());
+    Fixture f;
+    *f.active = profileAt(1, QStringLiteral("http://127.0.0.1:1/get.php"), "m3u");
+    auto controller = f.make();
+    int probes = 0;
+    QObject::connect(controller.get(), &ConnectionStatusController::probeFinished, [&] { ++probes; });
+    ASSERT_TRUE(spinUntil([&] { return controller->status() == Status::offline; }));
+    drainEvents(10);
+    probes = 0;
+
+    HttpClient other;
+    const auto answeredRequests = [&](int count) {
+        for (int i = 0; i < count; ++i) ASSERT_NO_THROW(runTask(other.get(elsewhere.url("/logo.png"))));
+        drainEvents(20);
+    };
+    answeredRequests(20);
+    ASSERT_TRUE(spinUntil([&] { return probes >= 1; })) << "the first contradiction probes at once";
+    drainEvents(20);
+    EXPECT_EQ(probes, 1);
+    f.clock->advance(30s);
+    answeredRequests(10);
+    EXPECT_EQ(probes, 1);
+    f.clock->advance(30s);
+    ASSERT_TRUE(spinUntil([&] { return probes == 2; })) << "the interval's own probe";
+    drainEvents(20);
+    EXPECT_EQ(probes, 2);
+    EXPECT_EQ(controller->status(), Status::offline);
+}
+
 // Any request of the app that meets the server shows at once: its return after an outage, its loss after a
 // good probe, without waiting for the minute's probe.
 TEST(ConnectionStatusController, AppRequestsUpdateTheStripAtOnce) {
@@ -249,8 +298,13 @@ TEST(ConnectionStatusController, AppRequestsUpdateTheStripAtOnce) {
     ASSERT_TRUE(spinUntil([&] { return controller->status() == Status::connected; }));
     EXPECT_EQ(server.http().requestCount("/player_api.php"), 2) << "one probe, at once";
 
+    // A loss right after that probe shows with the interval's probe, which counts from it.
     down = true;
     EXPECT_ANY_THROW(runTask(other.get(server.http().url("/logo.png"))));
+    drainEvents(20);
+    EXPECT_EQ(server.http().requestCount("/player_api.php"), 2);
+    EXPECT_EQ(controller->status(), Status::connected);
+    f.clock->advance(60s);
     ASSERT_TRUE(spinUntil([&] { return controller->status() == Status::offline; }));
     drainEvents(20);
     EXPECT_EQ(server.http().requestCount("/player_api.php"), 3);

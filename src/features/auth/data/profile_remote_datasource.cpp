@@ -1,11 +1,13 @@
 #include "features/auth/data/profile_remote_datasource.h"
 
 #include "core/errors/exceptions.h"
+#include "core/errors/failure_text.h"
 #include "core/network/cancel_token.h"
 #include "core/network/http_client.h"
 #include "core/network/http_failure.h"
 #include "core/providers/fast_ogt_provider.h"
 #include "core/utils/m3u_parser.h"
+#include "platform/log.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -94,6 +96,11 @@ QString ProfileRemoteDatasource::transportMessage(const HttpFailure& failure, co
     const QString lower = detail.toLower();
     const bool hasStatus = failure.response.has_value() && failure.response->statusCode > 0;
 
+    // A refused answer is said as every screen says it: its size and exception are for the log.
+    if (failure.kind == HttpFailureKind::tooLarge || failure.kind == HttpFailureKind::tooLong) {
+        klog::line(QStringLiteral("[AUTH] Sign-in answer refused: ") + failure.message);
+        return failureText(FailureKind::oversizedAnswer);
+    }
     if (failure.kind == HttpFailureKind::connectionTimeout || failure.kind == HttpFailureKind::receiveTimeout)
         return QStringLiteral(
                    "Timeout : le serveur ne répond pas après 10s.\nEssayez avec un VPN si vous êtes en France.\n[") +
