@@ -171,8 +171,8 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // Before any screen reads it: a hidden-category list of the whole installation becomes the active profile's
     if (!HiddenCategories::adoptInstallationList(*preferences))
         klog::line(QStringLiteral("[MAIN] Hidden categories not moved to the active profile; tried again next start"));
-    if (!category_name_cache::adoptInstallationNames(*preferences))
-        klog::line(QStringLiteral("[MAIN] Category names not moved to the active profile; tried again next start"));
+    if (!category_name_cache::dropInstallationNames(*preferences))
+        klog::line(QStringLiteral("[MAIN] Category names of the whole installation kept; dropped next start"));
     if (!ParentalControl::adoptInstallationLocks(*preferences))
         klog::line(QStringLiteral("[MAIN] Parental locks not moved to the active profile; tried again next start"));
     locator.registerSingleton<PreferencesStore>(std::move(preferences));

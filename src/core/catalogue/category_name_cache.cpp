@@ -38,19 +38,10 @@ bool forgetProfile(PreferencesStore& preferences, qint64 profileId) {
     return vod && series;
 }
 
-bool adoptInstallationNames(PreferencesStore& preferences) {
-    if (!preferences.contains(kVodKey) && !preferences.contains(kSeriesKey)) return true;
-    // The names came from the profile active when they were last fetched; which one that was is not known, and
-    // the active profile is the likeliest (as with the hidden categories). The others fetch their own.
-    QList<std::pair<QString, QVariant>> writes;
-    if (const auto profile = HiddenCategories::activeProfile(preferences)) {
-        for (const QString& key : {kVodKey, kSeriesKey}) {
-            const auto names = preferences.getString(key);
-            if (names && !preferences.contains(profileKey(key, *profile)))
-                writes.append({profileKey(key, *profile), QVariant(*names)});
-        }
-    }
-    if (!preferences.setValues(writes)) return false;
+bool dropInstallationNames(PreferencesStore& preferences) {
+    // They are the names of whichever profile last fetched, not necessarily the active one (a switch to a profile
+    // whose fetch fails leaves the other's): handed to any profile they could name categories it does not have.
+    // Each profile's next fetch fills its own.
     const bool vodGone = preferences.remove(kVodKey);
     const bool seriesGone = preferences.remove(kSeriesKey);
     return vodGone && seriesGone;

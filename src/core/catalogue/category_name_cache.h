@@ -38,10 +38,9 @@ QHash<QString, QString> read(const PreferencesStore& preferences, const QString&
 // Removes the names of a profile that is deleted; true when nothing of them is left.
 bool forgetProfile(PreferencesStore& preferences, qint64 profileId);
 
-// Once, at start: the names kept for the whole installation before become the active profile's (unless it has
-// its own), then are removed; without an active profile they are dropped, a later fetch fills them again.
-// False when a write failed (it runs again next time).
-bool adoptInstallationNames(PreferencesStore& preferences);
+// At start: the names kept for the whole installation before are removed. False when the write failed (it runs
+// again next time).
+bool dropInstallationNames(PreferencesStore& preferences);
 
 // The movie and series repositories' category fetch: `demoList` for the demo profile (no network, no
 // preference), else the provider's categories in its order, their names stored under `key` for the profile
