@@ -4,6 +4,7 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/backup/backup_service.h"
 #include "core/cast/cast_service.h"
+#include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/hidden_categories.h"
 #include "core/database/app_database.h"
 #include "core/demo/demo_catalog.h"
@@ -170,6 +171,10 @@ QCoro::Task<> configureDependencies(ServiceLocator& locator, StartupHooks& hooks
     // Before any screen reads it: a hidden-category list of the whole installation becomes the active profile's
     if (!HiddenCategories::adoptInstallationList(*preferences))
         klog::line(QStringLiteral("[MAIN] Hidden categories not moved to the active profile; tried again next start"));
+    if (!category_name_cache::dropInstallationNames(*preferences))
+        klog::line(QStringLiteral("[MAIN] Category names of the whole installation kept; dropped next start"));
+    if (!ParentalControl::adoptInstallationLocks(*preferences))
+        klog::line(QStringLiteral("[MAIN] Parental locks not moved to the active profile; tried again next start"));
     locator.registerSingleton<PreferencesStore>(std::move(preferences));
 
     locator.registerLazySingleton<HttpClient>([network] { return network->buildHttpClient(); });

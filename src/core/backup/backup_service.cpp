@@ -8,6 +8,7 @@
 #include "core/database/live_queries.h"
 #include "core/errors/exceptions.h"
 #include "core/gamification/challenge_service.h"
+#include "core/parental/parental_control.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/log.h"
@@ -30,14 +31,16 @@ namespace {
 const QString kRatingPrefix = QStringLiteral("user_rating_");
 const QString kFilterDone = QString::fromLatin1(HiddenCategories::kInstallationFilterDoneKey);
 
-// Where a carried setting is stored here. The file names the first-run filter's mark as the installation's
-// one, as the hidden list is the installation's one there; here both are the active profile's (none without
-// an active profile).
+const QString kLocked = QString::fromLatin1(ParentalControl::kLockedCategoriesKey);
+
+// Where a carried setting is stored here. The file names the first-run filter's mark and the parental locks as
+// the installation's, as the hidden list is the installation's one there; here all are the active profile's
+// (none without an active profile).
 std::optional<QString> storedKey(const PreferencesStore& preferences, const QString& key) {
-    if (key != kFilterDone) return key;
+    if (key != kFilterDone && key != kLocked) return key;
     const std::optional<qint64> profile = HiddenCategories::activeProfile(preferences);
     if (!profile) return std::nullopt;
-    return HiddenCategories::filterDoneKey(*profile);
+    return key == kLocked ? ParentalControl::lockedCategoriesKey(*profile) : HiddenCategories::filterDoneKey(*profile);
 }
 
 // Temporaries inside a co_await expression are destroyed twice by GCC 12: tasks and lambdas are named first.

@@ -15,9 +15,10 @@ class ChallengeService;
 class Clock;
 class PreferencesStore;
 
-// Saves the user's own choices (favourites, thumbs ratings, the active profile's hidden categories and a fixed
-// set of settings) to a JSON file in "korvalune_backups" under the documents folder, lists and deletes those
-// files, and restores one (the hidden categories and the first-run filter's mark to the active profile).
+// Saves the user's own choices (favourites, thumbs ratings, the active profile's hidden categories and parental
+// locks, and a fixed set of settings) to a JSON file in "korvalune_backups" under the documents folder, lists and
+// deletes those files, and restores one (the hidden categories, the parental locks and the first-run filter's mark
+// to the active profile).
 // A restore checks the whole file first and then either applies it or leaves everything as it was. Creating and
 // restoring run one at a time. Failures are BackupException with the French text for the user.
 class BackupService {

@@ -54,6 +54,15 @@ QCoro::Task<std::optional<QString>> LiveQueries::getChannelNameById(QString id) 
     });
 }
 
+QCoro::Task<std::optional<QString>> LiveQueries::getChannelStreamUrl(QString id) {
+    return db_.read([id = std::move(id)](C& c) -> std::optional<QString> {
+        const auto rows = c.select(
+            "SELECT stream_url FROM channels WHERE id = ? AND profile_id = krv_shown_profile('channels')", {id});
+        if (rows.empty()) return std::nullopt;
+        return rows.front().readString("stream_url");
+    });
+}
+
 QueryStream<QList<ChannelData>> LiveQueries::watchFavoriteChannels() {
     return watchRows<ChannelData>(
         db_, bit(tables::channels),

@@ -26,6 +26,8 @@ public:
     QCoro::Task<qint64> toggleChannelFavorite(QString id, bool isFavorite);
     QCoro::Task<qint64> updateChannelLastWatched(QString id);
     QCoro::Task<std::optional<QString>> getChannelNameById(QString id);
+    // The stored form of the channel's address; none when the shown profile has no such channel.
+    QCoro::Task<std::optional<QString>> getChannelStreamUrl(QString id);
     QueryStream<QList<ChannelData>> watchFavoriteChannels();
     QCoro::Task<QList<ChannelData>> getRecentChannels();
     QueryStream<QList<ChannelData>> watchRecentChannels();

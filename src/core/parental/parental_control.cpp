@@ -1,5 +1,6 @@
 #include "core/parental/parental_control.h"
 
+#include "core/catalogue/hidden_categories.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"
@@ -172,16 +173,41 @@ bool ParentalControl::isLocked() const {
 
 QStringList ParentalControl::lockedCategoryIds() const {
     const auto* prefs = preferences_.get();
-    return prefs ? prefs->getStringList(QString::fromLatin1(kLockedCategoriesKey)).value_or(QStringList{})
-                 : QStringList{};
+    if (!prefs) return {};
+    const std::optional<qint64> profile = HiddenCategories::activeProfile(*prefs);
+    if (!profile) return {};
+    return prefs->getStringList(lockedCategoriesKey(*profile)).value_or(QStringList{});
 }
 
 QCoro::Task<> ParentalControl::setLockedCategories(QStringList ids) {
     LockChangeNotice notice(*this);
     auto* prefs = preferences_.get();
-    if (!prefs || !prefs->setStringList(QString::fromLatin1(kLockedCategoriesKey), ids))
+    const std::optional<qint64> profile = prefs ? HiddenCategories::activeProfile(*prefs) : std::nullopt;
+    if (!profile || !prefs->setStringList(lockedCategoriesKey(*profile), ids))
         throw std::runtime_error("parental_locked_categories not saved");
     co_return;
+}
+
+QString ParentalControl::lockedCategoriesKey(qint64 profileId) {
+    return QString::fromLatin1(kLockedCategoriesKey) + u'.' + QString::number(profileId);
+}
+
+bool ParentalControl::forgetProfile(PreferencesStore& preferences, qint64 profileId) {
+    return preferences.remove(lockedCategoriesKey(profileId));
+}
+
+bool ParentalControl::adoptInstallationLocks(PreferencesStore& preferences) {
+    const QString oldList = QString::fromLatin1(kLockedCategoriesKey);
+    if (!preferences.contains(oldList)) return true;
+    // Like the hidden categories, the list goes to the profile whose categories the settings showed when it was
+    // last written; the others would find it locking whatever shares their numbers.
+    const std::optional<qint64> profile = HiddenCategories::activeProfile(preferences);
+    if (!profile) return true;
+    const auto list = preferences.getStringList(oldList);
+    if (list && !preferences.contains(lockedCategoriesKey(*profile)) &&
+        !preferences.setStringList(lockedCategoriesKey(*profile), *list))
+        return false;
+    return preferences.remove(oldList);
 }
 
 QCoro::Task<> ParentalControl::setPIN(QString pin) {
@@ -207,6 +233,10 @@ QCoro::Task<> ParentalControl::disable() {
     auto* prefs = preferences_.get();
     if (!prefs || !prefs->setBool(QString::fromLatin1(kEnabledKey), false))
         throw std::runtime_error("parental_enabled not saved");
+    // The locks go with the PIN that guarded them, every profile's.
+    const QString prefix = QString::fromLatin1(kLockedCategoriesKey) + u'.';
+    for (const QString& key : prefs->keys())
+        if (key.startsWith(prefix)) prefs->remove(key);
     prefs->remove(QString::fromLatin1(kLockedCategoriesKey));
 }
 

@@ -36,6 +36,7 @@ public:
     static constexpr auto kPinHashKey = "parental_pin_hash";
     static constexpr auto kAttemptsKey = "parental_pin_attempts";
     static constexpr auto kEnabledKey = "parental_enabled";
+    // The one list of the whole installation that came before; the name a backup file carries the list under.
     static constexpr auto kLockedCategoriesKey = "parental_locked_categories";
     static constexpr int kMaxAttemptsBeforeLockout = 5;
     static constexpr int kDefaultIterations = 200000;
@@ -51,8 +52,20 @@ public:
 
     bool isEnabled() const;
     bool isLocked() const;
+    // The locked categories of the active provider profile: ids are the provider's own, so the same id names
+    // unrelated categories in two profiles and each profile keeps its own list. Empty without an active profile.
     QStringList lockedCategoryIds() const;
+    // Throws when the list could not be saved, or without an active profile (whose ids it could not name).
     QCoro::Task<> setLockedCategories(QStringList ids);
+
+    // Where a profile's locked categories are kept.
+    static QString lockedCategoriesKey(qint64 profileId);
+    // Removes the locks of a profile that is deleted; true when nothing of them is left.
+    static bool forgetProfile(PreferencesStore& preferences, qint64 profileId);
+    // Once, at start: the list of the whole installation that came before becomes the active profile's (unless it
+    // has its own), then is removed. Without an active profile it waits for a start that has one: a lock is not
+    // dropped on a guess. False when a write failed (it runs again next time).
+    static bool adoptInstallationLocks(PreferencesStore& preferences);
 
     // Throws ParentalPinException when the secure store would not keep the PIN across a restart.
     QCoro::Task<> setPIN(QString pin);

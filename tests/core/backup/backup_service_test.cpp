@@ -5,6 +5,7 @@
 #include "core/database/catalogue_queries.h"
 #include "core/database/live_queries.h"
 #include "core/gamification/challenge_service.h"
+#include "core/parental/parental_control.h"
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
@@ -184,7 +185,7 @@ TEST_F(BackupTest, RestoreTakesOnlyAllowedValuesAndCountsOnlyWhatChanged) {
     prefs->setString("app_locale", "fr");
     prefs->setString("theme_mode", "dark");
     hideCategories(*prefs, {"keep"});
-    prefs->setStringList("parental_locked_categories", {"old"});
+    prefs->setStringList(ParentalControl::lockedCategoriesKey(1), {"old"});
     prefs->setBool("stealth_mode", true);
     // Saved the way Windows editors save, with a byte-order mark.
     const QByteArray document = "\xEF\xBB\xBF"
@@ -218,7 +219,8 @@ TEST_F(BackupTest, RestoreTakesOnlyAllowedValuesAndCountsOnlyWhatChanged) {
         {"doh_enabled", {}},
         {"anti_spoiler_enabled", true},
         {"hidden_category_ids.1", QStringList{"keep"}},
-        {"parental_locked_categories", QStringList{"old"}},
+        {"parental_locked_categories.1", QStringList{"old"}},
+        {"parental_locked_categories", {}},
     };
     for (const auto& row : stored) {
         SCOPED_TRACE(row.key);
@@ -228,7 +230,7 @@ TEST_F(BackupTest, RestoreTakesOnlyAllowedValuesAndCountsOnlyWhatChanged) {
 
     // With the parental PIN entered, the locked categories come back too; nothing else is new.
     EXPECT_EQ(restore(document, true), (BackupRestoreResult{0, 0, 0, 0, 1, 7, false}));
-    EXPECT_EQ(prefs->value("parental_locked_categories"), QVariant(QStringList{"a", "b"}));
+    EXPECT_EQ(prefs->value("parental_locked_categories.1"), QVariant(QStringList{"a", "b"}));
     EXPECT_EQ(restore(document, true), (BackupRestoreResult{0, 0, 0, 0, 0, 7}));
 }
 
@@ -261,6 +263,28 @@ TEST_F(BackupTest, HiddenCategoriesComeFromAndGoToTheActiveProfile) {
     EXPECT_EQ(runTask(service->restoreBackup(path, false)).preferences, 0);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(log.count("[BACKUP] restore without an active profile: hidden categories left out"), 1);
+}
+
+// The parental locks too are the active profile's: a backup carries them in the file's one-list form and a restore
+// (with the PIN) gives them to the profile active then, leaving another profile's colliding ids alone.
+TEST_F(BackupTest, ParentalLocksComeFromAndGoToTheActiveProfile) {
+    prefs->setStringList(ParentalControl::lockedCategoriesKey(1), {"5"});
+    prefs->setStringList(ParentalControl::lockedCategoriesKey(2), {"7", "8"});
+    prefs->setInt("active_profile_id", 2);
+    const QString path = runTask(service->createBackup());
+    const QJsonObject saved = QJsonDocument::fromJson(contents(path)).object();
+    EXPECT_EQ(saved.value("preferences").toObject().value("parental_locked_categories"), (QJsonArray{"7", "8"}));
+
+    prefs->setInt("active_profile_id", 1);
+    EXPECT_EQ(runTask(service->restoreBackup(path, true)).preferences, 1);
+    EXPECT_EQ(prefs->value(ParentalControl::lockedCategoriesKey(1)), QVariant(QStringList{"7", "8"}));
+    EXPECT_EQ(prefs->value(ParentalControl::lockedCategoriesKey(2)), QVariant(QStringList{"7", "8"}));
+    EXPECT_FALSE(prefs->contains("parental_locked_categories"));
+
+    prefs->remove("active_profile_id");
+    const Snapshot before = snapshot();
+    EXPECT_EQ(runTask(service->restoreBackup(path, true)).preferences, 0);
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(BackupTest, ABadFileChangesNothingAndIsNotListed) {

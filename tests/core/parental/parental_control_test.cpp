@@ -1,4 +1,5 @@
 #include "core/parental/parental_control.h"
+#include "core/parental/excluded_categories.h"
 
 #include "support/fake_clock.h"
 #include "support/keeping_secure_store.h"
@@ -13,7 +14,10 @@ namespace {
 
 class ParentalControlTest : public ::testing::Test {
 protected:
-    void SetUp() override { restart(); }
+    void SetUp() override {
+        prefs->setInt("active_profile_id", 1);
+        restart();
+    }
 
     // A new process: memory forgotten, the stores kept.
     void restart() {
@@ -153,10 +157,13 @@ TEST_F(ParentalControlTest, DisableClearsPinAndCategories) {
     runTask(parental->setPIN("1234"));
     runTask(parental->setLockedCategories({"7", "12"}));
     EXPECT_EQ(parental->lockedCategoryIds(), QStringList({"7", "12"}));
+    prefs->setInt("active_profile_id", 2);
+    runTask(parental->setLockedCategories({"3"}));
     runTask(parental->disable());
     EXPECT_FALSE(parental->isLocked());
     EXPECT_FALSE(parental->hasPin());
     EXPECT_TRUE(parental->lockedCategoryIds().isEmpty());
+    EXPECT_FALSE(prefs->contains(ParentalControl::lockedCategoriesKey(1))) << "every profile's locks go with the PIN";
     EXPECT_EQ(secure->values.count(ParentalControl::kPinHashKey), 0u);
     EXPECT_TRUE(verify("9999")) << "with parental control off any PIN passes";
 }
@@ -214,3 +221,64 @@ TEST_F(ParentalControlTest, LockSessionAndSetPinKeepTheUnlockRules) {
 }
 
 } // namespace
+
+// Category ids are each provider's own: profile 2's category "5" is no relation of profile 1's. What the screens
+// leave out is the active profile's locks alone, and a deleted profile's go with it.
+TEST_F(ParentalControlTest, EachProfileLocksItsOwnCategories) {
+    runTask(parental->setPIN("1234"));
+    const auto lockedNow = [&] { return ExcludedCategories::current(*prefs, parental.get()).locked(); };
+    runTask(parental->setLockedCategories({"5", "7"}));
+    prefs->setInt("active_profile_id", 2);
+    EXPECT_TRUE(lockedNow().isEmpty()) << "profile 1's 5 and 7 lock nothing here";
+    runTask(parental->setLockedCategories({"7", "9"}));
+    EXPECT_EQ(lockedNow(), (QSet<QString>{"7", "9"}));
+    prefs->setInt("active_profile_id", 1);
+    EXPECT_EQ(lockedNow(), (QSet<QString>{"5", "7"}));
+
+    restart();
+    EXPECT_EQ(parental->lockedCategoryIds(), QStringList({"5", "7"}));
+
+    // No profile: nothing of any profile is named, and nothing can be locked for categories no profile owns.
+    prefs->remove("active_profile_id");
+    EXPECT_TRUE(parental->lockedCategoryIds().isEmpty());
+    EXPECT_THROW(runTask(parental->setLockedCategories({"5"})), std::runtime_error);
+
+    ASSERT_TRUE(ParentalControl::forgetProfile(*prefs, 1));
+    EXPECT_FALSE(prefs->contains(ParentalControl::lockedCategoriesKey(1)));
+    prefs->setInt("active_profile_id", 2);
+    EXPECT_EQ(parental->lockedCategoryIds(), QStringList({"7", "9"}));
+}
+
+// An installation from before locks were a profile's: its one list goes to the profile active at the first start,
+// once; without one it waits for a start that has one rather than unlocking anything.
+TEST(ParentalLocksMove, TheInstallationListGoesToTheActiveProfileOnce) {
+    const struct {
+        const char* what;
+        std::optional<int> active;
+        std::optional<QStringList> own; // profile 2's, already there
+        QStringList expected;           // profile 2's afterwards
+        bool oldLeft;
+    } cases[] = {
+        {"to the active profile", 2, std::nullopt, {"1", "4"}, false},
+        {"its own list is kept", 2, QStringList{"8"}, {"8"}, false},
+        {"no active profile yet", std::nullopt, std::nullopt, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PreferencesStore prefs;
+        prefs.setStringList("parental_locked_categories", {"1", "4"});
+        if (c.active) prefs.setInt("active_profile_id", *c.active);
+        if (c.own) prefs.setStringList(ParentalControl::lockedCategoriesKey(2), *c.own);
+        ASSERT_TRUE(ParentalControl::adoptInstallationLocks(prefs));
+        EXPECT_EQ(prefs.getStringList(ParentalControl::lockedCategoriesKey(2)).value_or(QStringList{}), c.expected);
+        EXPECT_TRUE(prefs.getStringList(ParentalControl::lockedCategoriesKey(1)).value_or(QStringList{}).isEmpty());
+        EXPECT_EQ(prefs.contains("parental_locked_categories"), c.oldLeft);
+        // A later start moves nothing more and keeps the user's later choice.
+        if (c.active) {
+            prefs.setStringList(ParentalControl::lockedCategoriesKey(2), {"9"});
+            prefs.setStringList("parental_locked_categories", {"1"});
+            ASSERT_TRUE(ParentalControl::adoptInstallationLocks(prefs));
+            EXPECT_EQ(prefs.getStringList(ParentalControl::lockedCategoriesKey(2)), QStringList{"9"});
+        }
+    }
+}

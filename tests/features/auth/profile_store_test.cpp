@@ -1,8 +1,10 @@
+#include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/hidden_categories.h"
 #include "core/database/database_fixture.h"
 #include "core/errors/failures.h"
 #include "core/network/http_client.h"
 #include "core/network/network_module.h"
+#include "core/parental/parental_control.h"
 #include "core/security/secure_storage.h"
 #include "features/auth/data/profile_local_datasource.h"
 #include "features/auth/data/profile_remote_datasource.h"
@@ -151,7 +153,16 @@ TEST_F(ProfileStoreTest, DeletingTheActiveProfileRemovesThePreference) {
     ASSERT_TRUE(HiddenCategories::setIds(*prefs, a.id, {"1", "2"}));
     ASSERT_TRUE(HiddenCategories::setFilterDone(*prefs, a.id, true));
     ASSERT_TRUE(HiddenCategories::setIds(*prefs, b.id, {"1"}));
+    for (const qint64 id : {a.id, b.id}) {
+        prefs->setStringList(ParentalControl::lockedCategoriesKey(id), {"1"});
+        category_name_cache::store(*prefs, category_name_cache::kVodKey, id, {{"1", "Films"}});
+        category_name_cache::store(*prefs, category_name_cache::kSeriesKey, id, {{"1", "Séries"}});
+    }
     runTask(repo->deleteProfile(a.id));
+    for (const QString& key : prefs->keys())
+        EXPECT_FALSE(key.endsWith("." + QString::number(a.id))) << key.toStdString();
+    EXPECT_TRUE(prefs->contains(ParentalControl::lockedCategoriesKey(b.id)));
+    EXPECT_EQ(category_name_cache::read(*prefs, category_name_cache::kSeriesKey, b.id).size(), 1);
     EXPECT_EQ(prefs->getInt("active_profile_id"), int(b.id));
     EXPECT_EQ(store->values.count(SecureStorage::passwordKey(a.id)), 0u);
     EXPECT_FALSE(prefs->contains(HiddenCategories::listKey(a.id)));

@@ -1,5 +1,6 @@
 #include "core/auth/active_profile_provider.h"
 #include "core/database/app_database.h"
+#include "core/database/live_queries.h"
 #include "core/database/profile_queries.h"
 #include "core/errors/exceptions.h"
 #include "core/network/http_client.h"
@@ -137,7 +138,9 @@ TEST(EpgShortGuideAddress, OnlyAServerWithThePanelApiIsAsked) {
         profile.url = c.url;
         profile.username = c.username;
         profile.password = c.password;
-        const std::optional<QUrl> address = EpgRemoteDatasource::shortEpgAddress(profile, "42", 10);
+        const QString stream =
+            QUrl(c.url).adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString() + "/live/{cred}/{cred}/42.ts";
+        const std::optional<QUrl> address = EpgRemoteDatasource::shortEpgAddress(profile, "42", stream, 10);
         EXPECT_EQ(address ? address->toString(QUrl::FullyEncoded) : QString(), c.expected);
     }
 }
@@ -148,6 +151,9 @@ TEST_F(EpgData, APlaylistProfileAsksItsPanelsApiOrNothing) {
             "Liste", url, username, ActiveProfileProvider::kSecuredMarker, QStringLiteral("m3u"))));
         runTask(storage->saveProfilePassword(id, server.password));
         preferences->setInt("active_profile_id", int(id));
+        runTask(database->providerProfiles().setActiveProfile(id));
+        runTask(database->live().upsertChannels(
+            {ChannelsCompanion::insert("tf1", "TF1", server.baseUrl() + "/live/{cred}/{cred}/1.ts", "0")}));
     };
     // The panel answers its playlist address with the whole playlist, whatever else the query asks.
     server.http().route("GET", "/get.php", TestResponse::text(QByteArray(64 * 1024, '#')));
@@ -165,6 +171,58 @@ TEST_F(EpgData, APlaylistProfileAsksItsPanelsApiOrNothing) {
     activate(server.baseUrl() + "/tv.m3u", "");
     EXPECT_TRUE(fetch("tf1", 10).isEmpty());
     EXPECT_EQ(server.http().requests().size(), 0) << "a plain playlist has no guide to ask";
+}
+
+// A playlist's channel ids are hashes of the addresses, which a panel reads as numbers of other channels of its
+// own: the guide asks by the number the panel wrote in the address, or asks nothing.
+TEST_F(EpgData, APanelPlaylistAsksTheGuideByTheNumberInTheStreamAddress) {
+    const qint64 id = runTask(database->providerProfiles().insertProfile(ProfilesCompanion::insert(
+        "Liste", server.baseUrl() + "/get.php?username=" + server.username + "&password={cred}&type=m3u_plus",
+        server.username, ActiveProfileProvider::kSecuredMarker, QStringLiteral("m3u"))));
+    runTask(storage->saveProfilePassword(id, server.password));
+    preferences->setInt("active_profile_id", int(id));
+    runTask(database->providerProfiles().setActiveProfile(id));
+
+    const QString base = server.baseUrl();
+    const QString account = server.username + "/" + server.password;
+    const struct {
+        const char* what;
+        QString address;  // empty: no such channel stored
+        QString streamId; // empty: nothing asked
+    } cases[] = {
+        {"a live stream as stored", base + "/live/{cred}/{cred}/68460.ts", "68460"},
+        {"the short form", base + "/{cred}/{cred}/15511", "15511"},
+        {"the short form with a container", base + "/{cred}/{cred}/77.m3u8", "77"},
+        {"the account written out", base + "/live/" + account + "/42.m3u8", "42"},
+        {"a query behind the file", base + "/live/{cred}/{cred}/43.ts?e=1", "43"},
+        {"no number", base + "/live/{cred}/{cred}/news.ts", ""},
+        {"a number with a sign", base + "/live/{cred}/{cred}/-5.ts", ""},
+        {"a movie", base + "/movie/{cred}/{cred}/44.mp4", ""},
+        {"another path of the panel", base + "/hls/channel/45.m3u8", ""},
+        {"another account's stream", base + "/live/autre/compte/46.ts", ""},
+        {"another server", "http://elsewhere.test/live/{cred}/{cred}/47.ts", ""},
+        {"a channel not stored", "", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The app's own id, as a playlist's channels have, which is no number the panel knows.
+        const QString channel = "c" + QString::number(++n);
+        if (!c.address.isEmpty())
+            runTask(database->live().upsertChannels({ChannelsCompanion::insert(channel, "Chaîne", c.address, "0")}));
+        server.http().clearRequests();
+        const auto programs = fetch(channel, 10);
+        const auto request = server.http().lastRequest("/player_api.php");
+        if (c.streamId.isEmpty()) {
+            EXPECT_FALSE(request);
+            EXPECT_TRUE(programs.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->query.queryItemValue("stream_id"), c.streamId);
+        ASSERT_EQ(programs.size(), 1);
+        EXPECT_EQ(programs[0].channelId, channel) << "shown and kept under the app's own id";
+    }
 }
 
 TEST_F(EpgData, TimestampsAndFieldTypesDecideWhichListingsStay) {

@@ -102,6 +102,7 @@ protected:
         return out;
     }
     void lock(const QStringList& categories) {
+        if (!prefs->contains("active_profile_id")) prefs->setInt("active_profile_id", 1);
         runTask(parental->setLockedCategories(categories));
         runTask(parental->setPIN("1234"));
         ASSERT_TRUE(parental->isLocked());

@@ -59,6 +59,7 @@ protected:
     }
     // Locks those categories behind a PIN; the session is locked afterwards.
     void lockCategories(const QStringList& ids) {
+        if (!prefs->contains("active_profile_id")) prefs->setInt("active_profile_id", 1);
         runTask(parental->setLockedCategories(ids));
         runTask(parental->setPIN(QStringLiteral("1234")));
     }

@@ -260,6 +260,7 @@ TEST_F(HistoryScreens, AFailingClearShowsARedSnackBarAndAFailingListItsEmptyStat
 TEST_F(HistoryScreens, LockedCategoriesLeaveTheOpenTabAndTheLogWhenLocked) {
     seed();
     addSeries("s2", "adult", clock->now().addDays(-1));
+    prefs->setInt("active_profile_id", 1);
     runTask(parental->setLockedCategories({"adult"}));
     ASSERT_FALSE(parental->isLocked());
     ASSERT_TRUE(loadHistory()) << scene.errors.toStdString();

@@ -15,7 +15,11 @@ namespace {
 
 class ExcludedCategoriesTest : public ::testing::Test {
 protected:
-    void SetUp() override { parental->setIterationsForNewPins(1000); }
+    void SetUp() override {
+        // Locks, like hidden categories, are a profile's.
+        prefs->setInt("active_profile_id", 1);
+        parental->setIterationsForNewPins(1000);
+    }
 
     std::shared_ptr<KeepingSecureStore> secure = std::make_shared<KeepingSecureStore>();
     std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();

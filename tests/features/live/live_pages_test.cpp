@@ -193,6 +193,7 @@ TEST_F(MosaicTest, HealthShowsPerTileAndATapPlaysWithoutCategory) {
 }
 
 TEST_F(MosaicTest, LockedCategoriesShowNoChannels) {
+    prefs->setInt("active_profile_id", 1);
     runTask(parental->setLockedCategories({"a"}));
     runTask(parental->setPIN("1234"));
     ASSERT_TRUE(parental->isLocked());
@@ -285,6 +286,7 @@ TEST_F(ChipsTest, WithoutTheAllChipTheFirstSortedCategoryIsChosenAfterTheFrame) 
 TEST_F(ChipsTest, LockedChipsGoWhileLockedAndComeBackUnlocked) {
     row.setCategories(categories({{"a", "FR Sport"}, {"b", "FR Adultes"}}));
     row.setCounts(QVariantMap{{"a", 3}, {"b", 5}});
+    prefs->setInt("active_profile_id", 1);
     runTask(parental->setLockedCategories({"b"}));
     runTask(parental->setPIN("1234"));
     ASSERT_TRUE(parental->isLocked());

@@ -54,7 +54,7 @@ protected:
         VodDataTest::SetUp();
         if (HasFatalFailure()) return;
         server.http().setClock(clock);
-        useXtream();
+        profile = useXtream();
         serviceLocator().reset();
         parental = std::make_shared<ParentalControl>(parentalStore, prefs, clock);
         parental->setIterationsForNewPins(1000);
@@ -75,6 +75,11 @@ protected:
         drainEvents();
         serviceLocator().reset();
         VodDataTest::TearDown();
+    }
+
+    // The category names the active profile's last answer left.
+    void cacheNames(const QString& key, const QString& names) {
+        prefs->setString(category_name_cache::profileKey(key, profile), names);
     }
 
     void rate(const QList<Rated>& titles) {
@@ -138,6 +143,7 @@ protected:
 
     std::shared_ptr<KeepingSecureStore> parentalStore = std::make_shared<KeepingSecureStore>();
     std::shared_ptr<ParentalControl> parental;
+    qint64 profile = 0;
     std::shared_ptr<ManualAuthStateSource> auth = std::make_shared<ManualAuthStateSource>();
     QmlScene scene;
     QQuickItem* screen = nullptr;
@@ -217,8 +223,11 @@ TEST_F(RatedByCategoryScreen, AFilterKeepsTheMatchingTitlesAndTheTotal) {
 
 TEST_F(RatedByCategoryScreen, NamesFallBackOnTheCacheThenOnUnknownWhenTheServerIsDown) {
     server.http().route("GET", "/player_api.php", TestResponse::drop());
-    prefs->setString(category_name_cache::kSeriesKey, R"({"30":"Séries en cache"})");
-    prefs->setString(category_name_cache::kVodKey, R"(["not", "an", "object"])");
+    cacheNames(category_name_cache::kSeriesKey, R"({"30":"Séries en cache"})");
+    cacheNames(category_name_cache::kVodKey, R"(["not", "an", "object"])");
+    // Another profile's names are no names of this one's categories.
+    prefs->setString(category_name_cache::profileKey(category_name_cache::kVodKey, profile + 1),
+                     R"({"40":"Films d'un autre profil"})");
     rate({{"series", "s1", 2, "30", "Série connue"},
           {"vod", "m1", 1, "40", "Film perdu"},
           {"series", "s2", 1, "41", "Série perdue"}});
@@ -231,7 +240,7 @@ TEST_F(RatedByCategoryScreen, NamesFallBackOnTheCacheThenOnUnknownWhenTheServerI
 
 TEST_F(RatedByCategoryScreen, AHangingCategoryRequestEndsAtTheTimeOut) {
     server.http().route("GET", "/player_api.php", TestResponse::silent());
-    prefs->setString(category_name_cache::kVodKey, R"({"10":"Films en cache"})");
+    cacheNames(category_name_cache::kVodKey, R"({"10":"Films en cache"})");
     rate({{"vod", "m1", 2, "10"}});
     ASSERT_TRUE(open()) << scene.errors.toStdString();
     ASSERT_TRUE(spinUntil([&] { return categoryRequests() == 2; }));

@@ -98,7 +98,12 @@ protected:
     }
 
     std::shared_ptr<KeepingSecureStore> store = std::make_shared<KeepingSecureStore>();
-    std::shared_ptr<PreferencesStore> prefs = std::make_shared<PreferencesStore>();
+    // Locks are the active profile's.
+    std::shared_ptr<PreferencesStore> prefs = [] {
+        auto store = std::make_shared<PreferencesStore>();
+        store->setInt("active_profile_id", 1);
+        return store;
+    }();
     std::shared_ptr<PinPads> pads = std::make_shared<PinPads>();
     std::shared_ptr<ParentalControl> parental = std::make_shared<ParentalControl>(store, prefs, pads->clock);
     std::shared_ptr<int> loads = std::make_shared<int>(0);
@@ -203,7 +208,7 @@ TEST_F(ParentalSection, DisableThenEnableLeavesNothingLocked) {
 
 TEST_F(ParentalSection, UnreadablePinRefusesEveryEntryWhenTurningOff) {
     prefs->setBool("parental_enabled", true);
-    prefs->setStringList("parental_locked_categories", {"2"});
+    prefs->setStringList(ParentalControl::lockedCategoriesKey(1), {"2"});
     ASSERT_TRUE(parental->pinUnavailable());
     auto section = makeSection();
     idle(*section);
@@ -281,7 +286,7 @@ TEST_F(ParentalSection, FailedLoadKeepsTheListAndRetries) {
 
 TEST_F(ParentalSection, StoredDuplicatesCountOnce) {
     prefs->setBool("parental_enabled", true);
-    prefs->setStringList("parental_locked_categories", {"2", "2", "3"});
+    prefs->setStringList(ParentalControl::lockedCategoriesKey(1), {"2", "2", "3"});
     auto section = makeSection();
     idle(*section);
     EXPECT_EQ(section->lockedIds(), QStringList({"2", "3"}));

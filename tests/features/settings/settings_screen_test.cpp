@@ -261,6 +261,7 @@ TEST_F(SettingsFlows, TheSidebarSignOutIsCheckedToo) {
 }
 
 TEST_F(SettingsFlows, TheRestoreOfParentalLocksNeedsThePin) {
+    prefs->setInt("active_profile_id", 1);
     enableParental();
     runTask(parental->setLockedCategories({"5", "7"}));
     const QString path = runTask(backups->createBackup());
@@ -269,7 +270,7 @@ TEST_F(SettingsFlows, TheRestoreOfParentalLocksNeedsThePin) {
     p.restore(path);
     ASSERT_TRUE(spinUntil([&] { return idle(); }));
     EXPECT_EQ(*pad.shown, 1);
-    EXPECT_EQ(prefs->getStringList("parental_locked_categories").value_or(QStringList{}), QStringList({"5", "7"}));
+    EXPECT_EQ(parental->lockedCategoryIds(), QStringList({"5", "7"}));
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].startsWith("ok:"));
 }
@@ -280,12 +281,13 @@ TEST_F(SettingsFlows, ARestoreAppliesItsAppearanceAtOnceAndSaysWhatItLeftOut) {
     prefs->setString("theme_mode", "light");
     prefs->setInt("accent_color", int(0xFFEC4899));
     prefs->setString("app_locale", "de");
-    prefs->setStringList("parental_locked_categories", {"5"});
+    prefs->setInt("active_profile_id", 1);
+    prefs->setStringList(ParentalControl::lockedCategoriesKey(1), {"5"});
     const QString path = runTask(backups->createBackup());
     prefs->setString("theme_mode", "dark");
     prefs->remove("accent_color");
     prefs->setString("app_locale", "fr");
-    prefs->remove("parental_locked_categories");
+    prefs->remove(ParentalControl::lockedCategoriesKey(1));
     auto theme = std::make_shared<ThemeManager>(prefs);
     ASSERT_EQ(theme->themeMode(), AppThemeMode::dark);
     int changed = 0;
@@ -303,7 +305,7 @@ TEST_F(SettingsFlows, ARestoreAppliesItsAppearanceAtOnceAndSaysWhatItLeftOut) {
         ASSERT_EQ(notices.size(), 1);
         EXPECT_TRUE(notices[0].startsWith("ok:")) << notices[0].toStdString();
         EXPECT_TRUE(notices[0].endsWith("\n" + skipped)) << notices[0].toStdString();
-        EXPECT_FALSE(prefs->contains("parental_locked_categories"));
+        EXPECT_FALSE(prefs->contains(ParentalControl::lockedCategoriesKey(1)));
     }
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(theme->themeMode(), AppThemeMode::light);

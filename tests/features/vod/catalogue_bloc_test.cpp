@@ -74,6 +74,7 @@ protected:
     }
 
     void SetUp() override {
+        prefs->setInt("active_profile_id", 1);
         parental = std::make_shared<ParentalControl>(secure, prefs, clock);
         parental->setIterationsForNewPins(1000);
         repo->categories = {{"a", "FR Action"}, {"b", "FR Drame"}};
@@ -246,14 +247,33 @@ TYPED_TEST(CatalogueBlocTest, AFailedRefreshKeepsTheListAndItsChipsAndSaysWhatFa
 }
 
 // The chips of the last answer stand in when the categories cannot be read, and the failure is said above them.
+// They are the profile's own: ids are the provider's, so another profile's chips would name categories this one
+// does not have, and picking one would hide its own items.
 TYPED_TEST(CatalogueBlocTest, TheLastChipsStandInWhenTheCategoriesFailAndTheFailureIsSaid) {
-    category_name_cache::store(*this->prefs, TestFixture::Traits::categoryNamesKey(), this->repo->categories);
+    const QString key = TestFixture::Traits::categoryNamesKey();
+    category_name_cache::store(*this->prefs, key, 1, this->repo->categories);
     this->repo->categoriesError = std::make_exception_ptr(NetworkException("Le serveur ne répond pas."));
     this->started();
     ASSERT_TRUE(this->state().isSuccess());
     EXPECT_EQ(this->state().fields().categories, this->repo->categories);
     EXPECT_EQ(this->state().fields().refreshError, failureText(FailureKind::network));
     EXPECT_EQ(this->shownIds(), QStringList({"d1", "m2", "m1"}));
+
+    // Another profile whose categories fail as well, an HTML page for an answer.
+    this->prefs->setInt("active_profile_id", 2);
+    this->repo->categoriesError = std::make_exception_ptr(InvalidAnswerException());
+    this->started();
+    ASSERT_TRUE(this->state().isSuccess());
+    EXPECT_TRUE(this->state().fields().categories.isEmpty());
+    EXPECT_EQ(this->shownIds(), QStringList({"d1", "m2", "m1"}));
+
+    const QList<Category> own{{"a", "DE Kino"}};
+    category_name_cache::store(*this->prefs, key, 2, own);
+    this->started();
+    EXPECT_EQ(this->state().fields().categories, own);
+    this->prefs->setInt("active_profile_id", 1);
+    this->started();
+    EXPECT_EQ(this->state().fields().categories, this->repo->categories);
 }
 
 TYPED_TEST(CatalogueBlocTest, AProfileWithoutThisCatalogueEndsInAnEmptySuccess) {

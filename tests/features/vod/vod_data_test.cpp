@@ -2,6 +2,7 @@
 #include "core/database/catalogue_queries.h"
 
 #include "core/catalogue/catalogue_values.h"
+#include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/record_reader.h"
 #include "core/database/database_executor.h"
 #include "features/vod/domain/get_vod_categories_use_case.h"
@@ -316,11 +317,12 @@ TEST_F(VodDataTest, TheDemoProfileReadsTheBuiltInList) {
 }
 
 TEST_F(VodDataTest, CategoriesAndTheirNameCache) {
-    const QString key = "cached_vod_category_names";
     // No active profile: the demo check says no, and the provider call fails.
     EXPECT_EQ(errorOf([&] { runTask(GetVodCategoriesUseCase(vod).call()); }), "AuthException: Aucun profil actif");
 
-    useXtream();
+    const qint64 first = useXtream();
+    // Each profile keeps the names of its own provider's categories.
+    const QString key = "cached_vod_category_names." + QString::number(first);
     struct Case {
         const char* what;
         QByteArray body;
@@ -362,11 +364,20 @@ TEST_F(VodDataTest, CategoriesAndTheirNameCache) {
     runTask(vod->getCategories());
     EXPECT_EQ(QJsonDocument::fromJson(prefs->getString(key)->toUtf8()).object(),
               (QJsonObject{{"1", "Encore un"}, {"2", "Deux"}}));
+    // Another profile's answer goes under its own name and leaves the first one's as it was.
+    const qint64 second = useXtream();
+    answer(R"([{"category_id":"1","category_name":"DE Kino"}])");
+    runTask(vod->getCategories());
+    EXPECT_EQ(category_name_cache::read(*prefs, category_name_cache::kVodKey, second),
+              (QHash<QString, QString>{{"1", "DE Kino"}}));
+    EXPECT_EQ(category_name_cache::read(*prefs, category_name_cache::kVodKey, first),
+              (QHash<QString, QString>{{"1", "Encore un"}, {"2", "Deux"}}));
+    prefs->remove(category_name_cache::profileKey(category_name_cache::kVodKey, second));
 
     prefs->remove(key);
     useDemo();
     EXPECT_EQ(runTask(vod->getCategories()), DemoData::vodCategories());
     EXPECT_EQ(runTask(series->getCategories()), DemoData::seriesCategories());
     EXPECT_FALSE(prefs->contains(key));
-    EXPECT_FALSE(prefs->contains("cached_series_category_names"));
+    for (const QString& name : prefs->keys()) EXPECT_FALSE(name.startsWith("cached_")) << name.toStdString();
 }

@@ -1,9 +1,11 @@
 #include "features/auth/data/profile_local_datasource.h"
 
+#include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/hidden_categories.h"
 #include "core/database/app_database.h"
 #include "core/database/profile_queries.h"
 #include "core/database/database_connection.h"
+#include "core/parental/parental_control.h"
 #include "core/providers/playlist_address.h"
 #include "core/providers/provider_type.h"
 #include "core/providers/stream_url_builder.h"
@@ -126,6 +128,10 @@ void ProfileLocalDatasource::dropProfilePreferences(qint64 id) {
     // Ids are never handed out again, so a list left behind would only sit unread in the file.
     if (!HiddenCategories::forgetProfile(*preferences_, id))
         klog::line(QStringLiteral("[AUTH] Hidden categories of a deleted profile kept in the preferences"));
+    if (!category_name_cache::forgetProfile(*preferences_, id))
+        klog::line(QStringLiteral("[AUTH] Category names of a deleted profile kept in the preferences"));
+    if (!ParentalControl::forgetProfile(*preferences_, id))
+        klog::line(QStringLiteral("[AUTH] Parental locks of a deleted profile kept in the preferences"));
 }
 
 QCoro::Task<> ProfileLocalDatasource::saveProfilePassword(qint64 id, QString password) {

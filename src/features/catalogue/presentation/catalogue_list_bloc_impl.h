@@ -185,9 +185,8 @@ QCoro::Task<> CatalogueListBloc<Traits>::onStarted() {
 
     QList<Category> ordered;
     std::exception_ptr categoriesError;
+    const std::optional<qint64> profile = preferences_ ? HiddenCategories::activeProfile(*preferences_) : std::nullopt;
     try {
-        const std::optional<qint64> profile =
-            preferences_ ? HiddenCategories::activeProfile(*preferences_) : std::nullopt;
         const QList<Category> categories = co_await categoriesUseCase->call();
         if (!*alive || start != starts_) co_return;
         if (preferences_) CategorySorter::autoInitFilter(*preferences_, categories, profile);
@@ -198,7 +197,8 @@ QCoro::Task<> CatalogueListBloc<Traits>::onStarted() {
         categoriesError = std::current_exception();
         log(QStringLiteral("Erreur chargement catégories"), categoriesError);
         if (preferences_) {
-            const QHash<QString, QString> names = category_name_cache::read(*preferences_, Traits::categoryNamesKey());
+            const QHash<QString, QString> names =
+                category_name_cache::read(*preferences_, Traits::categoryNamesKey(), profile);
             QList<Category> stored;
             for (auto it = names.cbegin(); it != names.cend(); ++it) stored.append(Category{it.key(), it.value()});
             ordered = CategorySorter::sort(stored);

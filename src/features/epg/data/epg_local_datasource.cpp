@@ -2,6 +2,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/guide_queries.h"
+#include "core/database/live_queries.h"
 
 EpgLocalDatasource::EpgLocalDatasource(std::shared_ptr<AppDatabase> database) : database_(std::move(database)) {}
 
@@ -16,3 +17,10 @@ QCoro::Task<> EpgLocalDatasource::replaceChannelEpg(QString channelId, QList<Epg
 }
 
 QCoro::Task<> EpgLocalDatasource::deleteOldPrograms() { return database_->guide().deleteOldEpgPrograms(); }
+
+QCoro::Task<QString> EpgLocalDatasource::streamAddressOf(QString channelId) {
+    auto database = database_;
+    auto reading = database->live().getChannelStreamUrl(std::move(channelId));
+    const std::optional<QString> address = co_await std::move(reading);
+    co_return address.value_or(QString());
+}

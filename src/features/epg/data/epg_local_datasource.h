@@ -16,6 +16,8 @@ public:
     explicit EpgLocalDatasource(std::shared_ptr<AppDatabase> database);
 
     QCoro::Task<> replaceChannelEpg(QString channelId, QList<EpgProgram> programs);
+    // The stored address of the active profile's channel; empty when it has none.
+    QCoro::Task<QString> streamAddressOf(QString channelId);
     QCoro::Task<> deleteOldPrograms();
 
 private:

@@ -87,9 +87,58 @@ std::optional<EpgProgram> EpgRemoteDatasource::parseListing(const QJsonObject& l
     return program;
 }
 
-std::optional<QUrl> EpgRemoteDatasource::shortEpgAddress(const ProfileData& profile, const QString& streamId,
-                                                         int limit) {
+namespace {
+
+bool isAccountSegment(QStringView segment, const QString& credential) {
+    if (segment == StreamUrlBuilder::placeholder) return true;
+    if (credential.isEmpty()) return false;
+    if (segment == credential || segment == StreamUrlBuilder::encodeCredential(credential)) return true;
+    return segment.contains(u'%') && QUrl::fromPercentEncoding(segment.toUtf8()) == credential;
+}
+
+// "<n>" or "<n>.<ext>": the digits, else none.
+std::optional<QString> numberOf(QStringView segment) {
+    const qsizetype dot = segment.indexOf(u'.');
+    const QStringView digits = dot < 0 ? segment : segment.first(dot);
+    if (digits.isEmpty() || digits.size() > 18) return std::nullopt;
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    if (dot >= 0) {
+        const QStringView extension = segment.sliced(dot + 1);
+        if (extension.isEmpty()) return std::nullopt;
+        for (const QChar c : extension)
+            if (!(c.isLetterOrNumber() && c.unicode() < 128)) return std::nullopt;
+    }
+    return digits.toString();
+}
+
+} // namespace
+
+std::optional<QString> EpgRemoteDatasource::panelStreamId(const QString& streamAddress, const QString& panel,
+                                                          const QString& username, const QString& password) {
+    if (!StreamUrlBuilder::sameServer(streamAddress, panel)) return std::nullopt;
+    const qsizetype authority = streamAddress.indexOf(QLatin1String("://"));
+    if (authority < 0) return std::nullopt;
+    const qsizetype pathStart = streamAddress.indexOf(u'/', authority + 3);
+    if (pathStart < 0) return std::nullopt;
+    QStringView path = QStringView(streamAddress).sliced(pathStart + 1);
+    for (const char16_t stop : {u'?', u'#'})
+        if (const qsizetype end = path.indexOf(QChar(stop)); end >= 0) path = path.first(end);
+    const QList<QStringView> segments = path.split(u'/');
+    // A playlist's live stream, or the short form panels also hand out (with or without a container).
+    qsizetype account = -1;
+    if (segments.size() == 4 && segments[0] == QLatin1String("live")) account = 1;
+    else if (segments.size() == 3) account = 0;
+    if (account < 0 || !isAccountSegment(segments[account], username) ||
+        !isAccountSegment(segments[account + 1], password))
+        return std::nullopt;
+    return numberOf(segments[account + 2]);
+}
+
+std::optional<QUrl> EpgRemoteDatasource::shortEpgAddress(const ProfileData& profile, const QString& channelId,
+                                                         const QString& streamAddress, int limit) {
     QString api;
+    QString streamId = channelId;
     QString username = profile.username;
     QString password = profile.password;
     switch (ProviderType::fromString(profile.profileType)) {
@@ -115,6 +164,9 @@ std::optional<QUrl> EpgRemoteDatasource::shortEpgAddress(const ProfileData& prof
         api = root.toString(QUrl::FullyEncoded);
         username = account.username;
         password = account.password;
+        const std::optional<QString> number = panelStreamId(streamAddress, api, username, password);
+        if (!number) return std::nullopt;
+        streamId = *number;
         break;
     }
     case ProviderType::fastogt:
@@ -127,9 +179,9 @@ std::optional<QUrl> EpgRemoteDatasource::shortEpgAddress(const ProfileData& prof
                                              {QStringLiteral("limit"), QString::number(limit)}});
 }
 
-QCoro::Task<QList<EpgProgram>> EpgRemoteDatasource::getShortEpg(QString streamId, int limit) {
+QCoro::Task<QList<EpgProgram>> EpgRemoteDatasource::getShortEpg(QString channelId, QString streamAddress, int limit) {
     const ProfileData profile = co_await profiles_->requireActiveProfile();
-    const std::optional<QUrl> address = shortEpgAddress(profile, streamId, limit);
+    const std::optional<QUrl> address = shortEpgAddress(profile, channelId, streamAddress, limit);
     if (!address) co_return {};
     const HttpResponse response = co_await client_->get(*address);
 
@@ -143,7 +195,7 @@ QCoro::Task<QList<EpgProgram>> EpgRemoteDatasource::getShortEpg(QString streamId
     QList<EpgProgram> programs;
     for (const QJsonValue& element : listings.toArray()) {
         if (!element.isObject()) throw badAnswer(response.statusCode);
-        if (auto program = parseListing(element.toObject(), streamId)) programs.append(std::move(*program));
+        if (auto program = parseListing(element.toObject(), channelId)) programs.append(std::move(*program));
     }
     co_return programs;
 }

@@ -11,7 +11,9 @@ QCoro::Task<QList<EpgProgram>> EpgRepositoryImpl::getShortEpg(QString channelId,
     // Kept alive for the whole call, whoever drops the repository meanwhile.
     auto remote = remote_;
     auto local = local_;
-    QList<EpgProgram> programs = co_await remote->getShortEpg(channelId, limit);
+    // A playlist's channel ids are its own; the panel knows the channel by the number in its address.
+    const QString address = co_await local->streamAddressOf(channelId);
+    QList<EpgProgram> programs = co_await remote->getShortEpg(channelId, address, limit);
     if (!programs.isEmpty()) co_await local->replaceChannelEpg(channelId, programs);
     co_return programs;
 }

@@ -1,6 +1,7 @@
 #include "features/rated_by_category/presentation/rated_by_category_controller.h"
 
 #include "core/catalogue/category_name_cache.h"
+#include "core/catalogue/hidden_categories.h"
 #include "core/catalogue/rated_titles.h"
 #include "core/errors/error_zone.h"
 #include "core/errors/exceptions.h"
@@ -154,8 +155,9 @@ void RatedByCategoryController::finish(int generation) {
     for (const auto* list : {&vodCategories_, &seriesCategories_})
         if (*list)
             for (const Category& category : **list) names_.insert(category.id, category.name);
+    const std::optional<qint64> profile = HiddenCategories::activeProfile(*preferences_);
     for (const QString& key : {category_name_cache::kVodKey, category_name_cache::kSeriesKey}) {
-        const QHash<QString, QString> cached = category_name_cache::read(*preferences_, key);
+        const QHash<QString, QString> cached = category_name_cache::read(*preferences_, key, profile);
         for (auto it = cached.constBegin(); it != cached.constEnd(); ++it)
             if (!names_.contains(it.key())) names_.insert(it.key(), it.value());
     }
