@@ -17,7 +17,7 @@ Window {
     color: "#0A0E1A"
 
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        sequence: "Esc"
         onActivated: window.close()
     }
 
