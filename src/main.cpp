@@ -21,8 +21,11 @@
 #include "platform/log.h"
 #include "platform/bundled_fonts.h"
 #include "platform/freed_memory.h"
+#include "platform/folders.h"
 #include "platform/main_window.h"
+#include "platform/single_instance.h"
 #include "platform/window_layer.h"
+#include "shared/widgets/select_keys.h"
 
 #include <clocale>
 
@@ -37,15 +40,28 @@ void initMediaLibrary() {
 }
 
 // The window is created by the root view; it is built hidden and gets its options before it is shown.
-void prepareMainWindow(QQmlApplicationEngine& engine) {
+void prepareMainWindow(QQmlApplicationEngine& engine, SingleInstance& instance) {
     engine.setInitialProperties({{QStringLiteral("visible"), false}});
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &engine, [](QObject* object, const QUrl&) {
-        auto* window = qobject_cast<QQuickWindow*>(object);
-        if (!window) return;
-        applyMainWindowOptions(*window);
-        serviceLocator().get<PipService>()->attach(std::make_shared<QWindowLayer>(window));
-        showAndFocus(*window);
-    });
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreated, &engine, [&instance](QObject* object, const QUrl&) {
+            auto* window = qobject_cast<QQuickWindow*>(object);
+            if (!window) return;
+            applyMainWindowOptions(*window);
+            QObject::connect(&instance, &SingleInstance::raiseRequested, window, [window] { raiseToFront(*window); });
+            serviceLocator().get<PipService>()->attach(std::make_shared<QWindowLayer>(window));
+            showAndFocus(*window);
+        });
+}
+
+// A start that found the running copy silent says so, and ends once the user closed the window.
+int sayAlreadyOpen(GuardedApplication& app) {
+    SelectKeys::install();
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalune/app/AlreadyOpenWindow.qml")));
+    if (engine.rootObjects().isEmpty()) return 1;
+    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) showAndFocus(*window);
+    return app.exec();
 }
 
 } // namespace
@@ -58,6 +74,14 @@ int main(int argc, char* argv[]) {
     // libmpv's render API draws with OpenGL.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     GuardedApplication app(argc, argv);
+    // Before anything reads or writes the data folder: a second copy on it would be a second writer of its
+    // database and preferences. It outlives every other local, so the folder is let go only once all is saved.
+    SingleInstance instance(Folders::applicationSupport());
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Own: break;
+    case SingleInstance::Claim::RaisedRunning: return 0;
+    case SingleInstance::Claim::RunningSilent: return sayAlreadyOpen(app);
+    }
     // From here SIGTERM, SIGINT and SIGHUP quit as the quit dialog does.
     const ApplicationQuit applicationQuit(app);
     // Declared between the application and the engine, so it runs once the engine and its window are gone
@@ -79,8 +103,8 @@ int main(int argc, char* argv[]) {
     steps.openDatabase = []() -> QCoro::Task<> { co_await serviceLocator().get<AppDatabase>()->open(); };
     steps.startInactivity = [] { serviceLocator().get<InactivityService>()->start(); };
     steps.initTvDetector = [] { return TvDetector::init(); };
-    steps.prepareWindow = [&engine]() -> QCoro::Task<> {
-        prepareMainWindow(engine);
+    steps.prepareWindow = [&engine, &instance]() -> QCoro::Task<> {
+        prepareMainWindow(engine, instance);
         co_return;
     };
     steps.installErrorHooks = [&engine] { ErrorReporter::init(engine); };

@@ -25,3 +25,10 @@ void showAndFocus(QWindow& window) {
     window.show();
     window.requestActivate();
 }
+
+void raiseToFront(QWindow& window) {
+    window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.requestActivate();
+}

@@ -18,3 +18,6 @@ void applyMainWindowOptions(QWindow& window, const MainWindowOptions& options = 
 
 // Asks the window to show itself and then to take the keyboard focus (neither is waited for).
 void showAndFocus(QWindow& window);
+
+// Brings the window back in front of the others, out of the task bar if it was minimised, and asks for the focus.
+void raiseToFront(QWindow& window);

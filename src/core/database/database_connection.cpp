@@ -30,6 +30,7 @@ void DatabaseConnection::ensureOpen() {
             chooseJournal();
             schema::openAndMigrate(*this);
             readCatalogueProfile();
+            if (!shortOfRoom_) checkRoom();
         }
         committed_ = 0; // the opening work notifies nothing
     } catch (...) {
@@ -74,6 +75,23 @@ void DatabaseConnection::open() {
     noteShortOfRoom();
     klog::line(QStringLiteral("[DB] The disk is full: the file is opened for this program alone until it restarts"));
     if (!probe()) throw SqliteException(SQLITE_FULL, QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)), path_);
+}
+
+// A disk with no byte free still opens and reads the file, and the opening may have had nothing to write (a load
+// that failed took its rows back itself): the first write refused would be the user's own, a sign-in or a load.
+// The file's first page written back as it is tells it now, for one page in the log.
+void DatabaseConnection::checkRoom() {
+    try {
+        executeRaw("PRAGMA user_version = " + QByteArray::number(userVersion()));
+    } catch (const SqliteException& e) {
+        if ((e.code() & 0xff) != SQLITE_FULL) {
+            klog::line(QStringLiteral("[DB] The disk's room is not known: ") + QString::fromUtf8(e.what()));
+            return;
+        }
+        noteShortOfRoom();
+        klog::line(QStringLiteral("[DB] The disk is full: the file is open, and every write is refused until there is "
+                                  "room"));
+    }
 }
 
 void DatabaseConnection::openHandle() {

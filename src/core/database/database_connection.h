@@ -169,6 +169,7 @@ private:
     bool probe();
     void checkPages();
     void chooseJournal();
+    void checkRoom();
     static bool fileIsUnusable(int code);
 
     std::function<QString()> pathProvider_;

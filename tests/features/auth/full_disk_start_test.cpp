@@ -1,6 +1,6 @@
-// A start on a disk still full after a first load failed on it: the opening cannot make the indexes the load set
-// aside nor take its rows back, yet the file opens, the sign-in page lists the stored profiles and says the disk
-// is full.
+// A start on a full disk: the file opens, the sign-in page lists the stored profiles and says the disk is full,
+// whether the opening had work of its own that the disk refused (a first load that failed on it left its rows and
+// set its indexes aside) or nothing to write at all (that load took its rows back itself).
 
 #include "core/database/database_fixture.h"
 #include "core/network/http_client.h"
@@ -24,7 +24,25 @@
 
 #include <QScopeGuard>
 
-TEST_F(DatabaseTest, AStartOnAFullDiskListsTheStoredProfilesAndSaysTheDiskIsFull) {
+namespace {
+
+struct FullStart {
+    const char* name;
+    bool leftovers; // what a failed first load could not take back
+    qint64 room;    // bytes the disk still takes
+};
+
+void PrintTo(const FullStart& start, std::ostream* os) { *os << start.name; }
+
+// SQLite maps the log's shared index in regions of 32 KiB; a disk that takes that and no more opens the file
+// as usual and refuses its first write.
+constexpr qint64 kLogIndexRegion = 32 * 1024;
+
+class FullDiskStart : public DatabaseTest, public testing::WithParamInterface<FullStart> {};
+
+} // namespace
+
+TEST_P(FullDiskStart, ListsTheStoredProfilesAndSaysTheDiskIsFull) {
     const auto prefs = std::make_shared<PreferencesStore>();
     const auto store = std::make_shared<MemorySecureStore>();
     const auto repositoryOver = [&](std::shared_ptr<AppDatabase> database) {
@@ -38,7 +56,7 @@ TEST_F(DatabaseTest, AStartOnAFullDiskListsTheStoredProfilesAndSaysTheDiskIsFull
                                    }))->addM3UProfile("Maison", "http://h/l.m3u"));
     runTask(db->open());
     db.reset();
-    {
+    if (GetParam().leftovers) {
         // What a first load that failed on the full disk left: its rows, its mark, and the indexes it set aside.
         RawDb raw(dbPath());
         raw.exec("DROP TRIGGER fts_channels_ai; DROP TRIGGER fts_channels_ad; DROP TRIGGER fts_channels_au; "
@@ -53,7 +71,7 @@ TEST_F(DatabaseTest, AStartOnAFullDiskListsTheStoredProfilesAndSaysTheDiskIsFull
             if (index.startsWith("idx_channels")) raw.exec("DROP INDEX " + index);
     }
 
-    FullDisk disk(0);
+    FullDisk disk(GetParam().room);
     LogCapture log;
     // The file is closed before the disk layer goes.
     const auto closeFirst = qScopeGuard([this] { db.reset(); });
@@ -78,3 +96,8 @@ TEST_F(DatabaseTest, AStartOnAFullDiskListsTheStoredProfilesAndSaysTheDiskIsFull
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(listed->count(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, FullDiskStart,
+                         testing::Values(FullStart{"AfterALoadThatLeftItsRows", true, 0},
+                                         FullStart{"WithNothingToWrite", false, kLogIndexRegion}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -5,8 +5,11 @@ import Korvalune
 // Two soft glows (accent blue, purple) drifting behind the sign-in page: t goes 0 -> 1 -> 0 over 16 s, for as
 // long as the page is shown.
 //
-// Each glow is drawn once into a texture of its own and only moved afterwards, and t moves on a few times a
-// second (`SteppedClock`): the glows are faint and drift a few pixels a second, so the steps cannot be seen.
+// Each glow is drawn once into a texture of its own and only moved afterwards, and t moves on in steps
+// (`SteppedClock`) of 400 ms. A glow fades from at most 8 % to nothing across its radius and its centre moves by at
+// most 0.15 of the width times pi per 8 s: whatever the window's size, a pixel changes by at most 2.5 levels of
+// 255 a second, so a step changes none by more than one level, which is what an animation at the display's rate
+// shows too, at most one step later. Each step redraws the window; a shorter one costs more and shows nothing more.
 Item {
     id: root
 
@@ -21,6 +24,7 @@ Item {
 
     SteppedClock {
         id: clock
+        interval: 400
         running: root.running && root.visible && root.width > 0 && root.height > 0 && root.Window.window !== null
                  && root.Window.window.visibility !== Window.Minimized && root.Window.window.visibility !== Window.Hidden
         onElapsedChanged: {
