@@ -22,19 +22,26 @@ void ApplicationQuit::finish(ServiceLocator& locator, std::chrono::milliseconds 
     const std::shared_ptr<AppDatabase> database = locator.get<AppDatabase>();
     // A record may take several steps (a read, then its write), each submitted when the last one's result
     // comes back: the loop turns until nothing is under way.
-    if (database->pendingJobs() > 0) {
+    const auto turnUntilDone = [&database](std::chrono::milliseconds limit) {
+        if (database->pendingJobs() == 0) return;
         QEventLoop loop;
         QElapsedTimer waited;
         waited.start();
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (database->pendingJobs() == 0 || waited.elapsed() >= within.count()) loop.quit();
+            if (database->pendingJobs() == 0 || waited.elapsed() >= limit.count()) loop.quit();
         });
         poll.start(5);
         loop.exec();
-        if (database->pendingJobs() > 0)
-            klog::line(QStringLiteral("[DB] Closed with ") + QString::number(database->pendingJobs()) +
-                       QStringLiteral(" operation(s) unanswered"));
+    };
+    turnUntilDone(within);
+    if (database->pendingJobs() > 0) {
+        // What still waits for another program's lock fails now; its caller logs what it could not record.
+        database->stopWaitingForLocks();
+        turnUntilDone(kFailuresHeard);
     }
+    if (database->pendingJobs() > 0)
+        klog::line(QStringLiteral("[DB] Closed with ") + QString::number(database->pendingJobs()) +
+                   QStringLiteral(" operation(s) unanswered"));
     database->close();
 }

@@ -16,6 +16,8 @@ class ApplicationQuit {
 public:
     // How long `finish` waits for the writes still under way.
     static constexpr std::chrono::milliseconds kWritesFlush{3000};
+    // How long, after that, the writes given up on have to tell their callers.
+    static constexpr std::chrono::milliseconds kFailuresHeard{1000};
 
     // Watches the system's quit signals for the life of this object.
     explicit ApplicationQuit(QCoreApplication& app);
@@ -24,7 +26,8 @@ public:
     ApplicationQuit& operator=(const ApplicationQuit&) = delete;
 
     // After the event loop returned: waits (at most `within`) until the database has no operation under
-    // way, then closes it. Nothing when the run never made the database.
+    // way, then makes those still waiting for a lock fail so that their failures are logged, and closes it.
+    // Nothing when the run never made the database.
     static void finish(ServiceLocator& locator, std::chrono::milliseconds within = kWritesFlush);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "platform/log.h"
+#include "platform/whole_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -101,22 +101,18 @@ void PreferencesStore::load() {
     }
 }
 
+// A save that fails (a full disk) leaves the previous file as it was; the setter returns false and keeps the
+// new value in memory, so the run goes on as the user asked and the next save that succeeds writes it too.
 bool PreferencesStore::persist() {
     if (filePath_.isEmpty()) return true;
     QJsonObject root;
     for (auto it = values_.cbegin(); it != values_.cend(); ++it) root.insert(it.key(), encode(it.value()));
     QDir().mkpath(QFileInfo(filePath_).absolutePath());
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        klog::line("[MAIN] Preferences could not be written: " + file.errorString());
-        return false;
-    }
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        klog::line("[MAIN] Preferences could not be written: " + file.errorString());
-        return false;
-    }
-    return true;
+    const auto failure =
+        writeWholeFile(filePath_, QJsonDocument(root).toJson(QJsonDocument::Compact), WholeFileMode::replace);
+    if (!failure) return true;
+    klog::line("[MAIN] Preferences could not be written, the previous file is kept: " + *failure);
+    return false;
 }
 
 bool PreferencesStore::set(const QString& key, const QVariant& value) {

@@ -2,11 +2,11 @@
 
 #include "platform/external_programs.h"
 #include "platform/folders.h"
+#include "platform/whole_file.h"
 
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRandomGenerator>
@@ -18,25 +18,16 @@ QString savePrivateShareFile(const QByteArray& bytes, const QString& stem, const
     if (!info.isDir() || info.isSymLink())
         throw ShareFailure(QStringLiteral("Le dossier de partage est introuvable : ") + folder.path());
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    // A clash of the random part is retried; NewOnly makes the creation exclusive (O_EXCL), so a file or a
-    // link planted under the name is never opened.
+    // A clash of the random part is retried; the file takes its name only when it is whole, and never one
+    // already taken (a file or a link planted under the name is left alone).
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString random = QString::number(QRandomGenerator::system()->generate64(), 36);
         const QString path = folder.filePath(QStringLiteral("%1_%2_%3%4").arg(stem, time, random, suffix));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) continue;
-            throw ShareFailure(QStringLiteral("Impossible d'écrire le fichier : ") + file.errorString());
-        }
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            const QString error = file.errorString();
-            file.close();
-            file.remove();
-            throw ShareFailure(QStringLiteral("Impossible d'écrire le fichier : ") + error);
-        }
-        file.close();
-        return path;
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) continue;
+        const auto refused = writeWholeFile(path, bytes, WholeFileMode::createNew);
+        if (!refused) return path;
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) continue;
+        throw ShareFailure(QStringLiteral("Impossible d'écrire le fichier : ") + *refused);
     }
     throw ShareFailure(QStringLiteral("Impossible de créer un fichier de partage unique"));
 }

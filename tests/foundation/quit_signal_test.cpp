@@ -25,6 +25,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -194,6 +196,34 @@ TEST(QuitOnSignal, ARecordAfterTheDatabaseClosedIsNamedInTheLog) {
     EXPECT_EQ(log.count(R"([Player] History of "Film" for viewer 5 (30 s watched, at 42 s) not recorded: )"), 1)
         << log.lines().join('\n').toStdString();
     EXPECT_EQ(log.count("[Player] Position 42 s of movie 55 not recorded: "), 1);
+}
+
+// Another program holds the file's write lock through the whole quit: the records waiting behind it are
+// given up once the flush is over, each named in the log, and none is left unanswered to hold the exit.
+TEST(QuitOnSignal, RecordsHeldUpByAnotherProgramsLockAreNamedWhenTheQuitGivesUp) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString file = root.filePath("korvalune.db");
+    auto database = std::make_shared<AppDatabase>(std::make_shared<FakeClock>(), [file] { return file; });
+    runTask(database->open());
+    ServiceLocator locator;
+    locator.registerSingleton(database);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogCapture log;
+    ServicePlaybackRecorder recorder(std::make_shared<PlaybackRepositoryImpl>(database, nullptr), nullptr, nullptr);
+    recorder.upsertHistory(kSubProfile, "55", "vod", 30, std::nullopt, "Film", 42);
+    recorder.saveVodPosition("55", 42);
+    ApplicationQuit::finish(locator, 200ms);
+    EXPECT_TRUE(database->isClosed());
+    EXPECT_EQ(log.count(R"([Player] History of "Film" for viewer 5 (30 s watched, at 42 s) not recorded: )"), 1)
+        << log.lines().join('\n').toStdString();
+    EXPECT_EQ(log.count("[Player] Position 42 s of movie 55 not recorded: "), 1);
+    EXPECT_EQ(log.count("[DB] Closed with"), 0);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(other);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"
+#include "platform/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,19 +107,14 @@ QString writeNewFile(const QString& stem, const QByteArray& text) {
     const QString failure = QStringLiteral("Impossible d'écrire le fichier de backup");
     for (int n = 1; n <= 1000; ++n) {
         const QString path = n == 1 ? stem + QStringLiteral(".json") : stem + QStringLiteral("_%1.json").arg(n);
-        QFile file(path);
-        // Created only when the name is free, so a backup never replaces another.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(path)) continue;
-            throw BackupException(failure);
-        }
-        const bool written = file.write(text) == text.size() && file.flush();
-        file.close();
-        if (!written || file.error() != QFileDevice::NoError) {
-            QFile::remove(path);
-            throw BackupException(failure);
-        }
-        return path;
+        // Never over another backup: a name taken, even between the look and the write, moves to the next.
+        if (QFileInfo::exists(path)) continue;
+        const auto refused = writeWholeFile(path, text, WholeFileMode::createNew);
+        if (!refused) return path;
+        if (QFileInfo::exists(path)) continue;
+        klog::line(QStringLiteral("[Backup] Not written: ") + QFileInfo(path).fileName() + QStringLiteral(", ") +
+                   *refused);
+        throw BackupException(failure);
     }
     throw BackupException(failure);
 }

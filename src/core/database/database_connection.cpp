@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -112,7 +113,24 @@ void DatabaseConnection::openHandle() {
     // A reader meets the writer only while the log is checkpointed or its index rebuilt: brief. The writer
     // meets another program's connection the same way, above all the last one to close, which checkpoints
     // the log and deletes it under an exclusive lock: an opening at that moment waits instead of failing.
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_handler(db_, &DatabaseConnection::waitForLock, this);
+}
+
+// SQLite's own pace (short sleeps first, for a lock about to go), up to kLockWait in all; no wait at all
+// once the run is ending, so a statement there fails while its caller can still say what it lost.
+int DatabaseConnection::waitForLock(void* connection, int attempts) {
+    static constexpr std::array<int, 12> kDelays{1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr std::array<int, 12> kWaited{0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    const auto* self = static_cast<const DatabaseConnection*>(connection);
+    if (self->stopWaiting_.load(std::memory_order_acquire)) return 0;
+    const size_t last = kDelays.size() - 1;
+    const size_t step = std::min(size_t(attempts), last);
+    const int delay = kDelays[step];
+    const qint64 waited = attempts <= int(last) ? kWaited[step] : kWaited[last] + qint64(attempts - int(last)) * delay;
+    const qint64 left = kLockWait.count() - waited;
+    if (left <= 0) return 0;
+    sqlite3_sleep(int(std::min<qint64>(delay, left)));
+    return 1;
 }
 
 // WAL: a commit appends to the log instead of rewriting pages through a rollback journal, readers keep
@@ -444,7 +462,10 @@ void DatabaseConnection::afterCommit(std::function<void()> done) {
 
 void DatabaseConnection::begin() {
     if (depth_ == 0) {
-        execute("BEGIN");
+        // A transaction that reads before it writes would otherwise take the write lock only at its first
+        // write, and SQLite refuses that step at once, without waiting, while another program holds the lock
+        // (waiting could deadlock two readers each wanting to write); the writer takes it up front instead.
+        execute(role_ == Role::Writer ? "BEGIN IMMEDIATE" : "BEGIN");
         pending_ = 0;
         afterCommit_.clear();
         rollbackOnly_ = false;

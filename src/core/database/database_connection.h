@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -147,6 +148,12 @@ public:
     // Tables changed by committed writes since the last call.
     TableSet takeCommittedChanges();
     int cachedStatementCount() const { return int(statements_.size()); }
+    // How long a statement waits for another program's lock on the file before it fails as busy.
+    static constexpr std::chrono::milliseconds kLockWait{5000};
+    // From any thread, at the end of the run: a statement waiting for such a lock gives up now, and later
+    // ones do not wait.
+    void stopWaitingForLocks() { stopWaiting_.store(true, std::memory_order_release); }
+
     // The SQL texts of the cached statements (what the connection has run).
     QList<QByteArray> cachedStatements() const { return statements_.keys(); }
 
@@ -171,6 +178,7 @@ private:
     void chooseJournal();
     void checkRoom();
     static bool fileIsUnusable(int code);
+    static int waitForLock(void* connection, int attempts);
 
     std::function<QString()> pathProvider_;
     Role role_;
@@ -193,4 +201,5 @@ private:
     std::shared_ptr<CatalogueView> view_ = std::make_shared<CatalogueView>();
     std::vector<std::function<void()>> afterCommit_;
     std::function<void(QByteArrayView)> observer_;
+    std::atomic<bool> stopWaiting_{false};
 };

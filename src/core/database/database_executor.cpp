@@ -34,6 +34,12 @@ void DatabaseExecutor::stopWorkers() {
     worker_.reset();
 }
 
+void DatabaseExecutor::stopWaitingForLocks() {
+    if (isClosed()) return;
+    connection_->stopWaitingForLocks();
+    reader_->stopWaitingForLocks();
+}
+
 void DatabaseExecutor::close() {
     if (closed_.exchange(true, std::memory_order_acq_rel)) return;
     stopWorkers();

@@ -84,6 +84,9 @@ public:
     void stopWorkers();
     // Jobs submitted whose results have not yet been handed back on the UI thread.
     int pendingJobs() const { return pending_.load(std::memory_order_acquire); }
+    // Near the end of the run: a job waiting for another program's lock on the file fails now, and later
+    // ones fail at once while that lock lasts, so their callers still hear of it and log what was lost.
+    void stopWaitingForLocks();
     // The end of the run: lets the queued jobs finish, ends the workers and closes both connections (the
     // last one out folds the write-ahead log back into the file). A job submitted afterwards is dropped
     // and never answered; a call awaited afterwards fails at once.

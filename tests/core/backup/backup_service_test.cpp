@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
+#include "support/file_size_limit.h"
 #include "support/fixtures.h"
 #include "support/hidden_ids.h"
 #include "support/log_capture.h"
@@ -351,6 +352,19 @@ TEST_F(BackupTest, APreferenceWriteThatFailsSetsTheFavouritesBack) {
               "Les réglages n'ont pas pu être enregistrés : rien n'a été restauré");
     EXPECT_EQ(favorites(), QStringList{});
     EXPECT_FALSE(prefs->contains("theme_mode"));
+}
+
+TEST_F(BackupTest, ABackupTheDiskRefusesLeavesNoFileBehind) {
+    const QString first = runTask(service->createBackup());
+    LogCapture log;
+    {
+        const FileSizeLimit full(16);
+        EXPECT_EQ(failureOf([&] { runTask(service->createBackup()); }), "Impossible d'écrire le fichier de backup");
+    }
+    EXPECT_EQ(log.count("[Backup] Not written: korvalune_backup_2025-03-05T09-07-12_2.json"), 1);
+    // Neither a backup cut short nor the part of one: the folder holds what it held.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(first).fileName()});
+    EXPECT_EQ(listed(), QStringList{first});
 }
 
 TEST_F(BackupTest, RestoredFavouritesDoNotAdvanceTheFavouritesChallenge) {

@@ -3,6 +3,8 @@
 #include "core/database/live_queries.h"
 #include "core/database/viewer_queries.h"
 
+#include <QTimer>
+
 namespace {
 
 struct Viewing {
@@ -215,4 +217,26 @@ TEST_F(DatabaseTest, ActivityLogMergesEverythingWatched) {
     const auto after = runTask(db->viewers().getActivityLog());
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after[0].id, "series_s");
+}
+
+// Another program (a second copy, a backup tool) holding the file's write lock for a moment: the writes
+// behind it wait for it, the record that reads before it writes too, instead of failing at once as busy.
+TEST_F(DatabaseTest, WritesBehindAnotherProgramsShortLockLand) {
+    runTask(db->catalogue().upsertVodItems({VodItemsCompanion{
+        .id = "55", .name = "Film", .streamUrl = "u", .categoryId = "c", .containerExtension = "mp4"}}));
+    runTask(db->viewers().upsertSubProfileHistory(5, "55", "vod", 10, std::nullopt, "Film", 10));
+    RawDb other(dbPath());
+    other.exec("BEGIN IMMEDIATE");
+    bool released = false;
+    QTimer::singleShot(300, [&] {
+        other.exec("COMMIT");
+        released = true;
+    });
+    auto history = db->viewers().upsertSubProfileHistory(5, "55", "vod", 30, std::nullopt, "Film", 42);
+    auto position = db->catalogue().updateVodLastPosition("55", 42);
+    EXPECT_NO_THROW(runTask(std::move(history)));
+    EXPECT_EQ(runTask(std::move(position)), 1);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(other.value("SELECT last_position || ' ' || total_watched_seconds FROM sub_profile_history"), "42 40");
+    EXPECT_EQ(other.number("SELECT last_position FROM vod_items WHERE id = '55'"), 42);
 }

@@ -12,7 +12,9 @@
 #include "features/auth/presentation/provider_session.h"
 #include "platform/deployment_config.h"
 #include "platform/preferences_store.h"
+#include "core/errors/failure_text.h"
 #include "support/fake_clock.h"
+#include "support/file_size_limit.h"
 #include "support/run_task.h"
 
 #include <QTemporaryDir>
@@ -286,6 +288,27 @@ TEST_F(LoginControllerTest, GuideChoicesAndTheirPreferenceSurviveARestart) {
         EXPECT_EQ(page.currentTab(), tab == -2 ? int(LoginController::M3uTab) : tab);
         EXPECT_EQ(fresh->getBool("provider_guide_dismissed"), std::optional<bool>(true));
     }
+}
+
+// The skip the disk refuses: the guide goes for this run as asked, the page says the choice was not kept,
+// and the next start shows the guide again from the file left as it was.
+TEST_F(LoginControllerTest, ASkipTheDiskRefusesIsSaidAndLastsTheRun) {
+    ASSERT_TRUE(preferences->setString("theme_mode", "dark"));
+    ASSERT_TRUE(controller.guideVisible());
+    ASSERT_TRUE(controller.storageNotice().isEmpty());
+    {
+        const FileSizeLimit full(0);
+        controller.skipGuide();
+    }
+    EXPECT_FALSE(controller.guideVisible());
+    EXPECT_EQ(controller.storageNotice(), failureText(FailureKind::unknown)) << "the disk here still has room";
+
+    auto reopened = std::make_shared<PreferencesStore>(dir.filePath("prefs.json"));
+    EXPECT_EQ(reopened->getString("theme_mode"), QString("dark"));
+    LoginController next;
+    next.setDependencies({bloc, reopened, clock});
+    EXPECT_TRUE(next.guideVisible());
+    EXPECT_TRUE(next.storageNotice().isEmpty());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/deployment_config.h"
 #include "platform/log.h"
 #include "platform/preferences_store.h"
+#include "platform/whole_file.h"
 
 #include <QPointer>
 
@@ -143,7 +144,7 @@ QVariantList LoginController::presets() const {
     return list;
 }
 
-QString LoginController::storageNotice() const { return diskFull_ ? S::of()->failureDiskFull() : QString(); }
+QString LoginController::storageNotice() const { return diskFull_ ? S::of()->failureDiskFull() : unsavedNotice_; }
 
 QString LoginController::versionLabel() const { return QStringLiteral("v") + QString::fromLatin1(kAppVersion); }
 
@@ -215,7 +216,12 @@ void LoginController::switchProfileWithPassword(qint64 id, const QString& passwo
 void LoginController::deleteProfile(qint64 id) { send(AuthProfileDeleted{id}); }
 
 void LoginController::hideGuideForGood() {
-    if (preferences_) ProviderGuide::markDismissed(*preferences_);
+    // The guide still goes for this run: the user asked for it, and the store keeps the value in memory.
+    if (preferences_ && !ProviderGuide::markDismissed(*preferences_)) {
+        const bool full = volumeShortOfRoom(preferences_->filePath(), 0);
+        unsavedNotice_ = failureText(full ? FailureKind::diskFull : FailureKind::unknown);
+        emit storageNoticeChanged();
+    }
     if (guideVisible_) {
         guideVisible_ = false;
         emit guideVisibleChanged();

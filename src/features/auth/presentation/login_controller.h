@@ -76,7 +76,8 @@ public:
     void setCurrentTab(int tab);
     QVariantList presets() const;
     QString versionLabel() const;
-    // The full-disk advice while the database found no room at its opening, else "".
+    // The full-disk advice while the database found no room at its opening, else why the guide's dismissal
+    // could not be saved, else "".
     QString storageNotice() const;
 
     // Field rules: "" when the text passes, else "required", "httpOnly" or "invalidUrl".
@@ -137,6 +138,7 @@ private:
     int currentTab_ = XtreamTab;
     bool wired_ = false;
     bool diskFull_ = false;
+    QString unsavedNotice_;
 
     friend class LoginControllerTasks;
 };

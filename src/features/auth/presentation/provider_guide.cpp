@@ -7,7 +7,8 @@ bool ProviderGuide::shouldShow(const PreferencesStore& preferences) {
     return !preferences.getBool(QString::fromLatin1(kDismissedKey)).value_or(false);
 }
 
-void ProviderGuide::markDismissed(PreferencesStore& preferences) {
-    if (!preferences.setBool(QString::fromLatin1(kDismissedKey), true))
-        klog::line(QStringLiteral("[MAIN] provider_guide_dismissed not stored"));
+bool ProviderGuide::markDismissed(PreferencesStore& preferences) {
+    if (preferences.setBool(QString::fromLatin1(kDismissedKey), true)) return true;
+    klog::line(QStringLiteral("[MAIN] provider_guide_dismissed not stored"));
+    return false;
 }

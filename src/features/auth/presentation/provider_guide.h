@@ -8,5 +8,6 @@ public:
     static constexpr const char* kDismissedKey = "provider_guide_dismissed";
 
     static bool shouldShow(const PreferencesStore& preferences);
-    static void markDismissed(PreferencesStore& preferences);
+    // False when the store could not save it (logged).
+    static bool markDismissed(PreferencesStore& preferences);
 };
