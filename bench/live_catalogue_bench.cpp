@@ -1,6 +1,7 @@
 // The live catalogue's refresh roads into the database:
 //   1. Xtream Codes: N "get_live_streams" records from a local server (on a thread of its own), the whole
-//      refresh into an empty table, over the stored rows and with an identical answer; then the reads.
+//      refresh into an empty table, over the stored rows and with an identical answer; then the reads; then the
+//      refresh over the stored rows alone and beside two other profiles of N channels each.
 //   2. Playlist: the public playlists repeated to N entries, from the local server's last byte to the
 //      last committed row; then the live screen's own road for that playlist added as a second profile beside
 //      a catalogue of as many channels: its categories (download and parse), then the whole list, with the
@@ -46,6 +47,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 #include <ctime>
@@ -249,11 +251,51 @@ QByteArray xtreamRoad(int rows) {
         "  page of 50 with an excluded set: of a category %.2f ms, of all categories (offsets 0 to 2,000) %.1f ms\n",
         pageMs, allMs);
     std::printf("  search over every row: %.1f ms; peak resident size %.0f MB\n", searchMs, bench::peakRssMb());
+    const double peakRss = bench::peakRssMb();
+
+    // A profile's refresh over its stored rows costs what its own rows cost, whatever other profiles hold: the
+    // least of three (each renaming 1 %) alone, then beside two other profiles of as many channels. The least
+    // rather than the median: other work on the machine only ever adds to a round.
+    // The answers take turns, so each round renames 1 % (the stored one is `next`'s).
+    int turn = 0;
+    const auto storedLeast = [&] {
+        bench::Round least;
+        for (int i = 0; i < 3; ++i) {
+            const bool even = turn++ % 2 == 0;
+            server.run([&, even](bench::BodyServer& s) { s.setBody(even ? first : next); });
+            const bench::Round r = bench::measure([&] { wait(stack.repository->refreshChannels(std::nullopt)); });
+            least.wallMs = i == 0 ? r.wallMs : std::min(least.wallMs, r.wallMs);
+            least.cpuMs = i == 0 ? r.cpuMs : std::min(least.cpuMs, r.cpuMs);
+        }
+        return least;
+    };
+    const bench::Round alone = storedLeast();
+    for (const char* name : {"Other panel", "Another panel"}) {
+        const qint64 other = wait(stack.database->providerProfiles().insertProfile(
+            ProfilesCompanion::insert(name, "http://other.example", "korva", "s3cret", "xtream")));
+        wait(stack.database->customStatement(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + QByteArray::number(rows - 1) +
+            ") INSERT INTO channels (id, name, stream_url, logo_url, category_id, epg_channel_id, profile_id) "
+            "SELECT 100000 + i, 'Channel ' || ((i * 7919) % " +
+            QByteArray::number(rows) +
+            ") || ' HD', 'http://other.example/live/{cred}/{cred}/' || (100000 + i) || '.ts', 'http://img.example/' "
+            "|| i || '.png', i % " +
+            QByteArray::number(std::max(1, rows / 400)) + ", i || '.tv', " + QByteArray::number(other) + " FROM n"));
+    }
+    const bench::Round beside = storedLeast();
+    const double besideCpuPercent = alone.cpuMs > 0 ? 100.0 * beside.cpuMs / alone.cpuMs : 0;
+    std::printf("  refresh over the stored rows, 1 %% renamed (least of 3): alone %.0f ms (cpu %.0f ms); beside two "
+                "other profiles of %d channels each %.0f ms (cpu %.0f ms): %.0f %% of its time alone, %.0f %% of its "
+                "cpu; rows stored: %lld\n",
+                alone.wallMs, alone.cpuMs, rows, beside.wallMs, beside.cpuMs,
+                alone.wallMs > 0 ? 100.0 * beside.wallMs / alone.wallMs : 0, besideCpuPercent,
+                static_cast<long long>(stack.channelRows()));
     return QString::asprintf("summary: kind=live rows=%d empty_cpu_ms=%.0f stored_cpu_ms=%.0f ui_cpu_ms=%.0f "
-                             "ui_stall_max_ms=%lld peak_rss_mb=%.0f search_ms=%.0f",
+                             "ui_stall_max_ms=%lld peak_rss_mb=%.0f search_ms=%.0f stored_alone_cpu_ms=%.0f "
+                             "stored_beside_two_profiles_cpu_ms=%.0f stored_beside_cpu_pct=%.0f",
                              rows, empty.cpuMs, stored.cpuMs, std::max({empty.uiCpuMs, stored.uiCpuMs, same.uiCpuMs}),
-                             static_cast<long long>(std::max({empty.stallMs, stored.stallMs, same.stallMs})),
-                             bench::peakRssMb(), searchMs)
+                             static_cast<long long>(std::max({empty.stallMs, stored.stallMs, same.stallMs})), peakRss,
+                             searchMs, alone.cpuMs, beside.cpuMs, besideCpuPercent)
         .toUtf8();
 }
 

@@ -1,5 +1,6 @@
 #include "core/auth/active_profile_provider.h"
 
+#include "core/auth/active_profile_key.h"
 #include "core/database/app_database.h"
 #include "core/database/profile_queries.h"
 #include "core/errors/exceptions.h"
@@ -12,7 +13,7 @@ ActiveProfileProvider::ActiveProfileProvider(std::shared_ptr<AppDatabase> databa
     : database_(std::move(database)), preferences_(std::move(preferences)), secureStorage_(std::move(secureStorage)) {}
 
 QCoro::Task<ProfileData> ActiveProfileProvider::requireActiveProfile() {
-    const auto id = preferences_->getInt(QStringLiteral("active_profile_id"));
+    const auto id = preferences_->getInt(QString::fromLatin1(kActiveProfileKey));
     if (!id) throw AuthException(QStringLiteral("Aucun profil actif"));
     const auto row = co_await database_->providerProfiles().getProfileById(*id);
     if (!row) throw AuthException(QStringLiteral("Profil introuvable"));

@@ -1,5 +1,6 @@
 #include "core/catalogue/demo_check.h"
 
+#include "core/auth/active_profile_key.h"
 #include "core/database/app_database.h"
 #include "core/database/profile_queries.h"
 #include "core/demo/demo_data.h"
@@ -9,7 +10,7 @@ DemoCheck::DemoCheck(std::shared_ptr<AppDatabase> database, std::shared_ptr<Pref
     : database_(std::move(database)), preferences_(std::move(preferences)) {}
 
 QCoro::Task<bool> DemoCheck::isDemo() {
-    const std::optional<int> id = preferences_->getInt(QStringLiteral("active_profile_id"));
+    const std::optional<int> id = preferences_->getInt(QString::fromLatin1(kActiveProfileKey));
     if (!id) co_return false;
     if (kept_ && kept_->profileId == *id) co_return kept_->demo;
     auto database = database_;

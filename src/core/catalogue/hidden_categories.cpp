@@ -1,14 +1,9 @@
 #include "core/catalogue/hidden_categories.h"
 
+#include "core/auth/active_profile_key.h"
 #include "platform/preferences_store.h"
 
 #include <utility>
-
-namespace {
-
-const QString kActiveProfileKey = QStringLiteral("active_profile_id");
-
-} // namespace
 
 QString HiddenCategories::listKey(qint64 profileId) {
     return QString::fromLatin1(kInstallationListKey) + u'.' + QString::number(profileId);
@@ -19,7 +14,7 @@ QString HiddenCategories::filterDoneKey(qint64 profileId) {
 }
 
 std::optional<qint64> HiddenCategories::activeProfile(const PreferencesStore& preferences) {
-    return preferences.getInt64(kActiveProfileKey);
+    return preferences.getInt64(QString::fromLatin1(kActiveProfileKey));
 }
 
 QStringList HiddenCategories::ids(const PreferencesStore& preferences, std::optional<qint64> profileId) {

@@ -183,6 +183,9 @@ const IndexDef kIndexes[] = {
     {"CREATE INDEX IF NOT EXISTS idx_series_last_watched ON series_items (profile_id, last_watched) WHERE last_watched "
      "IS NOT NULL",
      nullptr},
+    // A profile's channels in the table's order, for a refresh over its stored rows: it reads them without
+    // walking the other profiles' rows, in the order they lie in the file.
+    {"CREATE INDEX IF NOT EXISTS idx_channels_profile ON channels (profile_id)", nullptr},
 };
 
 bool diskFull(const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "core/providers/provider_service.h"
 
+#include "core/auth/active_profile_key.h"
 #include "core/errors/exceptions.h"
 #include "core/providers/fast_ogt_provider.h"
 #include "core/providers/provider_profile_source.h"
@@ -45,7 +46,7 @@ void ProviderService::invalidate() {
 }
 
 QCoro::Task<std::shared_ptr<StreamingProvider>> ProviderService::getProvider() {
-    const std::optional<int> active = prefs_->getInt(QStringLiteral("active_profile_id"));
+    const std::optional<int> active = prefs_->getInt(QString::fromLatin1(kActiveProfileKey));
     if (!active) throw AuthException(QStringLiteral("Aucun profil actif"));
     // A copy: QCoro's co_return moves from an lvalue, which would empty the cache.
     if (client_ && profileId_ == active && authenticated_) co_return std::shared_ptr<StreamingProvider>(client_);

@@ -90,7 +90,7 @@ TEST_F(DatabaseTest, MissingFileIsCreatedWithEveryTableAndIndexAtTheCurrentVersi
     EXPECT_TRUE(runTask(db->providerProfiles().getProfiles()).isEmpty());
     RawDb raw(dbPath());
     EXPECT_EQ(raw.tables(), kAllTables);
-    EXPECT_EQ(raw.indexes().size(), 25);
+    EXPECT_EQ(raw.indexes().size(), 26);
     EXPECT_EQ(raw.version(), AppDatabase::schemaVersion);
     EXPECT_EQ(log.count("[DB]"), 0);
     EXPECT_EQ(raw.value("SELECT sql FROM sqlite_master WHERE name = 'idx_channels_fav'"),
@@ -110,7 +110,7 @@ TEST_F(DatabaseTest, Version1FileRunsEveryStep) {
     RawDb raw(dbPath());
     EXPECT_EQ(raw.version(), AppDatabase::schemaVersion);
     EXPECT_EQ(raw.tables().size(), 16);
-    EXPECT_EQ(raw.indexes().size(), 25);
+    EXPECT_EQ(raw.indexes().size(), 26);
     EXPECT_TRUE(raw.columnsOf("series_items").contains("last_watched"));
     EXPECT_EQ(raw.columnsOf("sub_profile_history"),
               QStringList({"id", "sub_profile_id", "content_id", "content_type", "content_name", "content_cover",
@@ -181,7 +181,7 @@ TEST_F(DatabaseTest, ANewerFileRunsNoStepAndIsMarkedWithTheCurrentVersion) {
     RawDb raw(dbPath());
     EXPECT_EQ(raw.version(), AppDatabase::schemaVersion);
     EXPECT_FALSE(raw.columnsOf("friends").contains("is_demo"));
-    EXPECT_EQ(raw.indexes().size(), 25);
+    EXPECT_EQ(raw.indexes().size(), 26);
 }
 
 TEST_F(DatabaseTest, SecondOpenOfTheCurrentVersionChangesNothing) {
@@ -241,7 +241,7 @@ TEST_F(DatabaseTest, FailedOpenAfterUpgradeStepsCanOpenAgain) {
     }
     reopen();
     EXPECT_NO_THROW(runTask(db->providerProfiles().getProfiles()));
-    EXPECT_EQ(RawDb(dbPath()).indexes().size(), 25);
+    EXPECT_EQ(RawDb(dbPath()).indexes().size(), 26);
 }
 
 TEST_F(DatabaseTest, UnopenableFileFailsEveryStatementWithTheSameErrorAndIsNotOverwritten) {

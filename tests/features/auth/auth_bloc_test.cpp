@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -145,18 +146,27 @@ TEST_F(AuthBlocTest, DemoTwiceStoresOneProfile) {
 }
 
 // After a start without a working keychain a saved password reads as empty: "Lancer" must not sign in
-// with it, but ask; the password typed again is checked, kept, and signs in.
+// with it, but ask; the password typed again is checked, kept, and signs in. A playlist whose address held a
+// password is asked the same; one whose address held none needs nothing.
 TEST_F(AuthBlocTest, AnUnreadablePasswordIsAskedForInsteadOfSentEmpty) {
     const auto xt = repo->insert("X", "http://x", "u", "", ProviderType::xtream);
     const auto fast = repo->insert("F", "https://f", "u", "", ProviderType::fastogt);
     const auto m3u = repo->insert("M", "http://m", "", "", ProviderType::m3u);
+    const auto panel =
+        repo->insert("P", "http://p/get.php?username=u&password={cred}&type=m3u_plus", "u", "", ProviderType::m3u);
 
-    for (const qint64 id : {xt.id, fast.id}) {
+    for (const qint64 id : {xt.id, fast.id, panel.id}) {
         EXPECT_EQ(send(AuthProfileSwitched{id}), std::vector<K>({K::validating, K::error}));
         EXPECT_EQ(bloc->state().message(), S::of()->profilePasswordUnreadable());
+        EXPECT_EQ(bloc->state().profiles().size(), 4) << "the stored profiles stay listed";
     }
     EXPECT_TRUE(repo->validatedUrls.isEmpty()) << "nothing is sent with an empty password";
     EXPECT_EQ(send(AuthProfileSwitched{m3u.id}), std::vector<K>({K::validating, K::authenticated}));
+
+    EXPECT_EQ(send(AuthProfileSwitched{panel.id, QString("p@ss")}), std::vector<K>({K::validating, K::authenticated}));
+    EXPECT_EQ(bloc->state().profile()->password, "p@ss");
+    EXPECT_EQ(repo->savedPasswords, QList<qint64>({panel.id}));
+    repo->savedPasswords.clear();
 
     EXPECT_EQ(send(AuthProfileSwitched{xt.id, QString("secret")}), std::vector<K>({K::validating, K::authenticated}));
     EXPECT_EQ(repo->validatedUrls, QStringList({"http://x"}));
@@ -165,8 +175,7 @@ TEST_F(AuthBlocTest, AnUnreadablePasswordIsAskedForInsteadOfSentEmpty) {
 
     // A refused password is not kept.
     repo->failingUrls["http://x"] = "Authentification échouée: Disabled";
-    EXPECT_EQ(send(AuthProfileSwitched{xt.id, QString("wrong")}),
-              std::vector<K>({K::validating, K::error, K::profilesLoaded}));
+    EXPECT_EQ(send(AuthProfileSwitched{xt.id, QString("wrong")}), std::vector<K>({K::validating, K::error}));
     EXPECT_EQ(repo->savedPasswords.size(), 1);
 }
 
@@ -225,7 +234,8 @@ TEST_F(AuthBlocTest, SwitchingValidatesOnlyXtreamAndFailedSwitchListsProfilesAga
 
     repo->failingUrls["http://x"] = "Timeout : le serveur ne répond pas après 10s.";
     const int resetsBefore = liveResets, invalidationsBefore = providers->invalidations;
-    EXPECT_EQ(send(AuthProfileSwitched{xt.id}), std::vector<K>({K::validating, K::error, K::profilesLoaded}));
+    EXPECT_EQ(send(AuthProfileSwitched{xt.id}), std::vector<K>({K::validating, K::error}));
+    EXPECT_EQ(bloc->state().profiles().size(), 4) << "listed under the error";
     EXPECT_EQ(states[1].message(),
               "Erreur de connexion : NetworkFailure: Timeout : le serveur ne répond pas après 10s.");
     EXPECT_EQ(repo->activeId, xt.id) << "the failed profile stays recorded as active";
@@ -243,10 +253,62 @@ TEST_F(AuthBlocTest, SwitchingValidatesOnlyXtreamAndFailedSwitchListsProfilesAga
     // A switch the file refuses (a full disk) fails like a server that does not answer: the list comes back.
     repo->switchError = std::make_exception_ptr(
         SqliteException(SQLITE_FULL, QStringLiteral("database or disk is full"), QStringLiteral("COMMIT")));
-    EXPECT_EQ(send(AuthProfileSwitched{m3u.id}), std::vector<K>({K::validating, K::error, K::profilesLoaded}));
+    EXPECT_EQ(send(AuthProfileSwitched{m3u.id}), std::vector<K>({K::validating, K::error}));
     EXPECT_TRUE(states[1].message().startsWith("Erreur de connexion : Le disque est plein"))
         << states[1].message().toStdString();
     EXPECT_EQ(bloc->state().profiles().size(), 4);
+}
+
+// Signed out with profiles stored, any sign-in that fails (an unreachable server, a refused playlist or account,
+// a file that refuses the write, a profile gone) says why above the stored profiles, and closing its message
+// lists them again; with none stored there is nothing to list.
+TEST_F(AuthBlocTest, AFailedSignInOfAnyKindKeepsTheStoredProfilesListed) {
+    repo->failingUrls["http://down"] = "Connexion impossible.";
+    repo->failingPlaylists["http://down/list.m3u"] = "Connexion impossible.";
+    repo->refusedFastOgt["https://down"] = SignInRefused::Reason::unreachable;
+    const struct {
+        const char* label;
+        std::function<AuthEvent()> event;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"quick connect or the Xtream form",
+         [] {
+             return AuthXtreamProfileAdded{"X", "http://down", "u", "p"};
+         },
+         {}},
+        {"playlist",
+         [] {
+             return AuthM3UProfileAdded{"M", "http://down/list.m3u"};
+         },
+         {}},
+        {"FastOGT",
+         [] {
+             return AuthFastOgtProfileAdded{"F", "https://down", "u", "p"};
+         },
+         {}},
+        {"demo on a full disk", [] { return AuthDemoModeActivated{}; },
+         [this] {
+             repo->addError = std::make_exception_ptr(
+                 SqliteException(SQLITE_FULL, "database or disk is full", "executing INSERT INTO profiles"));
+         }},
+        {"a profile gone", [] { return AuthProfileSwitched{999}; }, {}},
+    };
+    for (const bool stored : {false, true}) {
+        if (stored) repo->insert("Salon", "http://salon", "u", "p", ProviderType::xtream);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (stored ? ", a profile stored" : ", none stored"));
+            repo->addError = nullptr;
+            if (c.arrange) c.arrange();
+            send(AuthLoggedOut{});
+            EXPECT_EQ(bloc->state().kind(), stored ? K::profilesLoaded : K::unauthenticated);
+            EXPECT_EQ(send(c.event()), std::vector<K>({K::validating, K::error}));
+            EXPECT_FALSE(bloc->state().message().isEmpty());
+            EXPECT_EQ(bloc->state().profiles(), repo->profiles);
+            EXPECT_EQ(send(AuthErrorCleared{}), std::vector<K>({stored ? K::profilesLoaded : K::unauthenticated}));
+            EXPECT_EQ(bloc->state().profiles(), repo->profiles);
+        }
+    }
+    EXPECT_EQ(repo->profiles.size(), 1) << "nothing failed was stored";
 }
 
 TEST_F(AuthBlocTest, DeleteLogoutAndErrorCleared) {
@@ -258,7 +320,6 @@ TEST_F(AuthBlocTest, DeleteLogoutAndErrorCleared) {
     EXPECT_EQ(liveResets, resets + 1);
     EXPECT_EQ(repo->activeId, a.id) << "logout keeps the active profile recorded";
 
-    EXPECT_EQ(send(AuthErrorCleared{}), std::vector<K>({K::unauthenticated})) << "even with profiles stored";
     EXPECT_EQ(send(AuthProfileDeleted{a.id}), std::vector<K>({K::profilesLoaded}));
     EXPECT_EQ(bloc->state().profiles(), QList<Profile>({repo->profiles[0]}));
     EXPECT_EQ(send(AuthProfileDeleted{b.id}), std::vector<K>({K::unauthenticated}));

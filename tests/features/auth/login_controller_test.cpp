@@ -196,7 +196,7 @@ TEST_F(LoginControllerTest, InvalidFieldsSendNothing) {
     EXPECT_EQ(repo->profiles[0].url, "https://ftp://host.example");
 }
 
-TEST_F(LoginControllerTest, StripShowsOnlyListedProfilesAndClosingTheErrorHidesIt) {
+TEST_F(LoginControllerTest, StripKeepsTheStoredProfilesThroughAFailedSignInAndClosingTheErrorHidesTheBanner) {
     repo->insert("Salon", "http://salon.example", "u", "p", ProviderType::xtream);
     repo->insert("Cuisine", "https://fast.example", "u", "p", ProviderType::fastogt);
     repo->activeId.reset();
@@ -209,7 +209,7 @@ TEST_F(LoginControllerTest, StripShowsOnlyListedProfilesAndClosingTheErrorHidesI
     EXPECT_EQ(model->data(model->index(0), LoginProfileModel::CardIconRole), "tv");
     EXPECT_EQ(model->data(model->index(0), LoginProfileModel::MenuIconRole), "playlist_play");
 
-    // A switch that fails its check: validating (strip hidden), error (banner), then the list again.
+    // A switch that fails its check: validating (strip hidden), then the error's banner above the list.
     repo->failingUrls["http://salon.example"] = "Serveur injoignable";
     Gate gate;
     repo->gate = &gate;
@@ -220,21 +220,27 @@ TEST_F(LoginControllerTest, StripShowsOnlyListedProfilesAndClosingTheErrorHidesI
     repo->gate = nullptr;
     gate.open();
     settle();
-    EXPECT_EQ(kinds.back(), K::profilesLoaded);
+    EXPECT_EQ(kinds.back(), K::error);
+    EXPECT_TRUE(controller.showsError());
     EXPECT_TRUE(controller.showsProfiles());
 
-    // A failed sign-in: the banner shows the whole message, its close button sends AuthErrorCleared.
+    // A failed sign-in (the quick-connect button's, a server that does not answer): the banner shows the whole
+    // message above the stored profiles, its close button sends AuthErrorCleared and leaves the list.
+    controller.clearError();
+    settle();
     controller.submitXtream("X", "http://salon.example", "u", "p");
     settle();
     EXPECT_TRUE(controller.showsError());
-    EXPECT_FALSE(controller.showsProfiles());
+    EXPECT_TRUE(controller.showsProfiles());
+    EXPECT_EQ(model->rowCount(), 2);
     EXPECT_EQ(controller.errorMessage(), "Serveur injoignable");
     controller.clearError();
     settle();
-    EXPECT_EQ(controller.status(), LoginController::Unauthenticated);
+    EXPECT_EQ(controller.status(), LoginController::ProfilesLoaded);
     EXPECT_FALSE(controller.showsError());
     EXPECT_EQ(controller.errorMessage(), "");
-    EXPECT_FALSE(controller.showsProfiles()) << "profiles are stored, but the strip waits for the next listing";
+    EXPECT_TRUE(controller.showsProfiles());
+    EXPECT_EQ(model->rowCount(), 2);
 
     // Deleting the only profile left leaves nothing to list.
     bloc->add(AuthStarted{});

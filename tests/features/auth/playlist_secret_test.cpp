@@ -5,6 +5,16 @@
 #include "core/services/stream_resolver.h"
 #include "core/utils/string_hash.h"
 #include "features/auth/data/profile_local_datasource.h"
+#include "features/auth/data/profile_remote_datasource.h"
+#include "features/auth/data/profile_repository_impl.h"
+#include "features/auth/domain/add_profile_use_case.h"
+#include "features/auth/domain/delete_profile_use_case.h"
+#include "features/auth/domain/get_profiles_use_case.h"
+#include "features/auth/domain/validate_profile_use_case.h"
+#include "features/auth/presentation/auth_bloc.h"
+#include "features/auth/presentation/login_controller.h"
+#include "features/auth/presentation/provider_service_session.h"
+#include "l10n/s.h"
 #include "features/live/live_test_support.h"
 #include "core/database/live_queries.h"
 #include "core/database/profile_queries.h"
@@ -164,6 +174,42 @@ TEST_F(PlaylistSecretTest, AnOldDatabaseIsRewrittenToTheSameSafeFormAtStart) {
     EXPECT_EQ(playlistFetches, 1);
     EXPECT_EQ(storedAddresses(), expectedAddresses());
     EXPECT_EQ(placesHoldingThePassword(), QStringList());
+}
+
+// Without a keychain the secret kept aside from the address is gone after a restart: the profile is not fetched
+// with an empty password (the panel would refuse it and the screens blame the server) but asks for it, as an
+// account does, and the password typed again loads the playlist.
+TEST_F(PlaylistSecretTest, WithoutAKeychainThePasswordIsAskedAgainAfterARestart) {
+    const ProfileData added = runTask(source->insertM3UProfile("Panel", playlistUrl));
+    runTask(secure->deleteProfileCredentials(added.id)); // what a restart with an in-memory secure store leaves
+
+    const auto profileRepository =
+        std::make_shared<ProfileRepositoryImpl>(source, std::make_shared<ProfileRemoteDatasource>(http));
+    const auto bloc = std::make_shared<AuthBloc>(
+        std::make_shared<GetProfilesUseCase>(profileRepository), std::make_shared<AddProfileUseCase>(profileRepository),
+        std::make_shared<DeleteProfileUseCase>(profileRepository),
+        std::make_shared<ValidateProfileUseCase>(profileRepository),
+        std::make_shared<ProviderServiceSession>([this] { return providers; }));
+    LoginController page;
+    page.setDependencies({bloc, prefs, clock});
+    const auto settle = [&] { ASSERT_TRUE(spinUntil([&] { return bloc->isIdle(); })); };
+    bloc->add(AuthStarted{});
+    settle();
+    ASSERT_EQ(page.status(), LoginController::ProfilesLoaded);
+    EXPECT_TRUE(page.needsPassword(added.id)) << "\"Lancer\" opens the password prompt";
+
+    page.switchProfile(added.id);
+    settle();
+    EXPECT_EQ(page.errorMessage(), S::of()->profilePasswordUnreadable());
+    EXPECT_EQ(playlistFetches, 0) << "nothing is fetched with an empty password";
+
+    page.switchProfileWithPassword(added.id, kPassword);
+    settle();
+    ASSERT_EQ(page.status(), LoginController::Authenticated) << page.errorMessage().toStdString();
+    runTask(repository->refreshChannels(std::nullopt));
+    EXPECT_EQ(playlistFetches, 1);
+    EXPECT_EQ(storedAddresses(), expectedAddresses());
+    EXPECT_EQ(runTask(secure->getProfilePassword(added.id)), std::optional<QString>(kPassword)) << "kept for the run";
 }
 
 } // namespace

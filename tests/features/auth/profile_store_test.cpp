@@ -19,7 +19,13 @@
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
 #include "support/fake_provider_server.h"
+#include "support/full_disk.h"
 #include "core/database/profile_queries.h"
+#include "core/database/sql_functions.h"
+
+#include <QScopeGuard>
+
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -40,6 +46,7 @@ public:
         co_return;
     }
     QCoro::Task<> remove(QString key) override {
+        if (onRemove) onRemove(key);
         values.erase(key);
         co_return;
     }
@@ -47,6 +54,7 @@ public:
     std::map<QString, QString> values;
     int writes = 0;
     int failFromWrite = -1;
+    std::function<void(const QString&)> onRemove;
 };
 
 class ProfileStoreTest : public DatabaseTest {
@@ -174,6 +182,85 @@ TEST_F(ProfileStoreTest, DeletingTheActiveProfileRemovesThePreference) {
 
     prefs->setInt("active_profile_id", 4242); // names a row that is gone
     EXPECT_FALSE(runTask(repo->getActiveProfile()));
+}
+
+// A deletion the file refuses part way (a full disk, wherever it runs out) leaves the profile whole: its row, its
+// catalogue and the indexes a large one sets aside, its preferences and its password. One that goes through drops
+// the rows, then the preferences, then the password: nothing that lets the profile be used again goes while rows
+// still name it.
+TEST_F(ProfileStoreTest, ADeletionTheFileRefusesLeavesTheProfileWholeAndOneThatGoesKeepsItsOrder) {
+    const auto other = runTask(repo->addXtreamProfile("B", "http://b", "u", "pb"));
+    const auto gone = runTask(repo->addXtreamProfile("A", "http://a", "u", "pa"));
+    ASSERT_TRUE(HiddenCategories::setIds(*prefs, gone.id, {"1", "2"}));
+    ASSERT_TRUE(HiddenCategories::setIds(*prefs, other.id, {"3"}));
+    const auto channelsOf = [](RawDb& raw, qint64 id) {
+        return raw.number(QString("SELECT count(*) FROM channels WHERE profile_id = %1").arg(id));
+    };
+    // Made again after a deletion, the indexes come back in another order.
+    const auto indexesOf = [](RawDb& raw) {
+        QStringList names = raw.indexes();
+        names.sort();
+        return names;
+    };
+    QStringList indexes;
+    {
+        RawDb raw(dbPath());
+        registerSqlFunctions(raw.handle(), nullptr); // the search index's triggers fold the names
+        // Enough rows for a catalogue that goes with its indexes set aside.
+        for (const auto& [id, rows] : {std::pair{gone.id, 6000}, std::pair{other.id, 40}})
+            raw.exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                             "INSERT INTO channels (id, name, stream_url, category_id, profile_id) SELECT i, "
+                             "'Chaîne ' || i, 'http://a/live/{cred}/{cred}/' || i || '.ts', i % 40, %1 FROM n")
+                         .arg(id)
+                         .arg(rows));
+        indexes = indexesOf(raw);
+        ASSERT_TRUE(indexes.contains("idx_channels_name"));
+    }
+    db.reset();
+
+    constexpr qint64 kRoomy = qint64(1) << 40;
+    FullDisk disk(kRoomy);
+    // The file is closed before the disk layer goes.
+    const auto closeFirst = qScopeGuard([this] {
+        repo.reset();
+        local.reset();
+        db.reset();
+    });
+    start();
+    runTask(repo->watchProfiles().first()); // opened with room to spare
+    for (const qint64 room : {qint64(0), qint64(16) << 10, qint64(256) << 10}) {
+        SCOPED_TRACE(room);
+        const int refusedBefore = disk.refusals();
+        disk.setRoom(room);
+        EXPECT_ANY_THROW(runTask(repo->deleteProfile(gone.id)));
+        EXPECT_GT(disk.refusals(), refusedBefore);
+        disk.setRoom(kRoomy);
+        RawDb raw(dbPath());
+        EXPECT_EQ(raw.number(QString("SELECT count(*) FROM profiles WHERE id = %1").arg(gone.id)), 1);
+        EXPECT_EQ(channelsOf(raw, gone.id), 6000);
+        EXPECT_EQ(indexesOf(raw), indexes);
+        EXPECT_EQ(prefs->getInt("active_profile_id"), int(gone.id));
+        EXPECT_EQ(HiddenCategories::ids(*prefs, gone.id), QStringList({"1", "2"}));
+        EXPECT_EQ(store->values.at(SecureStorage::passwordKey(gone.id)), "pa");
+        EXPECT_EQ(runTask(repo->getActiveProfile())->password, "pa") << "the profile can still sign in";
+    }
+
+    bool passwordWentLast = false;
+    store->onRemove = [&](const QString& key) {
+        if (key != SecureStorage::passwordKey(gone.id)) return;
+        RawDb raw(dbPath());
+        passwordWentLast = channelsOf(raw, gone.id) == 0 && !prefs->contains("active_profile_id") &&
+                           HiddenCategories::ids(*prefs, gone.id).isEmpty();
+    };
+    runTask(repo->deleteProfile(gone.id));
+    EXPECT_TRUE(passwordWentLast) << "the rows and preferences went before the password";
+    EXPECT_EQ(store->values.count(SecureStorage::passwordKey(gone.id)), 0u);
+    RawDb raw(dbPath());
+    EXPECT_EQ(channelsOf(raw, gone.id), 0);
+    EXPECT_EQ(channelsOf(raw, other.id), 40);
+    EXPECT_EQ(indexesOf(raw), indexes);
+    EXPECT_EQ(HiddenCategories::ids(*prefs, other.id), QStringList({"3"}));
+    EXPECT_EQ(store->values.at(SecureStorage::passwordKey(other.id)), "pb");
 }
 
 TEST_F(ProfileStoreTest, MigrationWritesSecretBeforeMarkerStopsAtFirstFailureAndRunsOncePerRun) {

@@ -1,4 +1,5 @@
 #include "features/auth/data/profile_local_datasource.h"
+#include "core/auth/active_profile_key.h"
 
 #include "core/catalogue/category_name_cache.h"
 #include "core/catalogue/hidden_categories.h"

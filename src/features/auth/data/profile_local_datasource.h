@@ -41,7 +41,6 @@ struct ProfileRowStream {
 class ProfileLocalDatasource {
 public:
     static constexpr auto kSecuredMarker = "__SECURED__";
-    static constexpr auto kActiveProfileKey = "active_profile_id";
 
     ProfileLocalDatasource(std::shared_ptr<AppDatabase> database, std::shared_ptr<PreferencesStore> preferences,
                            std::shared_ptr<SecureStorage> secureStorage);

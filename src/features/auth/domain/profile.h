@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_type.h"
+#include "core/providers/stream_url_builder.h"
 
 #include <QDateTime>
 #include <QHashFunctions>
@@ -35,3 +36,12 @@ inline const QString kDemoProfileUrl = QStringLiteral("demo://localhost");
 // The demo profile serves the built-in catalogue: it signs in nowhere, so it needs neither a password nor a
 // server's answer.
 inline bool isDemoProfile(const Profile& profile) { return profile.url == kDemoProfileUrl; }
+
+// Accounts that sign in with a password, and playlists whose address carried one (kept aside, "{cred}" in its
+// place): without it they would be asked with an empty one. A set-top box's MAC address or a plain playlist
+// address needs none.
+inline bool needsPassword(const Profile& profile) {
+    if (isDemoProfile(profile)) return false;
+    if (profile.providerType == ProviderType::m3u) return profile.url.contains(StreamUrlBuilder::placeholder);
+    return profile.providerType == ProviderType::xtream || profile.providerType == ProviderType::fastogt;
+}

@@ -59,12 +59,6 @@ QString errorMessage(std::exception_ptr error) {
     } catch (...) { return textForm(error); }
 }
 
-// Accounts that sign in with a password; a playlist address or a set-top box's MAC address needs none.
-bool needsPassword(const Profile& profile) {
-    if (isDemoProfile(profile)) return false;
-    return profile.providerType == ProviderType::xtream || profile.providerType == ProviderType::fastogt;
-}
-
 const QString kDemoName = QStringLiteral("🎬 Mode Démo");
 const QString kDemoCredential = QStringLiteral("vask");
 
@@ -116,7 +110,7 @@ QCoro::Task<> AuthBloc::handle(AuthEvent event) {
     case 5: co_await onLoggedOut(); break;
     case 6: co_await onFastOgtProfileAdded(std::get<AuthFastOgtProfileAdded>(event)); break;
     case 7: co_await onDemoModeActivated(); break;
-    case 8: emitState(AuthState::unauthenticated()); break;
+    case 8: co_await listStoredProfiles(); break;
     }
 }
 
@@ -161,9 +155,20 @@ QCoro::Task<QList<Profile>> AuthBloc::storedProfiles() {
     co_return co_await stream.first();
 }
 
-QCoro::Task<> AuthBloc::listAfterFailedSwitch() {
+QCoro::Task<> AuthBloc::fail(QString message) {
+    // Whatever failed, the profiles already stored are still there to choose from.
+    QList<Profile> profiles;
+    try {
+        profiles = co_await storedProfiles();
+    } catch (...) {
+        klog::line(QStringLiteral("[AUTH] Stored profiles not listed: ") + errorText(std::current_exception()));
+    }
+    emitState(AuthState::error(std::move(message), std::move(profiles)));
+}
+
+QCoro::Task<> AuthBloc::listStoredProfiles() {
     const auto profiles = co_await storedProfiles();
-    if (!profiles.isEmpty()) emitState(AuthState::profilesLoaded(profiles));
+    emitState(profiles.isEmpty() ? AuthState::unauthenticated() : AuthState::profilesLoaded(profiles));
 }
 
 void AuthBloc::dropSessionCaches() {
@@ -171,13 +176,11 @@ void AuthBloc::dropSessionCaches() {
     if (dropLiveController_) dropLiveController_();
 }
 
-QCoro::Task<> AuthBloc::onStarted() {
-    const auto profiles = co_await storedProfiles();
-    emitState(profiles.isEmpty() ? AuthState::unauthenticated() : AuthState::profilesLoaded(profiles));
-}
+QCoro::Task<> AuthBloc::onStarted() { co_await listStoredProfiles(); }
 
 QCoro::Task<> AuthBloc::onXtreamProfileAdded(AuthXtreamProfileAdded e) {
     emitState(AuthState::validating());
+    QString failure;
     try {
         co_await validateProfile_->call(e.url, e.username, e.password);
         const Profile profile = co_await addProfile_->addXtream(e.name, e.url, e.username, e.password);
@@ -185,11 +188,14 @@ QCoro::Task<> AuthBloc::onXtreamProfileAdded(AuthXtreamProfileAdded e) {
         dropSessionCaches();
         emitState(AuthState::profileAdded(profile));
         emitState(AuthState::authenticated(profile));
-    } catch (...) { emitState(AuthState::error(errorMessage(std::current_exception()))); }
+        co_return;
+    } catch (...) { failure = errorMessage(std::current_exception()); }
+    co_await fail(std::move(failure));
 }
 
 QCoro::Task<> AuthBloc::onM3UProfileAdded(AuthM3UProfileAdded e) {
     emitState(AuthState::validating());
+    QString failure;
     try {
         // A profile whose address serves no playlist would only ever show an empty catalogue.
         co_await validateProfile_->checkPlaylist(e.url);
@@ -197,11 +203,14 @@ QCoro::Task<> AuthBloc::onM3UProfileAdded(AuthM3UProfileAdded e) {
         dropSessionCaches();
         emitState(AuthState::profileAdded(profile));
         emitState(AuthState::authenticated(profile));
-    } catch (...) { emitState(AuthState::error(errorMessage(std::current_exception()))); }
+        co_return;
+    } catch (...) { failure = errorMessage(std::current_exception()); }
+    co_await fail(std::move(failure));
 }
 
 QCoro::Task<> AuthBloc::onFastOgtProfileAdded(AuthFastOgtProfileAdded e) {
     emitState(AuthState::validating());
+    QString failure;
     try {
         // Signed in first: a server that refuses the account, or is no FastOGT server, leaves nothing stored.
         co_await validateProfile_->checkFastOgt(e.url, e.username, e.password);
@@ -211,13 +220,15 @@ QCoro::Task<> AuthBloc::onFastOgtProfileAdded(AuthFastOgtProfileAdded e) {
         dropSessionCaches();
         emitState(AuthState::profileAdded(profile));
         emitState(AuthState::authenticated(profile));
-    } catch (...) { emitState(AuthState::error(errorMessage(std::current_exception()))); }
+        co_return;
+    } catch (...) { failure = errorMessage(std::current_exception()); }
+    co_await fail(std::move(failure));
 }
 
 QCoro::Task<> AuthBloc::onProfileDeleted(AuthProfileDeleted e) {
     // A large catalogue takes seconds to go: the list leaves the profile out at once, and nothing can choose it
     // meanwhile (events are handled one at a time).
-    if (state_.kind() == AuthState::Kind::profilesLoaded) {
+    if (state_.kind() == AuthState::Kind::profilesLoaded || state_.kind() == AuthState::Kind::error) {
         QList<Profile> left = state_.profiles();
         left.removeIf([&e](const Profile& p) { return p.id == e.id; });
         emitState(left.isEmpty() ? AuthState::unauthenticated() : AuthState::profilesLoaded(left));
@@ -235,24 +246,23 @@ QCoro::Task<> AuthBloc::onProfileDeleted(AuthProfileDeleted e) {
 QCoro::Task<> AuthBloc::onProfileSwitched(AuthProfileSwitched e) {
     emitState(AuthState::validating());
     std::optional<Profile> profile;
-    bool failed = false;
+    std::optional<QString> failure;
     try {
         co_await deleteProfile_->switchTo(e.id);
         profile = co_await getProfiles_->getActive();
     } catch (...) {
-        emitState(AuthState::error(QStringLiteral("Erreur de connexion : ") + textForm(std::current_exception())));
-        failed = true;
+        // A switch the file refused (a full disk) is a failed switch all the same.
+        failure = QStringLiteral("Erreur de connexion : ") + textForm(std::current_exception());
     }
-    if (failed) {
-        // A switch the file refused (a full disk) is a failed switch all the same: the stored profiles come back.
-        co_await listAfterFailedSwitch();
+    if (failure) {
+        co_await fail(std::move(*failure));
         co_return;
     }
     // The active profile changed (even if the check below fails): nothing cached for the previous
     // one may be shown any more.
     dropSessionCaches();
     if (!profile) {
-        emitState(AuthState::error(QStringLiteral("Profil introuvable")));
+        co_await fail(QStringLiteral("Profil introuvable"));
         co_return;
     }
     if (isDemoProfile(*profile)) {
@@ -264,21 +274,18 @@ QCoro::Task<> AuthBloc::onProfileSwitched(AuthProfileSwitched e) {
     }
     if (e.password) profile->password = *e.password;
     // A stored password the secure store could not give back reads as empty: signing in with it would
-    // send an empty password, so the user is asked for it instead.
+    // send an empty password (a playlist's address would be fetched without its secret), so the user is asked
+    // for it instead.
     if (needsPassword(*profile) && profile->password.isEmpty()) {
-        emitState(AuthState::error(S::of()->profilePasswordUnreadable()));
+        co_await fail(S::of()->profilePasswordUnreadable());
         co_return;
     }
     if (profile->providerType == ProviderType::xtream) {
-        bool failed = false;
         try {
             co_await validateProfile_->call(profile->url, profile->username, profile->password);
-        } catch (...) {
-            emitState(AuthState::error(QStringLiteral("Erreur de connexion : ") + textForm(std::current_exception())));
-            failed = true;
-        }
-        if (failed) {
-            co_await listAfterFailedSwitch();
+        } catch (...) { failure = QStringLiteral("Erreur de connexion : ") + textForm(std::current_exception()); }
+        if (failure) {
+            co_await fail(std::move(*failure));
             co_return;
         }
     }
@@ -302,6 +309,7 @@ QCoro::Task<> AuthBloc::onLoggedOut() {
 
 QCoro::Task<> AuthBloc::onDemoModeActivated() {
     emitState(AuthState::validating());
+    QString failure;
     try {
         const auto profiles = co_await storedProfiles();
         std::optional<Profile> demo;
@@ -319,5 +327,7 @@ QCoro::Task<> AuthBloc::onDemoModeActivated() {
         dropSessionCaches();
         emitState(AuthState::profileAdded(*demo));
         emitState(AuthState::authenticated(*demo));
-    } catch (...) { emitState(AuthState::error(textForm(std::current_exception()))); }
+        co_return;
+    } catch (...) { failure = textForm(std::current_exception()); }
+    co_await fail(std::move(failure));
 }

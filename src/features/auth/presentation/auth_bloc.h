@@ -57,8 +57,10 @@ private:
     QCoro::Task<> handle(AuthEvent event);
     void emitState(AuthState state);
     QCoro::Task<QList<Profile>> storedProfiles();
-    // After the error of a failed switch: the stored profiles, when there are some.
-    QCoro::Task<> listAfterFailedSwitch();
+    // The error of a failed sign-in, with the stored profiles still listed.
+    QCoro::Task<> fail(QString message);
+    // The stored profiles, or unauthenticated when there are none.
+    QCoro::Task<> listStoredProfiles();
     void dropSessionCaches();
 
     QCoro::Task<> onStarted();

@@ -18,9 +18,11 @@ public:
     static AuthState unauthenticated() { return AuthState(Kind::unauthenticated); }
     static AuthState validating() { return AuthState(Kind::validating); }
     static AuthState profileAdded(Profile profile) { return withProfile(Kind::profileAdded, std::move(profile)); }
-    static AuthState error(QString message) {
+    // A failed sign-in: its message, and the stored profiles that stay listed beneath it.
+    static AuthState error(QString message, QList<Profile> storedProfiles = {}) {
         AuthState s(Kind::error);
         s.message_ = std::move(message);
+        s.profiles_ = std::move(storedProfiles);
         return s;
     }
     static AuthState profilesLoaded(QList<Profile> profiles) {
@@ -33,6 +35,7 @@ public:
     // authenticated: activeProfile; profileAdded: profile.
     const std::optional<Profile>& profile() const { return profile_; }
     const QString& message() const { return message_; }
+    // profilesLoaded and error: the stored profiles to list.
     const QList<Profile>& profiles() const { return profiles_; }
 
     bool operator==(const AuthState& o) const = default;

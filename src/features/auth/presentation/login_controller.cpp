@@ -111,7 +111,8 @@ void LoginController::setDependencies(Dependencies dependencies) {
 
 void LoginController::onState(const AuthState& state) {
     *state_ = state;
-    profiles_->setProfiles(state.kind() == AuthState::Kind::profilesLoaded ? state.profiles() : QList<Profile>{});
+    // A failed sign-in keeps the stored profiles listed under its message.
+    profiles_->setProfiles(state.profiles());
     emit stateChanged();
 }
 
@@ -199,12 +200,8 @@ bool LoginController::tapProfile() { return tapGuard_->accept(); }
 void LoginController::switchProfile(qint64 id) { send(AuthProfileSwitched{id}); }
 
 bool LoginController::needsPassword(qint64 id) const {
-    if (state_->kind() != AuthState::Kind::profilesLoaded) return false;
     for (const Profile& p : state_->profiles())
-        if (p.id == id)
-            return !isDemoProfile(p) &&
-                   (p.providerType == ProviderType::xtream || p.providerType == ProviderType::fastogt) &&
-                   p.password.isEmpty();
+        if (p.id == id) return ::needsPassword(p) && p.password.isEmpty();
     return false;
 }
 

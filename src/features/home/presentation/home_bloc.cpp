@@ -1,5 +1,6 @@
 #include "features/home/presentation/home_bloc.h"
 
+#include "core/auth/active_profile_key.h"
 #include "core/catalogue/catalogue_rows.h"
 #include "core/demo/demo_data.h"
 #include "core/errors/error_zone.h"
@@ -120,7 +121,7 @@ QCoro::Task<> HomeBloc::onStarted() {
     bool demo = false;
     QSet<QString> excluded;
     try {
-        if (const auto id = preferences ? preferences->getInt64(QStringLiteral("active_profile_id")) : std::nullopt)
+        if (const auto id = preferences ? preferences->getInt64(QString::fromLatin1(kActiveProfileKey)) : std::nullopt)
             demo = co_await repository->isDemoProfile(*id);
         if (preferences) excluded = ExcludedCategories::current(*preferences, parental.get()).all();
     } catch (...) { error = std::current_exception(); }

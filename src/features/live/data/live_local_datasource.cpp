@@ -49,12 +49,13 @@ constexpr char kUnmarked[] = "is_favorite = 0 AND last_watched IS NULL AND last_
 // two hundred thousand records makes no text at all.
 class StoredRows {
 public:
-    // The table is read in its own order: an index that leads with the profile hands the rows over in category
-    // or name order, one lookup into the table each, which made the read two and a half times as long. The rows
-    // of other profiles cost a comparison each.
+    // The profile's rows are read in the table's own order, through the index of the profile alone: one that goes
+    // on with the category or the name hands them over in that order, one lookup far into the table each, which
+    // made the read two and a half times as long; a scan of the whole table read every other profile's rows too,
+    // so each profile's refresh grew with the whole file.
     void read(DatabaseConnection& c, qint64 profile) {
-        c.scan("SELECT id, rowid, name, stream_url, logo_url, category_id, epg_channel_id FROM channels NOT INDEXED "
-               "WHERE profile_id = ?",
+        c.scan("SELECT id, rowid, name, stream_url, logo_url, category_id, epg_channel_id FROM channels "
+               "WHERE profile_id = ? ORDER BY rowid",
                {profile}, [this](std::span<const QByteArrayView> row) {
                    const quint64 id = key(utf16(row[0]));
                    const qint64 rowid = row[1].toLongLong();
@@ -136,12 +137,14 @@ void dropUnlisted(DatabaseConnection& c, qint64 profile, const QString& category
 }
 
 // After a whole list: the profile's channels it no longer names go, but for those the user marked. After a long
-// one the table is read in its own order, as StoredRows::read does.
+// one the profile's rows are read in the table's order, as StoredRows::read does.
 void dropUnlistedOfAll(DatabaseConnection& c, qint64 profile, const QList<ChannelModel>& channels,
                        bool longList = false) {
-    c.execute(QByteArray("DELETE FROM channels") + (longList ? " NOT INDEXED" : "") + " WHERE profile_id = ? AND " +
-                  kUnmarked + " AND id NOT IN (SELECT value FROM json_each(?))",
-              {profile, listedIds(channels)}, tableBit(tables::channels));
+    const QByteArray rows = longList ? "DELETE FROM channels WHERE rowid IN (SELECT rowid FROM channels WHERE "
+                                       "profile_id = ?) AND "
+                                     : "DELETE FROM channels WHERE profile_id = ? AND ";
+    c.execute(rows + kUnmarked + " AND id NOT IN (SELECT value FROM json_each(?))", {profile, listedIds(channels)},
+              tableBit(tables::channels));
 }
 
 ChannelsCompanion ofProfile(ChannelsCompanion row, qint64 profile) {

@@ -1,5 +1,6 @@
 #include "features/settings/presentation/parental_gate.h"
 
+#include "core/auth/active_profile_key.h"
 #include "core/parental/parental_control.h"
 #include "l10n/s.h"
 #include "platform/preferences_store.h"
@@ -30,7 +31,7 @@ QCoro::Task<ParentalGate::Outcome> ParentalGate::pass(Prompt prompt, std::shared
 QCoro::Task<bool> SignOutAction::run(SignOutAction action) {
     const auto gate = co_await ParentalGate::pass(action.prompt, action.parental, action.childActive);
     if (!gate.passed) co_return false;
-    if (action.preferences && !action.preferences->remove(QStringLiteral("active_profile_id")))
+    if (action.preferences && !action.preferences->remove(QString::fromLatin1(kActiveProfileKey)))
         throw std::runtime_error("The active profile could not be forgotten");
     if (action.sendLoggedOut) action.sendLoggedOut();
     co_return true;
