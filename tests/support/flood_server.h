@@ -19,7 +19,8 @@
 // Serves an endless answer on each of `connections` connections, each from a thread of its own, writing as fast
 // as loopback takes it, chunked or unframed, and counts the body bytes the client took on each before it
 // closed. Past `giveUpBytes` a connection stops by itself, so a client that never stops fails without filling
-// the machine.
+// the machine. With `refusingHead()`, a HEAD is answered 405 on its own connection, as many live panels do, so
+// a client falls back to a GET that meets the flood.
 class FloodServer {
 public:
     FloodServer(bool chunked, qint64 giveUpBytes, size_t pieceBytes, int connections = 1)
@@ -50,6 +51,13 @@ public:
     FloodServer& operator=(const FloodServer&) = delete;
 
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/list").arg(port_)); }
+    // Takes one connection more, for the HEAD it refuses.
+    FloodServer& refusingHead() {
+        refuseHead_ = true;
+        return *this;
+    }
+    // Whether a body has started on some connection.
+    bool flooding() const { return flooding_; }
     // Over every connection.
     qint64 written() const {
         qint64 sum = 0;
@@ -66,17 +74,26 @@ public:
 
 private:
     void accept() {
-        for (int i = 0; i < connections_; ++i) {
+        for (int i = 0; i < connections_;) {
             const int connection = ::accept(listener_, nullptr, nullptr);
             if (connection < 0) return;
+            std::string head;
+            char c = 0;
+            while (head.find("\r\n\r\n") == std::string::npos && ::recv(connection, &c, 1, 0) == 1) head += c;
+            if (refuseHead_ && head.rfind("HEAD", 0) == 0) {
+                static const std::string refused =
+                    "HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                ::send(connection, refused.data(), refused.size(), MSG_NOSIGNAL);
+                ::close(connection);
+                continue;
+            }
             workers_.emplace_back([this, connection, i] { serve(connection, written_[size_t(i)]); });
+            ++i;
         }
     }
 
     void serve(int connection, std::atomic<qint64>& written) {
-        std::string head;
-        char c = 0;
-        while (head.find("\r\n\r\n") == std::string::npos && ::recv(connection, &c, 1, 0) == 1) head += c;
+        flooding_ = true;
         const std::string status = chunked_ ? "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                                               "Transfer-Encoding: chunked\r\n\r\n"
                                             : "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
@@ -112,4 +129,6 @@ private:
     std::thread thread_;
     std::vector<std::thread> workers_;
     std::atomic<int> finished_{0};
+    std::atomic<bool> refuseHead_{false};
+    std::atomic<bool> flooding_{false};
 };

@@ -4,6 +4,7 @@
 #include "platform/preferences_store.h"
 
 #include "support/fake_clock.h"
+#include "support/flood_server.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"
 
@@ -13,14 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <memory>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -40,73 +34,6 @@ public:
     explicit FixedProfile(ProviderProfile p) : profile(std::move(p)) {}
     QCoro::Task<ProviderProfile> requireActiveProfile() override { co_return profile; }
     ProviderProfile profile;
-};
-
-// A live stream that refuses HEAD and, to a GET, sends an endless body as fast as loopback takes it, from a
-// thread of its own, so it keeps sending while the test's thread is busy. Counts what the client took.
-class EndlessStream {
-public:
-    EndlessStream() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~EndlessStream() {
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        thread_.join();
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/live/1.ts").arg(port_); }
-    bool streaming() const { return streaming_; }
-    bool finished() const { return finished_; }
-    qint64 written() const { return written_; }
-
-private:
-    void serve() {
-        for (int served = 0; served < 2; ++served) {
-            const int connection = ::accept(listener_, nullptr, nullptr);
-            if (connection < 0) return;
-            std::string head;
-            char c = 0;
-            while (head.find("\r\n\r\n") == std::string::npos && ::recv(connection, &c, 1, 0) == 1) head += c;
-            if (head.rfind("HEAD", 0) == 0) {
-                send(connection, "HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                ::close(connection);
-                continue;
-            }
-            send(connection, "HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nConnection: close\r\n\r\n");
-            streaming_ = true;
-            const std::string piece(64 * 1024, 'G');
-            while (written_ < kGiveUp && send(connection, piece)) written_ += qint64(piece.size());
-            ::close(connection);
-            finished_ = true;
-            return;
-        }
-    }
-    static bool send(int connection, const std::string& bytes) {
-        size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            sent += size_t(n);
-        }
-        return true;
-    }
-
-    static constexpr qint64 kGiveUp = qint64(512) << 20;
-    int listener_ = -1;
-    quint16 port_ = 0;
-    std::thread thread_;
-    std::atomic<qint64> written_{0};
-    std::atomic<bool> streaming_{false};
-    std::atomic<bool> finished_{false};
 };
 
 } // namespace
@@ -164,9 +91,10 @@ TEST(StreamHealthChecker, JudgesAnswersByCodeAndTime) {
 // body that follows pile up unread.
 TEST(StreamHealthChecker, AStreamsBodyIsNotHeldWhileTheCheckIsBusy) {
     Fixture f;
-    EndlessStream stream;
-    const auto outcome = startTask(f.checker.checkStream("1", stream.url()));
-    ASSERT_TRUE(spinUntil([&] { return stream.streaming() || outcome->done; }, 10s));
+    FloodServer stream(false, qint64(512) << 20, 64 * 1024);
+    stream.refusingHead();
+    const auto outcome = startTask(f.checker.checkStream("1", stream.url().toString()));
+    ASSERT_TRUE(spinUntil([&] { return stream.flooding() || outcome->done; }, 10s));
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(spinUntil([&] { return outcome->done; }, 10s));
     EXPECT_TRUE(spinUntil([&] { return stream.finished(); }, 10s));
