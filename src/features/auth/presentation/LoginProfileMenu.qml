@@ -54,6 +54,7 @@ Item {
                 spacing: 12
                 MaterialIcon { objectName: "profileMenuIcon"; name: root.icon; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28; color: AppColors.accent }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: root.profileName
                     textFormat: Text.PlainText
@@ -129,6 +130,7 @@ Item {
         contentItem: ColumnLayout {
             spacing: 12
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.profilePasswordUnreadable
                 textFormat: Text.PlainText

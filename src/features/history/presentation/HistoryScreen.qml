@@ -47,6 +47,7 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.history
                 font.family: AppTextStyles.titleLarge.family

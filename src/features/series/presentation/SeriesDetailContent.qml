@@ -67,6 +67,7 @@ Item {
                 bottomPadding: 12
 
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     text: content.item.name || ""
                     textFormat: Text.PlainText
@@ -110,6 +111,7 @@ Item {
                 }
                 Text {
                     objectName: "seriesPlot"
+                    horizontalAlignment: Text.AlignLeft
                     visible: !content.spoilerHidden && text !== ""
                     width: parent.width
                     text: content.item.plot || ""

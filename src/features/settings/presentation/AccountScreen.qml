@@ -51,6 +51,7 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.accountKorvalune
                 font.family: AppTextStyles.titleLarge.family
@@ -134,6 +135,7 @@ Rectangle {
                                 spacing: 8
                                 MaterialIcon { name: "error_outline"; color: "#FF5C5C"; size: 20 }
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     Layout.fillWidth: true
                                     text: page.errorText
                                     textFormat: Text.PlainText
@@ -395,6 +397,7 @@ Rectangle {
         color: success ? "#4CAF50" : "#FF5C5C"
         Text {
             id: snackText
+            horizontalAlignment: Text.AlignLeft
             anchors.fill: parent
             anchors.margins: 12
             text: snack.message

@@ -66,6 +66,7 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.speedTest
                 font.family: AppTextStyles.titleLarge.family
@@ -305,6 +306,7 @@ Rectangle {
                             Layout.fillWidth: true
                             spacing: 2
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 width: parent.width
                                 text: S.speedTestUnavailable
                                 color: AppColors.textPrimary
@@ -314,6 +316,7 @@ Rectangle {
                                 wrapMode: Text.Wrap
                             }
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 width: parent.width
                                 text: S.speedTestUnavailableDesc
                                 color: AppColors.textSecondary
@@ -339,6 +342,7 @@ Rectangle {
                         spacing: 8
                         MaterialIcon { name: "error_outline"; size: 20; color: "#FF5C5C" }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             Layout.fillWidth: true
                             text: page.errorText
                             textFormat: Text.PlainText
@@ -364,6 +368,7 @@ Rectangle {
                         spacing: 8
                         MaterialIcon { name: "info_outline"; size: 20; color: "#4A9EFF" }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             Layout.fillWidth: true
                             text: page.infoText
                             color: "#4A9EFF"
@@ -400,6 +405,7 @@ Rectangle {
                                 Layout.preferredHeight: 18
                             }
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 text: page.running ? S.speedTestRunning : S.startTest
                                 color: !startButton.enabled ? AppColors.textSecondary : "white"
                                 font.family: AppTextStyles.titleMedium.family
@@ -475,6 +481,7 @@ Rectangle {
                                 spacing: 10
                                 MaterialIcon { name: "history"; size: 20; color: AppColors.textSecondary }
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     Layout.fillWidth: true
                                     text: historyTile.age
                                     color: AppColors.textPrimary
