@@ -5,6 +5,8 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
@@ -216,6 +218,78 @@ TEST_P(KeyboardJourney, EveryStepByKeys) {
     EXPECT_TRUE(*accepted);
     EXPECT_EQ(pins, QStringList{"1234"});
 }
+
+// Where the focus lands after moves from the keyboard on the signed-in pages.
+class FocusLanding : public KeyboardJourney {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app.start());
+        window = app.window;
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        router = app.router;
+    }
+    bool inside(const char* name) {
+        for (QQuickItem* p = window->activeFocusItem(); p; p = p->parentItem())
+            if (p->objectName() == QLatin1String(name)) return true;
+        return false;
+    }
+    bool opens(const char* location, const char* name) {
+        router->go(QString::fromLatin1(location));
+        return spinUntil([&] { return app.shows(name); }, 20s);
+    }
+};
+
+TEST_P(FocusLanding, WhereTheUserLooks) {
+    ASSERT_TRUE(app.openLiveAsDemo());
+    settle();
+    press(Qt::Key_Down); // the keyboard in use
+
+    // Right from the side bar's entry of the page shown goes into that page.
+    QQuickItem* entry = nullptr;
+    auto* entries = findVisual(window->contentItem(), "sidebarMainItems");
+    ASSERT_TRUE(entries);
+    for (QQuickItem* item : entries->property("contentItem").value<QQuickItem*>()->childItems())
+        if (item->property("selected").toBool()) entry = item;
+    ASSERT_TRUE(entry);
+    entry->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    qInfo() << "sidebar focus" << window->activeFocusItem()->property("label") << focusName(window);
+    press(Qt::Key_Right);
+    qInfo() << "after right" << focusName(window);
+    EXPECT_FALSE(inside("sidebar")) << focusName(window).toStdString();
+
+    // A movie opened from the keyboard: the page's focus on its main action.
+    ASSERT_TRUE(opens("/vod", "vodScreen"));
+    const std::function<QQuickItem*(QQuickItem*)> firstPoster = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->objectName().startsWith("poster_") && item->isVisible())
+            for (QQuickItem* card = item; card; card = card->parentItem())
+                if (card->activeFocusOnTab()) return card;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = firstPoster(child)) return found;
+        return nullptr;
+    };
+    ASSERT_TRUE(spinUntil([&] { return firstPoster(page()) != nullptr; }, 10s));
+    firstPoster(page())->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    qInfo() << "vod focus" << focusName(window);
+    select();
+    ASSERT_TRUE(spinUntil([&] { return app.shows("vodDetailScreen"); }, 10s));
+    ASSERT_TRUE(spinUntil([&] { return focusName(window) == "vodPlay"; }, 10s)) << focusName(window).toStdString();
+
+    // A series the same way: on its first episode, or its season while the episodes come.
+    ASSERT_TRUE(opens("/series", "seriesScreen"));
+    ASSERT_TRUE(spinUntil([&] { return firstPoster(page()) != nullptr; }, 10s));
+    firstPoster(page())->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    select();
+    ASSERT_TRUE(spinUntil([&] { return app.shows("seriesDetailScreen"); }, 10s));
+    ASSERT_TRUE(spinUntil([&] { return focusName(window).startsWith("episode_") || inside("seasonTabs"); }, 10s))
+        << focusName(window).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Return, FocusLanding, ::testing::Values(SelectKey{"Return", Qt::Key_Return, Qt::NoModifier}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(SelectKeys, KeyboardJourney,
                          ::testing::Values(SelectKey{"Return", Qt::Key_Return, Qt::NoModifier},

@@ -29,7 +29,17 @@ Item {
         target: content.controller
         function onSeasonsReplaced() { content.openOnInitialSeason() }
     }
-    Component.onCompleted: openOnInitialSeason()
+    // The page opens on its main action, the first episode of the season shown (its tab while the episodes
+    // come): the rating thumbs come first in the focus chain, and a Return there would rate the series.
+    function focusMainAction() {
+        const first = episodes.itemAtIndex(0)
+        if (first) first.tile.forceActiveFocus()
+        else if (tabs.currentItem) tabs.currentItem.forceActiveFocus()
+    }
+    Component.onCompleted: {
+        openOnInitialSeason()
+        focusMainAction()
+    }
     Binding {
         target: content.controller
         property: "shownSeason"
