@@ -288,6 +288,30 @@ TEST_P(FocusLanding, WhereTheUserLooks) {
         << focusName(window).toStdString();
 }
 
+// A parental PIN set from the keyboard hands the focus back to the switch, where the page stays.
+TEST_P(FocusLanding, BackOnTheSwitchAfterThePin) {
+    ASSERT_TRUE(app.openLiveAsDemo());
+    ASSERT_TRUE(opens("/settings", "settingsScreen"));
+    settle();
+    press(Qt::Key_Down); // the keyboard in use
+    auto* toggle = findVisual(page(), "parentalSwitch");
+    ASSERT_TRUE(toggle);
+    toggle->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(focusName(window), "parentalSwitch");
+    press(Qt::Key_Space);
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(spinUntil([&] { return focusName(window).startsWith("pinKey"); }, 5s))
+            << step << " " << focusName(window).toStdString();
+        type("1357");
+        ASSERT_TRUE(spinUntil([&] { return !focusName(window).startsWith("pinKey") || step == 0; }, 5s));
+        settle();
+    }
+    ASSERT_TRUE(spinUntil([&] { return toggle->property("checked").toBool(); }, 5s)) << focusName(window).toStdString();
+    ASSERT_TRUE(spinUntil([&] { return focusName(window) == "parentalSwitch"; }, 3s))
+        << focusName(window).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Return, FocusLanding, ::testing::Values(SelectKey{"Return", Qt::Key_Return, Qt::NoModifier}),
                          [](const auto& info) { return std::string(info.param.name); });
 

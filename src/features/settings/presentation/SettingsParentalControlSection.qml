@@ -66,9 +66,10 @@ ColumnLayout {
             id: toggle
             objectName: "parentalSwitch"
             checked: root.section.enabled
-            enabled: !root.section.busy
             Material.accent: root.purple
-            // The switch shows the flag; only a completed flow changes it.
+            // The switch shows the flag; only a completed flow changes it. It stays enabled while a flow
+            // runs (the section ignores a second request), so the focus can come back to it when the PIN
+            // dialog closes instead of falling to the page's first row.
             onToggled: {
                 const wanted = checked
                 checked = Qt.binding(() => root.section.enabled)
