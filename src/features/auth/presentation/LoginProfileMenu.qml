@@ -116,6 +116,7 @@ Item {
         width: parent ? Math.min(380, parent.width - 48) : 360
         title: root.profileName
         background: Rectangle { color: AppColors.surface; radius: 16 }
+        header: DialogTitle { text: passwordPrompt.title }
         onOpened: {
             passwordField.text = ""
             passwordField.forceActiveFocus()
@@ -174,6 +175,7 @@ Item {
         width: parent ? Math.min(380, parent.width - 48) : 360
         title: S.deleteProfileTitle
         background: Rectangle { color: AppColors.surface; radius: 16 }
+        header: DialogTitle { text: confirm.title }
         onOpened: cancelButton.forceActiveFocus()
         contentItem: Text {
             text: S.deleteProfileConfirm(root.profileName)

@@ -340,6 +340,7 @@ Rectangle {
         width: Math.min(360, (parent ? parent.width : 360) - 48)
         title: S.logoutQuestion
         background: Rectangle { color: AppColors.surface; radius: 16 }
+        header: DialogTitle { text: logoutDialog.title }
         onOpened: logoutCancel.forceActiveFocus()
         contentItem: Text {
             text: S.logoutCloudMessage
