@@ -128,9 +128,15 @@ Rectangle {
                     Column {
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 40
+                        // Kept within the arc: a longer figure (2424.2) is drawn smaller rather than over the
+                        // arc and the needle.
                         Text {
                             objectName: "speedTestGaugeValue"
                             anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(implicitWidth, 120)
+                            horizontalAlignment: Text.AlignHCenter
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 16
                             text: gauge.value.toFixed(1)
                             font.family: "JetBrains Mono"
                             font.pixelSize: 40
