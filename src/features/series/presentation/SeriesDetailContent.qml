@@ -31,11 +31,14 @@ Item {
     }
     // The page opens on its main action, the first episode of the season shown (its tab while the episodes
     // come): the rating thumbs come first in the focus chain, and a Return there would rate the series.
+    // A list row is known to the linter only as an Item.
+    // qmllint disable type property
     function focusMainAction() {
         const first = episodes.itemAtIndex(0)
         if (first) first.tile.forceActiveFocus()
         else if (tabs.currentItem) tabs.currentItem.forceActiveFocus()
     }
+    // qmllint enable type property
     Component.onCompleted: {
         openOnInitialSeason()
         focusMainAction()
