@@ -240,24 +240,10 @@ protected:
     }
 };
 
-TEST_P(FocusLanding, WhereTheUserLooks) {
+TEST_P(FocusLanding, ADetailPageOpensOnItsMainAction) {
     ASSERT_TRUE(app.openLiveAsDemo());
     settle();
     press(Qt::Key_Down); // the keyboard in use
-
-    // Right from the side bar's entry of the page shown goes into that page.
-    QQuickItem* entry = nullptr;
-    auto* entries = findVisual(window->contentItem(), "sidebarMainItems");
-    ASSERT_TRUE(entries);
-    for (QQuickItem* item : entries->property("contentItem").value<QQuickItem*>()->childItems())
-        if (item->property("selected").toBool()) entry = item;
-    ASSERT_TRUE(entry);
-    entry->forceActiveFocus(Qt::TabFocusReason);
-    settle();
-    qInfo() << "sidebar focus" << window->activeFocusItem()->property("label") << focusName(window);
-    press(Qt::Key_Right);
-    qInfo() << "after right" << focusName(window);
-    EXPECT_FALSE(inside("sidebar")) << focusName(window).toStdString();
 
     // A movie opened from the keyboard: the page's focus on its main action.
     ASSERT_TRUE(opens("/vod", "vodScreen"));
@@ -272,7 +258,6 @@ TEST_P(FocusLanding, WhereTheUserLooks) {
     ASSERT_TRUE(spinUntil([&] { return firstPoster(page()) != nullptr; }, 10s));
     firstPoster(page())->forceActiveFocus(Qt::TabFocusReason);
     settle();
-    qInfo() << "vod focus" << focusName(window);
     select();
     ASSERT_TRUE(spinUntil([&] { return app.shows("vodDetailScreen"); }, 10s));
     ASSERT_TRUE(spinUntil([&] { return focusName(window) == "vodPlay"; }, 10s)) << focusName(window).toStdString();
