@@ -57,6 +57,7 @@ Item {
             spacing: 2
             Text {
                 id: headlineText
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: notice.headline
                 elide: Text.ElideRight
@@ -66,6 +67,7 @@ Item {
             }
             Text {
                 id: detailText
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: notice.detail
                 elide: Text.ElideRight

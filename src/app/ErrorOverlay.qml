@@ -40,6 +40,7 @@ Rectangle {
             Text {
                 id: message
                 objectName: "errorOverlayMessage"
+                horizontalAlignment: Text.AlignLeft
                 anchors.fill: parent
                 anchors.margins: 12
                 text: overlay.shortMessage

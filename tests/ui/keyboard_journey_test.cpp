@@ -5,6 +5,8 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
@@ -216,6 +218,87 @@ TEST_P(KeyboardJourney, EveryStepByKeys) {
     EXPECT_TRUE(*accepted);
     EXPECT_EQ(pins, QStringList{"1234"});
 }
+
+// Where the focus lands after moves from the keyboard on the signed-in pages.
+class FocusLanding : public KeyboardJourney {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app.start());
+        window = app.window;
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        router = app.router;
+    }
+    bool inside(const char* name) {
+        for (QQuickItem* p = window->activeFocusItem(); p; p = p->parentItem())
+            if (p->objectName() == QLatin1String(name)) return true;
+        return false;
+    }
+    bool opens(const char* location, const char* name) {
+        router->go(QString::fromLatin1(location));
+        return spinUntil([&] { return app.shows(name); }, 20s);
+    }
+};
+
+TEST_P(FocusLanding, ADetailPageOpensOnItsMainAction) {
+    ASSERT_TRUE(app.openLiveAsDemo());
+    settle();
+    press(Qt::Key_Down); // the keyboard in use
+
+    // A movie opened from the keyboard: the page's focus on its main action.
+    ASSERT_TRUE(opens("/vod", "vodScreen"));
+    const std::function<QQuickItem*(QQuickItem*)> firstPoster = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->objectName().startsWith("poster_") && item->isVisible())
+            for (QQuickItem* card = item; card; card = card->parentItem())
+                if (card->activeFocusOnTab()) return card;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = firstPoster(child)) return found;
+        return nullptr;
+    };
+    ASSERT_TRUE(spinUntil([&] { return firstPoster(page()) != nullptr; }, 10s));
+    firstPoster(page())->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    select();
+    ASSERT_TRUE(spinUntil([&] { return app.shows("vodDetailScreen"); }, 10s));
+    ASSERT_TRUE(spinUntil([&] { return focusName(window) == "vodPlay"; }, 10s)) << focusName(window).toStdString();
+
+    // A series the same way: on its first episode, or its season while the episodes come.
+    ASSERT_TRUE(opens("/series", "seriesScreen"));
+    ASSERT_TRUE(spinUntil([&] { return firstPoster(page()) != nullptr; }, 10s));
+    firstPoster(page())->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    select();
+    ASSERT_TRUE(spinUntil([&] { return app.shows("seriesDetailScreen"); }, 10s));
+    ASSERT_TRUE(spinUntil([&] { return focusName(window).startsWith("episode_") || inside("seasonTabs"); }, 10s))
+        << focusName(window).toStdString();
+}
+
+// A parental PIN set from the keyboard hands the focus back to the switch, where the page stays.
+TEST_P(FocusLanding, BackOnTheSwitchAfterThePin) {
+    ASSERT_TRUE(app.openLiveAsDemo());
+    ASSERT_TRUE(opens("/settings", "settingsScreen"));
+    settle();
+    press(Qt::Key_Down); // the keyboard in use
+    auto* toggle = findVisual(page(), "parentalSwitch");
+    ASSERT_TRUE(toggle);
+    toggle->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(focusName(window), "parentalSwitch");
+    press(Qt::Key_Space);
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(spinUntil([&] { return focusName(window).startsWith("pinKey"); }, 5s))
+            << step << " " << focusName(window).toStdString();
+        type("1357");
+        ASSERT_TRUE(spinUntil([&] { return !focusName(window).startsWith("pinKey") || step == 0; }, 5s));
+        settle();
+    }
+    ASSERT_TRUE(spinUntil([&] { return toggle->property("checked").toBool(); }, 5s)) << focusName(window).toStdString();
+    ASSERT_TRUE(spinUntil([&] { return focusName(window) == "parentalSwitch"; }, 3s))
+        << focusName(window).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Return, FocusLanding, ::testing::Values(SelectKey{"Return", Qt::Key_Return, Qt::NoModifier}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(SelectKeys, KeyboardJourney,
                          ::testing::Values(SelectKey{"Return", Qt::Key_Return, Qt::NoModifier},

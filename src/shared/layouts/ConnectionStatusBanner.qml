@@ -34,6 +34,7 @@ Item {
             }
             Text {
                 objectName: "connectionBannerText"
+                horizontalAlignment: Text.AlignLeft
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, root.width - 16 - 13 - 11 - 12)
                 text: controller.text

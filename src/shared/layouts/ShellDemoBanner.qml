@@ -17,6 +17,7 @@ Rectangle {
         spacing: 6
         MaterialIcon { name: "science"; size: 14; color: "white"; anchors.verticalCenter: parent.verticalCenter }
         Text {
+            horizontalAlignment: Text.AlignLeft
             // Within the strip: a long translation is cut rather than spilling past the edges.
             width: Math.min(implicitWidth, demoBanner.width - 16 - 14 - bannerRow.spacing)
             elide: Text.ElideRight

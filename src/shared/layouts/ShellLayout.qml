@@ -67,6 +67,7 @@ Item {
         width: Math.min(360, (parent ? parent.width : 360) - 48)
         title: S.logout
         background: Rectangle { color: AppColors.surface; radius: 16 }
+        header: DialogTitle { text: logoutDialog.title }
         contentItem: Text {
             text: S.logoutConfirm
             color: AppColors.textSecondary

@@ -59,6 +59,7 @@ ColumnLayout {
                             color: barItem.tint
                         }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: layout.labelOf(barItem.labelKey)
                             color: barItem.tint

@@ -25,6 +25,7 @@ ItemDelegate {
         spacing: 12
         MaterialIcon { id: navIcon; name: navItem.iconName; size: 22; color: navItem.tint; anchors.verticalCenter: parent.verticalCenter }
         Text {
+            horizontalAlignment: Text.AlignLeft
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, navItem.availableWidth - navIcon.width - 12)
             text: navItem.label

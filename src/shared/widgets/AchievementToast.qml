@@ -194,6 +194,7 @@ Item {
                 }
                 Text {
                     objectName: "achievementToastTitle"
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     text: toast.achievement ? toast.achievement.title : ""
                     textFormat: Text.PlainText
@@ -206,6 +207,7 @@ Item {
                 }
                 Text {
                     objectName: "achievementToastDescription"
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     text: toast.achievement ? toast.achievement.description : ""
                     textFormat: Text.PlainText

@@ -129,6 +129,7 @@ Item {
         contentItem: Item {
             Text {
                 id: labelText
+                horizontalAlignment: Text.AlignLeft
                 // Anchored, so the count follows the label in right-to-left languages too.
                 anchors.left: parent.left
                 anchors.leftMargin: 14

@@ -81,6 +81,8 @@ Rectangle {
         Row {
             id: failedView
             objectName: "geoFailed"
+            // As wide as the card, so a right-to-left row starts at the card's right edge.
+            width: parent.width
             visible: root.loader.available && !root.loader.loading && root.loader.failed
             spacing: 8
             anchors.verticalCenter: parent.verticalCenter
@@ -120,6 +122,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
                         objectName: "geoCountry"
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         text: root.loader.country
                         textFormat: Text.PlainText
@@ -129,6 +132,7 @@ Rectangle {
                         font.weight: root.compact ? Font.Normal : Font.DemiBold
                     }
                     Text {
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         text: root.loader.city + ", " + root.loader.region
                         textFormat: Text.PlainText
@@ -165,6 +169,7 @@ Rectangle {
             }
 
             Row {
+                width: parent.width
                 spacing: 6
                 MaterialIcon { name: "public"; size: 16; color: root.secondaryText }
                 Text {
@@ -182,6 +187,7 @@ Rectangle {
                 spacing: 6
                 MaterialIcon { name: "cell_tower"; size: 16; color: root.secondaryText }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width - 22
                     text: "FAI : " + root.loader.isp
                     textFormat: Text.PlainText

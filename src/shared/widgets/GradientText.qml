@@ -19,6 +19,7 @@ Item {
 
     Text {
         id: label
+        horizontalAlignment: Text.AlignLeft
         width: root.width > 0 ? root.width : implicitWidth
         color: root.stop(0)
         textFormat: Text.PlainText

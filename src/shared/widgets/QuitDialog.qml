@@ -14,6 +14,7 @@ Dialog {
     width: Math.min(360, (parent ? parent.width : 360) - 48)
     title: S.quitApp
     background: Rectangle { color: AppColors.surface; radius: 16 }
+    header: DialogTitle { text: dialog.title }
 
     Connections {
         target: dialog.guard

@@ -28,6 +28,7 @@ Rectangle {
         Column {
             width: content.width - icon.width - content.spacing
             Text {
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: S.refreshFailedCatalogueKept
                 wrapMode: Text.Wrap
@@ -38,6 +39,7 @@ Rectangle {
             }
             Text {
                 objectName: "refreshErrorText"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: root.message
                 textFormat: Text.PlainText

@@ -86,6 +86,7 @@ Item {
             spacing: 6
             Text {
                 objectName: "shareCardName"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: card.name
                 textFormat: Text.PlainText

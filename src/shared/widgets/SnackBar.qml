@@ -29,6 +29,7 @@ Rectangle {
     Text {
         id: snackText
         objectName: "snackText"
+        horizontalAlignment: Text.AlignLeft
         anchors.fill: parent
         anchors.margins: 12
         text: snack.message

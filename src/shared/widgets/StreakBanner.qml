@@ -49,6 +49,7 @@ Item {
             spacing: 2
             Text {
                 objectName: "streakBannerTitle"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: banner.streak + " jours de suite !"
                 color: "#FFB74D"
@@ -59,6 +60,7 @@ Item {
             }
             Text {
                 objectName: "streakBannerSubtitle"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: "Continue ta série de visionnage"
                 color: AppColors.textSecondary

@@ -90,6 +90,7 @@ FocusScope {
     Text {
         id: errorLabel
         objectName: "errorText"
+        horizontalAlignment: Text.AlignLeft
         anchors.top: field.bottom
         anchors.topMargin: 4
         width: parent.width

@@ -14,6 +14,8 @@
 #include "support/run_task.h"
 
 #include <QKeyEvent>
+#include "l10n/s.h"
+
 #include <QQmlEngineExtensionPlugin>
 
 #include <gtest/gtest.h>
@@ -95,6 +97,13 @@ TEST_F(LoginScreenQml, BackNeverLeavesThePage) {
         EXPECT_TRUE(BackNavigation::instance().requestBack());
         ASSERT_TRUE(spinUntil([&] { return dialog->property("opened").toBool(); }));
     }
+    // Its title is drawn on its own rounded box, with no band of another colour behind it.
+    auto* title = dialog->property("header").value<QQuickItem*>();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->property("text").toString(), S::of()->quitApp());
+    auto* band = title->property("background").value<QQuickItem*>();
+    auto* box = dialog->property("background").value<QQuickItem*>();
+    EXPECT_TRUE(!band || !band->isVisible() || band->property("color") == box->property("color"));
     QMetaObject::invokeMethod(dialog, "close");
     ASSERT_TRUE(popupGone(dialog));
     EXPECT_TRUE(BackNavigation::instance().requestBack()) << "it asks again";

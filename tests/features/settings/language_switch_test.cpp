@@ -28,6 +28,19 @@ QQuickItem* findVisual(QQuickItem* item, const char* name) {
     return nullptr;
 }
 
+// Shown texts with room to spare that still start at the left: in a right-to-left layout each is a row laid
+// the wrong way. A text whose content reads right to left, or whose alignment is set, starts at the right.
+QStringList leftLaidTexts(QQuickItem* item) {
+    QStringList found;
+    if (!item || !item->isVisible() || item->width() <= 0) return found;
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty() &&
+        item->width() > item->property("contentWidth").toReal() + 2 &&
+        item->property("effectiveHorizontalAlignment").toInt() == Qt::AlignLeft)
+        found << (item->objectName().isEmpty() ? item->property("text").toString() : item->objectName());
+    for (QQuickItem* child : item->childItems()) found << leftLaidTexts(child);
+    return found;
+}
+
 QString textOf(QQuickItem* item, const char* property) {
     return item ? item->property(property).toString() : QStringLiteral("<none>");
 }
@@ -66,7 +79,8 @@ TEST(LanguageSwitch, TheSettingsPageReReadsItsTextsAtOnce) {
 }
 
 // In a right-to-left language every row is laid from the right, texts whose own direction is left-to-right
-// (the French greeting, a class title in English, the device page's French labels, an address) included.
+// (the French greeting, a class title in English, the device page's French labels, an address, the player's
+// French settings titles and note, the product name) included.
 TEST(LanguageSwitch, RowsFollowTheLayoutDirectionWhateverTheirText) {
     WholeApp app;
     ASSERT_TRUE(app.start());
@@ -81,6 +95,9 @@ TEST(LanguageSwitch, RowsFollowTheLayoutDirectionWhateverTheirText) {
         {"/home", "homeScreen", "homeDate"},
         {"/stats", "statsScreen", "statsProfileTitle"},
         {"/device", "deviceScreen", "infoRowLabel"},
+        {"/settings", "settingsScreen", "playerPickerTitle"},
+        {"/settings", "settingsScreen", "playerPickerNote"},
+        {"/settings", "settingsScreen", "versionTitle"},
         {"/speedtest", "speedTestScreen", "speedTestServerAddress"},
     };
     for (const auto& r : rows) {
@@ -91,6 +108,17 @@ TEST(LanguageSwitch, RowsFollowTheLayoutDirectionWhateverTheirText) {
         EXPECT_EQ(findVisual(app.page(), r.item)->property("effectiveHorizontalAlignment").toInt(),
                   int(Qt::AlignRight));
     }
+    // Every row of these pages, not only those above.
+    for (const auto& [route, page] : {std::pair{"/settings", "settingsScreen"}, std::pair{"/home", "homeScreen"},
+                                      std::pair{"/device", "deviceScreen"}, std::pair{"/stats", "statsScreen"}}) {
+        SCOPED_TRACE(route);
+        app.router->go(route);
+        ASSERT_TRUE(spinUntil([&] { return app.shows(page); }));
+        drainEvents();
+        EXPECT_EQ(leftLaidTexts(app.page()).join(" | ").toStdString(), "");
+    }
+    app.router->go("/speedtest");
+    ASSERT_TRUE(spinUntil([&] { return app.shows("speedTestScreen"); }));
     ASSERT_TRUE(switchTo("fr"));
     QQuickItem* address = findVisual(app.page(), "speedTestServerAddress");
     ASSERT_TRUE(address);

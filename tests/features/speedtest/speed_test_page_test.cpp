@@ -7,11 +7,15 @@
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
+#include "support/quick_whole_app.h"
 #include "support/run_task.h"
 #include "support/signal_recorder.h"
 #include "support/test_http_server.h"
 
 #include <QAbstractItemModelTester>
+#include <QQmlEngineExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(KorvalunePlugin)
 
 namespace {
 
@@ -359,4 +363,26 @@ TEST(SpeedTestPageRun, WithoutAnEndpointTheTestIsUnavailableAndNothingRuns) {
     DeploymentConfig configured;
     configured.speedTestUrl = provider.baseUrl();
     EXPECT_TRUE(SpeedTestService(configured, transport).available());
+}
+
+// A four-digit figure on the gauge takes no more room than a three-digit one, which the arc leaves room for:
+// drawn at full size it ran over the arc and the needle.
+TEST(SpeedTestScreen, ALongFigureStaysWithinTheArc) {
+    WholeApp app;
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.openLiveAsDemo());
+    app.router->go("/speedtest");
+    ASSERT_TRUE(spinUntil([&] { return app.shows("speedTestScreen"); }));
+    QQuickItem* gauge = app.find("speedTestGauge");
+    QQuickItem* figure = app.find("speedTestGaugeValue");
+    ASSERT_TRUE(gauge && figure);
+    const auto widthFor = [&](double value) {
+        gauge->setProperty("value", value);
+        drainEvents();
+        return figure->property("contentWidth").toDouble();
+    };
+    const double threeDigits = widthFor(242.4);
+    ASSERT_GT(threeDigits, 0);
+    EXPECT_LE(widthFor(2424.2), threeDigits + 1);
+    EXPECT_LE(widthFor(24242.4), threeDigits + 1);
 }

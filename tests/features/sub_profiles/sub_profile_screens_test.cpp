@@ -175,6 +175,27 @@ TEST_F(SubProfileScreens, AddTileOnlyUnderSixViewers) {
     }
 }
 
+// A viewer's name lies inside its card, clear of the focus ring drawn over the card's edge and corners.
+TEST_F(SubProfileScreens, TheFocusRingLeavesTheNameWhole) {
+    const auto main = create("Principal");
+    ASSERT_TRUE(loadPicker(900, 650)) << scene.errors.toStdString();
+    auto* tile = scene.find(qPrintable(QStringLiteral("pickerTile_%1").arg(main.id)));
+    ASSERT_TRUE(tile);
+    auto* ring = tile->findChild<QQuickItem*>("focusDecoration");
+    auto* name = tile->findChild<QQuickItem*>("tileName");
+    ASSERT_TRUE(ring && name);
+    ASSERT_TRUE(spinUntil([&] { return name->y() > 0; }, 2s)); // laid out
+    const double inset = ring->property("border").value<QObject*>()->property("width").toDouble() + 2;
+    const QRectF text = name->mapRectToItem(tile, QRectF(0, 0, name->width(), name->height()));
+    const QRectF glyphs(text.x() + (text.width() - name->property("contentWidth").toDouble()) / 2, text.y(),
+                        name->property("contentWidth").toDouble(), text.height());
+    const double radius = ring->property("radius").toDouble();
+    EXPECT_LE(glyphs.bottom(), tile->height() - inset);
+    // Clear of the rounded corners too: the text's ends stay inside the straight part or above the curve.
+    EXPECT_TRUE(glyphs.bottom() <= tile->height() - radius ||
+                (glyphs.left() >= radius - inset && glyphs.right() <= tile->width() - radius + inset));
+}
+
 TEST_F(SubProfileScreens, ADoubleChoiceSendsOneSwitchAndOpensHome) {
     const auto a = create("Alice");
     create("Bob");

@@ -1,10 +1,12 @@
 #include "support/qml_harness.h"
+#include "support/run_task.h"
 
 #include "core/di/service_locator.h"
 #include "features/catalogue/presentation/user_rating_controller.h"
 #include "features/vod/presentation/rating_bar_model.h"
 #include "platform/preferences_store.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QQmlEngineExtensionPlugin>
 
@@ -117,6 +119,22 @@ TEST(UserRatingThumbs, KeyboardRatesOnceAndFocusRedrawsOnlyOnChange) {
     scene.find("before")->forceActiveFocus();
     EXPECT_EQ(redraws(), 2);
     EXPECT_FALSE(probe->property("focusedFlag").toBool());
+
+    // Focused is not chosen: the focused, unchosen thumb keeps the unchosen face and is not framed in its own
+    // colour, which marks the chosen one.
+    auto* bad = scene.find("thumb-2");
+    ASSERT_TRUE(bad);
+    bad->forceActiveFocus();
+    const auto face = [](QQuickItem* thumb) { return thumb->findChild<QQuickItem*>("thumbFace"); };
+    const auto border = [&](QQuickItem* thumb) {
+        return face(thumb)->property("border").value<QObject*>()->property("color").value<QColor>();
+    };
+    QElapsedTimer faded; // the looks change over 200 ms
+    faded.start();
+    spinUntil([&] { return faded.elapsed() > 500; });
+    EXPECT_EQ(face(bad)->property("color"), face(good)->property("color"));
+    EXPECT_NE(border(bad), bad->property("buttonColor").value<QColor>());
+    EXPECT_EQ(border(top), top->property("buttonColor").value<QColor>());
 
     good->forceActiveFocus();
     EXPECT_TRUE(good->property("focusedFlag").toBool());

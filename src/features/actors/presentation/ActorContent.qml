@@ -74,6 +74,7 @@ Item {
                 }
                 Text {
                     objectName: "actorName"
+                    horizontalAlignment: Text.AlignLeft
                     anchors.left: parent.left
                     anchors.leftMargin: 56
                     anchors.right: parent.right
@@ -153,6 +154,7 @@ Item {
                     }
                     Text {
                         objectName: "actorBiographyText"
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         text: content.person.biography || ""
                         textFormat: Text.PlainText
@@ -193,6 +195,7 @@ Item {
                     }
                     Text {
                         objectName: "actorOtherNames"
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         text: content.person.otherNames || ""
                         textFormat: Text.PlainText

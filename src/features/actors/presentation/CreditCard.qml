@@ -77,6 +77,7 @@ Item {
         anchors.bottom: parent.bottom
         spacing: 2
         Text {
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             text: card.title
             textFormat: Text.PlainText
@@ -89,6 +90,7 @@ Item {
             font.bold: true
         }
         Text {
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             visible: text !== ""
             text: card.character

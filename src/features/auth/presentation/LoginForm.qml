@@ -68,6 +68,7 @@ ColumnLayout {
             Text {
                 id: storageText
                 objectName: "loginStorageText"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: form.controller ? form.controller.storageNotice : ""
                 textFormat: Text.PlainText
@@ -96,6 +97,7 @@ ColumnLayout {
             MaterialIcon { name: "error_outline"; size: 22; Layout.preferredWidth: 22; Layout.preferredHeight: 22; color: AppColors.error; Layout.alignment: Qt.AlignTop }
             Text {
                 objectName: "loginErrorText"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: form.controller ? form.controller.errorMessage : ""
                 textFormat: Text.PlainText

@@ -38,6 +38,7 @@ ColumnLayout {
     spacing: 6
 
     Text {
+        horizontalAlignment: Text.AlignLeft
         text: root.label
         leftPadding: 4
         color: AppColors.accent

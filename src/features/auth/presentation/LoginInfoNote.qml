@@ -28,6 +28,7 @@ Rectangle {
             Layout.alignment: Qt.AlignTop
         }
         Text {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: root.text
             textFormat: Text.PlainText

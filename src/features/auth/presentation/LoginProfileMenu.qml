@@ -54,6 +54,7 @@ Item {
                 spacing: 12
                 MaterialIcon { objectName: "profileMenuIcon"; name: root.icon; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28; color: AppColors.accent }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: root.profileName
                     textFormat: Text.PlainText
@@ -115,6 +116,7 @@ Item {
         width: parent ? Math.min(380, parent.width - 48) : 360
         title: root.profileName
         background: Rectangle { color: AppColors.surface; radius: 16 }
+        header: DialogTitle { text: passwordPrompt.title }
         onOpened: {
             passwordField.text = ""
             passwordField.forceActiveFocus()
@@ -129,6 +131,7 @@ Item {
         contentItem: ColumnLayout {
             spacing: 12
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.profilePasswordUnreadable
                 textFormat: Text.PlainText
@@ -172,6 +175,7 @@ Item {
         width: parent ? Math.min(380, parent.width - 48) : 360
         title: S.deleteProfileTitle
         background: Rectangle { color: AppColors.surface; radius: 16 }
+        header: DialogTitle { text: confirm.title }
         onOpened: cancelButton.forceActiveFocus()
         contentItem: Text {
             text: S.deleteProfileConfirm(root.profileName)

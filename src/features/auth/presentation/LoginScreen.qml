@@ -76,6 +76,7 @@ Rectangle {
         }
         Text {
             id: adviceText
+            horizontalAlignment: Text.AlignLeft
             anchors.fill: parent
             anchors.margins: 12
             text: S.guideUnknownTooltip

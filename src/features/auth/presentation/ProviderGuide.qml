@@ -21,6 +21,7 @@ ColumnLayout {
         implicitHeight: Math.max(title.implicitHeight, skip.implicitHeight)
         Text {
             id: title
+            horizontalAlignment: Text.AlignLeft
             anchors.left: parent.left
             anchors.right: skip.left
             anchors.rightMargin: 8

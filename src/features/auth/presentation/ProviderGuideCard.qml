@@ -41,6 +41,7 @@ FocusableCard {
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: card.title
                     textFormat: Text.PlainText
@@ -50,6 +51,7 @@ FocusableCard {
                     font.weight: Font.DemiBold
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: card.description
                     textFormat: Text.PlainText

@@ -47,6 +47,7 @@ Rectangle {
             anchors.rightMargin: 8
             Text {
                 objectName: "catalogueTitle"
+                horizontalAlignment: Text.AlignLeft
                 anchors.left: parent.left
                 anchors.right: actions.left
                 anchors.rightMargin: 8

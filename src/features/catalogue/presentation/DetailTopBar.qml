@@ -22,6 +22,7 @@ Rectangle {
         onClicked: AppRouter.pop()
     }
     Text {
+        horizontalAlignment: Text.AlignLeft
         anchors.left: back.right
         anchors.leftMargin: 12
         anchors.right: parent.right

@@ -101,6 +101,7 @@ FocusableCard {
         Text {
             id: title
             objectName: "posterTitle"
+            horizontalAlignment: Text.AlignLeft
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom

@@ -1,8 +1,8 @@
 import QtQuick
 import Korvalune
 
-// One of the four thumbs of UserRatingThumbs. Selected: tinted in its colour; focused: tinted more
-// lightly and framed in its colour. Enter, Select and numpad Enter choose it once, on release, however
+// One of the four thumbs of UserRatingThumbs. Selected: tinted and framed in its colour; focused:
+// framed in the focus ring's colour. Enter, Select and numpad Enter choose it once, on release, however
 // long the key is held; a click chooses it too.
 Item {
     id: button
@@ -28,13 +28,15 @@ Item {
     onActiveFocusChanged: if (activeFocus !== focusedFlag) focusedFlag = activeFocus
 
     Rectangle {
+        objectName: "thumbFace"
         anchors.fill: parent
         radius: 12
+        // Focus is drawn in the focus ring's colour and never in the thumb's own: a focused thumb tinted
+        // in its colour reads as the rating chosen.
         color: button.selected ? Qt.rgba(button.buttonColor.r, button.buttonColor.g, button.buttonColor.b, 0.2)
-             : button.focusedFlag ? Qt.rgba(button.buttonColor.r, button.buttonColor.g, button.buttonColor.b, 0.1)
              : AppColors.surfaceVariant
         border.width: button.focusedFlag ? 2 : 1
-        border.color: button.selected || button.focusedFlag ? button.buttonColor : "transparent"
+        border.color: button.focusedFlag ? AppColors.focusRing : button.selected ? button.buttonColor : "transparent"
         Behavior on color { ColorAnimation { duration: 200 } }
         Behavior on border.color { ColorAnimation { duration: 200 } }
     }

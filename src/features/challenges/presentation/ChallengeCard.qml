@@ -42,6 +42,7 @@ Rectangle {
             spacing: 10
             Text {
                 objectName: "challengeLabel"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: card.label
                 textFormat: Text.PlainText

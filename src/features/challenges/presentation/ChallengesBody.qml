@@ -28,6 +28,7 @@ Flickable {
         MaterialIcon { id: glyph; size: 20 }
         Text {
             id: label
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             font.family: AppTextStyles.titleMedium.family
             font.pixelSize: 16

@@ -97,6 +97,7 @@ Dialog {
                     }
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: block.modelData.title
                     elide: Text.ElideRight
@@ -115,6 +116,7 @@ Dialog {
                     spacing: 6
                     Text { id: itemEmoji; text: line.modelData.emoji; font.pixelSize: 12; font.family: "Noto Color Emoji" }
                     Text {
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width - itemEmoji.width - 6
                         text: line.modelData.text
                         wrapMode: Text.Wrap

@@ -25,6 +25,7 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.whatsNew
                 font.family: AppTextStyles.titleLarge.family
@@ -82,6 +83,7 @@ Rectangle {
                             Column {
                                 Layout.fillWidth: true
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     width: parent.width
                                     text: "v" + card.modelData.version + " — " + card.modelData.title
                                     elide: Text.ElideRight
@@ -131,6 +133,7 @@ Rectangle {
                             }
                         }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             Layout.fillWidth: true
                             text: card.modelData.title
                             elide: Text.ElideRight
@@ -157,6 +160,7 @@ Rectangle {
                                 spacing: 8
                                 Text { id: lineEmoji; text: line.modelData.emoji; font.pixelSize: 14; font.family: "Noto Color Emoji" }
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     width: parent.width - lineEmoji.width - 8
                                     text: line.modelData.text
                                     wrapMode: Text.Wrap

@@ -105,6 +105,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 0
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: S.cosmeticsLabel
                     font.family: AppTextStyles.titleLarge.family
@@ -114,6 +115,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: S.cosmeticsSubtitle || "Personnalisez votre profil"
                     font.pixelSize: 12
@@ -474,6 +476,7 @@ Rectangle {
                     FaIcon { text: "\uf091"; size: 14; color: "#FFD700" }
                     Text {
                         objectName: "lockedSheetHint"
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                         text: S.unlockHint
                         wrapMode: Text.Wrap

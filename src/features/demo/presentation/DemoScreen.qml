@@ -107,6 +107,7 @@ Rectangle {
                 }
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 Layout.preferredHeight: 32
                 text: card.item.title
@@ -399,6 +400,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "demoSheetTitle"
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: sheetBody.item.title || ""
                     textFormat: Text.PlainText
@@ -438,6 +440,7 @@ Rectangle {
                     Keys.onEnterPressed: clicked()
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     visible: text !== ""
                     Layout.fillWidth: true
                     text: sheetBody.item.overview || ""
@@ -481,6 +484,7 @@ Rectangle {
             spacing: 10
             MaterialIcon { name: "lock"; size: 20; color: AppColors.textPrimary }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.connectStreamingToWatch
                 color: AppColors.textPrimary

@@ -47,6 +47,7 @@ T.AbstractButton {
             spacing: 2
             Text {
                 objectName: "epgBlockTitle"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: block.self.title
                 textFormat: Text.PlainText
@@ -59,6 +60,7 @@ T.AbstractButton {
             }
             Text {
                 objectName: "epgBlockTimes"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 visible: block.self.showTimes
                 text: block.self.times

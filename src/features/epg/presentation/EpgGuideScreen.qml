@@ -67,6 +67,7 @@ Rectangle {
             spacing: 4
             PageBackButton { objectName: "epgBack" }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.epgProgramGuide
                 font.family: AppTextStyles.titleLarge.family
@@ -199,6 +200,7 @@ Rectangle {
                 width: screen.channelColumn
                 height: 32
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     anchors.fill: parent
                     anchors.leftMargin: 12
                     verticalAlignment: Text.AlignVCenter
@@ -301,6 +303,7 @@ Rectangle {
                         height: screen.rowHeight
                         Text {
                             objectName: "epgChannelName"
+                            horizontalAlignment: Text.AlignLeft
                             anchors.fill: parent
                             anchors.leftMargin: 12
                             anchors.rightMargin: 8

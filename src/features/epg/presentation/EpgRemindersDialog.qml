@@ -29,6 +29,7 @@ Dialog {
             color: "#8B5CF6"
         }
         Text {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             Layout.topMargin: 20
             Layout.rightMargin: 20
@@ -84,6 +85,7 @@ Dialog {
                         spacing: 2
                         Text {
                             objectName: "epgReminderTitle"
+                            horizontalAlignment: Text.AlignLeft
                             width: parent.width
                             text: entry.modelData.title
                             textFormat: Text.PlainText
@@ -92,6 +94,7 @@ Dialog {
                             font: AppTextStyles.bodyMedium.font
                         }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             width: parent.width
                             text: entry.modelData.channelName + " · " + entry.modelData.startText
                             textFormat: Text.PlainText

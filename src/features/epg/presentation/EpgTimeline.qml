@@ -35,6 +35,7 @@ Item {
 
         Text {
             objectName: "epgNowTitle"
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             text: timeline.currentTitle
             textFormat: Text.PlainText
@@ -45,6 +46,7 @@ Item {
         }
         Text {
             objectName: "epgNowUntil"
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             text: timeline.currentEndText
             textFormat: Text.PlainText
@@ -84,6 +86,7 @@ Item {
             }
             Text {
                 objectName: "epgNextTitle"
+                horizontalAlignment: Text.AlignLeft
                 width: Math.max(0, parent.width - nextLabel.width - nextStart.width)
                 text: timeline.nextTitle
                 textFormat: Text.PlainText

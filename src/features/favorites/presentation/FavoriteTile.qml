@@ -74,6 +74,7 @@ FocusableCard {
             Text {
                 id: nameLabel
                 objectName: "tileName"
+                horizontalAlignment: Text.AlignLeft
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom

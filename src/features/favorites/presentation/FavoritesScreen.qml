@@ -69,6 +69,7 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.navFavorites
                 font.family: AppTextStyles.titleLarge.family

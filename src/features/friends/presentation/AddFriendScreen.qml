@@ -43,6 +43,7 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.addFriend
                 font.family: AppTextStyles.titleLarge.family
@@ -96,6 +97,7 @@ Rectangle {
                         onCopied: (text) => snack.show(text, "", 1000)
                     }
                     Text {
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                         Layout.topMargin: 8
                         text: S.enterFriendCode
@@ -128,6 +130,7 @@ Rectangle {
                     }
                     Text {
                         objectName: "addFriendError"
+                        horizontalAlignment: Text.AlignLeft
                         visible: page.errorText !== ""
                         Layout.fillWidth: true
                         text: page.errorText

@@ -28,6 +28,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 4
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: tile.name
                 textFormat: Text.PlainText
@@ -39,6 +40,7 @@ Rectangle {
                 font.weight: Font.DemiBold
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: tile.code
                 textFormat: Text.PlainText

@@ -75,6 +75,7 @@ Rectangle {
             spacing: 4
             Text {
                 objectName: "friendName"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: tile.name
                 textFormat: Text.PlainText
@@ -87,6 +88,7 @@ Rectangle {
             }
             Text {
                 objectName: "friendSubtitle"
+                horizontalAlignment: Text.AlignLeft
                 visible: tile.pending || !tile.hasStats
                 Layout.fillWidth: true
                 text: tile.pending ? S.friendRequestSent : S.friendOffline
@@ -123,6 +125,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "friendTitle"
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     Layout.leftMargin: 6
                     text: tile.title

@@ -25,6 +25,7 @@ Rectangle {
             Layout.leftMargin: 16
             spacing: 4
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.navFriends
                 font.family: AppTextStyles.titleLarge.family

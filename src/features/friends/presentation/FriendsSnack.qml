@@ -25,6 +25,7 @@ Rectangle {
     color: tint !== "" ? tint : AppColors.surfaceVariant
     Text {
         id: snackText
+        horizontalAlignment: Text.AlignLeft
         anchors.fill: parent
         anchors.margins: 12
         text: snack.message

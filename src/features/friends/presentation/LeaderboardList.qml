@@ -28,6 +28,7 @@ Item {
         spacing: 0
         Text {
             objectName: "boardNotice"
+            horizontalAlignment: Text.AlignLeft
             visible: board.generated
             Layout.fillWidth: true
             Layout.leftMargin: 16

@@ -60,6 +60,7 @@ Rectangle {
                 spacing: 6
                 Text {
                     objectName: "rowName"
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: row.name
                     textFormat: Text.PlainText

@@ -118,6 +118,7 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 Layout.leftMargin: AppRouter.canPop ? 0 : 12
                 text: S.activityLog
@@ -282,6 +283,7 @@ Rectangle {
                 MaterialIcon { name: "calendar_today"; size: 16; color: AppColors.textSecondary }
                 Text {
                     objectName: "groupLabel"
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: group.row.label
                     elide: Text.ElideRight
@@ -383,6 +385,7 @@ Rectangle {
                             }
                             Text {
                                 objectName: "entryName"
+                                horizontalAlignment: Text.AlignLeft
                                 Layout.fillWidth: true
                                 text: entry.row.label
                                 textFormat: Text.PlainText

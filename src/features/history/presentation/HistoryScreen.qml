@@ -47,6 +47,7 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.history
                 font.family: AppTextStyles.titleLarge.family
@@ -125,6 +126,7 @@ Rectangle {
         width: Math.min(parent ? parent.width - 48 : 380, 380)
         title: S.clearHistoryConfirm
         background: Rectangle { color: AppColors.surface; radius: 16 }
+        header: DialogTitle { text: clearDialog.title }
         onOpened: cancelButton.forceActiveFocus()
         contentItem: Text {
             text: S.clearHistoryMessage

@@ -97,6 +97,7 @@ Item {
                     spacing: 4
                     Text {
                         objectName: "rowTitle"
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                         text: row.title
                         textFormat: Text.PlainText
@@ -109,6 +110,7 @@ Item {
                     }
                     Text {
                         objectName: "rowSubtitle"
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                         text: row.subtitle
                         textFormat: Text.PlainText

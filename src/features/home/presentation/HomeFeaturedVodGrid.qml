@@ -44,6 +44,7 @@ Grid {
                 }
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 x: 8
                 width: card.width - 16
                 y: card.height - height - 8

@@ -58,6 +58,7 @@ ListView {
             }
         }
         Text {
+            horizontalAlignment: Text.AlignLeft
             anchors.top: poster.bottom
             anchors.topMargin: 6
             width: card.width

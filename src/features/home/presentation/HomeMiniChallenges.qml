@@ -18,6 +18,7 @@ HomeTileCard {
         width: parent.width
         spacing: 8
         Text {
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             text: S.dailyChallenges
             elide: Text.ElideRight
@@ -48,6 +49,7 @@ HomeTileCard {
                     }
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 70
                     text: challenge.label

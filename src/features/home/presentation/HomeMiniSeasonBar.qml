@@ -17,6 +17,7 @@ HomeTileCard {
         spacing: 8
         Text {
             objectName: "homeSeasonLine"
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             text: tile.tiles ? tile.tiles.seasonLine : ""
             elide: Text.ElideRight

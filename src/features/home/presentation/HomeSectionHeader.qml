@@ -21,6 +21,7 @@ Item {
         color: AppColors.accent
     }
     Text {
+        horizontalAlignment: Text.AlignLeft
         anchors.left: glyph.right
         anchors.leftMargin: 8
         anchors.right: seeAll.visible ? seeAll.left : parent.right

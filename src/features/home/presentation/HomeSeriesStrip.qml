@@ -43,6 +43,7 @@ ListView {
             }
         }
         Text {
+            horizontalAlignment: Text.AlignLeft
             anchors.top: poster.bottom
             anchors.topMargin: 6
             width: card.width

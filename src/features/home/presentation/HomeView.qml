@@ -165,6 +165,7 @@ Item {
                 }
                 Text {
                     id: demoText
+                    horizontalAlignment: Text.AlignLeft
                     anchors.left: demoIcon.right
                     anchors.leftMargin: 10
                     anchors.right: parent.right
@@ -187,6 +188,7 @@ Item {
 
             Text {
                 objectName: "homeExplore"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: view.leetify(S.explore)
                 elide: Text.ElideRight

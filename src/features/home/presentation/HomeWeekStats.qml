@@ -15,6 +15,7 @@ HomeTileCard {
 
     body: Text {
         objectName: "homeWeekText"
+        horizontalAlignment: Text.AlignLeft
         width: parent.width
         text: tile.tiles ? tile.tiles.weekText : ""
         elide: Text.ElideRight

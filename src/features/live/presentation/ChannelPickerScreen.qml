@@ -35,6 +35,7 @@ Rectangle {
             onClicked: page.back()
         }
         Text {
+            horizontalAlignment: Text.AlignLeft
             anchors.left: backButton.right
             anchors.leftMargin: 8
             anchors.right: saveButton.left
@@ -142,6 +143,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     anchors.left: logo.right
                     anchors.leftMargin: 12
                     anchors.right: grip.left

@@ -33,6 +33,7 @@ Rectangle {
             spacing: 0
             Text {
                 id: title
+                horizontalAlignment: Text.AlignLeft
                 width: Math.max(0, parent.width - actions.width)
                 height: parent.height
                 verticalAlignment: Text.AlignVCenter

@@ -46,6 +46,7 @@ Rectangle {
             onClicked: screen.isSearching ? screen.closeSearch() : AppRouter.pop()
         }
         Text {
+            horizontalAlignment: Text.AlignLeft
             visible: !screen.isSearching
             anchors.left: backButton.right
             anchors.leftMargin: 8

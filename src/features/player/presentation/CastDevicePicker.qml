@@ -70,6 +70,7 @@ Popup {
                 spacing: 10
                 MaterialIcon { name: "cast"; size: 24; color: AppColors.primary }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: "Diffuser sur un appareil"
                     elide: Text.ElideRight
@@ -117,6 +118,7 @@ Popup {
                     MaterialIcon { name: "cast_connected"; size: 22; color: "#4CAF50" }
                     Text {
                         objectName: "castConnectedText"
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                         text: "Connecté à " + sheet.cast.connectedName
                         textFormat: Text.PlainText
@@ -302,6 +304,7 @@ Popup {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     Layout.fillWidth: true
                                     text: row.displayName
                                     textFormat: Text.PlainText
@@ -311,6 +314,7 @@ Popup {
                                     font.pixelSize: 15
                                 }
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     Layout.fillWidth: true
                                     text: row.host
                                     textFormat: Text.PlainText

@@ -20,6 +20,7 @@ PlayerBottomSheet {
         color: AppColors.withAlpha(AppColors.textPrimary, 0.3)
     }
     Text {
+        horizontalAlignment: Text.AlignLeft
         width: parent.width
         text: S.changeChannel
         color: AppColors.textPrimary
@@ -29,6 +30,7 @@ PlayerBottomSheet {
     }
     Text {
         objectName: "currentChannelLine"
+        horizontalAlignment: Text.AlignLeft
         width: parent.width
         text: S.channel + " : " + sheet.currentTitle
         textFormat: Text.PlainText
@@ -38,6 +40,7 @@ PlayerBottomSheet {
         font.pixelSize: 14
     }
     Text {
+        horizontalAlignment: Text.AlignLeft
         width: parent.width
         text: S.enterStreamUrl
         wrapMode: Text.Wrap

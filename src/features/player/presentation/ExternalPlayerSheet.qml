@@ -44,6 +44,7 @@ PlayerBottomSheet {
             spacing: 14
             MaterialIcon { name: tile.iconName; size: 24; color: AppColors.primary; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 width: tile.width - 24 - 24 - 28 - tile.leftPadding - tile.rightPadding
                 text: tile.text
                 textFormat: Text.PlainText

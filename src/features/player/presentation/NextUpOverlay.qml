@@ -56,6 +56,7 @@ Rectangle {
         }
         Text {
             objectName: "nextUpTitle"
+            horizontalAlignment: Text.AlignLeft
             width: parent.width
             text: card.title
             textFormat: Text.PlainText

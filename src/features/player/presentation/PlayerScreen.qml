@@ -239,6 +239,7 @@ Rectangle {
             }
             Text {
                 objectName: "playerTitle"
+                horizontalAlignment: Text.AlignLeft
                 anchors.verticalCenter: parent.verticalCenter
                 // From the siblings' widths, not from x: a right-to-left row places by width, so x would loop.
                 width: Math.max(0, parent.width - backButton.width - parent.spacing
@@ -418,6 +419,7 @@ Rectangle {
                 spacing: 8
                 MaterialIcon { id: skipIcon; name: "skip_next"; size: 22; color: AppColors.primary }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width - skipIcon.width - 8
                     text: root.controller ? S.autoplayNextEpisode(root.controller.getNextEpisodeTitle()) : ""
                     textFormat: Text.PlainText

@@ -29,6 +29,7 @@ Column {
     }
     Text {
         objectName: "streamUrlError"
+        horizontalAlignment: Text.AlignLeft
         visible: input.errorText !== ""
         width: parent.width
         text: input.errorText

@@ -98,6 +98,7 @@ Item {
             Text {
                 id: titleText
                 objectName: "cellTitle"
+                horizontalAlignment: Text.AlignLeft
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(0, parent.width - (cell.focusedCell ? 14 : 0) - (speaker.visible ? speaker.width + 6 : 0))
                 text: cell.title

@@ -31,6 +31,7 @@ Rectangle {
                 anchors.rightMargin: 8
                 PageBackButton { objectName: "profileCardBack" }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: S.myCard
                     font.family: AppTextStyles.titleLarge.family

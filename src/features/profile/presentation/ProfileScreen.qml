@@ -591,6 +591,7 @@ Rectangle {
                     FaIcon { text: "\uf023"; size: 14; color: screen.violet }
                     Text {
                         objectName: "avatarSheetHint"
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                         text: avatarSheet.info.hint || ""
                         wrapMode: Text.Wrap

@@ -41,6 +41,7 @@ Column {
             spacing: 6
             Text {
                 objectName: "sectionName"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: section.name
                 textFormat: Text.PlainText

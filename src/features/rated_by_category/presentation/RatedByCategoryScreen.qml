@@ -35,6 +35,7 @@ Rectangle {
             }
             Text {
                 objectName: "ratedByCategoryTitle"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.ratingsByCategory
                 textFormat: Text.PlainText

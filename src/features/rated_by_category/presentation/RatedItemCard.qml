@@ -103,6 +103,7 @@ FocusableCard {
         Text {
             id: title
             objectName: "cardTitle"
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             // Two lines kept for every title, so the posters of a strip share one height.
             Layout.preferredHeight: Math.ceil(titleMetrics.height * 2)

@@ -58,6 +58,7 @@ FocusableCard {
             spacing: 2
             Text {
                 objectName: "tileTitle"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: tile.title
                 textFormat: Text.PlainText
@@ -68,6 +69,7 @@ FocusableCard {
             }
             Text {
                 objectName: "tileSubtitle"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: tile.subtitle !== "" ? tile.subtitle : tile.fixedSubtitle
                 textFormat: Text.PlainText

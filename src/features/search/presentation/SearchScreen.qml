@@ -133,6 +133,7 @@ Rectangle {
                         spacing: 8
                         MaterialIcon { name: "history"; size: 18; color: AppColors.textSecondary }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             Layout.fillWidth: true
                             text: S.history
                             font: AppTextStyles.titleMedium.font
@@ -298,6 +299,7 @@ Rectangle {
                     Text {
                         id: note
                         objectName: "hiddenMatchesNote"
+                        horizontalAlignment: Text.AlignLeft
                         width: parent.width
                         visible: controller.hiddenMatches > 0
                         leftPadding: 16
@@ -331,6 +333,7 @@ Rectangle {
 
                     Text {
                         objectName: "sectionHeader_" + row.kind
+                        horizontalAlignment: Text.AlignLeft
                         visible: row.isHeader
                         anchors.left: parent.left
                         anchors.right: parent.right

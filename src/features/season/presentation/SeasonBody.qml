@@ -35,6 +35,7 @@ ColumnLayout {
             spacing: 8
             Text {
                 objectName: "seasonName"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: "Premiers Pas"
                 font.family: AppTextStyles.titleLarge.family
@@ -45,6 +46,7 @@ ColumnLayout {
             }
             Text {
                 objectName: "seasonTierText"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.seasonTier + " " + body.controller.currentTier + " / " + body.controller.tierCount
                 font.family: AppTextStyles.bodyMedium.family

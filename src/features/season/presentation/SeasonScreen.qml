@@ -24,6 +24,7 @@ Rectangle {
             spacing: 4
             PageBackButton { objectName: "seasonBack" }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 verticalAlignment: Text.AlignVCenter
                 text: S.seasonLabel

@@ -65,6 +65,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "tierRewardName"
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: card.rewardName
                     textFormat: Text.PlainText

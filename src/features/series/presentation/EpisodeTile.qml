@@ -66,6 +66,7 @@ ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: tile.label
                 textFormat: Text.PlainText

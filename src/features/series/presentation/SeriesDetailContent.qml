@@ -29,7 +29,20 @@ Item {
         target: content.controller
         function onSeasonsReplaced() { content.openOnInitialSeason() }
     }
-    Component.onCompleted: openOnInitialSeason()
+    // The page opens on its main action, the first episode of the season shown (its tab while the episodes
+    // come): the rating thumbs come first in the focus chain, and a Return there would rate the series.
+    // A list row is known to the linter only as an Item.
+    // qmllint disable type property
+    function focusMainAction() {
+        const first = episodes.itemAtIndex(0)
+        if (first) first.tile.forceActiveFocus()
+        else if (tabs.currentItem) tabs.currentItem.forceActiveFocus()
+    }
+    // qmllint enable type property
+    Component.onCompleted: {
+        openOnInitialSeason()
+        focusMainAction()
+    }
     Binding {
         target: content.controller
         property: "shownSeason"
@@ -67,6 +80,7 @@ Item {
                 bottomPadding: 12
 
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     text: content.item.name || ""
                     textFormat: Text.PlainText
@@ -110,6 +124,7 @@ Item {
                 }
                 Text {
                     objectName: "seriesPlot"
+                    horizontalAlignment: Text.AlignLeft
                     visible: !content.spoilerHidden && text !== ""
                     width: parent.width
                     text: content.item.plot || ""

@@ -53,6 +53,7 @@ FocusScope {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: root.title
                 color: root.tint
@@ -61,6 +62,7 @@ FocusScope {
                 elide: Text.ElideRight
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 visible: root.subtitle !== ""
                 Layout.fillWidth: true
                 text: root.subtitle

@@ -51,6 +51,7 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.accountKorvalune
                 font.family: AppTextStyles.titleLarge.family
@@ -174,6 +175,7 @@ Rectangle {
                                 spacing: 8
                                 MaterialIcon { name: "error_outline"; color: "#FF5C5C"; size: 20 }
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     Layout.fillWidth: true
                                     text: page.errorText
                                     textFormat: Text.PlainText
@@ -378,6 +380,7 @@ Rectangle {
         width: Math.min(360, (parent ? parent.width : 360) - 48)
         title: S.logoutQuestion
         background: Rectangle { color: AppColors.surface; radius: 16 }
+        header: DialogTitle { text: logoutDialog.title }
         onOpened: logoutCancel.forceActiveFocus()
         contentItem: Text {
             text: S.logoutCloudMessage
@@ -435,6 +438,7 @@ Rectangle {
         color: success ? "#4CAF50" : "#FF5C5C"
         Text {
             id: snackText
+            horizontalAlignment: Text.AlignLeft
             anchors.fill: parent
             anchors.margins: 12
             text: snack.message

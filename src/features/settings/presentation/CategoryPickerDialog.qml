@@ -71,6 +71,7 @@ Popup {
                 onClicked: dialog.confirm()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.manageCategories
                 color: AppColors.textPrimary
@@ -213,6 +214,7 @@ Popup {
                 MaterialIcon { name: "info_outline"; size: 18; color: dialog.blue }
                 Text {
                     objectName: "pickerSummary"
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: S.hiddenCategoriesSummary(picker.hiddenCount, picker.total)
                     color: AppColors.textPrimary
@@ -232,6 +234,7 @@ Popup {
             MaterialIcon { name: "error_outline"; size: 18; color: dialog.red }
             Text {
                 objectName: "pickerError"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.loadingError
                 color: dialog.red
@@ -265,6 +268,7 @@ Popup {
                 spacing: 10
                 Item { implicitWidth: 4 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: header.rowItem ? header.rowItem.label : ""
                     color: AppColors.textPrimary
@@ -363,6 +367,7 @@ Popup {
                             color: dialog.blue
                         }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             anchors.verticalCenter: parent.verticalCenter
                             width: chip.width - 16 - (chip.modelData.selected ? 18 : 0)
                             text: chip.modelData.name

@@ -32,6 +32,7 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: "Diagnostic réseau"
                 font.family: AppTextStyles.titleLarge.family
@@ -85,6 +86,7 @@ Rectangle {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     Layout.fillWidth: true
                                     text: card.name
                                     color: AppColors.textPrimary
@@ -95,6 +97,7 @@ Rectangle {
                                 }
                                 Text {
                                     objectName: "diagnosticDetail" + card.index
+                                    horizontalAlignment: Text.AlignLeft
                                     visible: card.detail !== ""
                                     Layout.fillWidth: true
                                     text: card.detail
@@ -146,6 +149,7 @@ Rectangle {
                             spacing: 8
                             MaterialIcon { name: "tips_and_updates"; size: 20; color: "#FF5C5C" }
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 Layout.fillWidth: true
                                 text: "Conseils de dépannage"
                                 color: "#FF5C5C"
@@ -158,6 +162,7 @@ Rectangle {
                         Repeater {
                             model: page.tips
                             delegate: Text {
+                                horizontalAlignment: Text.AlignLeft
                                 required property string modelData
                                 objectName: "diagnosticTip"
                                 Layout.fillWidth: true

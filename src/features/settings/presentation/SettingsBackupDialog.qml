@@ -69,6 +69,7 @@ Dialog {
                             Layout.fillWidth: true
                             spacing: 2
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 Layout.fillWidth: true
                                 text: entry.modelData.title
                                 textFormat: Text.PlainText
@@ -78,6 +79,7 @@ Dialog {
                                 elide: Text.ElideRight
                             }
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 Layout.fillWidth: true
                                 text: entry.modelData.subtitle
                                 textFormat: Text.PlainText

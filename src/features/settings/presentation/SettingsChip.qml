@@ -38,6 +38,7 @@ T.AbstractButton {
             }
             Text {
                 id: labelText
+                horizontalAlignment: Text.AlignLeft
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, chip.width - 24 - (chip.swatch.a > 0 ? 20 : 0))
                 text: chip.label

@@ -28,6 +28,7 @@ Popup {
     contentItem: Column {
         spacing: 12
         Text {
+            horizontalAlignment: Text.AlignLeft
             width: dialog.innerWidth
             text: dialog.title
             color: AppColors.textPrimary
@@ -37,6 +38,7 @@ Popup {
             wrapMode: Text.Wrap
         }
         Text {
+            horizontalAlignment: Text.AlignLeft
             width: dialog.innerWidth
             text: dialog.text
             color: AppColors.textSecondary

@@ -20,6 +20,7 @@ ItemDelegate {
         spacing: 18
         MaterialIcon { name: "palette"; size: 22; color: AppColors.textSecondary }
         Text {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: S.daltonianMode
             color: AppColors.textPrimary

@@ -16,6 +16,7 @@ RowLayout {
         Layout.fillWidth: true
         spacing: 2
         Text {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: S.deviceAutoFilter
             color: AppColors.textPrimary
@@ -25,6 +26,7 @@ RowLayout {
         }
         Text {
             objectName: "deviceAutoFilterSubtitle"
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             // Worked out in the language of the moment: read again when the language changes.
             text: S.localeName ? root.filter.subtitle : ""

@@ -16,6 +16,7 @@ ColumnLayout {
         spacing: 12
         MaterialIcon { name: "font_download"; size: 22; color: AppColors.textSecondary }
         Text {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: S.fontFamily
             color: AppColors.textPrimary

@@ -27,6 +27,7 @@ RowLayout {
         Layout.fillWidth: true
         spacing: 2
         Text {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: S.filterCategories
             color: AppColors.textPrimary
@@ -36,6 +37,7 @@ RowLayout {
         }
         Text {
             objectName: "hiddenCategoriesSubtitle"
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             // Worked out in the language of the moment: read again when the language changes.
             text: S.localeName ? root.manager.subtitle : ""

@@ -38,6 +38,7 @@ Dialog {
             width: ListView.view.width
             spacing: 2
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 text: licence.modelData.name
@@ -47,6 +48,7 @@ Dialog {
                 wrapMode: Text.Wrap
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 Layout.bottomMargin: 8
                 text: licence.modelData.licence

@@ -15,6 +15,7 @@ ColumnLayout {
         spacing: 12
         MaterialIcon { name: "translate"; size: 22; color: AppColors.textSecondary }
         Text {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: S.language
             color: AppColors.textPrimary

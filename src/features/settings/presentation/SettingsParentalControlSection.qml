@@ -42,6 +42,7 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.parentalControl
                 color: AppColors.textPrimary
@@ -51,6 +52,7 @@ ColumnLayout {
             }
             Text {
                 objectName: "parentalSubtitle"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 // Worked out in the language of the moment: read again when the language changes.
                 text: S.localeName ? root.section.subtitle : ""
@@ -64,9 +66,10 @@ ColumnLayout {
             id: toggle
             objectName: "parentalSwitch"
             checked: root.section.enabled
-            enabled: !root.section.busy
             Material.accent: root.purple
-            // The switch shows the flag; only a completed flow changes it.
+            // The switch shows the flag; only a completed flow changes it. It stays enabled while a flow
+            // runs (the section ignores a second request), so the focus can come back to it when the PIN
+            // dialog closes instead of falling to the page's first row.
             onToggled: {
                 const wanted = checked
                 checked = Qt.binding(() => root.section.enabled)
@@ -100,6 +103,7 @@ ColumnLayout {
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: AppColors.withAlpha(AppColors.textSecondary, 0.2) }
         Text {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             Layout.topMargin: 4
             text: S.categoriesToLock
@@ -120,6 +124,7 @@ ColumnLayout {
             spacing: 8
             MaterialIcon { name: "error_outline"; size: 18; color: "#FF5C5C" }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.loadingError
                 color: "#FF5C5C"
@@ -152,7 +157,9 @@ ColumnLayout {
                 checked: locked
                 Material.accent: root.purple
                 contentItem: Text {
-                    leftPadding: row.indicator.width + row.spacing
+                    leftPadding: row.mirrored ? 0 : row.indicator.width + row.spacing
+                    rightPadding: row.mirrored ? row.indicator.width + row.spacing : 0
+                    horizontalAlignment: Text.AlignLeft
                     text: row.name
                     textFormat: Text.PlainText
                     color: AppColors.textPrimary

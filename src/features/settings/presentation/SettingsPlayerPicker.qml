@@ -35,6 +35,8 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                objectName: "playerPickerTitle"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: row.settings.titleOf(row.picker)
                 color: AppColors.textPrimary
@@ -43,6 +45,8 @@ ItemDelegate {
                 elide: Text.ElideRight
             }
             Text {
+                objectName: "playerPickerNote"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 visible: row.note !== ""
                 text: row.note
@@ -110,6 +114,7 @@ ItemDelegate {
                         readonly property real indent: radio.indicator.width + radio.spacing
                         spacing: 0
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             Layout.fillWidth: true
                             leftPadding: radio.mirrored ? 0 : parent.indent
                             rightPadding: radio.mirrored ? parent.indent : 0
@@ -120,6 +125,7 @@ ItemDelegate {
                             elide: Text.ElideRight
                         }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             Layout.fillWidth: true
                             leftPadding: radio.mirrored ? 0 : parent.indent
                             rightPadding: radio.mirrored ? parent.indent : 0

@@ -18,6 +18,7 @@ Column {
         width: parent.width
         MaterialIcon { name: "public"; size: 20; color: AppColors.primary; anchors.verticalCenter: parent.verticalCenter }
         Text {
+            horizontalAlignment: Text.AlignLeft
             width: parent.width - 28
             anchors.verticalCenter: parent.verticalCenter
             text: S.priorityCategories
@@ -29,6 +30,7 @@ Column {
         }
     }
     Text {
+        horizontalAlignment: Text.AlignLeft
         width: parent.width
         text: S.priorityDesc
         color: AppColors.textSecondary

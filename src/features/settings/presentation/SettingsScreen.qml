@@ -59,6 +59,7 @@ Rectangle {
             Layout.preferredHeight: 56
             color: AppColors.surface
             Text {
+                horizontalAlignment: Text.AlignLeft
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16

@@ -23,6 +23,7 @@ ColumnLayout {
     spacing: 0
 
     Text {
+        horizontalAlignment: Text.AlignLeft
         Layout.fillWidth: true
         Layout.leftMargin: 4
         Layout.bottomMargin: 8

@@ -19,6 +19,7 @@ ColumnLayout {
         spacing: 12
         MaterialIcon { name: root.iconName; size: 22; color: AppColors.textSecondary }
         Text {
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: root.title
             color: AppColors.textPrimary

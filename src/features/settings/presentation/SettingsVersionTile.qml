@@ -17,6 +17,8 @@ RowLayout {
         Layout.fillWidth: true
         spacing: 2
         Text {
+            objectName: "versionTitle"
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: "Korvalune"
             color: AppColors.textPrimary
@@ -25,6 +27,7 @@ RowLayout {
         }
         Text {
             objectName: "versionLine"
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: S.version + " " + row.version + " · " + AboutInfo.tagline
             color: AppColors.textSecondary

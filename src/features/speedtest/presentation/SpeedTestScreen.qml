@@ -66,6 +66,7 @@ Rectangle {
                 onClicked: AppRouter.pop()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.speedTest
                 font.family: AppTextStyles.titleLarge.family
@@ -127,9 +128,15 @@ Rectangle {
                     Column {
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 40
+                        // Kept within the arc: a longer figure (2424.2) is drawn smaller rather than over the
+                        // arc and the needle.
                         Text {
                             objectName: "speedTestGaugeValue"
                             anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(implicitWidth, 120)
+                            horizontalAlignment: Text.AlignHCenter
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 16
                             text: gauge.value.toFixed(1)
                             font.family: "JetBrains Mono"
                             font.pixelSize: 40
@@ -305,6 +312,7 @@ Rectangle {
                             Layout.fillWidth: true
                             spacing: 2
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 width: parent.width
                                 text: S.speedTestUnavailable
                                 color: AppColors.textPrimary
@@ -314,6 +322,7 @@ Rectangle {
                                 wrapMode: Text.Wrap
                             }
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 width: parent.width
                                 text: S.speedTestUnavailableDesc
                                 color: AppColors.textSecondary
@@ -339,6 +348,7 @@ Rectangle {
                         spacing: 8
                         MaterialIcon { name: "error_outline"; size: 20; color: "#FF5C5C" }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             Layout.fillWidth: true
                             text: page.errorText
                             textFormat: Text.PlainText
@@ -364,6 +374,7 @@ Rectangle {
                         spacing: 8
                         MaterialIcon { name: "info_outline"; size: 20; color: "#4A9EFF" }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             Layout.fillWidth: true
                             text: page.infoText
                             color: "#4A9EFF"
@@ -400,6 +411,7 @@ Rectangle {
                                 Layout.preferredHeight: 18
                             }
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 text: page.running ? S.speedTestRunning : S.startTest
                                 color: !startButton.enabled ? AppColors.textSecondary : "white"
                                 font.family: AppTextStyles.titleMedium.family
@@ -475,6 +487,7 @@ Rectangle {
                                 spacing: 10
                                 MaterialIcon { name: "history"; size: 20; color: AppColors.textSecondary }
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     Layout.fillWidth: true
                                     text: historyTile.age
                                     color: AppColors.textPrimary

@@ -66,6 +66,7 @@ Rectangle {
                 color: "#FFD700"
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.trophies
                 font.family: AppTextStyles.titleLarge.family
@@ -227,6 +228,7 @@ Rectangle {
                     spacing: 8
                     Text {
                         objectName: "achievementsTitle"
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                         text: controller.title
                         textFormat: Text.PlainText
@@ -266,6 +268,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "achievementsScore"
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: S.scoreAndLevel(controller.score, controller.level)
                     elide: Text.ElideRight
@@ -276,6 +279,7 @@ Rectangle {
                 RowLayout {
                     Layout.fillWidth: true
                     Text {
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                         text: S.nextLevel
                         elide: Text.ElideRight
@@ -411,6 +415,7 @@ Rectangle {
             }
             Text {
                 objectName: "achievementCardTitle"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: card.entry.shownTitle
                 textFormat: Text.PlainText
@@ -423,6 +428,7 @@ Rectangle {
             }
             Text {
                 objectName: "achievementCardDescription"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: card.entry.shownDescription
                 textFormat: Text.PlainText

@@ -194,6 +194,7 @@ Item {
                 }
                 Text {
                     objectName: "rpgClassDescription"
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: view.description
                     color: AppColors.textSecondary
@@ -283,6 +284,7 @@ Item {
                 Layout.fillWidth: true
                 Text {
                     objectName: "rpgProgressLabel"
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: view.progressLabel
                     color: AppColors.textSecondary

@@ -36,6 +36,7 @@ T.AbstractButton {
             }
             Text {
                 id: actionLabel
+                horizontalAlignment: Text.AlignLeft
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, action.availableWidth - actionGlyph.implicitWidth - 8)
                 text: action.text

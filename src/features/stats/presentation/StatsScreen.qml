@@ -63,6 +63,7 @@ Rectangle {
                     onClicked: AppRouter.pop()
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                     text: S.yourStats
                     font.pixelSize: 20

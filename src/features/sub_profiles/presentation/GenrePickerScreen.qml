@@ -52,6 +52,7 @@ Rectangle {
                 onClicked: screen.back()
             }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.favoriteGenres
                 elide: Text.ElideRight
@@ -89,6 +90,7 @@ Rectangle {
                 spacing: 8
 
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     text: "Qu'est-ce que tu aimes regarder ?"
                     wrapMode: Text.Wrap
@@ -98,6 +100,7 @@ Rectangle {
                     color: AppColors.textPrimary
                 }
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     text: "Selectionne tes genres preferes pour personnaliser tes recommandations."
                     wrapMode: Text.Wrap

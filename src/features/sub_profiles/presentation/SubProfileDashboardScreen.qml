@@ -68,6 +68,7 @@ Rectangle {
             spacing: 4
             PageBackButton { objectName: "dashboardBack" }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: S.familyDashboardTitle
                 elide: Text.ElideRight
@@ -137,6 +138,7 @@ Rectangle {
                         Column {
                             Layout.fillWidth: true
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 font.family: AppTextStyles.bodyMedium.family
                                 width: parent.width
                                 text: S.totalFamilyTime
@@ -212,6 +214,7 @@ Rectangle {
                                     color: "orange"
                                 }
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     font.family: AppTextStyles.bodyMedium.family
                                     width: parent.width - (card.isChild ? 20 : 0)
                                     text: card.name
@@ -268,6 +271,7 @@ Rectangle {
                 }
 
                 Text {
+                    horizontalAlignment: Text.AlignLeft
                     font.family: AppTextStyles.bodyMedium.family
                     objectName: "historyTitle"
                     x: 16
@@ -331,6 +335,7 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             font.family: AppTextStyles.bodyMedium.family
                             width: parent.width
                             text: row.title
@@ -351,6 +356,7 @@ Rectangle {
                                 color: "orange"
                             }
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 font.family: AppTextStyles.bodyMedium.family
                                 width: parent.width - (row.isChild ? 18 : 0)
                                 text: row.viewerName + " · " + screen.typeLabel(row.contentType)

@@ -62,6 +62,7 @@ Rectangle {
             }
             Text {
                 objectName: "editorTitle"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: controller.editing ? "Modifier le profil" : "Nouveau profil"
                 elide: Text.ElideRight
@@ -186,6 +187,7 @@ Rectangle {
                         Column {
                             Layout.fillWidth: true
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 width: parent.width
                                 text: "Profil enfant"
                                 elide: Text.ElideRight
@@ -195,6 +197,7 @@ Rectangle {
                                 color: AppColors.textPrimary
                             }
                             Text {
+                                horizontalAlignment: Text.AlignLeft
                                 width: parent.width
                                 text: "Filtre automatiquement le contenu adulte"
                                 elide: Text.ElideRight
@@ -282,6 +285,7 @@ Rectangle {
                             Column {
                                 Layout.fillWidth: true
                                 Text {
+                                    horizontalAlignment: Text.AlignLeft
                                     width: parent.width
                                     text: "Genres preferes"
                                     elide: Text.ElideRight
@@ -292,6 +296,7 @@ Rectangle {
                                 }
                                 Text {
                                     objectName: "editorGenresSubtitle"
+                                    horizontalAlignment: Text.AlignLeft
                                     width: parent.width
                                     text: controller.genresSubtitle
                                     elide: Text.ElideRight

@@ -152,6 +152,8 @@ Rectangle {
                             Column {
                                 id: addColumn
                                 width: parent.width
+                                topPadding: 6
+                                bottomPadding: 10
                                 spacing: 8
                                 Rectangle {
                                     anchors.horizontalCenter: parent.horizontalCenter
@@ -204,9 +206,12 @@ Rectangle {
             radius: 16
             onActivated: controller.choose(tile.subProfileId)
 
+            // Room inside the card's edge: its focus ring is drawn over that edge, and would cross the name.
             Column {
                 id: tileColumn
                 width: parent.width
+                topPadding: 6
+                bottomPadding: 10
                 spacing: 8
                 Item {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -254,6 +259,8 @@ Rectangle {
                 Text {
                     objectName: "tileName"
                     width: parent.width
+                    leftPadding: 8
+                    rightPadding: 8
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                     maximumLineCount: 1

@@ -18,6 +18,7 @@ Row {
         font.weight: Font.DemiBold
     }
     Text {
+        horizontalAlignment: Text.AlignLeft
         width: Math.max(0, row.width - caption.width)
         text: row.value
         textFormat: Text.PlainText

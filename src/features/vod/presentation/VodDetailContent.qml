@@ -66,6 +66,7 @@ Item {
 
                 Text {
                     objectName: "vodDetailTitle"
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     text: content.item.name || ""
                     textFormat: Text.PlainText
@@ -147,6 +148,7 @@ Item {
                     }
                     Text {
                         objectName: "vodPlot"
+                        horizontalAlignment: Text.AlignLeft
                         visible: !content.spoilerHidden
                         width: parent.width
                         text: content.item.plot || ""
@@ -234,6 +236,7 @@ Item {
             implicitHeight: heading.implicitHeight
             Label {
                 id: heading
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: resumeDialog.title
                 elide: Label.ElideRight
@@ -247,6 +250,7 @@ Item {
             implicitHeight: question.implicitHeight
             Text {
                 id: question
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 text: S.alreadyWatchedMovie
                 wrapMode: Text.Wrap
