@@ -1,3 +1,4 @@
+#include "core/theme/theme_manager.h"
 #include "features/sub_profiles/presentation/sub_profile_picker_controller.h"
 #include "shared/widgets/pin_dialog.h"
 #include "support/quick_whole_app.h"
@@ -295,6 +296,48 @@ TEST_P(FocusLanding, BackOnTheSwitchAfterThePin) {
     ASSERT_TRUE(spinUntil([&] { return toggle->property("checked").toBool(); }, 5s)) << focusName(window).toStdString();
     ASSERT_TRUE(spinUntil([&] { return focusName(window) == "parentalSwitch"; }, 3s))
         << focusName(window).toStdString();
+}
+
+// Across from each entry of the side bar lies the page: the arrow toward it goes into the page, the one away from
+// it goes nowhere, whatever the page draws level with the entry (a few channels at its top, a single search field)
+// and on either side, as Arabic puts the bar on the right.
+TEST_P(FocusLanding, FromTheSideBarAcrossIntoThePage) {
+    ASSERT_TRUE(app.openLiveAsDemo());
+    settle();
+    press(Qt::Key_Down); // the keyboard in use
+    const struct {
+        const char* locale;
+        Qt::Key toward, away;
+    } sides[] = {{"fr", Qt::Key_Right, Qt::Key_Left}, {"ar", Qt::Key_Left, Qt::Key_Right}};
+    const struct {
+        const char* location;
+        const char* page;
+    } pages[] = {{"/live", "liveScreen"}, {"/search", "searchScreen"}};
+    for (const auto& side : sides) {
+        runTask(serviceLocator().get<ThemeManager>()->setLocale(QString::fromLatin1(side.locale)));
+        for (const auto& shown : pages) {
+            ASSERT_TRUE(opens(shown.location, shown.page)) << shown.location;
+            settle();
+            auto* list = findVisual(window->contentItem(), "sidebarMainItems");
+            ASSERT_TRUE(list);
+            QList<QQuickItem*> entries;
+            for (QQuickItem* item : list->property("contentItem").value<QQuickItem*>()->childItems())
+                if (item->inherits("QQuickItemDelegate")) entries << item;
+            ASSERT_GT(entries.size(), 3);
+            for (QQuickItem* entry : entries) {
+                const std::string where = std::string(side.locale) + " " + shown.location + " " +
+                                          entry->property("label").toString().toStdString();
+                entry->forceActiveFocus(Qt::TabFocusReason);
+                settle();
+                press(side.toward);
+                EXPECT_TRUE(inside(shown.page)) << where << ": " << focusName(window).toStdString();
+                entry->forceActiveFocus(Qt::TabFocusReason);
+                settle();
+                press(side.away);
+                EXPECT_EQ(window->activeFocusItem(), entry) << where << ": " << focusName(window).toStdString();
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Return, FocusLanding, ::testing::Values(SelectKey{"Return", Qt::Key_Return, Qt::NoModifier}),

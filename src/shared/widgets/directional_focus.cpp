@@ -48,8 +48,12 @@ int DirectionalFocus::choose(const QRectF& from, Direction direction, const QLis
     for (int i = 0; i < candidates.size(); ++i) {
         const Span a = ahead(candidates[i], direction);
         if ((a.start + a.end) / 2 <= fromCentre + 0.5 || a.end <= fromAhead.end + 0.5) continue;
-        const double score =
-            std::max(0.0, a.start - fromAhead.end) + 2 * gap(fromSide, sideways(candidates[i], direction));
+        const double side = gap(fromSide, sideways(candidates[i], direction));
+        // One that starts before `from` ends and sits above or below it (a wider card over a side bar's entry,
+        // a banner across the window over a toolbar) is reached by the other arrows: taken here, it would win
+        // on a step ahead of nothing over the control truly that way.
+        if (a.start < fromAhead.end - 0.5 && side > 0.5) continue;
+        const double score = std::max(0.0, a.start - fromAhead.end) + 2 * side;
         // Half a pixel apart is as near: the earlier in reading order keeps it.
         if (best < 0 || score < bestScore - 0.5) {
             best = i;

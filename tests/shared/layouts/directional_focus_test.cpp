@@ -38,6 +38,21 @@ TEST(DirectionalFocus, ChoosesTheNearestThatWayKeepingTheLine) {
          D::Down,
          {QRectF(260, 40, 300, 200), QRectF(0, 46, 200, 44)},
          1},
+        // A side bar's entry under its profile card, a few pixels wider than the entries beside a scroll bar:
+        // the card starts before the entry ends and lies above it, so the page to the right wins, and in a
+        // mirrored layout, where the page lies to the left, nothing lies to the right.
+        {"a wider card above is not to the right",
+         QRectF(8, 280, 196, 44),
+         D::Right,
+         {QRectF(12, 80, 196, 135), QRectF(233, 138, 330, 44)},
+         1},
+        {"nor when nothing else is", QRectF(1068, 280, 196, 44), D::Right, {QRectF(1072, 80, 196, 135)}, -1},
+        // A banner across the window is above a toolbar's button, not to its left.
+        {"a banner across is not to the left",
+         QRectF(950, 35, 40, 40),
+         D::Left,
+         {QRectF(0, 0, 1280, 27), QRectF(233, 85, 67, 40)},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
