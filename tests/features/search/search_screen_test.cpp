@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "platform/preferences_store.h"
 #include "support/fake_clock.h"
+#include "support/hidden_ids.h"
 #include "support/run_task.h"
 #include "support/signal_recorder.h"
 
@@ -236,6 +237,40 @@ TEST_F(SearchScreenTest, AChannelWithoutLogoShowsThePlaceholderAndPlays) {
     EXPECT_TRUE(args->isLive);
     EXPECT_EQ(args->channelId, "c1");
     EXPECT_EQ(args->categoryId, "news");
+}
+
+// A result opens at the start of its list, the note on matches left out whole at its top, even when the
+// list's rows were laid out before the note took its height.
+TEST_F(SearchScreenTest, AResultOpensAtItsStartWithTheHiddenMatchesNoteWhole) {
+    for (int i = 0; i < 20; ++i)
+        live->channels << Channel{
+            .id = QStringLiteral("n%1").arg(i), .name = QStringLiteral("Info %1").arg(i), .categoryId = "news"};
+    live->channels << Channel{.id = "k1", .name = "Info Kids", .categoryId = "kids"};
+    live->channels << Channel{.id = "k2", .name = "Kids Club", .categoryId = "kids"};
+    live->channels << Channel{.id = "c1", .name = "Club Med", .categoryId = "news"};
+    hideCategories(*prefs, {"kids"});
+    ASSERT_TRUE(load()) << scene.errors.toStdString();
+    auto* list = scene.find("searchResults");
+    ASSERT_TRUE(list);
+    const struct {
+        const char* query;
+        int hidden;
+        const char* what;
+    } steps[] = {
+        {"info", 1, "many rows, one left out"},   {"info 1", 0, "many rows, none left out"}, {"", 0, "cleared"},
+        {"info", 1, "again, from the idle page"}, {"club", 1, "one row, one left out"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        type(QString::fromLatin1(step.query));
+        if (!*step.query) continue;
+        ASSERT_TRUE(spinUntil([&] { return shown(list) && controller->results()->rowCount() > 0; }));
+        ASSERT_EQ(controller->hiddenMatches(), step.hidden);
+        EXPECT_TRUE(list->property("atYBeginning").toBool()) << list->property("contentY").toDouble();
+        auto* note = scene.find("hiddenMatchesNote");
+        ASSERT_EQ(shown(note), step.hidden > 0);
+        if (step.hidden) { EXPECT_GE(note->mapToItem(list, QPointF(0, 0)).y(), 0); }
+    }
 }
 
 TEST_F(SearchScreenTest, NoMatchAndErrorsHaveTheirViews) {

@@ -23,6 +23,16 @@ Rectangle {
         onRainbowRequested: RainbowOverlay.show(screen)
         onTvStaticRequested: TvStaticOverlay.show(screen)
         onFieldClearRequested: queryField.text = ""
+        // A result opens at the start of its list. Its rows are laid out before the note on left-out matches
+        // takes its height, and a list keeps the place its first row had: the note would open cut at the top.
+        // qmllint disable type
+        onStateChanged: if (controller.status === LoadStatus.Success) Qt.callLater(screen.showResultsFromStart)
+        // qmllint enable type
+    }
+
+    function showResultsFromStart() {
+        resultList.forceLayout()
+        resultList.contentY = resultList.originY - resultList.topMargin
     }
 
     function openRow(row) {
