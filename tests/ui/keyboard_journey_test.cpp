@@ -3,6 +3,7 @@
 #include "shared/widgets/pin_dialog.h"
 #include "support/quick_whole_app.h"
 
+#include <QElapsedTimer>
 #include <QQmlEngineExtensionPlugin>
 #include <QTest>
 
@@ -336,6 +337,61 @@ TEST_P(FocusLanding, FromTheSideBarAcrossIntoThePage) {
                 press(side.away);
                 EXPECT_EQ(window->activeFocusItem(), entry) << where << ": " << focusName(window).toStdString();
             }
+        }
+    }
+}
+
+// A chip clicked on a catalogue's row keeps the row showing with that chip in view, in either direction; from
+// the content beneath, Up goes back to the row.
+TEST_P(FocusLanding, AChosenChipStaysInViewAndUpReachesItsRow) {
+    ASSERT_TRUE(app.openLiveAsDemo());
+    settle();
+    const struct {
+        const char* location;
+        const char* page;
+    } pages[] = {{"/live", "liveScreen"}, {"/vod", "vodScreen"}, {"/series", "seriesScreen"}};
+    for (const char* locale : {"fr", "ar"}) {
+        runTask(serviceLocator().get<ThemeManager>()->setLocale(QString::fromLatin1(locale)));
+        for (const auto& shown : pages) {
+            const std::string where = std::string(locale) + " " + shown.location;
+            ASSERT_TRUE(opens(shown.location, shown.page)) << where;
+            QQuickItem* list = nullptr;
+            ASSERT_TRUE(spinUntil(
+                [&] {
+                    list = findVisual(page(), "categoryChipList");
+                    return list && list->isVisible() && list->property("count").toInt() > 1;
+                },
+                10s))
+                << where;
+            // The last chip, found again after the click: choosing a chip may rebuild the row.
+            const auto lastChip = [&] {
+                QQuickItem* chip = nullptr;
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, chip),
+                                          Q_ARG(int, list->property("count").toInt() - 1));
+                return chip;
+            };
+            const auto shownWidth = [&](QQuickItem* chip) {
+                const QRectF row = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+                const QRectF drawn = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+                return row.intersected(drawn);
+            };
+            QQuickItem* chip = lastChip();
+            ASSERT_TRUE(chip) << where;
+            ASSERT_GT(shownWidth(chip).width(), chip->width() - 1) << where;
+            QTest::mouseClick(window, Qt::LeftButton, {}, shownWidth(chip).center().toPoint());
+            settle();
+            QElapsedTimer scrolled;
+            scrolled.start();
+            spinUntil([&] { return scrolled.elapsed() > 400; });
+            chip = lastChip();
+            ASSERT_TRUE(chip) << where;
+            EXPECT_TRUE(chip->property("isSelected").toBool()) << where;
+            EXPECT_GT(shownWidth(chip).width(), chip->width() - 1) << where;
+            press(Qt::Key_Down);
+            ASSERT_TRUE(inside(shown.page) && !inside("categoryChipList"))
+                << where << ": " << focusName(window).toStdString();
+            press(Qt::Key_Up);
+            EXPECT_TRUE(inside("categoryChipList")) << where << ": " << focusName(window).toStdString();
         }
     }
 }

@@ -77,7 +77,8 @@ Item {
             y: (list.height - height) / 2
             onClicked: chips.selected(categoryId)
             onActiveFocusChanged: if (activeFocus) {
-                const to = chips.row.focusTarget(categoryChip.x, list.width, list.contentWidth)
+                const to = chips.row.focusTarget(categoryChip.x, categoryChip.width, list.width, list.originX,
+                                                 list.contentWidth, list.effectiveLayoutDirection === Qt.RightToLeft)
                 scroll.to = to
                 scroll.restart()
             }

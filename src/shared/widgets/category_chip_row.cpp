@@ -118,7 +118,12 @@ double CategoryChipRow::wheelTarget(double contentX, double delta, double minX, 
     return std::clamp(contentX + delta, minX, maxX);
 }
 
-double CategoryChipRow::focusTarget(double chipX, double rowWidth, double contentWidth) {
-    const double maxX = std::max(0.0, contentWidth - rowWidth);
-    return std::clamp(chipX - rowWidth * kFocusPlacement, 0.0, maxX);
+double CategoryChipRow::focusTarget(double chipX, double chipWidth, double rowWidth, double originX,
+                                    double contentWidth, bool rightToLeft) {
+    const double first = originX;
+    const double last = originX + contentWidth - rowWidth;
+    if (last <= first) return rightToLeft ? last : first;
+    const double wanted =
+        rightToLeft ? chipX + chipWidth - rowWidth * (1 - kFocusPlacement) : chipX - rowWidth * kFocusPlacement;
+    return std::clamp(wanted, first, last);
 }

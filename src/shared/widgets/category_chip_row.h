@@ -62,8 +62,11 @@ public:
     // The row's new scroll position for a wheel turn of `delta` pixels (positive: toward the end), or
     // the current one when the row already touches that end or cannot scroll.
     Q_INVOKABLE static double wheelTarget(double contentX, double delta, double minX, double maxX);
-    // Where the row scrolls to show a focused chip that starts at `chipX`: 30 % of the row's width in.
-    Q_INVOKABLE static double focusTarget(double chipX, double rowWidth, double contentWidth);
+    // Where the row scrolls to show a focused chip that spans `chipX` to `chipX + chipWidth`: 30 % of the row's
+    // width in from the side the row starts on. A row laid right to left places its chips at negative positions,
+    // from `originX` up to 0, and rests at its end, the chips' start.
+    Q_INVOKABLE static double focusTarget(double chipX, double chipWidth, double rowWidth, double originX,
+                                          double contentWidth, bool rightToLeft);
 
     // Reads the settings and the lock again and rebuilds the chips.
     Q_INVOKABLE void rebuild();

@@ -353,9 +353,25 @@ TEST(ChipScrolling, TheWheelMovesWithinTheLimitsAndFocusPlacesAChipAtThirtyPerce
         SCOPED_TRACE(w.x + w.delta);
         EXPECT_EQ(CategoryChipRow::wheelTarget(w.x, w.delta, w.min, w.max), w.expected);
     }
-    EXPECT_EQ(CategoryChipRow::focusTarget(500, 400, 2000), 380);
-    EXPECT_EQ(CategoryChipRow::focusTarget(50, 400, 2000), 0);
-    EXPECT_EQ(CategoryChipRow::focusTarget(1900, 400, 2000), 1600);
+    // Right to left, the chips lie at negative positions from the origin (-content width) to 0, the first one
+    // at the right, and the row rests at its end; a chip is placed 30 % in from the right.
+    const struct {
+        double chipX, chipWidth, originX, contentWidth;
+        bool rightToLeft;
+        double expected;
+    } focuses[] = {
+        {500, 60, 0, 2000, false, 380},        {50, 60, 0, 2000, false, 0},        // near the start
+        {1900, 60, 0, 2000, false, 1600},                                          // near the end
+        {100, 60, 0, 300, false, 0},                                               // a short row stays put
+        {-560, 60, -2000, 2000, true, -780},   {-60, 60, -2000, 2000, true, -400}, // the first chip: the row at rest
+        {-2000, 60, -2000, 2000, true, -2000},                                     // the last one
+        {-200, 60, -300, 300, true, -400}, // a short row stays where it rests, not past its chips
+    };
+    for (const auto& f : focuses) {
+        SCOPED_TRACE(testing::Message() << f.chipX << (f.rightToLeft ? " right to left" : ""));
+        EXPECT_EQ(CategoryChipRow::focusTarget(f.chipX, f.chipWidth, 400, f.originX, f.contentWidth, f.rightToLeft),
+                  f.expected);
+    }
 }
 
 // ---- held select keys
