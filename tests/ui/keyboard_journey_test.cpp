@@ -396,6 +396,27 @@ TEST_P(FocusLanding, AChosenChipStaysInViewAndUpReachesItsRow) {
     }
 }
 
+// Down from the search field goes to the first result beneath it, not to the side bar or rail a few pixels aside.
+TEST_P(FocusLanding, DownFromTheSearchFieldToTheFirstResult) {
+    ASSERT_TRUE(app.openLiveAsDemo());
+    settle();
+    for (const QSize size : {QSize(1280, 800), QSize(900, 650)}) {
+        for (const char* locale : {"fr", "ar"}) {
+            const std::string where = std::string(locale) + " " + std::to_string(size.width());
+            window->resize(size);
+            runTask(serviceLocator().get<ThemeManager>()->setLocale(QString::fromLatin1(locale)));
+            ASSERT_TRUE(opens("/live", "liveScreen"));
+            ASSERT_TRUE(opens("/search", "searchScreen"));
+            ASSERT_TRUE(spinUntil([&] { return focusName(window) == "searchField"; }, 5s)) << where;
+            type("France");
+            ASSERT_TRUE(spinUntil([&] { return findVisual(page(), "result_1") != nullptr; }, 10s)) << where;
+            settle();
+            press(Qt::Key_Down);
+            EXPECT_EQ(focusName(window).toStdString(), "result_1") << where;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Return, FocusLanding, ::testing::Values(SelectKey{"Return", Qt::Key_Return, Qt::NoModifier}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -353,13 +353,17 @@ bool KeyboardFocus::arrowPressed(QQuickWindow* window, QKeyEvent* key, Direction
         }
     }
     // Within the innermost scroll area first, where a control out of view can be scrolled to; then
-    // the areas around it, where only what shows of another area counts.
+    // the areas around it, where only what shows of another area counts. Up and down keep to the page
+    // while it has a control that way: the side bar beside its top controls lies only a step aside, nearer
+    // than the content beneath them.
     QQuickItem* region = enclosingPopup(item);
     if (!region) region = topModalPopup(window);
     if (!region) region = window->contentItem();
+    const bool vertical =
+        direction == DirectionalFocus::Direction::Up || direction == DirectionalFocus::Direction::Down;
     QList<QQuickItem*> levels;
     for (QQuickItem* p = item->parentItem(); p && p != region; p = p->parentItem())
-        if (p->inherits("QQuickFlickable")) levels.append(p);
+        if (p->inherits("QQuickFlickable") || (vertical && p == page_)) levels.append(p);
     levels.append(region);
     const QRectF from = sceneRect(item);
     for (QQuickItem* level : levels) {
