@@ -49,6 +49,37 @@ Item {
         }
     }
 
+    // A shadow of the tile: its outline blurred and tinted once and kept in a texture (`cached`), so that a breath
+    // step only changes the opacity the texture is drawn at. A DropShadow whose colour breathes draws the last pass
+    // of its blur again in every frame, a sixth of the sign-in page's cost without a GPU. The internal properties
+    // are the ones a DropShadow sets on its blur.
+    component TileShadow: GaussianBlur {
+        required property Item shape
+        property real offset: 0
+        property color tint: "black"
+        property real spread: 0
+        y: offset
+        width: shape.width
+        height: shape.height
+        source: shape
+        transparentBorder: true
+        cached: true
+        _alphaOnly: true
+        _color: tint
+        _thickness: spread
+    }
+    // The tile's outline as a DropShadow draws it over its shadow (the light rim along the tile's edge comes from
+    // there): the outline's texture, padded at the sides.
+    component TileOutline: ShaderEffectSource {
+        required property Item shape
+        x: -1
+        width: shape.width + 2
+        height: shape.height
+        sourceItem: shape
+        sourceRect: Qt.rect(-1, 0, width, height)
+        smooth: true
+    }
+
     Item {
         id: tileBox
         objectName: "logoTile"
@@ -63,25 +94,25 @@ Item {
             radius: 0.25 * logo.tileSize
             visible: false
         }
-        DropShadow {
-            anchors.fill: tileShape
-            source: tileShape
-            transparentBorder: true
-            verticalOffset: 8
+        TileShadow {
+            shape: tileShape
+            offset: 8
             radius: 1.5 * logo.glowBlur
             samples: 37
-            color: Qt.rgba(0x8B / 255, 0x5C / 255, 0xF6 / 255, logo.secondaryShadowOpacity)
+            tint: "#8B5CF6"
+            opacity: logo.secondaryShadowOpacity
         }
-        DropShadow {
-            anchors.fill: tileShape
-            source: tileShape
-            transparentBorder: true
-            verticalOffset: 4
+        TileOutline { shape: tileShape }
+        TileShadow {
+            shape: tileShape
+            offset: 4
             radius: logo.glowBlur
             samples: 25
             spread: 2 / logo.glowBlur
-            color: Qt.rgba(0x4A / 255, 0x9E / 255, 1, logo.primaryShadowOpacity)
+            tint: "#4A9EFF"
+            opacity: logo.primaryShadowOpacity
         }
+        TileOutline { shape: tileShape }
         LinearGradient {
             objectName: "logoTileFill"
             anchors.fill: parent

@@ -23,7 +23,10 @@ Rectangle {
 
     LoginController { id: controller }
 
-    LoginAnimatedBackground { anchors.fill: parent }
+    LoginAnimatedBackground {
+        anchors.fill: parent
+        base: screen.color
+    }
 
     ColumnLayout {
         anchors.fill: parent
