@@ -8,7 +8,8 @@ import Korvalune
 // t moves on in steps (`SteppedClock`) of 400 ms. A glow fades from at most 8 % to nothing across its radius and
 // its centre moves by at most 0.15 of the width times pi per 8 s: whatever the window's size, a pixel changes by
 // at most 2.5 levels of 255 a second, so a step changes none by more than one level, which is what an animation
-// at the display's rate shows too, at most one step later. Each step redraws the window; a shorter one costs more and shows nothing more.
+// at the display's rate shows too, at most one step later. Each step redraws the window; a shorter one costs more
+// and shows nothing more.
 Item {
     id: root
 
