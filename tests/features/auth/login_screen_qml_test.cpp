@@ -14,6 +14,8 @@
 #include "support/run_task.h"
 
 #include <QKeyEvent>
+
+#include <cmath>
 #include "l10n/s.h"
 
 #include <QQmlEngineExtensionPlugin>
@@ -240,6 +242,30 @@ TEST_F(LoginScreenQml, GuideUnknownHidesTheGuideAndKeepsTheTab) {
     EXPECT_EQ(controller->currentTab(), LoginController::FastOgtTab);
     EXPECT_EQ(find("loginForm")->property("currentForm").value<QQuickItem*>()->objectName(), "fastOgtForm");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The chosen tab's indicator lies under that tab, in a left-to-right language and in a right-to-left one.
+TEST(LoginTabBarQml, TheIndicatorLiesUnderTheChosenTabInEitherDirection) {
+    QmlScene scene;
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "right to left" : "left to right");
+        const QByteArray qml = QByteArray("import QtQuick\nimport Korvalune\nItem {\nLayoutMirroring.enabled: ") +
+                               (mirrored ? "true" : "false") +
+                               "\nLayoutMirroring.childrenInherit: true\n"
+                               "LoginTabBar { objectName: 'bar'; width: 480 }\n}";
+        auto* root = scene.load(qml, 480, 60);
+        ASSERT_TRUE(root) << scene.errors.toStdString();
+        auto* bar = scene.find("bar");
+        for (int index : {0, 2, 1}) {
+            bar->setProperty("currentIndex", index);
+            auto* indicator = scene.find("loginTabIndicator");
+            auto* tab = scene.find(QStringLiteral("loginTab%1").arg(index).toUtf8().constData());
+            ASSERT_TRUE(spinUntil([&] {
+                return std::abs(indicator->mapToScene({}).x() - tab->mapToScene({}).x()) < 0.5;
+            })) << "tab "
+                << index << " at " << tab->mapToScene({}).x() << ", indicator at " << indicator->mapToScene({}).x();
+        }
+    }
 }
 
 } // namespace

@@ -23,12 +23,15 @@ Rectangle {
         y: 4
         height: bar.height - 8
         width: (bar.width - 8) / 3
-        x: 4 + bar.currentIndex * width
+        // An x is not mirrored with the row of tabs: in a right-to-left language the first tab is at the right.
+        x: tabs.effectiveLayoutDirection === Qt.RightToLeft ? bar.width - 4 - (bar.currentIndex + 1) * width
+                                                             : 4 + bar.currentIndex * width
         radius: 9
         color: AppColors.accent
         Behavior on x { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
     }
     Row {
+        id: tabs
         anchors.fill: parent
         anchors.margins: 4
         Repeater {
