@@ -221,6 +221,42 @@ TEST_F(RatedByCategoryScreen, AFilterKeepsTheMatchingTitlesAndTheTotal) {
     EXPECT_EQ(model()->rowCount(), 2);
 }
 
+// The filter row starts on the side the layout starts on, with room to spare or overflowing: right to left, the
+// first chip is whole at the right edge. A chip given the focus comes whole into view and stays there once chosen.
+TEST_F(RatedByCategoryScreen, TheFilterRowStartsOnTheLayoutsSide) {
+    rate({{"vod", "a2", 2, "10", "A deux"}});
+    for (const bool rightToLeft : {false, true}) {
+        for (const int width : {1000, 360}) {
+            SCOPED_TRACE(testing::Message() << width << (rightToLeft ? " right to left" : ""));
+            const QByteArray mirrored = rightToLeft ? "true" : "false";
+            screen = scene.load("import QtQuick\nimport Korvalune\nRatedByCategoryScreen { LayoutMirroring.enabled: " +
+                                    mirrored + "; LayoutMirroring.childrenInherit: true }",
+                                width, 800);
+            ASSERT_TRUE(screen) << scene.errors.toStdString();
+            controller = qobject_cast<RatedByCategoryController*>(screen->property("controller").value<QObject*>());
+            ASSERT_TRUE(loaded());
+            QQuickItem* strip = scene.find("ratingFilterStrip");
+            ASSERT_TRUE(strip && spinUntil([&] { return strip->isVisible(); }));
+            scene.window->grabWindow();
+            const auto drawn = [](QQuickItem* item) {
+                return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            };
+            const QRectF row = drawn(strip);
+            const QRectF first = drawn(scene.find("ratingFilterAll"));
+            EXPECT_TRUE(row.contains(first)) << row.left() << ".." << row.right() << ": " << first.left();
+            EXPECT_NEAR(rightToLeft ? row.right() - first.right() : first.left() - row.left(), 0, 1);
+            // Focused, then chosen: the chip, wider once chosen, stays in view.
+            QQuickItem* last = scene.find("ratingFilterBad");
+            last->forceActiveFocus();
+            EXPECT_TRUE(row.contains(drawn(last)));
+            click(last);
+            ASSERT_EQ(controller->filter(), QVariant(-2));
+            scene.window->grabWindow();
+            EXPECT_TRUE(row.contains(drawn(last)));
+        }
+    }
+}
+
 TEST_F(RatedByCategoryScreen, NamesFallBackOnTheCacheThenOnUnknownWhenTheServerIsDown) {
     server.http().route("GET", "/player_api.php", TestResponse::drop());
     cacheNames(category_name_cache::kSeriesKey, R"({"30":"Séries en cache"})");

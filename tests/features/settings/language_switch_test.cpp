@@ -123,6 +123,20 @@ TEST(LanguageSwitch, RowsFollowTheLayoutDirectionWhateverTheirText) {
     QQuickItem* address = findVisual(app.page(), "speedTestServerAddress");
     ASSERT_TRUE(address);
     EXPECT_EQ(address->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+
+    // Signed out, the sheet of the stored profile: its French rows start at the right too.
+    ASSERT_TRUE(switchTo("ar"));
+    QObject* logout = app.window->findChild<QObject*>("logoutConfirm");
+    ASSERT_TRUE(logout);
+    QMetaObject::invokeMethod(logout, "clicked");
+    ASSERT_TRUE(spinUntil([&] { return app.shows("loginScreen"); }));
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (card = findVisual(app.page(), "profileCard0")) && card->isVisible(); }));
+    QMetaObject::invokeMethod(card, "activated");
+    QObject* sheet = app.page()->findChild<QObject*>("profileMenuSheet");
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(spinUntil([&] { return sheet->property("opened").toBool(); }));
+    EXPECT_EQ(leftLaidTexts(sheet->property("contentItem").value<QQuickItem*>()).join(" | ").toStdString(), "");
 }
 
 } // namespace

@@ -76,8 +76,8 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text { Layout.fillWidth: true; text: "Lancer"; color: AppColors.textPrimary; font.pixelSize: AppTextStyles.bodyLarge.font.pixelSize; font.weight: Font.DemiBold }
-                        Text { Layout.fillWidth: true; text: "Se connecter à ce profil"; color: AppColors.textSecondary; font.pixelSize: AppTextStyles.bodySmall.font.pixelSize }
+                        Text { objectName: "profileMenuLaunchTitle"; horizontalAlignment: Text.AlignLeft; Layout.fillWidth: true; text: "Lancer"; color: AppColors.textPrimary; font.pixelSize: AppTextStyles.bodyLarge.font.pixelSize; font.weight: Font.DemiBold }
+                        Text { objectName: "profileMenuLaunchSubtitle"; horizontalAlignment: Text.AlignLeft; Layout.fillWidth: true; text: "Se connecter à ce profil"; color: AppColors.textSecondary; font.pixelSize: AppTextStyles.bodySmall.font.pixelSize }
                     }
                 }
                 onClicked: {
@@ -97,7 +97,7 @@ Item {
                 contentItem: RowLayout {
                     spacing: 16
                     MaterialIcon { name: "delete"; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28; color: "#FF5C5C" }
-                    Text { Layout.fillWidth: true; text: S["delete"]; color: "#FF5C5C"; font.pixelSize: AppTextStyles.bodyLarge.font.pixelSize; font.weight: Font.DemiBold }
+                    Text { horizontalAlignment: Text.AlignLeft; Layout.fillWidth: true; text: S["delete"]; color: "#FF5C5C"; font.pixelSize: AppTextStyles.bodyLarge.font.pixelSize; font.weight: Font.DemiBold }
                 }
                 onClicked: {
                     sheet.close()

@@ -30,20 +30,44 @@ Item {
 
     implicitHeight: 52
 
+    // Only the scrolling rules of the category chip rows: this row has no categories.
+    CategoryChipRow {
+        id: rules
+        showAll: false
+    }
+
     Flickable {
         id: strip
         objectName: "ratingFilterStrip"
+        // A flickable is not mirrored: right to left, the strip is as wide as its row at least, the row sits at its
+        // right end, and the strip opens scrolled to there, where the row starts. What is shown then keeps its place
+        // from the right when a chip or the strip changes width (a chosen chip is wider).
+        readonly property bool rightToLeft: chips.LayoutMirroring.enabled
+        property real fromRight: 0
+        function keepRight() {
+            if (rightToLeft) contentX = Math.max(0, contentWidth - width - fromRight)
+        }
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12
-        contentWidth: row.width
+        contentWidth: Math.max(row.width, width)
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        onContentXChanged: fromRight = Math.max(0, contentWidth - width - contentX)
+        onContentWidthChanged: keepRight()
+        onWidthChanged: keepRight()
+        onRightToLeftChanged: {
+            fromRight = 0
+            contentX = 0
+            keepRight()
+        }
+        Component.onCompleted: keepRight()
 
         Row {
             id: row
+            x: strip.rightToLeft ? strip.contentWidth - width : 0
             height: strip.height
             spacing: 8
             Repeater {
@@ -57,11 +81,9 @@ Item {
                     tint: modelData.tint
                     selected: chips.isSelected(modelData.value)
                     onClicked: chips.chosen(modelData.value)
-                    onActiveFocusChanged: if (activeFocus) {
-                        const right = x + width - strip.width
-                        if (x < strip.contentX) strip.contentX = x
-                        else if (right > strip.contentX) strip.contentX = right
-                    }
+                    onActiveFocusChanged: if (activeFocus)
+                        strip.contentX = rules.focusTarget(row.x + x, width, strip.width, 0, strip.contentWidth,
+                                                           strip.rightToLeft)
                 }
             }
             Text {
@@ -83,7 +105,7 @@ Item {
             property: ""
             onWheel: (event) => {
                 const delta = event.pixelDelta.y !== 0 ? -event.pixelDelta.y : -event.angleDelta.y / 120 * 50
-                strip.contentX = Math.max(0, Math.min(strip.contentX + delta, strip.contentWidth - strip.width))
+                strip.contentX = rules.wheelTarget(strip.contentX, delta, 0, Math.max(0, strip.contentWidth - strip.width))
             }
         }
     }
