@@ -49,6 +49,9 @@ FocusScope {
     TextField {
         id: field
         width: parent.width
+        // Empty, a field would put its cursor after the keyboard's direction and its placeholder after the
+        // placeholder's own text; both start where the layout starts instead.
+        horizontalAlignment: TextInput.AlignLeft
         focus: true
         enabled: root.enabled
         echoMode: root.obscureText ? TextInput.Password : TextInput.Normal

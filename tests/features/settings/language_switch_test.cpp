@@ -5,6 +5,7 @@
 
 #include <QQmlEngineExtensionPlugin>
 
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,15 @@ QStringList leftLaidTexts(QQuickItem* item) {
         found << (item->objectName().isEmpty() ? item->property("text").toString() : item->objectName());
     for (QQuickItem* child : item->childItems()) found << leftLaidTexts(child);
     return found;
+}
+
+// How far the shown part of an item ends before the right edge of `row`: a text counts its letters, not its
+// box. In a right-to-left layout an item that starts its row ends at the row's right edge.
+qreal gapAtTheRight(QQuickItem* item, QQuickItem* row) {
+    qreal right = item->width();
+    if (item->inherits("QQuickText") && item->property("effectiveHorizontalAlignment").toInt() == Qt::AlignLeft)
+        right = item->property("contentWidth").toReal();
+    return row->mapToScene(QPointF(row->width(), 0)).x() - item->mapToScene(QPointF(right, 0)).x();
 }
 
 QString textOf(QQuickItem* item, const char* property) {
@@ -123,6 +133,49 @@ TEST(LanguageSwitch, RowsFollowTheLayoutDirectionWhateverTheirText) {
     QQuickItem* address = findVisual(app.page(), "speedTestServerAddress");
     ASSERT_TRUE(address);
     EXPECT_EQ(address->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+
+    // Titles and rows narrower than their column start at its right edge, as does an empty field's cursor.
+    ASSERT_TRUE(switchTo("ar"));
+    app.router->go("/vod");
+    ASSERT_TRUE(spinUntil([&] { return app.shows("vodScreen"); }));
+    const std::function<QString(QQuickItem*)> firstMovie = [&](QQuickItem* item) -> QString {
+        if (item->objectName().startsWith("poster_") && item->isVisible()) return item->objectName().mid(7);
+        for (QQuickItem* child : item->childItems())
+            if (QString id = firstMovie(child); !id.isEmpty()) return id;
+        return {};
+    };
+    QString movie;
+    ASSERT_TRUE(spinUntil([&] { return !(movie = firstMovie(app.page())).isEmpty(); }, std::chrono::seconds(10)));
+    app.router->go("/vod/" + movie);
+    ASSERT_TRUE(spinUntil([&] { return app.shows("vodDetailScreen"); }));
+    ASSERT_TRUE(spinUntil([&] { return findVisual(app.page(), "vodSynopsis") != nullptr; }, std::chrono::seconds(10)));
+    drainEvents();
+    QQuickItem* column = findVisual(app.page(), "vodSynopsis");
+    for (const char* item : {"yourRatingTitle", "thumb-2", "vodSynopsisTitle"}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(findVisual(app.page(), item));
+        EXPECT_LT(std::abs(gapAtTheRight(findVisual(app.page(), item), column)), 2);
+    }
+
+    app.router->go("/sub-profiles");
+    ASSERT_TRUE(spinUntil([&] { return app.shows("subProfilePickerScreen"); }));
+    QMetaObject::invokeMethod(app.page(), "addViewer");
+    QQuickItem* avatars = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (avatars = findVisual(app.page(), "editorAvatars")) && avatars->isVisible(); }));
+    drainEvents();
+    for (const char* item : {"editorNameTitle", "editorAvatarTitle", "editorColorTitle"}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(findVisual(app.page(), item));
+        EXPECT_LT(std::abs(gapAtTheRight(findVisual(app.page(), item), avatars)), 2);
+    }
+
+    app.router->go("/search");
+    ASSERT_TRUE(spinUntil([&] { return app.shows("searchScreen"); }));
+    drainEvents();
+    auto* search = qobject_cast<QQuickItem*>(app.find("searchField")->property("field").value<QObject*>());
+    ASSERT_TRUE(search);
+    ASSERT_EQ(search->property("text").toString(), "");
+    EXPECT_GT(search->property("cursorRectangle").toRectF().x(), search->width() / 2);
 
     // Signed out, the sheet of the stored profile: its French rows start at the right too.
     ASSERT_TRUE(switchTo("ar"));

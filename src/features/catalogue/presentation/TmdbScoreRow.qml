@@ -8,6 +8,8 @@ Row {
     property string votes
     visible: score !== ""
     spacing: 6
+    // A page's column places it at its left edge whatever the direction; the anchor follows the mirroring.
+    anchors.left: parent ? parent.left : undefined
 
     MaterialIcon { anchors.verticalCenter: parent.verticalCenter; name: "star"; size: 18; color: "#FFC107" }
     Text {

@@ -13,6 +13,9 @@ Column {
     readonly property int rating: controller.rating
 
     spacing: 8
+    // Narrower than the page's column, which places it at its left edge whatever the direction: the anchor
+    // follows the layout's mirroring.
+    anchors.left: parent ? parent.left : undefined
 
     UserRatingController {
         id: controller
@@ -21,6 +24,9 @@ Column {
     }
 
     Text {
+        objectName: "yourRatingTitle"
+        horizontalAlignment: Text.AlignLeft
+        width: root.width
         text: S.yourRating
         textFormat: Text.PlainText
         color: AppColors.textPrimary

@@ -110,6 +110,9 @@ Rectangle {
                 spacing: 16
 
                 Text {
+                    objectName: "editorNameTitle"
+                    horizontalAlignment: Text.AlignLeft
+                    width: parent.width
                     text: S.profileName
                     font.family: AppTextStyles.bodySmall.family
                     font.pixelSize: 12
@@ -125,6 +128,9 @@ Rectangle {
                 }
 
                 Text {
+                    objectName: "editorAvatarTitle"
+                    horizontalAlignment: Text.AlignLeft
+                    width: parent.width
                     text: "Avatar"
                     font.family: AppTextStyles.titleMedium.family
                     font.pixelSize: 16
@@ -215,6 +221,9 @@ Rectangle {
                 }
 
                 Text {
+                    objectName: "editorColorTitle"
+                    horizontalAlignment: Text.AlignLeft
+                    width: parent.width
                     text: "Couleur"
                     font.family: AppTextStyles.titleMedium.family
                     font.pixelSize: 16

@@ -140,6 +140,9 @@ Item {
                     spacing: 8
                     visible: (content.item.plot || "") !== ""
                     Text {
+                        objectName: "vodSynopsisTitle"
+                        horizontalAlignment: Text.AlignLeft
+                        width: parent.width
                         text: S.synopsis
                         color: AppColors.textPrimary
                         font.family: AppTextStyles.titleMedium.family
