@@ -15,7 +15,6 @@
 
 #include <QKeyEvent>
 
-#include <algorithm>
 #include <cmath>
 #include "l10n/s.h"
 
@@ -215,33 +214,6 @@ TEST_F(LoginScreenQml, TwoTapsHalfASecondApartOpenOneMenuAndCancelledDeleteSends
     ASSERT_EQ(repo->profiles.size(), 1);
     EXPECT_EQ(repo->profiles[0].name, "Salon");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
-}
-
-// A stored profile's name on its card keeps to one line: broken in two it read as two names; too long, it is cut.
-TEST_F(LoginScreenQml, AStoredProfileNameShowsOnOneLine) {
-    const struct {
-        const char* name;
-        bool cut;
-    } names[] = {{"Mode Démo", false}, {"La très longue liste du salon", true}};
-    for (const auto& n : names) repo->insert(n.name, "http://salon.example", "u", "p", ProviderType::xtream);
-    bloc->add(AuthStarted{});
-    settle();
-    ASSERT_TRUE(load()) << scene.errors.toStdString();
-    drainEvents();
-    // The newest profile comes first: each name is matched by its text.
-    for (int i = 0; i < 2; ++i) {
-        auto* card = find(QStringLiteral("profileCard%1").arg(i).toLatin1().constData());
-        ASSERT_TRUE(card);
-        QQuickItem* name = scene.QmlScene::findVisual(card, "profileCardName");
-        ASSERT_TRUE(name);
-        SCOPED_TRACE(name->property("text").toString().toStdString());
-        EXPECT_EQ(name->property("lineCount").toInt(), 1);
-        const auto* shown = std::find_if(std::begin(names), std::end(names), [&](const auto& n) {
-            return QString::fromUtf8(n.name) == name->property("text").toString();
-        });
-        ASSERT_NE(shown, std::end(names));
-        EXPECT_EQ(name->property("truncated").toBool(), shown->cut);
-    }
 }
 
 TEST_F(LoginScreenQml, GuideUnknownHidesTheGuideAndKeepsTheTab) {

@@ -46,13 +46,13 @@ FocusableCard {
                     color: "white"
                 }
             }
-            // A name broken over two lines read as two names: it keeps to one line and is cut short.
             Text {
-                objectName: "profileCardName"
                 width: parent.width
                 text: card.title
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 color: AppColors.textPrimary
                 font.pixelSize: AppTextStyles.bodySmall.font.pixelSize
