@@ -156,6 +156,13 @@ TEST(LanguageSwitch, RowsFollowTheLayoutDirectionWhateverTheirText) {
         ASSERT_TRUE(findVisual(app.page(), item));
         EXPECT_LT(std::abs(gapAtTheRight(findVisual(app.page(), item), column)), 2);
     }
+    // A credits line: its label starts the row, and a gap parts it from the value to its left.
+    QQuickItem* label = findVisual(app.page(), "detailInfoLabel");
+    ASSERT_TRUE(label && label->isVisible());
+    QQuickItem* value = findVisual(label->parentItem(), "detailInfoValue");
+    ASSERT_TRUE(value);
+    EXPECT_LT(std::abs(gapAtTheRight(label, column)), 2);
+    EXPECT_GE(label->mapToScene(QPointF(0, 0)).x() - value->mapToScene(QPointF(value->width(), 0)).x(), 3);
 
     app.router->go("/sub-profiles");
     ASSERT_TRUE(spinUntil([&] { return app.shows("subProfilePickerScreen"); }));
