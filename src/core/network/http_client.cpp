@@ -5,6 +5,7 @@
 #include "core/network/cancel_token.h"
 #include "core/network/interceptor.h"
 #include "core/network/server_reachability.h"
+#include "core/network/socket_transport.h"
 #include "platform/clock.h"
 #include "platform/freed_memory.h"
 #include "platform/large_pages.h"
@@ -231,12 +232,9 @@ std::chrono::milliseconds pick(const std::optional<std::chrono::milliseconds>& o
     return own ? *own : base;
 }
 
-// What the transfer may hold that the body's ceiling has not yet seen. Qt's HTTP thread reads the socket and
-// hands the reply what it read; unbounded, it runs as far ahead of the thread that reads the reply as the
-// server sends while that thread is busy (gigabytes of a fast endless answer before the ceiling's check ran).
-// Bounded, the HTTP thread stops reading the socket once this much waits, and the server with it. A few
-// megabytes: 1 MiB made a 25 MB playlist's download on a loaded machine three times slower (a hand-over
-// between the threads per megabyte), 4 MiB kept it as fast as unbounded.
+// What the transfer may hold that the body's ceiling has not yet seen: the socket is no longer read once this
+// much waits, and the server stops with it, so a busy thread that receives never lets an endless answer run
+// gigabytes ahead of the ceiling's check. A few megabytes keep a large playlist's download as fast as unbounded.
 constexpr qint64 kTransferBuffer = qint64(4) << 20;
 
 } // namespace
@@ -375,7 +373,7 @@ private:
 };
 
 HttpClient::HttpClient(HttpClientOptions options)
-    : options_(std::move(options)), manager_(std::make_unique<QNetworkAccessManager>()) {
+    : options_(std::move(options)), manager_(std::make_unique<SocketNetworkAccessManager>()) {
     if (!options_.clock) options_.clock = Clock::system();
 }
 
@@ -501,24 +499,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     }
 
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
-    bool handedOverLater = false;
-    if (request.method == "GET" && request.body.isEmpty()) {
-        reply.reset(manager_->get(nr));
-    } else if (request.method == "HEAD") {
-        reply.reset(manager_->head(nr));
-    } else {
-        reply.reset(manager_->sendCustomRequest(nr, request.method, request.body));
-        handedOverLater = true;
-    }
+    if (request.method == "GET" && request.body.isEmpty()) reply.reset(manager_->get(nr));
+    else if (request.method == "HEAD") reply.reset(manager_->head(nr));
+    else reply.reset(manager_->sendCustomRequest(nr, request.method, request.body));
     QNetworkReply* r = reply.get();
-    // Qt's HTTP thread learns the bound from a signal, and only one that reaches it after the request has: one
-    // sent before is dropped, and the answer read unbounded (an endless one at loopback speed kept that thread
-    // reading, deaf to the abort, gigabytes past the ceiling). A request with a body is handed over later, from
-    // the event loop; the bound follows it there.
     r->setReadBufferSize(kTransferBuffer);
-    if (handedOverLater)
-        QMetaObject::invokeMethod(
-            r, [r] { r->setReadBufferSize(kTransferBuffer); }, Qt::QueuedConnection);
 
     struct State {
         std::optional<HttpFailureKind> abortedAs;
@@ -696,8 +681,12 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
         throw HttpFailure(*state->abortedAs, request, message, cause);
     }
 
+    const auto error = r->error();
+    // A body the connection cut short, or that could not be read, is no answer, whatever its status said.
+    const bool broken = (error > QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError) ||
+                        error == QNetworkReply::ProtocolFailure;
     const QVariant statusAttr = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (statusAttr.isValid()) {
+    if (statusAttr.isValid() && !broken) {
         HttpResponse response;
         response.statusCode = statusAttr.toInt();
         for (const auto& [name, value] : r->rawHeaderPairs()) response.headers.append({name, value});
@@ -716,7 +705,6 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
                           "The server answered with status " + QString::number(status), nullptr, std::move(response));
     }
 
-    const auto error = r->error();
     const QString text = transportText(error, host);
     if (error == QNetworkReply::SslHandshakeFailedError) {
         QStringList details;
