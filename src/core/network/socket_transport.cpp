@@ -7,6 +7,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <zlib.h>
 
@@ -37,9 +38,7 @@ QString serverKey(const QUrl& url) {
            QString::number(url.port(tls ? 443 : 80));
 }
 
-bool isHttp(const QUrl& url) {
-    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-}
+bool isHttp(const QUrl& url) { return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"); }
 
 QNetworkReply::NetworkError errorOfStatus(int status) {
     switch (status) {
@@ -125,8 +124,8 @@ using Pool = SocketNetworkAccessManager::Pool;
 class SocketReply final : public QNetworkReply {
 public:
     SocketReply(std::shared_ptr<Pool> pool, QNetworkCookieJar* jar, QNetworkRequest::RedirectPolicy defaultPolicy,
-                QNetworkAccessManager::Operation op, const QNetworkRequest& request, QByteArray upload,
-                QObject* parent)
+                int defaultTransferTimeout, QNetworkAccessManager::Operation op, const QNetworkRequest& request,
+                QByteArray upload, QObject* parent)
         : QNetworkReply(parent),
           pool_(std::move(pool)),
           jar_(jar),
@@ -140,8 +139,19 @@ public:
         policy_ = QNetworkRequest::RedirectPolicy(
             request.attribute(QNetworkRequest::RedirectPolicyAttribute, int(defaultPolicy)).toInt());
         QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        // As Qt's: a transfer that moves nothing for this long is cancelled.
+        if (const int timeout = request.transferTimeout() > 0 ? request.transferTimeout() : defaultTransferTimeout;
+            timeout > 0) {
+            stall_ = new QTimer(this);
+            stall_->setSingleShot(true);
+            stall_->setInterval(timeout);
+            connect(stall_, &QTimer::timeout, this,
+                    [this] { fail(OperationCanceledError, QStringLiteral("Operation canceled")); });
+            stall_->start();
+        }
         // The caller connects its handlers once the request is returned: nothing starts before.
-        QMetaObject::invokeMethod(this, [this] { begin(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { begin(); }, Qt::QueuedConnection);
     }
 
     ~SocketReply() override {
@@ -260,13 +270,23 @@ private:
         } else {
             connect(socket, &QTcpSocket::connected, this, [this] { ready(); });
         }
-        connect(socket, &QTcpSocket::readyRead, this, [this] { pump(); });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 written) { wrote(written); });
+        connect(socket, &QTcpSocket::readyRead, this, [this] {
+            moved();
+            pump();
+        });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 written) {
+            moved();
+            wrote(written);
+        });
         connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
             if (error == QAbstractSocket::RemoteHostClosedError) closedByPeer();
             else if (!isFinished()) fail(errorOfSocket(error), socket_ ? socket_->errorString() : QString());
         });
         connect(socket, &QTcpSocket::disconnected, this, [this] { closedByPeer(); });
+    }
+
+    void moved() {
+        if (stall_) stall_->start();
     }
 
     // Connected (and for https, the handshake passed): the request goes out.
@@ -313,8 +333,8 @@ private:
         if (decompress_) head += "Accept-Encoding: gzip, deflate\r\n";
         if (!has("Connection")) head += "Connection: Keep-Alive\r\n";
         if (authorize_ && !has("Authorization")) {
-            const QByteArray pair = url_.userName(QUrl::FullyDecoded).toUtf8() + ':' +
-                                    url_.password(QUrl::FullyDecoded).toUtf8();
+            const QByteArray pair =
+                url_.userName(QUrl::FullyDecoded).toUtf8() + ':' + url_.password(QUrl::FullyDecoded).toUtf8();
             head += "Authorization: Basic " + pair.toBase64() + "\r\n";
         }
         if (!upload_.isEmpty() || verb_ == "POST" || verb_ == "PUT")
@@ -484,8 +504,8 @@ private:
             framing_ = Framing::close;
         }
         const QByteArray connection = header("Connection").toLower();
-        keepAlive_ = framing_ != Framing::close &&
-                     (http11_ ? !connection.contains("close") : connection.contains("keep-alive"));
+        keepAlive_ =
+            framing_ != Framing::close && (http11_ ? !connection.contains("close") : connection.contains("keep-alive"));
 
         if (jar_) {
             QList<QNetworkCookie> cookies;
@@ -495,8 +515,9 @@ private:
         }
 
         const QByteArray location = header("Location");
-        const bool redirect = (status_ == 301 || status_ == 302 || status_ == 303 || status_ == 307 || status_ == 308) &&
-                              !location.isEmpty();
+        const bool redirect =
+            (status_ == 301 || status_ == 302 || status_ == 303 || status_ == 307 || status_ == 308) &&
+            !location.isEmpty();
         if (redirect && policy_ != QNetworkRequest::ManualRedirectPolicy) return followRedirect(location);
 
         if (status_ == 401 && !authorize_ && !url_.userName().isEmpty() &&
@@ -509,13 +530,13 @@ private:
         setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status_);
         setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, reason_);
         setAttribute(QNetworkRequest::ConnectionEncryptedAttribute, tls());
-        if (redirect) setAttribute(QNetworkRequest::RedirectionTargetAttribute, url_.resolved(QUrl::fromEncoded(location)));
+        if (redirect)
+            setAttribute(QNetworkRequest::RedirectionTargetAttribute, url_.resolved(QUrl::fromEncoded(location)));
         // Repeated headers read as one, as Qt joins them (cookies on lines of their own).
         std::vector<std::pair<QByteArray, QByteArray>> joined;
         for (const auto& [key, value] : headers_) {
-            auto same = std::find_if(joined.begin(), joined.end(), [&](const auto& h) {
-                return h.first.compare(key, Qt::CaseInsensitive) == 0;
-            });
+            auto same = std::find_if(joined.begin(), joined.end(),
+                                     [&](const auto& h) { return h.first.compare(key, Qt::CaseInsensitive) == 0; });
             if (same == joined.end()) joined.push_back({key, value});
             else same->second += (key.compare("Set-Cookie", Qt::CaseInsensitive) == 0 ? "\n" : ", ") + value;
         }
@@ -565,7 +586,8 @@ private:
         if (!alive || isFinished()) return false;
         dropSocket();
         releaseSlot();
-        QMetaObject::invokeMethod(this, [this] { begin(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { begin(); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -750,6 +772,7 @@ private:
 
     void complete() {
         phase_ = Phase::done;
+        if (stall_) stall_->stop();
         if (socket_ && keepAlive_ && in_.isEmpty() && !peerClosed_ && socket_->bytesAvailable() == 0 &&
             socket_->state() == QAbstractSocket::ConnectedState) {
             QTcpSocket* socket = socket_;
@@ -772,6 +795,7 @@ private:
     void fail(NetworkError error, const QString& text) {
         if (isFinished()) return;
         phase_ = Phase::done;
+        if (stall_) stall_->stop();
         dropSocket();
         releaseSlot();
         endInflate();
@@ -853,6 +877,7 @@ private:
     qint64 received_ = 0;
     qint64 total_ = -1;
     bool paused_ = false;
+    QTimer* stall_ = nullptr;
     bool pumping_ = false;
     bool pumpQueued_ = false;
 };
@@ -896,7 +921,8 @@ QTcpSocket* Pool::takeIdle(const QString& key) {
         QTcpSocket* socket = server.idle.back();
         server.idle.pop_back();
         // Its watchers go: from now on the reply that takes it listens.
-        for (QObject* watcher : socket->findChildren<QObject*>(QStringLiteral("idle watcher"), Qt::FindDirectChildrenOnly))
+        for (QObject* watcher :
+             socket->findChildren<QObject*>(QStringLiteral("idle watcher"), Qt::FindDirectChildrenOnly))
             delete watcher;
         if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) return socket;
         socket->deleteLater();
@@ -942,5 +968,6 @@ QNetworkReply* SocketNetworkAccessManager::createRequest(Operation op, const QNe
         return QNetworkAccessManager::createRequest(op, request, outgoingData);
     QByteArray upload;
     if (outgoingData && outgoingData->isOpen()) upload = outgoingData->readAll();
-    return new SocketReply(pool_, cookieJar(), redirectPolicy(), op, request, std::move(upload), this);
+    return new SocketReply(pool_, cookieJar(), redirectPolicy(), transferTimeout(), op, request, std::move(upload),
+                           this);
 }

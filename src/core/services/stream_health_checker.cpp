@@ -2,6 +2,7 @@
 
 #include "core/providers/provider_profile_source.h"
 #include "core/providers/stream_url_builder.h"
+#include "core/network/socket_transport.h"
 #include "core/catalogue/channel.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -34,7 +35,7 @@ QString toString(StreamHealthStatus status) {
 StreamHealthChecker::StreamHealthChecker(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<Clock> clock)
     : preferences_(std::move(preferences)),
       clock_(clock ? std::move(clock) : Clock::system()),
-      network_(std::make_unique<QNetworkAccessManager>()) {
+      network_(std::make_unique<SocketNetworkAccessManager>()) {
     network_->setTransferTimeout(timeoutMs);
 }
 
@@ -59,8 +60,8 @@ QCoro::Task<std::optional<int>> StreamHealthChecker::request(QByteArray verb, QS
     req.setTransferTimeout(timeoutMs);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network_->sendCustomRequest(req, verb),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
-    // The body that comes behind the head is never read: unbounded, Qt's HTTP thread would keep queuing a
-    // stream's bytes for this thread until the abort below ran, as much as the server sends meanwhile.
+    // The body that comes behind the head is never read: past this much waiting, its socket is no longer read
+    // until the abort below runs.
     reply->setReadBufferSize(kUnreadBytes);
     auto code = std::make_shared<std::optional<int>>();
     // A live stream never ends: the answer's head is all that is needed, so the body is never read.

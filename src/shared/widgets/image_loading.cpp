@@ -1,11 +1,11 @@
 #include "shared/widgets/image_loading.h"
 
+#include "core/network/socket_transport.h"
 #include "platform/folders.h"
 #include "platform/freed_memory.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
@@ -33,9 +33,9 @@ bool ImageLoading::isFetchable(const QString& address) {
 
 namespace {
 
-// What the transfer of one picture may hold that its ceiling has not seen. Unbounded, Qt's HTTP thread reads
-// the socket as fast as the server sends and queues it all for the thread that owns the reply, which may be
-// busy decoding other pictures meanwhile; bounded, it stops reading the socket once this much waits.
+// What the transfer of one picture may hold that its ceiling has not seen: its socket is read on the thread
+// that counts the bytes, and no longer once this much waits there, however busy decoding other pictures keeps
+// that thread.
 constexpr qint64 kUnseenBytes = qint64(1) << 20;
 
 // The reply the image loader sees. The loader reads a reply only once it has finished, so a bound on the
@@ -43,8 +43,10 @@ constexpr qint64 kUnseenBytes = qint64(1) << 20;
 // against the ceiling, and keeps it for the loader.
 class BoundedImageReply final : public QNetworkReply {
 public:
-    BoundedImageReply(QNetworkReply* network, qint64 maxBytes, std::chrono::milliseconds maxTime, QObject* parent)
-        : QNetworkReply(parent), network_(network), maxBytes_(maxBytes) {
+    // `store`: the cache a picture received whole goes into (none for one the cache itself serves).
+    BoundedImageReply(QNetworkReply* network, qint64 maxBytes, std::chrono::milliseconds maxTime,
+                      QAbstractNetworkCache* store, QObject* parent)
+        : QNetworkReply(parent), network_(network), store_(store), maxBytes_(maxBytes) {
         network->setParent(this);
         network->setReadBufferSize(kUnseenBytes);
         setRequest(network->request());
@@ -148,6 +150,7 @@ private:
             setError(network_->error(), network_->errorString());
             finish(true);
         } else {
+            keep();
             finish(false);
         }
     }
@@ -178,7 +181,33 @@ private:
         emit finished();
     }
 
+    // Stores a picture received whole, as the network stack's own cache would: not what the server forbids
+    // storing, and without the transfer's own headers (the body kept is the decoded one).
+    void keep() {
+        if (!store_ || attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
+        const QByteArray control = rawHeader("Cache-Control").toLower();
+        if (control.contains("no-store") || rawHeader("Pragma").toLower().contains("no-cache")) return;
+        QNetworkCacheMetaData meta;
+        meta.setUrl(network_->request().url());
+        QNetworkCacheMetaData::RawHeaderList headers;
+        static const QList<QByteArray> transfer = {"connection",     "keep-alive", "transfer-encoding",
+                                                   "content-length", "set-cookie", "content-encoding"};
+        for (const auto& [name, value] : rawHeaderPairs())
+            if (!transfer.contains(name.toLower())) headers.append({name, value});
+        meta.setRawHeaders(headers);
+        meta.setLastModified(header(QNetworkRequest::LastModifiedHeader).toDateTime());
+        meta.setSaveToDisk(true);
+        meta.setAttributes(
+            {{QNetworkRequest::HttpStatusCodeAttribute, 200},
+             {QNetworkRequest::HttpReasonPhraseAttribute, attribute(QNetworkRequest::HttpReasonPhraseAttribute)}});
+        if (QIODevice* device = store_->prepare(meta)) {
+            device->write(body_);
+            store_->insert(device);
+        }
+    }
+
     QPointer<QNetworkReply> network_;
+    QPointer<QAbstractNetworkCache> store_;
     qint64 maxBytes_;
     qint64 received_ = 0;
     QByteArray body_;
@@ -186,11 +215,13 @@ private:
     bool refused_ = false;
 };
 
-// Refuses anything but http/https before it reaches the network stack, and bounds every picture.
-class ImageNetworkAccessManager : public QNetworkAccessManager {
+// Refuses anything but http/https before it reaches the network stack, and bounds every picture. A picture the
+// cache holds is served from it by Qt's own reply; any other goes over the bounded socket transport and is
+// stored once received whole. A cached answer that asked for a check each time is fetched again.
+class ImageNetworkAccessManager : public SocketNetworkAccessManager {
 public:
     ImageNetworkAccessManager(qint64 maxBytes, std::chrono::milliseconds maxTime, QObject* parent)
-        : QNetworkAccessManager(parent), maxBytes_(maxBytes), maxTime_(maxTime) {}
+        : SocketNetworkAccessManager(parent), maxBytes_(maxBytes), maxTime_(maxTime) {}
 
 protected:
     QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override {
@@ -200,9 +231,25 @@ protected:
             refused.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysCache);
             return QNetworkAccessManager::createRequest(op, refused, data);
         }
-        QNetworkRequest cached(request);
-        cached.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-        return new BoundedImageReply(QNetworkAccessManager::createRequest(op, cached, data), maxBytes_, maxTime_, this);
+        if (op == GetOperation && isCached(request.url())) {
+            QNetworkRequest cached(request);
+            cached.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysCache);
+            return new BoundedImageReply(QNetworkAccessManager::createRequest(op, cached, data), maxBytes_, maxTime_,
+                                         nullptr, this);
+        }
+        return new BoundedImageReply(SocketNetworkAccessManager::createRequest(op, request, data), maxBytes_, maxTime_,
+                                     op == GetOperation ? cache() : nullptr, this);
+    }
+
+    bool isCached(const QUrl& url) const {
+        if (!cache()) return false;
+        const QNetworkCacheMetaData meta = cache()->metaData(url);
+        if (!meta.isValid()) return false;
+        for (const auto& [name, value] : meta.rawHeaders())
+            if (name.compare("Cache-Control", Qt::CaseInsensitive) == 0 &&
+                (value.toLower().contains("no-cache") || value.toLower().contains("must-revalidate")))
+                return false;
+        return true;
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "core/network/network_module.h"
 #include "platform/deployment_config.h"
 #include "support/fake_clock.h"
+#include "support/http_failure_of.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"
 
@@ -32,15 +33,6 @@ std::string messageOf(std::exception_ptr error) {
 }
 
 QString decoded(const QUrl& url) { return QUrl::fromPercentEncoding(url.toEncoded()); }
-
-// Runs a request to completion and returns its failure (fails the test when it succeeded).
-HttpFailure failureOf(QCoro::Task<HttpResponse>&& task) {
-    try {
-        runTask(std::move(task));
-    } catch (const HttpFailure& f) { return f; }
-    ADD_FAILURE() << "the request succeeded";
-    return HttpFailure(HttpFailureKind::unknown, {});
-}
 
 // Starts a request without waiting; `result` / `failure` fill in when it ends.
 struct Pending {

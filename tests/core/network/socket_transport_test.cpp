@@ -1,10 +1,14 @@
 // The client's own HTTP/1.1 transport, against a server that writes exactly the bytes each case needs.
 
 #include "core/network/http_client.h"
+#include "core/network/socket_transport.h"
+#include "support/http_failure_of.h"
 #include "support/run_task.h"
 #include "support/test_http_server.h"
 #include "support/test_tls.h"
 
+#include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -42,7 +46,8 @@ public:
     }
 
     ~ScriptedServer() {
-        for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>()) QObject::disconnect(socket, nullptr, nullptr, nullptr);
+        for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>())
+            QObject::disconnect(socket, nullptr, nullptr, nullptr);
     }
 
     QUrl url(const QString& path = QStringLiteral("/")) const {
@@ -133,14 +138,6 @@ RequestOptions raw(qint64 maxBody = 0) {
     return options;
 }
 
-HttpFailure failureOf(QCoro::Task<HttpResponse>&& task) {
-    try {
-        runTask(std::move(task));
-    } catch (const HttpFailure& f) { return f; }
-    ADD_FAILURE() << "the request succeeded";
-    return HttpFailure(HttpFailureKind::unknown, {});
-}
-
 } // namespace
 
 TEST(SocketTransport, AnswersComeWholeWhateverTheirFramingAndEncoding) {
@@ -189,7 +186,8 @@ TEST(SocketTransport, BrokenAnswersFailAsProtocolFailures) {
     } cases[] = {
         {"no status line", "<html>hello</html>\r\n\r\n"},
         {"headers without an end", endlessHead},
-        {"a chunk size that is no number", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n0\r\n\r\n"},
+        {"a chunk size that is no number",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n0\r\n\r\n"},
         {"a body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort"},
         {"a broken gzip body", ok("not gzip at all", "Content-Encoding: gzip\r\n")},
     };
@@ -206,8 +204,8 @@ TEST(SocketTransport, BrokenAnswersFailAsProtocolFailures) {
 
 // The ceiling counts what the answer inflates to, so a small compressed body cannot fill the memory.
 TEST(SocketTransport, ACompressedBombIsRefusedAtTheCeiling) {
-    const QByteArray bomb = compressed(QByteArray(qsizetype(256) << 20, '\0'), 16 + MAX_WBITS);
-    ASSERT_LT(bomb.size(), 1 << 20);
+    const QByteArray bomb = compressed(QByteArray(qsizetype(64) << 20, '\0'), 16 + MAX_WBITS);
+    ASSERT_LT(bomb.size(), 256 * 1024);
     ScriptedServer server([&](const QByteArray&, const QByteArray&) { return ok(bomb, "Content-Encoding: gzip\r\n"); });
     HttpClient client;
     const HttpFailure failure = failureOf(client.get(server.url(), raw(qint64(4) << 20)));
@@ -255,7 +253,8 @@ TEST(SocketTransport, NoMoreThanSixConnectionsToAServerAtOnce) {
     server.release();
     ASSERT_TRUE(spinUntil([&] { return server.heads().size() == 10; }));
     server.release();
-    ASSERT_TRUE(spinUntil([&] { return std::all_of(answers.begin(), answers.end(), [](auto& a) { return a->done; }); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return std::all_of(answers.begin(), answers.end(), [](auto& a) { return a->done; }); }));
     for (int i = 0; i < 10; ++i) EXPECT_EQ(answers[size_t(i)]->value->body, "/row" + QByteArray::number(i));
     EXPECT_EQ(server.mostOpenAtOnce(), 6);
     EXPECT_EQ(server.connections(), 6);
@@ -264,8 +263,9 @@ TEST(SocketTransport, NoMoreThanSixConnectionsToAServerAtOnce) {
 TEST(SocketTransport, RedirectsCookiesAndCredentialsAsTheServerAsks) {
     ScriptedServer server([](const QByteArray& head, const QByteArray& body) -> QByteArray {
         const QByteArray target = head.split(' ')[1];
-        if (target == "/login") return "HTTP/1.1 303 See Other\r\nLocation: /home\r\nSet-Cookie: session=abc; Path=/\r\n"
-                                       "Content-Length: 0\r\n\r\n";
+        if (target == "/login")
+            return "HTTP/1.1 303 See Other\r\nLocation: /home\r\nSet-Cookie: session=abc; Path=/\r\n"
+                   "Content-Length: 0\r\n\r\n";
         if (target == "/home") {
             const qsizetype at = head.indexOf("Cookie:");
             return ok(at < 0 ? QByteArray() : head.mid(at, head.indexOf('\r', at) - at));
@@ -282,7 +282,8 @@ TEST(SocketTransport, RedirectsCookiesAndCredentialsAsTheServerAsks) {
     });
     HttpClient client;
     // A 303 turns a POST into a GET; the cookie it set goes with the next request.
-    const HttpResponse home = runTask(client.post(server.url("/login"), "user=u", "application/x-www-form-urlencoded", raw()));
+    const HttpResponse home =
+        runTask(client.post(server.url("/login"), "user=u", "application/x-www-form-urlencoded", raw()));
     EXPECT_EQ(home.body, "Cookie: session=abc");
     EXPECT_TRUE(server.heads().last().startsWith("GET /home"));
     // A 308 keeps the method and its body.
@@ -311,4 +312,19 @@ TEST(SocketTransport, AnHttpsAnswerNeverRedirectsToPlainHttp) {
     EXPECT_EQ(runTask(client.get(secure.url("/same"), raw())).body, "secured");
     EXPECT_EQ(failureOf(client.get(secure.url("/start"), raw())).kind, HttpFailureKind::unknown);
     EXPECT_TRUE(plain.heads().isEmpty());
+}
+
+// As with Qt's own transport, a transfer that moves nothing for the request's time-out is cancelled.
+TEST(SocketTransport, ATransferThatStallsIsCancelledAfterItsTimeOut) {
+    ScriptedServer server([](const QByteArray&, const QByteArray&) { return ok("late"); });
+    server.answerLater = true;
+    SocketNetworkAccessManager manager;
+    QNetworkRequest request(server.url("/stream"));
+    request.setTransferTimeout(300);
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(spinUntil([&] { return reply->isFinished(); }, 10s));
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
 }

@@ -111,3 +111,37 @@ TEST(ImageCeiling, EndlessPictureShowsItsErrorStateInAScene) {
     ASSERT_TRUE(scene.load("import QtQuick\nItem {}"));
     EXPECT_TRUE(spinUntil([&] { return stream.openConnections() == 0; }, 5s));
 }
+
+// A picture received whole is kept and served from the cache afterwards, also by a manager made later (each
+// loader thread has its own); one its server forbids storing, or asks to check each time, is fetched again.
+TEST(ImageCeiling, WholePicturesAreKeptAsTheirServerAllows) {
+    QTemporaryDir root;
+    Folders::setRoot(root.path());
+    TestHttpServer server;
+    const QByteArray picture(200 * 1024, 'p');
+    server.route("GET", "/kept.png", TestResponse::text(picture, 200, "image/png"));
+    server.route("GET", "/no-store.png",
+                 TestResponse::text(picture, 200, "image/png").header("Cache-Control", "no-store"));
+    server.route("GET", "/check.png",
+                 TestResponse::text(picture, 200, "image/png").header("Cache-Control", "no-cache"));
+    server.route("GET", "/missing.png", TestResponse::withStatus(404, "gone"));
+    ASSERT_TRUE(server.listen());
+    ImageNetworkFactory factory;
+    const auto fetch = [&](const QString& path) {
+        std::unique_ptr<QNetworkAccessManager> manager(factory.create(nullptr));
+        std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(server.url(path))));
+        EXPECT_TRUE(spinUntil([&] { return reply->isFinished(); }, 10s));
+        return reply->readAll();
+    };
+    const struct {
+        const char* path;
+        int requests; // after three fetches
+        bool whole;
+    } cases[] = {
+        {"/kept.png", 1, true}, {"/no-store.png", 3, true}, {"/check.png", 3, true}, {"/missing.png", 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(fetch(c.path) == picture, c.whole);
+        EXPECT_EQ(server.requestCount(c.path), c.requests);
+    }
+}
