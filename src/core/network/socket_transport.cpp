@@ -182,12 +182,7 @@ public:
     // A connection to its server is free for it now.
     void granted() {
         holdsSlot_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!isFinished()) connectSocket();
-            },
-            Qt::QueuedConnection);
+        connectLater();
     }
 
 protected:
@@ -596,6 +591,11 @@ private:
     void restart() {
         dropSocket();
         retried_ = true;
+        connectLater();
+    }
+
+    // From the event loop, never from inside the signal that asked for it.
+    void connectLater() {
         QMetaObject::invokeMethod(
             this,
             [this] {
