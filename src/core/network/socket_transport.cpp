@@ -355,6 +355,7 @@ private:
 
     void resetAnswer() {
         in_.clear();
+        inAt_ = 0;
         headPending_.clear();
         zin_.clear();
         headers_.clear();
@@ -404,13 +405,14 @@ private:
                 complete();
                 break;
             }
-            if (in_.isEmpty()) {
+            if (unparsed() == 0) {
                 const qint64 available = socket_->bytesAvailable();
                 if (available <= 0) {
                     if (peerClosed_) endOfStream();
                     break;
                 }
                 in_ = socket_->read(std::min(available, kReadStep));
+                inAt_ = 0;
                 answerStarted_ = true;
             }
             if (!parse()) break;
@@ -424,21 +426,33 @@ private:
         case Phase::status:
         case Phase::headers: return parseHead();
         case Phase::body: return parseBody();
-        default: in_.clear(); return false;
+        default: drop(unparsed()); return false;
+        }
+    }
+
+    // What `in_` holds past what was parsed: it is walked, not shifted, so an answer of many small pieces costs no
+    // more than one of a few large ones.
+    qsizetype unparsed() const { return in_.size() - inAt_; }
+    const char* next() const { return in_.constData() + inAt_; }
+    void drop(qsizetype n) {
+        inAt_ += n;
+        if (inAt_ >= in_.size()) {
+            in_.clear();
+            inAt_ = 0;
         }
     }
 
     bool takeLine(QByteArray& line, qsizetype limit) {
-        const qsizetype end = in_.indexOf('\n');
+        const qsizetype end = in_.indexOf('\n', inAt_);
         if (end < 0) {
-            headPending_ += in_;
-            in_.clear();
+            headPending_.append(next(), unparsed());
+            drop(unparsed());
             if (headPending_.size() > limit) protocolFailure();
             return false;
         }
-        line = headPending_ + in_.left(end);
-        headPending_.clear();
-        in_.remove(0, end + 1);
+        line = std::exchange(headPending_, {});
+        line.append(next(), end - inAt_);
+        drop(end + 1 - inAt_);
         if (line.endsWith('\r')) line.chop(1);
         return true;
     }
@@ -606,15 +620,16 @@ private:
 
     bool parseBody() {
         switch (framing_) {
-        case Framing::none: in_.clear(); return true;
+        case Framing::none: drop(unparsed()); return true;
         case Framing::close: {
-            deliver(std::exchange(in_, {}));
+            deliver(next(), unparsed());
+            drop(unparsed());
             return true;
         }
         case Framing::length: {
-            const qint64 n = std::min<qint64>(remaining_, in_.size());
-            deliver(in_.left(n));
-            in_.remove(0, n);
+            const qint64 n = std::min<qint64>(remaining_, unparsed());
+            deliver(next(), n);
+            drop(n);
             remaining_ -= n;
             if (remaining_ == 0) bodyEnded_ = true;
             return true;
@@ -625,7 +640,7 @@ private:
     }
 
     bool parseChunks() {
-        while (!in_.isEmpty() && !bodyEnded_) {
+        while (unparsed() > 0 && !bodyEnded_) {
             switch (chunk_) {
             case Chunk::size: {
                 QByteArray line;
@@ -638,9 +653,9 @@ private:
                 break;
             }
             case Chunk::data: {
-                const qint64 n = std::min<qint64>(remaining_, in_.size());
-                deliver(in_.left(n));
-                in_.remove(0, n);
+                const qint64 n = std::min<qint64>(remaining_, unparsed());
+                deliver(next(), n);
+                drop(n);
                 remaining_ -= n;
                 if (remaining_ == 0) chunk_ = Chunk::dataEnd;
                 // One piece at a time, so a full buffer stops the reading between two.
@@ -664,13 +679,13 @@ private:
         return true;
     }
 
-    void deliver(const QByteArray& bytes) {
-        if (bytes.isEmpty()) return;
+    void deliver(const char* data, qint64 size) {
+        if (size <= 0) return;
         if (inflating_) {
-            zin_ += bytes;
+            zin_.append(data, size);
             return; // inflated by the pump's next turn, as the buffer has room
         }
-        append(bytes.constData(), bytes.size());
+        append(data, size);
     }
 
     void append(const char* data, qint64 size) {
@@ -773,7 +788,7 @@ private:
     void complete() {
         phase_ = Phase::done;
         if (stall_) stall_->stop();
-        if (socket_ && keepAlive_ && in_.isEmpty() && !peerClosed_ && socket_->bytesAvailable() == 0 &&
+        if (socket_ && keepAlive_ && unparsed() == 0 && !peerClosed_ && socket_->bytesAvailable() == 0 &&
             socket_->state() == QAbstractSocket::ConnectedState) {
             QTcpSocket* socket = socket_;
             socket->disconnect(this);
@@ -800,6 +815,7 @@ private:
         releaseSlot();
         endInflate();
         in_.clear();
+        inAt_ = 0;
         zin_.clear();
         buffer_.clear();
         readFrom_ = 0;
@@ -851,7 +867,8 @@ private:
     qint64 written_ = 0;
     bool requestOut_ = false;
 
-    QByteArray in_;          // read from the socket, not parsed yet
+    QByteArray in_; // read from the socket; parsed up to inAt_
+    qsizetype inAt_ = 0;
     QByteArray headPending_; // the start of a line whose end has not come
     qsizetype headSize_ = 0;
     int status_ = 0;
